@@ -1,0 +1,31 @@
+#pragma once
+// The game's two folders and crash-safe file writes.
+//
+// Persistent data folder: per user ($XDG_DATA_HOME/hexbreach, else ~/.local/share/hexbreach),
+// or what --data-dir set. Resource folder: the read-only content (the source tree's
+// content/ in a build, or what --content-dir / HEXBREACH_CONTENT_DIR set).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hb {
+
+namespace Files {
+std::filesystem::path PersistentDataPath();
+void SetPersistentDataPath(std::filesystem::path dir);
+std::filesystem::path ResourcePath();
+void SetResourcePath(std::filesystem::path dir);
+
+/// Whole file as text, or nullopt when it does not exist or cannot be read.
+std::optional<std::string> ReadText(const std::filesystem::path& file);
+bool Exists(const std::filesystem::path& file);
+
+/// Writes `text` so that a crash or power cut leaves either the old or the new file:
+/// a uniquely named temporary in the same folder, fsync, rename over, fsync the folder.
+/// Creates the folder when missing. Returns an error text, or nullopt on success.
+std::optional<std::string> WriteTextAtomic(const std::filesystem::path& file, std::string_view text);
+}  // namespace Files
+
+}  // namespace hb

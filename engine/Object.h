@@ -1,0 +1,128 @@
+#pragma once
+// Object: a named node of a scene with an active flag, a transform, a parent,
+// ordered children and its components. Objects are created by a World
+// (CreateObject / Instantiate), owned by it, and destroyed with Destroy, which
+// takes effect at the end of the frame (children go with their parent).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace hb {
+
+class World;
+
+/// Local transform, relative to the parent. Rotation is about z, in degrees.
+struct Transform {
+    Vec3 localPosition;
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+    float localRotationZ = 0.0f;
+};
+
+class Object final : public Handleable {
+public:
+    ~Object() override;
+
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool IsActiveSelf() const { return active_; }
+    bool IsActiveInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalScale(Vec3 s);
+    void SetLocalRotationZ(float degrees);
+    Vec3 GetWorldPosition() const;
+    Vec3 GetWorldScale() const;
+    float GetWorldRotationZ() const;
+
+    Object* GetParent() const { return parent_; }
+    /// Re-parents (nullptr: a root of the scene); the local transform is kept as it is.
+    void SetParent(Object* parent);
+    const std::vector<Object*>& GetChildren() const { return children_; }
+    /// First direct child with this exact name, or nullptr.
+    Object* FindChild(std::string_view name) const;
+
+    /// Adds a component. Inside Instantiate its Awake waits until the template is built;
+    /// otherwise Awake runs before AddComponent returns.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    /// The first component of type T (or derived from it), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// This object's and its descendants' components of type T, depth first, in child order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        auto all = GetComponentsInChildren<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return components_; }
+
+    /// Keeps this root object (and its children) alive across LoadScene.
+    void DontDestroyOnLoad() { survivesSceneLoad_ = true; }
+    bool SurvivesSceneLoad() const;
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+    World& GetWorld() const { return *world_; }
+    Ref<Object> GetRef() { return Ref<Object>(this); }
+    /// Creation order within the world; also the order of physics query results.
+    uint64_t GetSerial() const { return serial_; }
+
+private:
+    friend class World;
+    Object(World& world, std::string name, uint64_t serial);
+    void Attach(std::unique_ptr<Component> component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !IsActiveInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const Object* child : children_) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    World* world_;
+    std::string name_;
+    uint64_t serial_;
+    bool active_ = true;
+    bool survivesSceneLoad_ = false;
+    bool destroyRequested_ = false;
+    Transform transform_;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace hb
