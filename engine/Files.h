@@ -14,8 +14,11 @@ namespace hb {
 
 namespace Files {
 std::filesystem::path PersistentDataPath();
+/// An empty path goes back to the default folder. The folder is not created here:
+/// WriteTextAtomic creates it on the first write.
 void SetPersistentDataPath(std::filesystem::path dir);
 std::filesystem::path ResourcePath();
+/// An empty path goes back to the default (HEXBREACH_CONTENT_DIR, the build's content/, ./content).
 void SetResourcePath(std::filesystem::path dir);
 
 /// Whole file as text, or nullopt when it does not exist or cannot be read.
@@ -24,7 +27,10 @@ bool Exists(const std::filesystem::path& file);
 
 /// Writes `text` so that a crash or power cut leaves either the old or the new file:
 /// a uniquely named temporary in the same folder, fsync, rename over, fsync the folder.
-/// Creates the folder when missing. Returns an error text, or nullopt on success.
+/// Creates the folder when missing. Returns an error text, or nullopt on success; on
+/// failure the temporary is removed and the old file is left as it was. The file is
+/// created readable by its owner only. Safe to call from several threads at once
+/// (the last rename wins).
 std::optional<std::string> WriteTextAtomic(const std::filesystem::path& file, std::string_view text);
 }  // namespace Files
 

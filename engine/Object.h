@@ -3,6 +3,10 @@
 // ordered children and its components. Objects are created by a World
 // (CreateObject / Instantiate), owned by it, and destroyed with Destroy, which
 // takes effect at the end of the frame (children go with their parent).
+//
+// World transform: a child's position is its local position scaled by the parent's
+// world scale, rotated by the parent's world rotation about z, then moved by the
+// parent's world position; scales multiply; rotations (degrees) add.
 
 #include <memory>
 #include <string>
@@ -34,10 +38,17 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     bool IsActiveSelf() const { return active_; }
-    bool IsActiveInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    /// Active, and so are all its parents.
+    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Deactivating an object stops the coroutines of every component on it and on its
+    /// children (they are not resumed when it comes back).
+    void SetActive(bool active);
 
-    Transform& GetTransform() { return transform_; }
+    /// Writable access counts as a move (the physics index looks again).
+    Transform& GetTransform() {
+        MarkTransformChanged();
+        return transform_;
+    }
     const Transform& GetTransform() const { return transform_; }
     void SetLocalPosition(Vec3 p);
     void SetLocalScale(Vec3 s);
@@ -60,6 +71,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref).callbacks_ = detail::CallbackMask<T>();
         Attach(std::move(owned));
         return ref;
     }
@@ -91,8 +103,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& GetAllComponents() const { return components_; }
 
-    /// Keeps this root object (and its children) alive across LoadScene.
-    void DontDestroyOnLoad() { survivesSceneLoad_ = true; }
+    /// Keeps this root object (and its children) alive across LoadScene. On a child it
+    /// logs an error and takes effect only if the child later becomes a root.
+    void DontDestroyOnLoad();
+    /// Whether this object's root is marked to survive scene loads.
     bool SurvivesSceneLoad() const;
     bool IsDestroyRequested() const { return destroyRequested_; }
 
@@ -103,8 +117,14 @@ public:
 
 private:
     friend class World;
+    friend class Physics;
     Object(World& world, std::string name, uint64_t serial);
     void Attach(std::unique_ptr<Component> component);
+    void MarkTransformChanged() {
+        if (!transformChanged_) NoteTransformChanged();
+    }
+    void NoteTransformChanged();
+    void RefreshActiveInHierarchy(bool wasActive);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !IsActiveInHierarchy()) return;
@@ -119,6 +139,9 @@ private:
     bool active_ = true;
     bool survivesSceneLoad_ = false;
     bool destroyRequested_ = false;
+    bool activeInHierarchy_ = true;
+    bool transformChanged_ = false;  // queued with the physics index since its last look
+    uint32_t colliderCount_ = 0;     // CircleColliders on this object
     Transform transform_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

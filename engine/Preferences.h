@@ -1,7 +1,13 @@
 #pragma once
 // Integers, floats and strings by key, kept in "preferences.json" in the persistent
 // data folder. Every change is written at once (atomically); reads are from memory.
-// An unreadable file is logged and treated as empty.
+// An unreadable file is logged, kept aside as "preferences.json.corrupt-<UTC time>"
+// and treated as empty.
+//
+// Each value keeps its kind: a key set with SetFloat is a float, and GetInt of it
+// (or GetFloat of an int, or either of a string) answers the default. When the
+// persistent data folder changes, the next call reads the new folder's file.
+// A failed write is logged; the value stays in memory for this run.
 
 #include <string>
 #include <string_view>

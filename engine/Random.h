@@ -10,6 +10,9 @@
 // GeneralRandom: a general-purpose generator that the game makes afresh where it
 // wants one "seeded from the clock". After Random::Seed the clock is replaced by a
 // seeded sequence, so a --seed run reproduces those draws too.
+//
+// The shared generator belongs to the main thread; GeneralRandom objects may be
+// made on any thread (each then belongs to its maker).
 
 #include <cstdint>
 
@@ -20,8 +23,14 @@ void Seed(uint64_t seed);
 /// Reseeds from the clock (the default at start).
 void SeedFromClock();
 int Range(int minInclusive, int maxExclusive);
+/// Swapped ends (min > max) draw between them all the same.
 float Range(float minInclusive, float maxInclusive);
 float Value();
+
+/// The float Range(min, max) gives for `step` of its 2^24 + 1 equally likely steps:
+/// step 0 is min, step 2^24 is max. Exposed so the ends can be checked exactly.
+float FloatAtStep(uint32_t step, float minInclusive, float maxInclusive);
+inline constexpr uint32_t kFloatSteps = 1u << 24;
 }  // namespace Random
 
 class GeneralRandom {
@@ -33,6 +42,8 @@ public:
     int Next(int minInclusive, int maxExclusive);
     /// Double in [0, 1).
     double NextDouble();
+    /// 64 uniformly random bits.
+    uint64_t NextUInt64();
 
 private:
     uint64_t state_[2];

@@ -13,6 +13,7 @@ namespace hb {
 class Handleable;
 
 /// The slot table behind Ref. Not for game code: Handleable registers itself.
+/// Main thread only: worker threads never create, destroy or resolve handles.
 class HandleTable {
 public:
     struct Id {
@@ -21,6 +22,7 @@ public:
     };
     static Id Acquire(Handleable* owner);
     static void Release(Id id);
+    /// The live owner of `id`, or nullptr; O(1).
     static Handleable* Resolve(Id id);
     /// Number of slots in use; tests use it to prove nothing leaks.
     static uint32_t LiveCount();
@@ -36,6 +38,13 @@ public:
     HandleTable::Id GetHandleId() const { return id_; }
 
 private:
+    friend class World;
+    // The world lets go of the slot before it deletes an object or component, so that
+    // Refs already answer "gone" while destructors run.
+    void ReleaseHandleEarly() {
+        HandleTable::Release(id_);
+        id_ = {};
+    }
     HandleTable::Id id_;
 };
 

@@ -16,6 +16,15 @@
 //   7. EndOfFrame coroutines
 //   8. Destroy requests are carried out (OnDestroy, coroutines ended), then a
 //      requested scene load happens
+//
+// Destroy: during a frame it waits for step 8. Outside a frame it happens at once,
+// unless it is asked from inside a callback of the runtime (an Awake during
+// Instantiate, a scene builder, an OnDestroy, a coroutine's first run): then it
+// happens when the outermost Destroy or scene load returns, or at step 8 of the next
+// frame, so that an Instantiate never returns an object that has already gone.
+// OnDestroy runs parent first, then children, components in the order they were
+// added; every Ref into the destroyed objects stays alive until all those OnDestroy
+// calls are done, and is dead afterwards.
 
 #include <functional>
 #include <memory>
@@ -51,10 +60,9 @@ public:
     Object& CreateObject(std::string name, Object* parent = nullptr);
     /// Builds an object from a template; every Awake of its components has run on return.
     Object& Instantiate(const Template& tmpl, Object* parent = nullptr);
-    /// Requests destruction at the end of the frame (at once when no frame is running
-    /// and `immediateOutsideFrame` is set). Destroying twice is harmless.
+    /// Requests destruction (see "Destroy" above). Destroying twice is harmless.
     void Destroy(Object& object);
-    /// Removes one component at the end of the frame.
+    /// Removes one component, with the same timing as destroying an object.
     void Destroy(Component& component);
 
     /// First active object with this exact name, in creation order, or nullptr.
@@ -69,9 +77,12 @@ public:
         return nullptr;
     }
 
-    /// Runs one frame of `deltaSeconds`.
+    /// Runs one frame of `deltaSeconds` (negative counts as 0, longer than
+    /// Time::maximumDeltaTime is clamped). Must not be called from inside a frame.
     void Frame(float deltaSeconds);
     bool InFrame() const { return inFrame_; }
+    /// Number of live objects.
+    size_t ObjectCount() const { return objects_.size(); }
 
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -83,25 +94,46 @@ public:
     /// The renderer is not owned; nullptr draws nothing (headless).
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* GetRenderer() const { return renderer_; }
+    /// Step 6 of the frame: called once per frame when set (the render back end draws
+    /// the world here). Empty: nothing is drawn.
+    void SetRenderStep(std::function<void(World&)> step) { renderStep_ = std::move(step); }
 
 private:
     friend class Object;
     friend class Component;
     friend class SceneManager;
+    friend class Camera;
+    class CallbackScope;
     void OnComponentAttached(Component& c);
-    void RunAwake(Object& o);
-    void DestroyNow(Object& o);
+    void RunAwakes(std::vector<Ref<Component>>& list);
+    void MarkDestroyRequested(Object& o);
+    void DestroyBatch(const std::vector<Object*>& roots);
+    void DestroyComponentNow(Component& c);
     void CarryOutDestroys();
     void RunStarts();
+    void RunFixedUpdates();
+    void RunList(std::vector<Ref<Component>>& list, void (Component::*call)());
+    void PruneLists();
+    bool CanDestroyAtOnce() const { return !inFrame_ && callbackDepth_ == 0; }
 
     Time time_;
+    double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
-    int instantiateDepth_ = 0;
+    int callbackDepth_ = 0;          // runtime callbacks on the stack outside a frame
+    bool listsNeedPruning_ = false;
     uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
+    // One list per Instantiate being built (innermost last); nullptr while Awakes are
+    // being dispatched, when a new component wakes at once.
+    std::vector<std::vector<Ref<Component>>*> buildStack_;
     std::vector<Ref<Object>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> fixedUpdaters_;  // the order components were added
+    std::vector<Ref<Component>> updaters_;
+    std::vector<Ref<Component>> lateUpdaters_;
+    std::vector<Ref<Component>> cameras_;
+    std::function<void(World&)> renderStep_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;
@@ -111,7 +143,7 @@ private:
     World* previous_ = nullptr;
 };
 
-// The runtime's operations as the game's components call them.
+// The runtime's operations as the game's components call them, on the current world.
 Object& Instantiate(const Template& tmpl, Object* parent = nullptr);
 void Destroy(Object& object);
 void Destroy(Component& component);

@@ -1,0 +1,216 @@
+#pragma once
+// GameManager: the story-mode game state. One long-lived instance (created by the
+// scene Loader, survives scene loads) holds the virus (health, power, complexity),
+// the currency, the permanent and temporary bonuses, the active-ability charges, the
+// game mode, the language, a few view settings, and the story progression: the
+// current and selected level, the saved level, dialog and upgrade states, and the
+// rules that move a level's flags when it is started, won or lost.
+//
+// Sections of GameManager.cpp: creation; game mode; virus values; currency and
+// bonuses; active-ability charges; language and view settings; levels; level end;
+// dialogs and first appearances; story restart.
+//
+// Content records (LevelSO, DialogSO, AbilitySO and their lists) are owned by the
+// content database for the whole process; the pointers below never dangle. Every
+// change of a record's state flag is written through to its save file at once.
+
+#include <string>
+#include <string_view>
+
+#include "core/GameMode.h"
+#include "engine/Component.h"
+#include "engine/Guid.h"
+#include "engine/Ref.h"
+#include "persistence/AbilitiesListDTO.h"
+#include "persistence/DialogsListDTO.h"
+#include "persistence/LevelsListDTO.h"
+#include "persistence/PlayerInfoDTO.h"
+
+namespace hb {
+
+struct AbilitiesListSO;
+struct DialogSO;
+struct DialogsListSO;
+struct LevelSO;
+struct LevelsListSO;
+
+class GameManager : public Component {
+public:
+    /// The live game state, or empty before the first Loader ran.
+    static Ref<GameManager> instance;
+
+    // --- Virus and player (story mode) ---
+    GameMode currentGameMode = GameMode::StoryEasy;  ///< replaced at creation from the player file
+    int basePlayerHealth = 6;
+    int maxVirusHealth = 6;
+    int currentVirusHealth = 6;  ///< may fall below 0
+    int playerVirusPower = 2;    ///< before the vampire bonus
+    int playerVirusComplexity = 1;
+    int cryptoCurrencyTotalCount = 0;
+    int playerCurrencyStorage = 0;  ///< currency that survives a defeat
+    int independentHealthBonus = 0;
+    int independentPowerBonus = 0;
+    int independentComplexityBonus = 0;
+    int bonusDamageValue = 0;      ///< +1 per connected spider node
+    int bonusVirusPowerValue = 0;  ///< -1 per connected vampire node
+    bool isPlayeVirusBusy = false;
+    int alertProximityPercentage = 60;
+    int circumspectionPointsBonusPerVirusComplexityLevel = 5;
+    int circumspectionShieldValue = 0;  ///< set by the template
+    int activatedCircumspectionShieldValue = 0;
+    int instaHackValue = 2;
+    int activatedInstaHackValue = 0;
+    bool isBlindNullifierSelected = false;
+    std::string playerLanguage = "EN";  ///< "EN" or "RU"
+    float scaleCoeff = 1.0f;
+    Guid lastClickedNode;
+    bool shouldAnimateNodes = true;
+
+    // --- Story progression ---
+    LevelsListSO* allGameLevelsSO = nullptr;     ///< set by the template
+    DialogsListSO* allDialogsSO = nullptr;       ///< set by the template
+    AbilitiesListSO* allAbilitiesSO = nullptr;   ///< set by the template
+    LevelSO* defaultCurrentLevel = nullptr;      ///< set by the template
+    LevelSO* currentLevel = nullptr;
+    LevelSO* selectedLevelOnMap = nullptr;
+    LevelsListDTO allGameLevels;      ///< saved level states
+    DialogsListDTO allDialogsDTO;     ///< saved dialog states
+    AbilitiesListDTO abilitiesListDTO;  ///< saved upgrade states
+    int availableAct = 1;
+    bool isGameFinished = false;
+
+    /// Singleton rule, then (only for the instance) the creation steps: read the four
+    /// save files, choose the current level, apply the saved state to the records, reset
+    /// the per-level values, determine the language, recompute the virus. Raises no event.
+    void Awake() override;
+
+    // --- Game mode ---
+    void SetGameModeToEasy();
+    void SetGameModeToDefault();
+    /// Nothing is stored: survival is never the remembered mode.
+    void SetGameModeToSurvival();
+    /// Applies the stored "gameMode" preference when it is 1 or 2; anything else changes nothing.
+    void SetGameModeFromStoredSettings();
+    bool IsInSurvivalMode() const;
+    bool IsInEasyMode() const;
+    bool IsInDefaultMode() const;
+
+    // --- Virus values ---
+    /// Rebuilds health, power, complexity and currency storage from the purchased upgrades
+    /// and the permanent bonuses; heals fully and clears the spider and vampire bonuses.
+    void RecomputeVirusParams();
+    int GetMaxVirusHealth() const;
+    int GetCurrentVirusHealth() const;
+    int GetMissedVirusHealth() const;
+    /// Power with the vampire bonus, never below 1.
+    int GetPlayerVirusPower() const;
+    int GetPlayerVirusComplexity() const;
+    int GetAlertProximityPercentage() const;
+    int GetBonusDamageValue() const;
+    int GetBonusVirusPowerValue() const;
+    /// The alert budget of a level with `nodesCount` nodes.
+    int GetMaxCircumspectionPoints(int nodesCount) const;
+    /// An insta-hack charge absorbs the damage unless it is forced (the core's). Health at 0
+    /// or below ends the level lost before "dealDamageToVirus" is raised.
+    void DealDamageToVirus(int damage, bool forceDamageToBeDone);
+    void HealVirus(int heal);
+    void HackingOrConnecting();
+    void EndHackingOrConnecting();
+    bool GetPlayerVirusStatus() const;
+    void IncreaseBonusDamageValue();
+    void DecreaseBonusDamageValue();
+    void IncreaseBonusVirusPowerValue();
+    void DecreaseBonusVirusPowerValue();
+
+    // --- Currency and permanent bonuses ---
+    /// In survival mode the value goes to the survival virus's stolen count instead.
+    void UpdateCryptoCurrencyCount(int valueToAdd, bool shouldPersist);
+    int GetCurrentCurrencyVaule() const;
+    void UpdateBonusHealthCount(int bonusToAdd);
+    void UpdateBonusPowerCount(int bonusToAdd);
+    void UpdateBonusComplexityCount(int bonusToAdd);
+    /// Saves the player record with the full currency, then recomputes the virus.
+    void UpdatePlayerIndependentValues();
+    /// Writes the player file; on a defeat the currency written is cut to the storage.
+    /// Does not change `cryptoCurrencyTotalCount`.
+    void UpdatePlayerInfo(bool onLose);
+    /// Takes currency, the three bonuses and the mode from a player record (the save-file reader).
+    void SetPlayerInfo(const PlayerInfoDTO& playerInfo);
+
+    // --- Active-ability charges ---
+    void InitializeCircumspectionShield();
+    void DecrementCircumspectionShieldValue();
+    int GetCircumspectionShieldValue() const;
+    void InitializeInstaHack();
+    void DecrementInstaHackValue();
+    int GetInstaHackValue() const;
+    void InitializeRuntimeRepair();
+    void SelectBlindNullifier();
+    void UnselectBlindNullifier();
+    bool GetIsBlindNullifierSelected() const;
+    /// Full health, virus not busy, nullifier not selected.
+    void ResetLevelData();
+
+    // --- Language and view settings ---
+    /// The stored "playerLanguage", or "RU"/"EN" from the device when none is stored.
+    void DetermineSystemLanguage();
+    void SetPlayerLanguage(std::string_view selectedLanguage);
+    bool ShouldShowRussianTexts() const;
+    void SetScaleCoef(float scale);
+    float GetScaleCoeff() const;
+    void SetLastClickedNode(const Guid& node);
+    Guid GetLastClickedNode() const;
+    bool GetShouldAnimateNodes() const;
+
+    // --- Levels ---
+    /// Makes `levelStarted` current and closes the levels it blocks for this run.
+    void setCurrentLevel(LevelSO* levelStarted);
+    LevelSO* getCurrentLevel() const;
+    int getAvailableAct() const;
+    bool GetIsGameFinished() const;
+    void SetSelectedLevel(LevelSO* level);
+    LevelSO* GetSelectedLevel() const;
+    /// End of a level (story, or handed to the survival manager in survival mode).
+    void CompleteLevel(bool isVictory);
+    void UnlockLevel(LevelSO* levelToUnlock);
+    void BlockLevelsIfNeeded();
+    void PersistCompletedLevel();
+    void UnlockNextLevels();
+    void RollbackPlayerCurrencyOnLose();
+    void PersistPlayerCurrencyOnVictory();
+    /// Rereads levels, dialogs, abilities and the player file, in that order.
+    void ReadPersistedInfo();
+    void MarkTutorialLevelsAsLocked(bool initialLock);
+    void MarkAllLevelsAsLocked();
+    /// The story from scratch: default save files, records and first-appearance flags reset.
+    void RestartStoryMode();
+    /// Applies the saved level, dialog and upgrade states to the records.
+    void UpdateSOWithUsersData();
+    /// When no current level is set: the last available record in list order, else the default.
+    void SetDefaultCurrentLevel();
+
+    void SetLevelsList(const LevelsListDTO& levels);
+    LevelsListDTO& GetLevelsList();
+    const LevelsListDTO& GetLevelsList() const;
+    LevelsListSO* GetLevelsListSO() const;
+    AbilitiesListSO* GetAbilitiesListSO() const;
+    DialogsListSO* GetDialogsListSO() const;
+    void SetAllDialogs(const DialogsListDTO& dialogs);
+    DialogsListDTO& GetAllDialogs();
+    const DialogsListDTO& GetAllDialogs() const;
+    AbilitiesListDTO& GetAllAbilities();
+    const AbilitiesListDTO& GetAllAbilities() const;
+    void SetAllAbilities(const AbilitiesListDTO& abilities);
+    AbilitiesListSO* GetAllAbilitiesSO() const;
+
+    // --- Dialogs and first appearances ---
+    void MarkDialogAsShown(DialogSO* dialogSO);
+    /// Node type strings: "empty", "resource", "security", "vulnareability", "core",
+    /// "systemAlert", "spider", "vampire" (case-sensitive); any other string does nothing.
+    void SetNodeShown(std::string_view type);
+    bool GetNodeShown(std::string_view type) const;
+    void SetHelpPanelWasAppeared(bool wasAppeared);
+    bool GetHelpPanelWasAppeared() const;
+};
+
+}  // namespace hb

@@ -1,0 +1,162 @@
+#include "engine/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    std::mutex mutex;
+    std::optional<fs::path> persistent;
+    std::optional<fs::path> resources;
+};
+
+Folders& TheFolders() {
+    static Folders folders;
+    return folders;
+}
+
+fs::path DefaultPersistentPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "hexbreach";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/hexbreach";
+    // No home at all (a bare service account): stay beside the working folder.
+    return fs::path(".hexbreach");
+}
+
+fs::path DefaultResourcePath() {
+    if (const char* env = std::getenv("HEXBREACH_CONTENT_DIR"); env && *env) return fs::path(env);
+#ifdef HB_CONTENT_DIR
+    {
+        std::error_code ec;
+        fs::path built(HB_CONTENT_DIR);
+        if (fs::is_directory(built, ec)) return built;
+    }
+#endif
+    return fs::path("content");
+}
+
+std::string ErrnoText(const char* what, const fs::path& path, int err) {
+    std::ostringstream out;
+    out << what << " " << path.string() << ": " << std::strerror(err);
+    return out.str();
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace Files {
+
+fs::path PersistentDataPath() {
+    Folders& f = TheFolders();
+    std::lock_guard lock(f.mutex);
+    if (!f.persistent) f.persistent = DefaultPersistentPath();
+    return *f.persistent;
+}
+
+void SetPersistentDataPath(fs::path dir) {
+    Folders& f = TheFolders();
+    std::lock_guard lock(f.mutex);
+    if (dir.empty())
+        f.persistent.reset();
+    else
+        f.persistent = std::move(dir);
+}
+
+fs::path ResourcePath() {
+    Folders& f = TheFolders();
+    std::lock_guard lock(f.mutex);
+    if (!f.resources) f.resources = DefaultResourcePath();
+    return *f.resources;
+}
+
+void SetResourcePath(fs::path dir) {
+    Folders& f = TheFolders();
+    std::lock_guard lock(f.mutex);
+    if (dir.empty())
+        f.resources.reset();
+    else
+        f.resources = std::move(dir);
+}
+
+std::optional<std::string> ReadText(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(buffer).str();
+}
+
+bool Exists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+std::optional<std::string> WriteTextAtomic(const fs::path& file, std::string_view text) {
+    if (file.filename().empty()) return "cannot write " + file.string() + ": not a file name";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
+
+    static std::atomic<uint64_t> counter{0};
+    const fs::path temp = folder / ("." + file.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                    std::to_string(counter.fetch_add(1)) + ".tmp");
+
+    // Per-user data (the server token among it): readable by its owner only.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return ErrnoText("cannot create", temp, errno);
+
+    auto fail = [&](const char* what, const fs::path& path, int err, bool closeFd) {
+        if (closeFd) ::close(fd);
+        ::unlink(temp.c_str());
+        return ErrnoText(what, path, err);
+    };
+    if (!WriteAll(fd, text)) return fail("cannot write", temp, errno, true);
+    if (::fsync(fd) != 0) return fail("cannot flush", temp, errno, true);
+    if (::close(fd) != 0) return fail("cannot close", temp, errno, false);
+    if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace", file, errno, false);
+
+    // The rename is only durable once the folder's entry is on disk.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return ErrnoText("cannot open folder", folder, errno);
+    const int syncResult = ::fsync(dirFd);
+    const int syncErr = errno;
+    ::close(dirFd);
+    if (syncResult != 0) return ErrnoText("cannot flush folder", folder, syncErr);
+    return std::nullopt;
+}
+
+}  // namespace Files
+
+}  // namespace hb

@@ -1,0 +1,40 @@
+#pragma once
+// RankedSlots: a growing row of slots, each live or dead, that answers "which slot is
+// the k-th live one?" in O(log n). Lists that the game draws from by index and removes
+// from in the middle (the maze's walls, the cells still to create) keep their elements
+// in slots and ask this row for the k-th element, so a removal never shifts anything.
+//
+// Live flags are packed 64 to a word; a Fenwick tree over the words' live counts is
+// small enough to stay in cache even for a million-cell maze.
+
+#include <cstdint>
+#include <vector>
+
+namespace hb {
+
+class RankedSlots {
+public:
+    /// Adds a live slot after the last one; returns its number (0, 1, 2, ...).
+    int32_t Append();
+    /// Marks a live slot dead.
+    void Kill(int32_t slot);
+    bool IsLive(int32_t slot) const { return (words_[Word(slot)] >> Bit(slot)) & 1u; }
+    int32_t LiveCount() const { return live_; }
+    int32_t SlotCount() const { return slots_; }
+    /// The slot of the k-th live slot in slot order, 0 <= k < LiveCount().
+    int32_t FindLive(int32_t k) const;
+    void Clear();
+    void Reserve(int32_t slots);
+
+private:
+    static size_t Word(int32_t slot) { return static_cast<size_t>(slot) >> 6; }
+    static unsigned Bit(int32_t slot) { return static_cast<unsigned>(slot) & 63u; }
+    void AddToWord(size_t word, int32_t delta);
+
+    std::vector<uint64_t> words_;
+    std::vector<int32_t> tree_{0};  // 1-based Fenwick tree over the words' live counts
+    int32_t slots_ = 0;
+    int32_t live_ = 0;
+};
+
+}  // namespace hb

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+namespace hb {
+
+struct AbilitySO;
+struct DialogSO;
+struct LevelSO;
+
+/// An e-mail on the story map that offers a mission (content/roles.json "mapMessages").
+struct MapMessageRole {
+    DialogSO* dialog = nullptr;
+    LevelSO* levelCondition = nullptr;
+    bool isOnInitial = false;
+    LevelSO* levelToUnlock = nullptr;
+};
+
+/// The records that scenes and templates wire into their components, named by the
+/// component field that holds them (content/roles.json). Every pointer is into the
+/// ContentDatabase that loaded them; a role that is not authored stays null.
+struct ContentRoles {
+    LevelSO* defaultCurrentLevel = nullptr;
+    DialogSO* welcomeDialog = nullptr;  ///< shown once on the story map; unlocks the first level
+
+    // First encounters inside a level.
+    DialogSO* securityDialog = nullptr;
+    DialogSO* vulnareabilityDialog = nullptr;
+    DialogSO* coreDialog = nullptr;
+    DialogSO* resourceDialog = nullptr;
+    DialogSO* emptyDialog = nullptr;
+    DialogSO* firstSystemAlertDialog = nullptr;
+    DialogSO* spiderDialog = nullptr;
+    DialogSO* vampireDialog = nullptr;
+
+    // First use of an active ability.
+    DialogSO* circumspectionShieldDialogSO = nullptr;
+    DialogSO* instaHackDialogSO = nullptr;
+    DialogSO* nullifierDialogSO = nullptr;
+
+    // The story upgrades behind the four ability buttons of a level.
+    AbilitySO* circumspectionShieldAbility = nullptr;
+    AbilitySO* instaHackAbility = nullptr;
+    AbilitySO* blindNullifierAbility = nullptr;
+    AbilitySO* runtimeRepairAbility = nullptr;
+
+    /// Opened by the console effect on request.
+    DialogSO* consoleDialog = nullptr;
+
+    std::vector<MapMessageRole> mapMessages;
+};
+
+}  // namespace hb

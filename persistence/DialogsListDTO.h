@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "persistence/DialogDTO.h"
+
+namespace hb {
+
+/// Root of "dialogs_info.json".
+struct DialogsListDTO {
+    std::vector<DialogDTO> allDialogs;
+
+    /// nullopt when the text is not a JSON object.
+    static std::optional<DialogsListDTO> CreateFromJSON(std::string_view jsonString);
+};
+HB_JSON_RECORD(DialogsListDTO, allDialogs)
+HB_SAVEABLE_DTO(DialogsListDTO)
+
+inline std::optional<DialogsListDTO> DialogsListDTO::CreateFromJSON(std::string_view jsonString) {
+    return FromJsonText<DialogsListDTO>(jsonString);
+}
+
+}  // namespace hb

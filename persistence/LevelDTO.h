@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "persistence/ISaveableDTO.h"
+
+namespace hb {
+
+struct LevelSO;
+
+/// The saved state of one story level ("levels_data.json").
+struct LevelDTO {
+    int id = 0;
+    std::string title;        ///< English, informational: never read back
+    std::string description;  ///< English, informational
+    bool isAvailable = false;
+    bool isComplete = false;
+    bool isUnlocked = false;
+    int actId = 0;
+    bool blockedForThisRun = false;
+
+    /// nullopt when the text is not a JSON object.
+    static std::optional<LevelDTO> CreateFromJSON(std::string_view jsonString);
+    /// Copies the id, the English texts, the act and the four state flags.
+    static LevelDTO CreateFromSO(const LevelSO& levelSO);
+};
+HB_JSON_RECORD(LevelDTO, id, title, description, isAvailable, isComplete, isUnlocked, actId, blockedForThisRun)
+HB_SAVEABLE_DTO(LevelDTO)
+
+inline std::optional<LevelDTO> LevelDTO::CreateFromJSON(std::string_view jsonString) {
+    return FromJsonText<LevelDTO>(jsonString);
+}
+
+}  // namespace hb

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hb {
+
+struct DialogSO;
+
+/// A story level. Ids 0, 1, 2 are the tutorial; 3, 10 and 20 open acts 1, 2 and 3.
+///
+/// Records live in the ContentDatabase for the whole process and their state flags
+/// are changed in place as the story moves on; every reference below points into
+/// the same database, so plain pointers to records are safe to hold anywhere.
+struct LevelSO {
+    int id = 0;
+    int actId = 1;  ///< 1 to 3
+    std::string title;
+    std::string description;
+    std::string titleRU;
+    std::string descriptionRU;
+    bool isComplete = false;   ///< state: won
+    bool isAvailable = false;  ///< state: can be started
+    bool isUnlocked = false;   ///< state: reached on the map
+    bool isAlwaysVictory = false;
+    bool blockedForThisRun = false;  ///< state: closed for the rest of this run
+    std::vector<LevelSO*> nextLevels;  ///< empty: the last level of the story
+    DialogSO* afterLevelDoneDialog = nullptr;
+    std::vector<DialogSO*> afterLevelDoneThroughDialogs;
+    std::vector<LevelSO*> levelToBlockForThisRun;
+    int securityNodesCount = 0;
+    int securityNodesL2Count = 0;
+    int securityNodesL3Count = 0;
+    int spiderNodesCount = 0;
+    int vampireNodesCount = 0;
+    int vulnerabilityNodesCount = 0;
+    int vulnerabilityNodesL2Count = 0;
+    int vulnerabilityNodesL3Count = 0;
+    int resourceNodesCount = 0;
+    int resourceNodesL2Count = 0;
+    int resourceNodesL3Count = 0;
+    int gridWidth = 0;
+    int gridHeight = 0;
+};
+
+}  // namespace hb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "persistence/ISaveableDTO.h"
+
+namespace hb {
+
+/// Root of "player_data.json": the story player's currency, bonuses and game mode.
+struct PlayerInfoDTO {
+    int currencyCount = 0;
+    int independentHealthBonus = 0;
+    int independentPowerBonus = 0;
+    int independentComplexityBonus = 0;
+    int gameMode = 0;  ///< GameMode as its integer
+
+    /// nullopt when the text is not a JSON object.
+    static std::optional<PlayerInfoDTO> CreateFromJSON(std::string_view jsonString);
+};
+HB_JSON_RECORD(PlayerInfoDTO, currencyCount, independentHealthBonus, independentPowerBonus,
+               independentComplexityBonus, gameMode)
+HB_SAVEABLE_DTO(PlayerInfoDTO)
+
+inline std::optional<PlayerInfoDTO> PlayerInfoDTO::CreateFromJSON(std::string_view jsonString) {
+    return FromJsonText<PlayerInfoDTO>(jsonString);
+}
+
+}  // namespace hb

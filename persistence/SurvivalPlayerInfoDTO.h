@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Json.h"
+#include "persistence/ISaveableDTO.h"
+
+namespace hb {
+
+/// Root of "survival_player_data.json": who the player is on the game server. The
+/// counts are written as 0; the counts in force always come from the server.
+struct SurvivalPlayerInfoDTO {
+    int id = 0;
+    std::string nickname;
+    int currencyCount = 0;
+    int evidenceCount = 0;
+    int fameCount = 0;
+
+    /// nullopt when the text is not a JSON object.
+    static std::optional<SurvivalPlayerInfoDTO> CreateFromJSON(std::string_view jsonString);
+};
+HB_JSON_RECORD(SurvivalPlayerInfoDTO, id, nickname, currencyCount, evidenceCount, fameCount)
+HB_SAVEABLE_DTO(SurvivalPlayerInfoDTO)
+
+inline std::optional<SurvivalPlayerInfoDTO> SurvivalPlayerInfoDTO::CreateFromJSON(std::string_view jsonString) {
+    return FromJsonText<SurvivalPlayerInfoDTO>(jsonString);
+}
+
+}  // namespace hb

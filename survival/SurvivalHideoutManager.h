@@ -1,0 +1,29 @@
+#pragma once
+// SurvivalHideoutManager: the player's vault, evidence and fame as the game server last
+// reported them. One instance for the run.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace hb {
+
+class SurvivalHideoutManager : public Component {
+public:
+    static Ref<SurvivalHideoutManager> instance;
+
+    int currencyInVaultValue = 0;
+    int evidenceCount = 0;
+    int fameCount = 0;
+
+    /// Singleton rule; the first one survives scene loads.
+    void Awake() override;
+
+    int GetCurrencyInVaultValue() const;
+    int GetFameCount() const;
+    int GetEvidenceCount() const;
+    void SetCurrencyInVaultFromServer(int newValue);
+    void SetFameFromServer(int newValue);
+    void SetEvidenceCountFromServer(int newCount);
+};
+
+}  // namespace hb
