@@ -124,7 +124,7 @@ private:
         if (!transformChanged_) NoteTransformChanged();
     }
     void NoteTransformChanged();
-    void RefreshActiveInHierarchy(bool wasActive);
+    void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !IsActiveInHierarchy()) return;
@@ -140,6 +140,7 @@ private:
     bool survivesSceneLoad_ = false;
     bool destroyRequested_ = false;
     bool activeInHierarchy_ = true;
+    bool beingDestroyed_ = false;    // in the batch the world is destroying now
     bool transformChanged_ = false;  // queued with the physics index since its last look
     uint32_t colliderCount_ = 0;     // CircleColliders on this object
     Transform transform_;

@@ -1,6 +1,7 @@
 #include "engine/Ref.h"
 
-#include <cassert>
+#include "engine/Assert.h"
+
 #include <vector>
 
 namespace hb {
@@ -51,9 +52,10 @@ HandleTable::Id HandleTable::Acquire(Handleable* owner) {
 void HandleTable::Release(Id id) {
     if (id.generation == 0) return;  // already released early, or never named anything
     Table& t = GetTable();
-    assert(id.slot < t.slots.size() && "HandleTable::Release: the slot was never handed out");
+    HB_ASSERT(id.slot < t.slots.size(), "HandleTable::Release: the slot was never handed out");
+    if (id.slot >= t.slots.size()) return;
     Slot& s = t.slots[id.slot];
-    assert(s.generation == id.generation && s.owner && "HandleTable::Release: the slot was released twice");
+    HB_ASSERT(s.generation == id.generation && s.owner, "HandleTable::Release: the slot was released twice");
     if (s.generation != id.generation || !s.owner) return;
     s.owner = nullptr;
     // Bump the generation so every Ref to the old owner stays dead; 0 is never handed out.

@@ -103,7 +103,22 @@ private:
     friend class Component;
     friend class SceneManager;
     friend class Camera;
-    class CallbackScope;
+    friend class Scheduler;
+    friend class Input;
+    friend class Physics;
+    // Counts a runtime callback on the stack, so that a Destroy asked from it waits;
+    // with `flush`, the outermost scope outside a frame carries out what waited.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(World& world, bool flush = false);
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        World& world_;
+        bool flush_;
+    };
     void OnComponentAttached(Component& c);
     void RunAwakes(std::vector<Ref<Component>>& list);
     void MarkDestroyRequested(Object& o);
@@ -112,7 +127,7 @@ private:
     void CarryOutDestroys();
     void RunStarts();
     void RunFixedUpdates();
-    void RunList(std::vector<Ref<Component>>& list, void (Component::*call)());
+    void RunList(std::vector<Ref<Component>>& list, void (Component::*call)(), const char* what);
     void PruneLists();
     bool CanDestroyAtOnce() const { return !inFrame_ && callbackDepth_ == 0; }
 

@@ -7,6 +7,7 @@
 // Live flags are packed 64 to a word; a Fenwick tree over the words' live counts is
 // small enough to stay in cache even for a million-cell maze.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/ISaveableDTO.h"
+#include "persistence/SaveJson.h"
 #include "persistence/AbilityDTO.h"
 
 namespace hb {
@@ -12,14 +14,14 @@ namespace hb {
 struct AbilitiesListDTO {
     std::vector<AbilityDTO> allAbilities;
 
-    /// nullopt when the text is not a JSON object.
+    /// nullopt when the text is not a JSON object; entries without an integer id are dropped.
     static std::optional<AbilitiesListDTO> CreateFromJSON(std::string_view jsonString);
 };
 HB_JSON_RECORD(AbilitiesListDTO, allAbilities)
 HB_SAVEABLE_DTO(AbilitiesListDTO)
 
 inline std::optional<AbilitiesListDTO> AbilitiesListDTO::CreateFromJSON(std::string_view jsonString) {
-    return FromJsonText<AbilitiesListDTO>(jsonString);
+    return ReadSaveListRecord<AbilitiesListDTO>(jsonString, "allAbilities");
 }
 
 }  // namespace hb

@@ -89,6 +89,10 @@ public:
     DialogsListSO& Dialogs() { return dialogsList_; }
     AbilitiesListSO& Abilities() { return abilitiesList_; }
     SurvivalAbilitiesListSO& SurvivalAbilities() { return survivalAbilitiesList_; }
+    const LevelsListSO& Levels() const { return levelsList_; }
+    const DialogsListSO& Dialogs() const { return dialogsList_; }
+    const AbilitiesListSO& Abilities() const { return abilitiesList_; }
+    const SurvivalAbilitiesListSO& SurvivalAbilities() const { return survivalAbilitiesList_; }
     const std::vector<SurvivalLevelSO*>& SurvivalLevels() const { return survivalLevelsList_; }
     const ContentRoles& Roles() const { return roles_; }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/ISaveableDTO.h"
+#include "persistence/SaveJson.h"
 #include "persistence/DialogDTO.h"
 
 namespace hb {
@@ -12,14 +14,14 @@ namespace hb {
 struct DialogsListDTO {
     std::vector<DialogDTO> allDialogs;
 
-    /// nullopt when the text is not a JSON object.
+    /// nullopt when the text is not a JSON object; entries without an integer id are dropped.
     static std::optional<DialogsListDTO> CreateFromJSON(std::string_view jsonString);
 };
 HB_JSON_RECORD(DialogsListDTO, allDialogs)
 HB_SAVEABLE_DTO(DialogsListDTO)
 
 inline std::optional<DialogsListDTO> DialogsListDTO::CreateFromJSON(std::string_view jsonString) {
-    return FromJsonText<DialogsListDTO>(jsonString);
+    return ReadSaveListRecord<DialogsListDTO>(jsonString, "allDialogs");
 }
 
 }  // namespace hb

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/ISaveableDTO.h"
+#include "persistence/SaveJson.h"
 #include "persistence/LevelDTO.h"
 
 namespace hb {
@@ -12,14 +14,14 @@ namespace hb {
 struct LevelsListDTO {
     std::vector<LevelDTO> allGameLevels;
 
-    /// nullopt when the text is not a JSON object.
+    /// nullopt when the text is not a JSON object; entries without an integer id are dropped.
     static std::optional<LevelsListDTO> CreateFromJSON(std::string_view jsonString);
 };
 HB_JSON_RECORD(LevelsListDTO, allGameLevels)
 HB_SAVEABLE_DTO(LevelsListDTO)
 
 inline std::optional<LevelsListDTO> LevelsListDTO::CreateFromJSON(std::string_view jsonString) {
-    return FromJsonText<LevelsListDTO>(jsonString);
+    return ReadSaveListRecord<LevelsListDTO>(jsonString, "allGameLevels");
 }
 
 }  // namespace hb

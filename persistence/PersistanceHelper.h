@@ -30,6 +30,8 @@ struct LevelSO;
 struct DialogSO;
 struct AbilitySO;
 struct DialogsListSO;
+struct LevelsListSO;
+struct AbilitiesListSO;
 
 class PersistanceHelper {
 public:
@@ -110,6 +112,10 @@ public:
     /// "firstSystemAlertShown" nor the language) and resets the flags of GameManager's
     /// level, dialog and ability records: abilities 0 and 200 owned, 3 purchasable.
     static void ResetState();
+    /// The record part of ResetState on any record lists (null lists are skipped): every
+    /// level and dialog flag false, every ability neither available nor purchased but 3
+    /// available and 0 and 200 purchased.
+    static void ResetRecords(LevelsListSO* levels, DialogsListSO* dialogs, AbilitiesListSO* abilities);
 
     // ---- Content tooling: the read-only defaults ----
 

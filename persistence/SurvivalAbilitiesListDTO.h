@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "net/SurvivalAbilityDTO.h"
 #include "persistence/ISaveableDTO.h"
+#include "persistence/SaveJson.h"
+#include "net/SurvivalAbilityDTO.h"
 
 namespace hb {
 
@@ -15,7 +16,7 @@ struct SurvivalAbilitySO;
 struct SurvivalAbilitiesListDTO {
     std::vector<SurvivalAbilityDTO> allAbilities;
 
-    /// nullopt when the text is not a JSON object.
+    /// nullopt when the text is not a JSON object; entries without an integer id are dropped.
     static std::optional<SurvivalAbilitiesListDTO> CreateFromJSON(std::string_view jsonString);
 };
 HB_JSON_RECORD(SurvivalAbilitiesListDTO, allAbilities)
@@ -23,7 +24,7 @@ HB_SAVEABLE_DTO(SurvivalAbilitiesListDTO)
 HB_SAVEABLE_DTO(SurvivalAbilityDTO)
 
 inline std::optional<SurvivalAbilitiesListDTO> SurvivalAbilitiesListDTO::CreateFromJSON(std::string_view jsonString) {
-    return FromJsonText<SurvivalAbilitiesListDTO>(jsonString);
+    return ReadSaveListRecord<SurvivalAbilitiesListDTO>(jsonString, "allAbilities");
 }
 
 /// The saved form of a survival ability record: its id and level (`currencyCost` stays 0).

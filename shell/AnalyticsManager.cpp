@@ -5,17 +5,20 @@
 #include "core/SingletonRule.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/platform/AnalyticsSink.h"
 
 namespace hb {
 
 namespace {
 
-// Hands one event to the analytics sink. Parameters keep the order they were added in.
-void Report(std::string_view eventName, Json parameters) {
+// Hands one event to the analytics sink at once; its outcome is not looked at. The
+// trace line lets a developer follow the reports in the log.
+void Report(std::string_view eventName, const Json& parameters) {
     std::string line = "analytics: ";
     line.append(eventName);
     if (!parameters.empty()) line.append(" ").append(DumpJson(parameters, false));
     Log::Trace(line);
+    Analytics::Sink().Report(eventName, parameters);
 }
 
 }  // namespace
@@ -30,7 +33,7 @@ void AnalyticsManager::LevelFinished(std::string_view levelId, bool withVictory)
     Json parameters = Json::object();
     parameters["levelId"] = std::string(levelId);
     parameters["withVictory"] = withVictory;
-    Report("levelFinished", std::move(parameters));
+    Report("levelFinished", parameters);
 }
 
 void AnalyticsManager::GameFinished() { Report("gameFinished", Json::object()); }

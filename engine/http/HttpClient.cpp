@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -175,7 +176,10 @@ struct HttpClient::State {
                 if (self->stopped.load()) return;
                 if (owner.IsAlive() && onDone) onDone(response);
             });
+            // Counted down only after the post, so PendingCount() == 0 means every
+            // answer is already waiting in the queue.
             std::lock_guard lock(mutex);
+            if (stopping) return;
             --inFlightCount;
         }
     }

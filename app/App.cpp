@@ -1,0 +1,145 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/platform/Platform.h"
+#include "persistence/ContentDatabase.h"
+#include "scenes/SceneCatalog.h"
+
+namespace hb {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+AppWindowFactory& WindowFactory() {
+    static AppWindowFactory factory;
+    return factory;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+LogLevel ParseLogLevel(const std::string& text) {
+    if (text == "trace") return LogLevel::Trace;
+    if (text == "error") return LogLevel::Error;
+    return LogLevel::Info;
+}
+
+// SIGINT and SIGTERM end the loop after the current frame, so the managers are torn
+// down normally; the previous handlers come back when the run ends.
+class InterruptScope {
+public:
+    InterruptScope() {
+        g_interrupted = 0;
+        previousInt_ = std::signal(SIGINT, OnInterrupt);
+        previousTerm_ = std::signal(SIGTERM, OnInterrupt);
+    }
+    ~InterruptScope() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    void (*previousInt_)(int) = SIG_DFL;
+    void (*previousTerm_)(int) = SIG_DFL;
+};
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+App::~App() = default;
+
+void App::SetWindowFactory(AppWindowFactory factory) { WindowFactory() = std::move(factory); }
+
+int App::Run() {
+    Log::SetConsoleLevel(ParseLogLevel(options_.logLevel));
+    if (options_.dataDir) {
+        Files::SetPersistentDataPath(*options_.dataDir);
+        Preferences::Reload();
+    }
+    if (options_.contentDir) Files::SetResourcePath(*options_.contentDir);
+    if (options_.seed) Random::Seed(*options_.seed);
+
+    const std::filesystem::path contentDir = Files::ResourcePath();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        std::fprintf(stderr, "hexbreach: content folder not found: %s (use --content-dir)\n", contentDir.c_str());
+        return 1;
+    }
+    ContentLoadResult content = ContentDatabase::Load(contentDir);
+    for (const ContentError& e : content.errors) Log::Error("content: " + e.ToString());
+    ContentDatabase::Install(std::move(content.database));
+
+    World world;
+    SceneCatalog::RegisterAll(world);
+    if (!world.Scenes().HasScene(options_.scene)) {
+        std::fprintf(stderr, "hexbreach: no scene named \"%s\"\n", options_.scene.c_str());
+        return 2;
+    }
+
+    std::unique_ptr<AppWindow> window;
+    if (!options_.headless) {
+        if (WindowFactory()) window = WindowFactory()(options_);
+        if (!window) {
+            std::printf("hexbreach: %s; running headless\n",
+                        HasDisplay() ? "this build opens no window yet" : "no display found");
+            std::fflush(stdout);
+        }
+    }
+    if (window) window->Attach(world);
+
+    InterruptScope interrupts;
+    Platform::ClearQuitRequest();
+    world.Scenes().LoadScene(options_.scene);
+
+    // --headless steps a fixed 1/60 s per frame as fast as it can (reproducible runs);
+    // otherwise frames take the time they really took, and without a window to wait
+    // on the loop keeps to about 60 frames a second on its own.
+    using Clock = std::chrono::steady_clock;
+    const bool fixedStep = options_.headless;
+    auto previous = Clock::now();
+    uint64_t frames = 0;
+    while (!options_.frames || frames < *options_.frames) {
+        const auto frameStart = Clock::now();
+        if (window && !window->PumpEvents(world)) break;
+        float dt = kFrameSeconds;
+        if (!fixedStep) {
+            dt = std::chrono::duration<float>(frameStart - previous).count();
+            previous = frameStart;
+        }
+        world.Frame(dt);
+        if (window) window->Present(world);
+        ++frames;
+        if (g_interrupted || Platform::QuitRequested()) break;
+        if (!fixedStep && !window)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<float>(kFrameSeconds)));
+    }
+    Log::Info("hexbreach: " + std::to_string(frames) + " frames, last scene \"" + world.Scenes().ActiveSceneName() +
+              "\"");
+    return 0;
+}
+
+}  // namespace hb

@@ -1,0 +1,64 @@
+#pragma once
+// App: the hexbreach program once its options are read. It sets up the folders, the
+// log, the random sources and the content, builds the World with every scene
+// registered, loads the first scene and runs the frame loop.
+//
+// A window is plugged in through AppWindow (the SDL back end registers a factory);
+// without one, or with --headless, the game runs without drawing.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hb {
+
+class World;
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;              ///< run this many frames, then exit
+    std::optional<std::filesystem::path> dataDir;     ///< persistent data folder
+    std::optional<std::filesystem::path> contentDir;  ///< read-only content folder
+    std::optional<uint64_t> seed;                ///< reproducible random draws
+    std::string scene = "MainMenu";              ///< the first scene
+    std::string logLevel = "info";               ///< "trace", "info" or "error"
+};
+
+/// A window (or any presentation surface) that the frame loop drives.
+class AppWindow {
+public:
+    virtual ~AppWindow() = default;
+    /// Once, after the world exists and before the first scene is loaded: install the
+    /// renderer, the input back end and the UI canvas size.
+    virtual void Attach(World& world) = 0;
+    /// Before each frame: moves the platform's events into the world's input. False when
+    /// the window was closed.
+    virtual bool PumpEvents(World& world) = 0;
+    /// After each frame: shows what the world drew.
+    virtual void Present(World& world) = 0;
+};
+
+/// Makes the window for a run, or nullptr when none can be opened (no display): the
+/// game then says so and runs headless.
+using AppWindowFactory = std::function<std::unique_ptr<AppWindow>(const AppOptions&)>;
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+
+    /// Installs the window back end used by later runs (empty: none).
+    static void SetWindowFactory(AppWindowFactory factory);
+
+    /// Runs the game until the frame count is reached, the game asks to quit, the
+    /// window closes or the process is interrupted. Returns the process exit code.
+    int Run();
+
+private:
+    AppOptions options_;
+};
+
+}  // namespace hb

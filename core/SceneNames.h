@@ -1,0 +1,21 @@
+#pragma once
+// The game's scenes, by the names the scene manager knows them under.
+
+#include <array>
+#include <string_view>
+
+namespace hb::scenes {
+
+inline constexpr std::string_view kMainMenu = "MainMenu";
+inline constexpr std::string_view kSettings = "Settings";
+inline constexpr std::string_view kStoryModeMap = "StoryModeMap";
+inline constexpr std::string_view kSurvivalMap = "SurvivalMap";
+inline constexpr std::string_view kLevel = "Level";
+inline constexpr std::string_view kUpgrades = "Upgrades";
+inline constexpr std::string_view kSurvivalUpgrades = "SurvivalUpgrades";
+
+inline constexpr std::array<std::string_view, 7> kAllScenes{
+    kMainMenu, kSettings, kStoryModeMap, kSurvivalMap, kLevel, kUpgrades, kSurvivalUpgrades,
+};
+
+}  // namespace hb::scenes

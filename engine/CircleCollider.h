@@ -1,0 +1,39 @@
+#pragma once
+// CircleCollider: a circle in the x/y plane around its object's world position, found
+// by Physics queries and by taps. Its radius is in the object's local units: the world
+// radius is radius × |world scale x|.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace hb {
+
+class CircleCollider : public Component {
+public:
+    explicit CircleCollider(float radius = 0.5f) : radius_(radius) {}
+    ~CircleCollider() override;
+
+    float GetRadius() const { return radius_; }
+    void SetRadius(float radius);
+    /// Where the circle is now (computed from the transforms, not from the index).
+    Vec2 GetWorldCentre() const;
+    float GetWorldRadius() const;
+
+private:
+    friend class Physics;
+    float radius_;
+    // What the physics index last saw of this collider.
+    Vec2 indexedCentre_;
+    float indexedRadius_ = 0.0f;
+    std::vector<uint64_t> cells_;
+    uint64_t order_ = 0;       // registration order, the tie-break within one object
+    uint32_t slot_ = 0;        // place in the index's collider list
+    uint32_t stamp_ = 0;       // last query that looked at it
+    bool queued_ = false;      // waits to be (re)placed in the grid
+    bool large_ = false;       // too big for the grid: checked by every query
+};
+
+}  // namespace hb

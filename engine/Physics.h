@@ -1,0 +1,77 @@
+#pragma once
+// Physics: the overlap queries of one World over its CircleColliders, in the x/y plane.
+//
+// Contract of every query:
+// - a collider counts when its object is active in the hierarchy and the collider is
+//   enabled (a destroy that is requested but not carried out yet still counts);
+// - circles touch when the distance between their centres is at most the sum of their
+//   radii (the boundary counts);
+// - results come in creation order: object serial, then the order colliders were added.
+//
+// Backed by a uniform hash grid whose cell size follows the typical collider size and
+// query radius. The index is brought up to date lazily, at the next query, for the
+// colliders that were added, removed, resized or moved (through a transform setter,
+// writable GetTransform or SetParent on the object or one of its parents), so a query
+// costs the same on 50 and on 50,000 colliders.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace hb {
+
+class CircleCollider;
+class Object;
+class World;
+
+class Physics {
+public:
+    explicit Physics(World& world) : world_(world) {}
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    /// Every collider whose circle touches the circle (centre.x, centre.y, radius).
+    std::vector<CircleCollider*> OverlapSphere(Vec3 centre, float radius);
+    /// The last created collider whose circle contains `point` (boundary included), for
+    /// taps; nullptr when none does.
+    CircleCollider* ColliderAt(Vec3 point);
+
+    size_t ColliderCount() const { return colliders_.size(); }
+    /// Edge of one grid cell in world units (0 before the first query).
+    float CellSize() const { return cellSize_; }
+
+private:
+    friend class World;
+    friend class Object;
+    friend class CircleCollider;
+
+    bool TracksMoves() const { return !colliders_.empty(); }
+    void NoteMoved(Object& object);
+    void Add(CircleCollider& collider);
+    void Remove(CircleCollider& collider);
+    void Queue(CircleCollider& collider);
+    void Sync();
+    void ChooseCellSize();
+    void Place(CircleCollider& collider);
+    void Unplace(CircleCollider& collider);
+    void QueueSubtree(Object& object);
+    std::vector<CircleCollider*> Query(Vec3 centre, float radius);
+
+    World& world_;
+    std::vector<CircleCollider*> colliders_;
+    std::vector<Ref<CircleCollider>> queued_;
+    std::vector<Ref<Object>> moved_;
+    std::unordered_map<uint64_t, std::vector<CircleCollider*>> cells_;
+    std::vector<CircleCollider*> large_;
+    float cellSize_ = 0.0f;
+    size_t countAtCellChoice_ = 0;
+    double typicalQueryRadius_ = 0.0;
+    uint64_t nextOrder_ = 0;
+    uint32_t stamp_ = 0;
+};
+
+}  // namespace hb

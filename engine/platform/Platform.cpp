@@ -1,0 +1,116 @@
+#include "engine/platform/Platform.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace hb::Platform {
+
+namespace {
+
+std::mutex& HookMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(const std::string&)>& Hook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+std::atomic<bool> g_quit{false};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+/// An address we are willing to give the browser: http(s), a host, nothing that a
+/// launcher could read as an option or a second argument.
+bool IsWebAddress(std::string_view url) {
+    std::string_view rest;
+    if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest[0] == '/') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+}  // namespace
+
+bool OpenUrl(std::string_view url) {
+    const std::string address(url);
+    if (!IsWebAddress(url)) {
+        Log::Error("OpenUrl: refusing to open \"" + address + "\" (only http and https addresses)");
+        return false;
+    }
+    {
+        std::lock_guard lock(HookMutex());
+        if (Hook()) {
+            Hook()(address);
+            return true;
+        }
+    }
+    // Started directly (no shell): the address is exactly one argument.
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Error("OpenUrl: cannot start xdg-open: " + std::string(std::strerror(rc)));
+        return false;
+    }
+    // Reaped in the background so no zombie is left; xdg-open ends quickly.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+void SetOpenUrlHook(std::function<void(const std::string&)> hook) {
+    std::lock_guard lock(HookMutex());
+    Hook() = std::move(hook);
+}
+
+void RequestQuit() { g_quit = true; }
+bool QuitRequested() { return g_quit; }
+void ClearQuitRequest() { g_quit = false; }
+
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> out;
+    // Works without SDL_Init: SDL reads the desktop's locale settings directly.
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string code(l->language);
+        for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        out.push_back(std::move(code));
+    }
+    SDL_free(locales);
+    return out;
+}
+
+bool SystemLanguageIsRussian() {
+    const auto languages = PreferredLanguages();
+    return !languages.empty() && languages.front() == "ru";
+}
+
+}  // namespace hb::Platform

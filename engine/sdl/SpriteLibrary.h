@@ -1,0 +1,53 @@
+#pragma once
+// SpriteLibrary: the game's pictures by sprite id. An id names either an SVG file of
+// assets/sprites (node_core names assets/sprites/node_core.svg) or a procedural recipe
+// drawn for the exact size asked (panels and buttons whose cut corners must not stretch,
+// the background grid, the glitch displacement map). Nothing is downloaded: every
+// picture is vector art in the repository or code here.
+//
+// Engine-internal: only engine/sdl uses it. SDL types appear as forward declarations.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+
+struct SDL_Surface;
+
+namespace hb {
+
+class SpriteLibrary {
+public:
+    /// HEXBREACH_ASSETS_DIR, else the assets/ folder beside the resource folder, else ./assets.
+    static std::filesystem::path DefaultAssetsPath();
+
+    explicit SpriteLibrary(std::filesystem::path assetsDir = DefaultAssetsPath());
+
+    /// Whether `id` names an SVG file or a recipe.
+    bool Has(std::string_view id) const;
+    /// Recipes are drawn at the exact size asked; SVG files keep their own aspect.
+    bool IsProcedural(std::string_view id) const;
+    /// The picture's own size in pixels (the SVG's width and height); 0 x 0 when unknown.
+    Vec2 NaturalSize(std::string_view id) const;
+    /// The SVG text behind `id` (a file, or a recipe drawn at `w` x `h`); nullopt when
+    /// `id` is unknown or the recipe is not vector art.
+    std::optional<std::string> SvgSource(std::string_view id, int w, int h) const;
+    /// A new ARGB8888 surface of `w` x `h` pixels (the caller frees it), or nullptr for an
+    /// unknown id (logged once per id).
+    SDL_Surface* Rasterize(std::string_view id, int w, int h);
+
+    const std::filesystem::path& AssetsDir() const { return dir_; }
+
+private:
+    const std::string* FileText(std::string_view id) const;
+
+    std::filesystem::path dir_;
+    mutable std::map<std::string, std::optional<std::string>, std::less<>> files_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace hb

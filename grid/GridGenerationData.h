@@ -1,0 +1,69 @@
+#pragma once
+// GridGenerationData: everything the level generator works on, from the node counts of
+// the level record to the typed maze. The data steps (settings, maze, steps, types)
+// run on it without any scene, so the tool, the tests and the benchmark use them as
+// they are; GridGenerationController carries the same fields on the level container.
+//
+// The counters are what is still to place: placement consumes them (some may end
+// below zero, as the guard rule allows).
+
+#include <vector>
+
+#include "grid/Connector.h"
+#include "grid/Hex.h"
+#include "grid/HexModel.h"
+#include "grid/HexParallelogram.h"
+#include "grid/OrderedHexSet.h"
+#include "grid/WallList.h"
+
+namespace hb {
+
+struct LevelSO;
+struct SurvivalLevelSO;
+
+struct GridGenerationData {
+    // Node counts still to place.
+    int securityNodesCount = 0;  ///< level 1 (story: includes the spider and vampire counts)
+    int securityNodesL2Count = 0;
+    int securityNodesL3Count = 0;
+    int spiderNodesCount = 0;   ///< security nodes still to turn into spiders at creation
+    int vampireNodesCount = 0;  ///< level-1 security nodes still to turn into vampires at creation
+    int vulnerabilityNodesCount = 0;  ///< the total of all three levels
+    int vulnerabilityNodesL2Count = 0;
+    int vulnerabilityNodesL3Count = 0;
+    int resourceNodesCount = 0;  ///< the total of all three levels
+    int resourceNodesL2Count = 0;
+    int resourceNodesL3Count = 0;
+    int evidenceNodeCount = 0;  ///< survival only
+
+    int gridWidth = 0;
+    int gridHeight = 0;
+    bool coreNodeSet = false;
+    bool isSurvivalMode = false;
+
+    HexParallelogram allNodes;  ///< the allowed cells
+    WallList walls;             ///< the growth frontier; may hold a cell several times
+    OrderedHexSet inMaze;       ///< the maze cells; emptied again by the step numbering
+    OrderedHexSet inMazeWithSteps;  ///< all maze cells, in breadth-first order
+    std::vector<HexModelPtr> inMazeWithStepsModel;        ///< one model per maze cell, breadth-first
+    std::vector<HexModelPtr> resultMazeWithAllDataSetUp;  ///< the typed models (same objects)
+    std::vector<Connector> connectors;  ///< one per adjacent pair, relative to the start cell
+    Hex startNodeHex;                   ///< in grid coordinates
+    int maxStep = 0;                    ///< number of breadth-first layers
+
+    /// Fills the counters and the grid size from a story level, then replaces bad values
+    /// by the defaults (negative totals, non-positive sizes).
+    void prepareAllCountsData(const LevelSO& level);
+    /// The same from a survival level: its own sums, evidence, and the survival defaults.
+    void prepareAllCountsData(const SurvivalLevelSO& level);
+    /// True when any of the three security counters is above 0.
+    bool isAnySecurityNodeCount() const {
+        return securityNodesCount > 0 || securityNodesL2Count > 0 || securityNodesL3Count > 0;
+    }
+};
+
+/// Runs the data steps after the settings: allowed cells, maze growth, links, step
+/// numbering and node-type placement. Uses the shared Random generator.
+void GenerateLevelData(GridGenerationData& data);
+
+}  // namespace hb

@@ -1,0 +1,77 @@
+#include "grid/LevelAssembler.h"
+
+#include <array>
+
+#include "engine/Random.h"
+#include "grid/NodeTypePlacer.h"
+#include "grid/RankedSlots.h"
+
+namespace hb::LevelAssembler {
+
+namespace {
+
+struct DirectionLook {
+    Vec3 offset;
+    float angle;
+};
+
+// Indexed like Hex::AXIAL_DIRECTIONS, looked up by first - second.
+constexpr std::array<DirectionLook, 6> kLooks{{
+    {{-85.0f, 0.0f, 0.0f}, 90.0f},
+    {{-48.0f, -85.0f, 0.0f}, 150.0f},
+    {{48.0f, -85.0f, 0.0f}, 210.0f},
+    {{85.0f, 0.0f, 0.0f}, -90.0f},
+    {{48.0f, 85.0f, 0.0f}, -30.0f},
+    {{-48.0f, 85.0f, 0.0f}, 30.0f},
+}};
+
+const DirectionLook* LookOf(const Connector& con) {
+    const Hex d = con.first - con.second;
+    for (size_t i = 0; i < Hex::AXIAL_DIRECTIONS.size(); ++i)
+        if (Hex::AXIAL_DIRECTIONS[i] == d) return &kLooks[i];
+    return nullptr;
+}
+
+}  // namespace
+
+Vec3 FindAngle(const Connector& con) {
+    const DirectionLook* look = LookOf(con);
+    return Vec3{0.0f, 0.0f, look ? look->angle : 0.0f};
+}
+
+Vec3 FindPositionOffset(const Connector& con) {
+    const DirectionLook* look = LookOf(con);
+    return look ? look->offset : Vec3{};
+}
+
+std::vector<ConnectorPlacement> PlanConnections(const GridGenerationData& data) {
+    std::vector<ConnectorPlacement> out;
+    out.reserve(data.connectors.size());
+    for (const Connector& con : data.connectors)
+        out.push_back({con, con.first.ToWorld() + FindPositionOffset(con) * kConnectorScale, FindAngle(con).z});
+    return out;
+}
+
+std::vector<NodePlacement> PlanMaze(GridGenerationData& data, const CoreTemplateChoice& core) {
+    auto& remaining = data.resultMazeWithAllDataSetUp;
+    const Hex offsetHex = -data.startNodeHex;
+    // The k-th model still in the list is the k-th live slot: picks and removals never shift the rest.
+    RankedSlots left;
+    left.Reserve(static_cast<int32_t>(remaining.size()));
+    for (size_t i = 0; i < remaining.size(); ++i) left.Append();
+
+    std::vector<NodePlacement> out;
+    out.reserve(remaining.size());
+    while (left.LiveCount() > 0) {
+        GeneralRandom random;
+        const int32_t slot = left.FindLive(random.Next(0, left.LiveCount()));
+        const HexModelPtr& model = remaining[static_cast<size_t>(slot)];
+        out.push_back({model, NodeTypePlacer::findOutWhatPrefabToChose(data, *model, core),
+                       (model->hex + offsetHex).ToWorld()});
+        left.Kill(slot);
+    }
+    remaining.clear();
+    return out;
+}
+
+}  // namespace hb::LevelAssembler

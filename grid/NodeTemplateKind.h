@@ -1,0 +1,42 @@
+#pragma once
+// Which of the generator's node templates a cell is created from; each value names the
+// GridGenerationController field that holds the template.
+
+#include <cstdint>
+#include <string_view>
+
+namespace hb {
+
+enum class NodeTemplateKind : int32_t {
+    emptyNodePrefab,
+    startNodePrefab,
+    coreNodePrefab,
+    coreNodePrefabL2,
+    coreNodePrefabL3,
+    unbeatableCoreNodePrefab,
+    securityPrefab,
+    securityPrefabL2,
+    securityPrefabL3,
+    spiderNodePrefab,
+    vampireNodePrefab,
+    vulnerabilityPrefab,
+    vulnerabilityPrefabL2,
+    vulnerabilityPrefabL3,
+    resourcesPrefab,
+    resourcesPrefabL2,
+    resourcesPrefabL3,
+    evidencePrefab,
+};
+
+/// The field name ("emptyNodePrefab", ...).
+std::string_view NodeTemplateKindName(NodeTemplateKind kind);
+
+/// What the core's template depends on: the current story level (read in both game
+/// modes) and whether the scene has an unbeatable core template.
+struct CoreTemplateChoice {
+    bool isAlwaysVictory = false;
+    int actId = 1;
+    bool hasUnbeatableCoreTemplate = false;
+};
+
+}  // namespace hb

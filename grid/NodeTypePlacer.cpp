@@ -1,0 +1,280 @@
+#include "grid/NodeTypePlacer.h"
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace hb {
+
+namespace {
+
+/// Draws until an Empty model at `step` or deeper comes up; the list must hold one.
+HexModel* DrawEmpty(const std::vector<HexModelPtr>& list, int step) {
+    const int count = static_cast<int>(list.size());
+    for (;;) {
+        HexModel* m = list[static_cast<size_t>(Random::Range(0, count))].get();
+        if (m->nodeType == NodeType::Empty && m->step >= step) return m;
+    }
+}
+
+int CountEmpty(const std::vector<HexModelPtr>& list) {
+    int n = 0;
+    for (const auto& m : list) n += m->nodeType == NodeType::Empty;
+    return n;
+}
+
+}  // namespace
+
+std::string_view NodeTemplateKindName(NodeTemplateKind kind) {
+    switch (kind) {
+        case NodeTemplateKind::emptyNodePrefab: return "emptyNodePrefab";
+        case NodeTemplateKind::startNodePrefab: return "startNodePrefab";
+        case NodeTemplateKind::coreNodePrefab: return "coreNodePrefab";
+        case NodeTemplateKind::coreNodePrefabL2: return "coreNodePrefabL2";
+        case NodeTemplateKind::coreNodePrefabL3: return "coreNodePrefabL3";
+        case NodeTemplateKind::unbeatableCoreNodePrefab: return "unbeatableCoreNodePrefab";
+        case NodeTemplateKind::securityPrefab: return "securityPrefab";
+        case NodeTemplateKind::securityPrefabL2: return "securityPrefabL2";
+        case NodeTemplateKind::securityPrefabL3: return "securityPrefabL3";
+        case NodeTemplateKind::spiderNodePrefab: return "spiderNodePrefab";
+        case NodeTemplateKind::vampireNodePrefab: return "vampireNodePrefab";
+        case NodeTemplateKind::vulnerabilityPrefab: return "vulnerabilityPrefab";
+        case NodeTemplateKind::vulnerabilityPrefabL2: return "vulnerabilityPrefabL2";
+        case NodeTemplateKind::vulnerabilityPrefabL3: return "vulnerabilityPrefabL3";
+        case NodeTemplateKind::resourcesPrefab: return "resourcesPrefab";
+        case NodeTemplateKind::resourcesPrefabL2: return "resourcesPrefabL2";
+        case NodeTemplateKind::resourcesPrefabL3: return "resourcesPrefabL3";
+        case NodeTemplateKind::evidencePrefab: return "evidencePrefab";
+    }
+    return {};
+}
+
+void NodeTypePlacer::BuildModelIndex() const {
+    modelIndex_ = HexIndex(HexBox::AroundGrid(d_.gridWidth, d_.gridHeight, 1));
+    // Backwards, so that a cell listed twice maps to its first model.
+    for (size_t i = d_.inMazeWithStepsModel.size(); i-- > 0;)
+        modelIndex_.Set(d_.inMazeWithStepsModel[i]->hex, static_cast<int32_t>(i));
+    indexedModels_ = d_.inMazeWithStepsModel.size();
+}
+
+void NodeTypePlacer::findOutNodesTypes() {
+    BuildModelIndex();
+    findIfCoreNode(d_.inMazeWithStepsModel);
+
+    std::vector<HexModelPtr> firstRunResults;
+    firstRunResults.reserve(d_.inMazeWithStepsModel.size());
+    for (const auto& model : d_.inMazeWithStepsModel) {
+        findEndsOfMaze(findIfStartNode(*model));
+        firstRunResults.push_back(model);
+    }
+
+    findOtherPlacesForResource(firstRunResults);
+    findIfVulnearability(firstRunResults);
+    for (const auto& model : firstRunResults)
+        if (model->nodeType == NodeType::Empty && d_.isAnySecurityNodeCount()) findIfSecurityNode(*model);
+    if (d_.isAnySecurityNodeCount())
+        for (const auto& model : firstRunResults) placeRandomSecurityNodes(*model);
+    findIfEvidence(firstRunResults);
+    d_.resultMazeWithAllDataSetUp = std::move(firstRunResults);
+}
+
+void NodeTypePlacer::findIfCoreNode(const std::vector<HexModelPtr>& hexModelsWithSteps) {
+    if (d_.coreNodeSet) return;
+    HexModel* core = findRandomHexModelByStep(hexModelsWithSteps, d_.maxStep - 3);
+    if (core == nullptr) {
+        Log::Error("findIfCoreNode: no empty cell on the deepest layers; the level has no core");
+        return;
+    }
+    d_.coreNodeSet = true;
+    core->nodeType = NodeType::Core;
+    core->nodeLevel = 1;
+}
+
+HexModel& NodeTypePlacer::findIfStartNode(HexModel& model) const {
+    if (model.hex == d_.startNodeHex || model.step == 0) model.nodeType = NodeType::Start;
+    return model;
+}
+
+HexModel& NodeTypePlacer::findEndsOfMaze(HexModel& model) {
+    if (model.nodeType != NodeType::Empty || d_.resourceNodesCount <= 0) return model;
+    int inMaze = 0;
+    for (Hex n : model.hex.Neighbours()) inMaze += d_.inMazeWithSteps.Contains(n);
+    if (inMaze != 1) return model;
+    model.nodeType = NodeType::Resource;
+    model.nodeLevel = 1;
+    --d_.resourceNodesCount;
+    if (d_.resourceNodesL2Count > 0) {
+        --d_.resourceNodesL2Count;
+        model.nodeLevel = 2;
+    } else if (d_.resourceNodesL3Count > 0) {
+        --d_.resourceNodesL3Count;
+        model.nodeLevel = 3;
+    }
+    return model;
+}
+
+void NodeTypePlacer::PlaceRandom(const std::vector<HexModelPtr>& list, int& count, NodeType type, int level,
+                                 int& emptyLeft, const char* what) {
+    while (count > 0) {
+        if (emptyLeft == 0) {
+            Log::Error(std::string("No empty cell left for ") + what + ": " + std::to_string(count) + " not placed");
+            return;
+        }
+        HexModel* model = DrawEmpty(list, INT32_MIN);
+        model->nodeType = type;
+        model->nodeLevel = level;
+        --emptyLeft;
+        --count;
+    }
+}
+
+void NodeTypePlacer::findOtherPlacesForResource(const std::vector<HexModelPtr>& firstRunResults) {
+    int empty = CountEmpty(firstRunResults);
+    PlaceRandom(firstRunResults, d_.resourceNodesCount, NodeType::Resource, 1, empty, "a resource node");
+    PlaceRandom(firstRunResults, d_.resourceNodesL2Count, NodeType::Resource, 2, empty, "a level-2 resource node");
+    PlaceRandom(firstRunResults, d_.resourceNodesL3Count, NodeType::Resource, 3, empty, "a level-3 resource node");
+}
+
+void NodeTypePlacer::findIfVulnearability(const std::vector<HexModelPtr>& firstRunResults) {
+    int empty = CountEmpty(firstRunResults);
+    PlaceRandom(firstRunResults, d_.vulnerabilityNodesCount, NodeType::Vuln, 1, empty, "a vulnerability node");
+    PlaceRandom(firstRunResults, d_.vulnerabilityNodesL2Count, NodeType::Vuln, 2, empty,
+                "a level-2 vulnerability node");
+    PlaceRandom(firstRunResults, d_.vulnerabilityNodesL3Count, NodeType::Vuln, 3, empty,
+                "a level-3 vulnerability node");
+}
+
+void NodeTypePlacer::findIfEvidence(const std::vector<HexModelPtr>& firstRunResults) {
+    if (!d_.isSurvivalMode) return;
+    int empty = CountEmpty(firstRunResults);
+    PlaceRandom(firstRunResults, d_.evidenceNodeCount, NodeType::Evidence, 1, empty, "an evidence node");
+}
+
+HexModel* NodeTypePlacer::ModelOf(Hex hex) const {
+    if (indexedModels_ != d_.inMazeWithStepsModel.size()) BuildModelIndex();
+    const int32_t i = modelIndex_.Get(hex);
+    return i == HexIndex::kAbsent ? nullptr : d_.inMazeWithStepsModel[static_cast<size_t>(i)].get();
+}
+
+std::vector<HexModel*> NodeTypePlacer::findNeighbours(const HexModel& model, const OrderedHexSet& actualSet) const {
+    std::vector<HexModel*> out;
+    for (Hex n : model.hex.Neighbours())
+        if (actualSet.Contains(n))
+            if (HexModel* m = ModelOf(n)) out.push_back(m);
+    return out;
+}
+
+int NodeTypePlacer::isAtLeastOneNeighbourNotEmpty(const HexModel& model, const OrderedHexSet& setOfHexes) const {
+    int listed = 0;
+    int empty = 0;
+    int maxLevel = 0;
+    for (Hex n : model.hex.Neighbours()) {
+        if (!setOfHexes.Contains(n)) continue;
+        const HexModel* neighbour = ModelOf(n);
+        if (neighbour == nullptr) continue;
+        ++listed;
+        switch (neighbour->nodeType) {
+            case NodeType::Core: break;  // neither blocks nor counts as typed
+            case NodeType::Start:
+            case NodeType::Security: return 0;
+            default:
+                if (neighbour->nodeLevel > maxLevel) maxLevel = neighbour->nodeLevel;
+                if (neighbour->nodeType == NodeType::Empty) ++empty;
+        }
+    }
+    return empty < listed ? maxLevel : 0;
+}
+
+HexModel& NodeTypePlacer::findIfSecurityNode(HexModel& model) {
+    const int level = isAtLeastOneNeighbourNotEmpty(model, d_.inMazeWithSteps);
+    if (level == 0) return model;
+    model.nodeType = NodeType::Security;
+    model.nodeLevel = level;
+    if (level == 1)
+        --d_.securityNodesCount;
+    else if (level == 2)
+        --d_.securityNodesL2Count;
+    else if (level == 3)
+        --d_.securityNodesL3Count;
+    return model;
+}
+
+HexModel& NodeTypePlacer::placeRandomSecurityNodes(HexModel& model) {
+    if (model.nodeType != NodeType::Empty) return model;
+    if (d_.securityNodesCount > 0) {
+        --d_.securityNodesCount;
+        model.nodeType = NodeType::Security;
+        model.nodeLevel = 1;
+        if (d_.securityNodesL2Count > 0 && model.step >= 4) {
+            --d_.securityNodesL2Count;
+            model.nodeLevel = 2;
+        }
+    } else if (d_.securityNodesL2Count > 0) {
+        if (model.step >= 4) {
+            --d_.securityNodesL2Count;
+            model.nodeType = NodeType::Security;
+            model.nodeLevel = 2;
+        }
+    } else if (d_.securityNodesL3Count <= 0) {
+        return model;
+    }
+    if (d_.securityNodesL3Count > 0 && model.step >= 5) {
+        --d_.securityNodesL3Count;
+        model.nodeType = NodeType::Security;
+        model.nodeLevel = 3;
+    }
+    return model;
+}
+
+HexModel* NodeTypePlacer::findRandomHexModel(const std::vector<HexModelPtr>& list) {
+    return findRandomHexModelByStep(list, INT32_MIN);
+}
+
+HexModel* NodeTypePlacer::findRandomHexModelByStep(const std::vector<HexModelPtr>& list, int step) {
+    bool any = false;
+    for (const auto& m : list)
+        if (m->nodeType == NodeType::Empty && m->step >= step) {
+            any = true;
+            break;
+        }
+    return any ? DrawEmpty(list, step) : nullptr;
+}
+
+NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& data, const HexModel& model,
+                                                           const CoreTemplateChoice& core) {
+    switch (model.nodeType) {
+        case NodeType::Core:
+            if (core.isAlwaysVictory && core.hasUnbeatableCoreTemplate) return NodeTemplateKind::unbeatableCoreNodePrefab;
+            if (core.actId == 3) return NodeTemplateKind::coreNodePrefabL3;
+            if (core.actId == 2) return NodeTemplateKind::coreNodePrefabL2;
+            return NodeTemplateKind::coreNodePrefab;
+        case NodeType::Security:
+            if (data.spiderNodesCount > 0) {
+                --data.spiderNodesCount;
+                return NodeTemplateKind::spiderNodePrefab;
+            }
+            if (model.nodeLevel == 3) return NodeTemplateKind::securityPrefabL3;
+            if (model.nodeLevel == 2) return NodeTemplateKind::securityPrefabL2;
+            if (data.vampireNodesCount > 0) {
+                --data.vampireNodesCount;
+                return NodeTemplateKind::vampireNodePrefab;
+            }
+            return NodeTemplateKind::securityPrefab;
+        case NodeType::Vuln:
+            if (model.nodeLevel == 3) return NodeTemplateKind::vulnerabilityPrefabL3;
+            if (model.nodeLevel == 2) return NodeTemplateKind::vulnerabilityPrefabL2;
+            return NodeTemplateKind::vulnerabilityPrefab;
+        case NodeType::Resource:
+            if (model.nodeLevel == 3) return NodeTemplateKind::resourcesPrefabL3;
+            if (model.nodeLevel == 2) return NodeTemplateKind::resourcesPrefabL2;
+            return NodeTemplateKind::resourcesPrefab;
+        case NodeType::Start: return NodeTemplateKind::startNodePrefab;
+        case NodeType::Evidence: return NodeTemplateKind::evidencePrefab;
+        case NodeType::Empty: break;
+    }
+    return NodeTemplateKind::emptyNodePrefab;
+}
+
+}  // namespace hb

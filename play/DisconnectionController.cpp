@@ -1,0 +1,55 @@
+#include "play/DisconnectionController.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace hb {
+
+void DisconnectionController::StartDisconnection(int nodesCount) {
+    ConfigureDisconnectionPointsValue(nodesCount);
+    ConfigureSlider();
+    if (Slider* slider = disconnectionSlider.Get()) slider->GetObject().SetActive(true);
+    if (Text* caption = text.Get()) caption->GetObject().SetActive(true);
+}
+
+void DisconnectionController::ConfigureDisconnectionPointsValue(int nodesCount) {
+    Log::Info("nodesCount: " + std::to_string(nodesCount));
+    const GameManager* game = GameManager::instance.Get();
+    if (game == nullptr) return;
+    const float share = static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
+    const int alertBudget =
+        static_cast<int>(share) + game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
+    // Halved in integers before the rounding, so the rounding never moves it.
+    maxDisconnectionPoints = alertBudget / 2;
+}
+
+void DisconnectionController::ConfigureSlider() {
+    if (Slider* slider = disconnectionSlider.Get())
+        slider->SetRange(slider->MinValue(), static_cast<float>(maxDisconnectionPoints));
+}
+
+void DisconnectionController::UpdateSlider() {
+    if (Slider* slider = disconnectionSlider.Get()) slider->SetValue(static_cast<float>(currentDisconnectionPoints));
+}
+
+void DisconnectionController::UpdateDisconnectionPoints(int /*forceValue*/) {
+    if (GameManager* game = GameManager::instance.Get(); game != nullptr && game->activatedCircumspectionShieldValue >= 1) {
+        game->DecrementCircumspectionShieldValue();
+        return;
+    }
+    ChangeDisconnectionPointsValue(0);
+}
+
+void DisconnectionController::ChangeDisconnectionPointsValue(int forceValue) {
+    currentDisconnectionPoints += forceValue != 0 ? forceValue : 1;
+    UpdateSlider();
+    if (currentDisconnectionPoints >= maxDisconnectionPoints)
+        if (GameManager* game = GameManager::instance.Get()) game->CompleteLevel(false);
+}
+
+}  // namespace hb

@@ -1,0 +1,13 @@
+#include "play/Node.h"
+
+#include "engine/Object.h"
+
+namespace hb {
+
+Hex Node::ToHex() const { return Hex::FromWorld(GetObject().GetWorldPosition()); }
+
+Hex Node::ToLocalHex() const { return Hex::FromWorld(GetObject().GetTransform().localPosition); }
+
+void Node::SnapToGrid() { GetObject().SetLocalPosition(ToLocalHex().ToWorld()); }
+
+}  // namespace hb

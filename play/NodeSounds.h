@@ -1,0 +1,30 @@
+#pragma once
+// NodeSounds: the effect sounds node play chooses (which one, and when, is decided by
+// the callers: ConnectionController and the alert). Each plays through the sound
+// manager's effect operation of the same name; nothing plays without a sound manager.
+
+#include <string_view>
+
+namespace hb {
+
+enum class NodeSound {
+    Mistake,             ///< a tap on a node that can be neither connected nor hacked
+    SecurityNodeAppear,  ///< a security node connected
+    SecurityNodeHacked,
+    SecurityAlarm,       ///< the alert starts
+    ReceiveMoney,        ///< a resource node hacked
+    ReceiveVirusHP,      ///< a vulnerability node hacked
+    ReceiveDamage,       ///< a hack step on a damaging node
+    NullifierUse,
+    NodeConnection,      ///< a plain, resource or vulnerability node connected
+};
+
+/// The sound manager operation that plays it ("PlayMistake", ..., "ReceiveDamage").
+std::string_view NodeSoundOperation(NodeSound sound);
+
+class NodeSounds {
+public:
+    static void Play(NodeSound sound);
+};
+
+}  // namespace hb

@@ -1,0 +1,238 @@
+#include "play/SpriteController.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "play/ConnectionController.h"
+#include "play/DetectionController.h"
+
+namespace hb {
+
+namespace {
+
+void SetShown(const Ref<Object>& part, bool shown) {
+    if (Object* o = part.Get()) o->SetActive(shown);
+}
+
+void SetUniformScale(const Ref<Object>& part, float scale) {
+    if (Object* o = part.Get()) o->SetLocalScale({scale, scale, scale});
+}
+
+float ScaleX(const Ref<Object>& part) {
+    const Object* o = part.Get();
+    return o ? o->GetTransform().localScale.x : 0.0f;
+}
+
+void SetText(const Ref<Text>& part, std::string value) {
+    if (Text* t = part.Get()) t->text = std::move(value);
+}
+
+void HideText(const Ref<Text>& part) {
+    if (Text* t = part.Get()) t->GetObject().SetActive(false);
+}
+
+std::string FigureText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+
+}  // namespace
+
+void SpriteController::Awake() {
+    if (const GameManager* game = GameManager::instance.Get()) isAnimationOn = game->GetShouldAnimateNodes();
+}
+
+// ---------------------------------------------------------------- opening and connecting
+
+void SpriteController::EnableForConnectVisualization() {
+    if (isAnimationOn) {
+        // A node re-opened while its cover still shrinks starts one fresh shrink: two
+        // running at once would let the older one uncover a node shut in between.
+        StopCurrentAnimation();
+        currentCoroutine = StartCoroutine(AvailabilityOpenAnimation());
+    } else {
+        simpleEnable();
+    }
+    const ConnectionController* node = GetObject().GetComponent<ConnectionController>();
+    if (node != nullptr && node->isConnected()) {
+        ShowNodeGlow();
+        SetMainImageVisibility(true);
+        UpdateDefencesCount(false);
+    }
+}
+
+Task SpriteController::AvailabilityOpenAnimation() {
+    SetMainImageVisibility(true);
+    const float start = ScaleX(unavailableOverlay);
+    float remaining = kOpeningSeconds;
+    while (remaining > 0.0f) {
+        remaining -= GetWorld().GetTime().deltaTime;
+        SetUniformScale(unavailableOverlay, start * remaining / kOpeningSeconds);
+        co_await NextFrame{};
+    }
+    SetShown(unavailableOverlay, false);
+    SetUniformScale(unavailableOverlay, unavailableOverlayScaleValue);
+    currentCoroutine = 0;
+}
+
+void SpriteController::ConnectToCurrentNode(int damageOnHackStep, int nodeHealth, int nodeBonusHealth, bool isHacked) {
+    SetMainImageVisibility(true);
+    UpdateNodeDamageAndHealthVisualization(damageOnHackStep, nodeHealth, nodeBonusHealth);
+    UpdateDefencesCount(false);
+    SetUnavailableOverlay(isHacked);
+    HideDisabledOverlay();
+}
+
+void SpriteController::UpdateNodeDamageAndHealthVisualization(int damageOnHackStep, int nodeHealth,
+                                                              int nodeBonusHealth) {
+    UpdateNodeHealthText(nodeHealth);
+    UpdateNodeDamageText(damageOnHackStep);
+    UpdateNodeBonusHealthText(nodeBonusHealth);
+}
+
+void SpriteController::HackCurrentNode(bool isHacked, float /*nodeHealthPercentage*/, int nodeHealth) {
+    UpdateNodeHealthText(nodeHealth);
+    if (isHacked) DisableForConnect();
+}
+
+void SpriteController::NullifyCurrentNode(bool isHacked) {
+    SetMainImageVisibility(true);
+    DisableHealthAndDamage();
+    SetUnavailableOverlay(isHacked);
+    UpdateDefencesCount(false);
+    HideDisabledOverlay();
+    if (isHacked) DisableForConnect();
+    SetUnavailableOverlay(isHacked);
+}
+
+// ---------------------------------------------------------------- shutting and throwing back
+
+void SpriteController::DisableForConnect() {
+    StopCurrentAnimation();
+    HideAllGlows();
+    SetUnavailableOverlay(true);
+}
+
+void SpriteController::RevertConnection() {
+    UpdateNodeDamageAndHealthVisualization(0, 0, 0);
+    UpdateDefencesCount(true);
+    Disconnect();
+}
+
+void SpriteController::Disconnect() {
+    HideAllGlows();
+    if (isAnimationOn)
+        StartCoroutine(DisconnectAnimation());
+    else
+        simpleDisconnect();
+}
+
+Task SpriteController::DisconnectAnimation() {
+    // Not held in currentCoroutine: only the opening shrink may be stopped by a shut.
+    const float target = ScaleX(disconnectedOverlay);
+    SetUniformScale(disconnectedOverlay, 0.0f);
+    SetShown(disconnectedOverlay, true);
+    float elapsed = 0.0f;
+    do {
+        elapsed += GetWorld().GetTime().deltaTime;
+        SetUniformScale(disconnectedOverlay, target * elapsed / kDisconnectSeconds);
+        co_await NextFrame{};
+    } while (elapsed < kDisconnectSeconds);
+    SetShown(unavailableOverlay, false);
+    SetMainImageVisibility(false);
+}
+
+void SpriteController::simpleEnable() {
+    SetMainImageVisibility(true);
+    SetShown(unavailableOverlay, false);
+}
+
+void SpriteController::simpleDisconnect() {
+    SetShown(disconnectedOverlay, true);
+    SetShown(unavailableOverlay, false);
+    SetMainImageVisibility(false);
+}
+
+void SpriteController::StopCurrentAnimation() {
+    if (currentCoroutine != 0) StopCoroutine(currentCoroutine);
+    currentCoroutine = 0;
+}
+
+// ---------------------------------------------------------------- figures and defences
+
+void SpriteController::DisableHealthAndDamage() {
+    HideText(nodeHealthText);
+    HideText(nodeDamageText);
+    HideText(nodeBonusHealthText);
+}
+
+void SpriteController::UpdateNodeHealthText(int health) { SetText(nodeHealthText, FigureText(health)); }
+void SpriteController::UpdateNodeDamageText(int damage) { SetText(nodeDamageText, FigureText(damage)); }
+
+void SpriteController::UpdateNodeBonusHealthText(int bonus) {
+    SetText(nodeBonusHealthText, bonus != 0 ? "+" + std::to_string(bonus) : std::string());
+}
+
+void SpriteController::UpdateDefencesCount(bool forceZeroDefenceCount) {
+    int count = 0;
+    if (!forceZeroDefenceCount)
+        if (const DetectionController* detection = GetObject().GetComponent<DetectionController>())
+            count = detection->CountNeighborsDefences();
+    if (count == 0) {
+        UpdateNearestDefenceCountText("");
+        UpdateDefenceCountGlow(false);
+    } else {
+        UpdateNearestDefenceCountText(std::to_string(count));
+        UpdateDefenceCountGlow(true);
+    }
+}
+
+void SpriteController::UpdateDefencesCountOnDefenceHacked() { UpdateDefencesCount(false); }
+
+void SpriteController::UpdateNearestDefenceCountText(std::string_view text) {
+    SetText(nearestDefencesCount, std::string(text));
+}
+
+bool SpriteController::IsHackedOrUnavailable() const {
+    const ConnectionController* node = GetObject().GetComponent<ConnectionController>();
+    return node != nullptr && (node->isHacked() || node->isUnavailable());
+}
+
+void SpriteController::UpdateDefenceCountGlow(bool isDangerNear) {
+    if (IsHackedOrUnavailable()) return;
+    if (isDangerNear)
+        ShowNodeInDangerGlow();
+    else
+        ShowNodeGlow();
+}
+
+void SpriteController::ShowNodeGlow() {
+    SetShown(nodeGlowWhenInDanger, false);
+    SetShown(nodeGlow, true);
+}
+
+void SpriteController::ShowNodeInDangerGlow() {
+    SetShown(nodeGlow, false);
+    SetShown(nodeGlowWhenInDanger, true);
+}
+
+void SpriteController::HideAllGlows() {
+    SetShown(nodeGlow, false);
+    SetShown(nodeGlowWhenInDanger, false);
+}
+
+// ---------------------------------------------------------------- covers and main picture
+
+void SpriteController::SetUnavailableOverlay(bool visible) {
+    if (visible) SetUniformScale(unavailableOverlay, unavailableOverlayScaleValue);
+    SetShown(unavailableOverlay, visible);
+}
+
+void SpriteController::HideDisabledOverlay() { SetShown(disconnectedOverlay, false); }
+
+void SpriteController::SetMainImageVisibility(bool visible) {
+    SetShown(mainImage, visible);
+    SetShown(mainImageBack, visible);
+}
+
+}  // namespace hb

@@ -1,0 +1,19 @@
+#include "scenes/SceneCatalog.h"
+
+#include <string>
+
+#include "core/SceneNames.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+namespace hb {
+
+void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) {
+    // Each builder keeps its own copy of the templates: a scene may be loaded long after
+    // the caller's templates are gone.
+    for (std::string_view name : scenes::kAllScenes) {
+        world.Scenes().RegisterScene(std::string(name), [templates](World& w) { CreateLoader(w, templates); });
+    }
+}
+
+}  // namespace hb

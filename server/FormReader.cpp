@@ -1,0 +1,57 @@
+#include "server/FormReader.h"
+
+#include <charconv>
+
+namespace hb {
+
+std::optional<int> ParseStrictInt(std::string_view text, int min, int max) {
+    if (text.empty()) return std::nullopt;
+    bool negative = text.front() == '-';
+    if (negative && min >= 0) return std::nullopt;
+    std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    long long value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (negative) value = -value;
+    if (value < min || value > max) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+void FormReader::Fail(std::string_view name, std::string_view why) {
+    if (problem_.empty()) problem_ = std::string(name) + ": " + std::string(why);
+}
+
+std::optional<std::string_view> FormReader::Text(std::string_view name) {
+    auto [first, last] = fields_.equal_range(std::string(name));
+    if (first == last) {
+        Fail(name, "missing");
+        return std::nullopt;
+    }
+    if (std::next(first) != last) {
+        Fail(name, "sent more than once");
+        return std::nullopt;
+    }
+    return std::string_view(first->second);
+}
+
+std::optional<int> FormReader::Int(std::string_view name, int min, int max) {
+    auto text = Text(name);
+    if (!text) return std::nullopt;
+    auto value = ParseStrictInt(*text, min, max);
+    if (!value) Fail(name, "not a whole number in " + std::to_string(min) + ".." + std::to_string(max));
+    return value;
+}
+
+std::optional<bool> FormReader::Bool(std::string_view name) {
+    auto text = Text(name);
+    if (!text) return std::nullopt;
+    if (*text == "True" || *text == "true") return true;
+    if (*text == "False" || *text == "false") return false;
+    Fail(name, "not True or False");
+    return std::nullopt;
+}
+
+}  // namespace hb

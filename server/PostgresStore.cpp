@@ -1,0 +1,332 @@
+#include "server/PostgresStore.h"
+
+#include <pqxx/pqxx>
+
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "server/Migrations.h"
+
+// Sections: statements · the session · migrations · the pool and the store.
+
+namespace hb {
+
+namespace {
+
+// ---- statements ---------------------------------------------------------------------------
+
+#define HB_PLAYER_COLUMNS "id, nickname, token_hash, currency, fame, evidence, shielded_until"
+
+struct Prepared {
+    const char* name;
+    const char* sql;
+};
+
+constexpr Prepared kStatements[] = {
+    {"find_player", "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id = $1"},
+    {"find_player_locked", "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id = $1 FOR UPDATE"},
+    {"player_abilities",
+     "SELECT ability_id, level FROM player_abilities WHERE player_id = $1 AND level > 0 ORDER BY ability_id"},
+    {"insert_player",
+     "INSERT INTO players (nickname, nickname_key, token_hash, currency, fame, evidence, created_at) "
+     "VALUES ($1, $2, $3, $4, 0, 0, $5) ON CONFLICT (nickname_key) DO NOTHING RETURNING id"},
+    {"update_counters",
+     "UPDATE players SET currency = $2, fame = $3, evidence = $4, shielded_until = $5 WHERE id = $1"},
+    {"set_ability_level",
+     "INSERT INTO player_abilities (player_id, ability_id, level) VALUES ($1, $2, $3) "
+     "ON CONFLICT (player_id, ability_id) DO UPDATE SET level = excluded.level"},
+    {"top_by_fame", "SELECT " HB_PLAYER_COLUMNS " FROM players ORDER BY fame DESC, id ASC LIMIT $1"},
+    {"max_player_id", "SELECT max(id) FROM players"},
+    {"opponent_from",
+     "SELECT " HB_PLAYER_COLUMNS
+     " FROM players WHERE id >= $1 AND id <> $2 AND shielded_until <= $3 ORDER BY id LIMIT 1"},
+    {"opponent_before",
+     "SELECT " HB_PLAYER_COLUMNS
+     " FROM players WHERE id < $1 AND id <> $2 AND shielded_until <= $3 ORDER BY id LIMIT 1"},
+    {"record_raid",
+     "INSERT INTO raids (attacker_id, defender_id, corporate, attacker_won, difficulty, claimed, moved, at) "
+     "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
+};
+
+#undef HB_PLAYER_COLUMNS
+
+PlayerRecord ReadPlayer(const pqxx::row& row) {
+    PlayerRecord p;
+    p.id = row[0].as<int>();
+    p.nickname = row[1].as<std::string>();
+    p.tokenHash = row[2].as<std::string>();
+    p.currency = row[3].as<std::int64_t>();
+    p.fame = row[4].as<std::int64_t>();
+    p.evidence = row[5].as<std::int64_t>();
+    p.shieldedUntil = row[6].as<std::int64_t>();
+    return p;
+}
+
+// ---- the session --------------------------------------------------------------------------
+
+class PostgresSession final : public StoreSession {
+public:
+    explicit PostgresSession(pqxx::transaction_base& tx) : tx_(tx) {}
+
+    std::optional<PlayerRecord> FindPlayer(int id, bool lockForUpdate) override {
+        auto r = tx_.exec_prepared(lockForUpdate ? "find_player_locked" : "find_player", id);
+        if (r.empty()) return std::nullopt;
+        return ReadPlayer(r[0]);
+    }
+
+    std::vector<AbilityLevel> PlayerAbilities(int playerId) override {
+        auto r = tx_.exec_prepared("player_abilities", playerId);
+        std::vector<AbilityLevel> out;
+        out.reserve(r.size());
+        for (const auto& row : r) out.push_back({row[0].as<int>(), row[1].as<int>()});
+        return out;
+    }
+
+    std::optional<int> InsertPlayer(const NewPlayer& p) override {
+        auto r = tx_.exec_prepared("insert_player", p.nickname, p.nicknameKey, p.tokenHash, p.currency, p.createdAt);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<int>();
+    }
+
+    void UpdatePlayerCounters(const PlayerRecord& p) override {
+        tx_.exec_prepared("update_counters", p.id, p.currency, p.fame, p.evidence, p.shieldedUntil);
+    }
+
+    void SetAbilityLevel(int playerId, int abilityId, int level) override {
+        tx_.exec_prepared("set_ability_level", playerId, abilityId, level);
+    }
+
+    std::vector<PlayerRecord> TopByFame(int limit) override {
+        auto r = tx_.exec_prepared("top_by_fame", limit);
+        std::vector<PlayerRecord> out;
+        out.reserve(r.size());
+        for (const auto& row : r) out.push_back(ReadPlayer(row));
+        return out;
+    }
+
+    std::optional<PlayerRecord> RandomOpponent(int askerId, std::int64_t now, std::uint64_t pick) override {
+        auto top = tx_.exec_prepared("max_player_id");
+        if (top.empty() || top[0][0].is_null()) return std::nullopt;
+        auto maxId = top[0][0].as<std::int64_t>();
+        if (maxId <= 0) return std::nullopt;
+        auto pivot = static_cast<std::int64_t>(pick % static_cast<std::uint64_t>(maxId)) + 1;
+        for (std::int64_t shieldLimit : {now, std::numeric_limits<std::int64_t>::max()}) {
+            for (const char* which : {"opponent_from", "opponent_before"}) {
+                auto r = tx_.exec_prepared(which, pivot, askerId, shieldLimit);
+                if (!r.empty()) return ReadPlayer(r[0]);
+            }
+        }
+        return std::nullopt;
+    }
+
+    void RecordRaid(const RaidRecord& raid) override {
+        if (raid.defenderId > 0) {
+            tx_.exec_prepared("record_raid", raid.attackerId, raid.defenderId, raid.corporate, raid.attackerWon,
+                              raid.difficulty, raid.claimed, raid.moved, raid.at);
+        } else {
+            tx_.exec_prepared("record_raid", raid.attackerId, nullptr, raid.corporate, raid.attackerWon,
+                              raid.difficulty, raid.claimed, raid.moved, raid.at);
+        }
+    }
+
+private:
+    pqxx::transaction_base& tx_;
+};
+
+// ---- migrations ---------------------------------------------------------------------------
+
+// Any fixed number: every server process migrating the same database takes this lock first.
+constexpr std::int64_t kMigrationLock = 0x6862736d69677261;  // "hbsmigra"
+
+void ApplyMigrations(pqxx::connection_base& c) {
+    pqxx::work tx(c);
+    tx.exec("SELECT pg_advisory_xact_lock(" + pqxx::to_string(kMigrationLock) + ")");
+    tx.exec(
+        "CREATE TABLE IF NOT EXISTS schema_migrations ("
+        " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
+    int current = tx.exec("SELECT coalesce(max(version), 0) FROM schema_migrations")[0][0].as<int>();
+    auto steps = PostgresMigrations();
+    if (!steps.empty() && current > steps.back().version)
+        throw std::runtime_error("the database schema (version " + std::to_string(current) +
+                                 ") is newer than this server knows");
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (const Migration& m : steps) {
+        if (m.version <= current) continue;
+        tx.exec(m.sql);
+        tx.exec_params("INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)", m.version,
+                       std::string(m.name), static_cast<std::int64_t>(now));
+    }
+    tx.commit();
+}
+
+std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
+    auto c = std::make_unique<pqxx::connection>(url);
+    for (const Prepared& p : kStatements) c->prepare(p.name, p.sql);
+    return c;
+}
+
+}  // namespace
+
+// ---- the pool and the store ---------------------------------------------------------------
+
+/// At most `max` connections, handed to one transaction at a time.
+class PostgresStore::Pool {
+public:
+    Pool(std::string url, int max) : url_(std::move(url)), max_(max < 1 ? 1 : max) {}
+
+    void Adopt(std::unique_ptr<pqxx::connection> c) {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(c));
+        ++open_;
+    }
+
+    /// A connection for one transaction; nullptr and `error` (with `busy` set when the pool
+    /// stayed full) when none could be had.
+    std::unique_ptr<pqxx::connection> Acquire(std::string& error, bool& busy) {
+        {
+            std::unique_lock lock(mutex_);
+            bool got =
+                available_.wait_for(lock, std::chrono::seconds(5), [&] { return !idle_.empty() || open_ < max_; });
+            if (!got) {
+                error = "every database connection stayed busy";
+                busy = true;
+                return nullptr;
+            }
+            if (!idle_.empty()) {
+                auto c = std::move(idle_.back());
+                idle_.pop_back();
+                return c;
+            }
+            ++open_;  // the slot is ours; connect outside the lock
+        }
+        try {
+            return Connect(url_);
+        } catch (const std::exception& e) {
+            error = e.what();
+            Release(nullptr);
+            return nullptr;
+        }
+    }
+
+    /// Gives a connection back; nullptr (or a closed one) frees its slot.
+    void Release(std::unique_ptr<pqxx::connection> c) {
+        {
+            std::lock_guard lock(mutex_);
+            if (c && c->is_open()) {
+                idle_.push_back(std::move(c));
+            } else {
+                --open_;
+            }
+        }
+        available_.notify_one();
+    }
+
+private:
+    std::string url_;
+    int max_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<pqxx::connection>> idle_;
+    int open_ = 0;
+};
+
+PostgresStore::PostgresStore(std::unique_ptr<Pool> pool) : pool_(std::move(pool)) {}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& url, int maxConnections, std::string& error) {
+    try {
+        auto c = Connect(url);
+        ApplyMigrations(*c);
+        auto pool = std::make_unique<Pool>(url, maxConnections);
+        pool->Adopt(std::move(c));
+        return std::unique_ptr<PostgresStore>(new PostgresStore(std::move(pool)));
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+StoreResult PostgresStore::Run(TxMode mode, const Body& body) {
+    constexpr int kAttempts = 6;
+    StoreResult last;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        std::string error;
+        bool busy = false;
+        auto c = pool_->Acquire(error, busy);
+        if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
+        try {
+            if (mode == TxMode::Write) {
+                pqxx::work tx(*c);
+                PostgresSession session(tx);
+                if (body(session) == TxEnd::Commit) tx.commit();
+            } else {
+                // One snapshot for every read of the request: a player and its abilities agree.
+                pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> tx(*c);
+                PostgresSession session(tx);
+                body(session);
+                tx.commit();
+            }
+            pool_->Release(std::move(c));
+            return {};
+        } catch (const pqxx::in_doubt_error& e) {
+            pool_->Release(nullptr);
+            return {StoreFailure::Unavailable, e.what()};
+        } catch (const pqxx::broken_connection& e) {
+            // Nothing was committed: the connection dropped before COMMIT went out. Try a new one.
+            pool_->Release(nullptr);
+            last = {StoreFailure::Unavailable, e.what()};
+        } catch (const pqxx::transaction_rollback& e) {
+            // Deadlock or serialization failure: everything was rolled back, run it again.
+            pool_->Release(std::move(c));
+            last = {StoreFailure::Busy, e.what()};
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt * attempt));
+        } catch (const std::exception& e) {
+            pool_->Release(std::move(c));
+            return {StoreFailure::Internal, e.what()};
+        }
+    }
+    return last;
+}
+
+StoreResult PostgresStore::Ping() {
+    std::string error;
+    bool busy = false;
+    auto c = pool_->Acquire(error, busy);
+    if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
+    try {
+        pqxx::nontransaction tx(*c);
+        tx.exec("SELECT 1");
+        pool_->Release(std::move(c));
+        return {};
+    } catch (const pqxx::broken_connection& e) {
+        pool_->Release(nullptr);
+        return {StoreFailure::Unavailable, e.what()};
+    } catch (const std::exception& e) {
+        pool_->Release(std::move(c));
+        return {StoreFailure::Internal, e.what()};
+    }
+}
+
+std::vector<int> PostgresStore::AppliedMigrations() {
+    std::vector<int> out;
+    std::string error;
+    bool busy = false;
+    auto c = pool_->Acquire(error, busy);
+    if (!c) return out;
+    try {
+        pqxx::nontransaction tx(*c);
+        for (const auto& row : tx.exec("SELECT version FROM schema_migrations ORDER BY version"))
+            out.push_back(row[0].as<int>());
+        pool_->Release(std::move(c));
+    } catch (const std::exception&) {
+        pool_->Release(nullptr);
+    }
+    return out;
+}
+
+}  // namespace hb

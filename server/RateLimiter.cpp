@@ -1,0 +1,36 @@
+#include "server/RateLimiter.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace hb {
+
+RateLimiter::RateLimiter(int perSecond) : rate_(perSecond > 0 ? perSecond : 0), burst_(2.0 * rate_) {}
+
+bool RateLimiter::Allow(std::string_view address, Clock::time_point now) {
+    if (rate_ <= 0) return true;
+    Shard& shard = shards_[std::hash<std::string_view>{}(address) % kShards];
+    std::lock_guard lock(shard.mutex);
+
+    // Forget addresses whose bucket has refilled: they are back to a fresh start anyway.
+    if (shard.buckets.size() > kSweepAbove && now - shard.lastSweep > std::chrono::seconds(1)) {
+        const auto full = std::chrono::duration<double>(burst_ / rate_);
+        std::erase_if(shard.buckets, [&](const auto& entry) { return now - entry.second.last >= full; });
+        shard.lastSweep = now;
+    }
+
+    auto [it, fresh] = shard.buckets.try_emplace(std::string(address));
+    Bucket& b = it->second;
+    if (fresh) {
+        b.tokens = burst_;
+    } else {
+        double elapsed = std::chrono::duration<double>(now - b.last).count();
+        b.tokens = std::min(burst_, b.tokens + std::max(0.0, elapsed) * rate_);
+    }
+    b.last = now;
+    if (b.tokens < 1.0) return false;
+    b.tokens -= 1.0;
+    return true;
+}
+
+}  // namespace hb

@@ -1,0 +1,104 @@
+#include "server/ServerOptions.h"
+
+#include <string_view>
+
+#include "server/FormReader.h"
+
+namespace hb {
+
+std::string ServerUsage() {
+    return R"(Usage: hexbreach-server [options]
+
+The Hexbreach survival game server: HTTP + JSON for the game, a leaderboard page at /,
+/health and /metrics.
+
+Options:
+  --port N            TCP port to listen on (default 3030; 0 picks a free one)
+  --bind ADDRESS      address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)
+  --db URL            sqlite:PATH (default sqlite:hexbreach-server.db, created on first start)
+                      or postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE
+  --threads N         HTTP worker threads (default 64); each open keep-alive connection
+                      occupies one, so give at least as many as concurrent clients
+  --db-connections N  PostgreSQL connections this process may open (default 16)
+  --content DIR       folder holding survival_abilities.json (default: the installed game
+                      content, else the source tree's content/)
+  --rate-limit N      requests per second per client address, bursts of 2N (default 50;
+                      0 turns it off); answered with HTTP 429 beyond that
+  --log-level LEVEL   trace, debug, info (default), warn, error or off
+  --port-file FILE    write the port to FILE once listening (useful with --port 0)
+  --help              show this text
+
+SIGTERM or SIGINT stops the server after the requests in flight are answered.
+)";
+}
+
+ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
+    ParsedOptions out;
+    ServerOptions o;
+    auto fail = [&](std::string message) {
+        out.error = std::move(message);
+        return out;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+            return out;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        auto next = [&]() -> std::optional<std::string_view> {
+            if (value) return value;
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        auto number = [&](int min, int max, int& target) -> bool {
+            auto text = next();
+            if (!text) return false;
+            auto parsed = ParseStrictInt(*text, min, max);
+            if (!parsed) return false;
+            target = *parsed;
+            return true;
+        };
+        auto text = [&](std::string& target) -> bool {
+            auto t = next();
+            if (!t || t->empty()) return false;
+            target = std::string(*t);
+            return true;
+        };
+        bool ok = true;
+        if (name == "--port") {
+            ok = number(0, 65535, o.port);
+        } else if (name == "--bind") {
+            ok = text(o.bind);
+        } else if (name == "--db") {
+            ok = text(o.db);
+        } else if (name == "--threads") {
+            ok = number(1, 4096, o.threads);
+        } else if (name == "--db-connections") {
+            ok = number(1, 1000, o.dbConnections);
+        } else if (name == "--content") {
+            ok = text(o.contentDir);
+        } else if (name == "--rate-limit") {
+            ok = number(0, 1'000'000, o.rateLimit);
+        } else if (name == "--port-file") {
+            ok = text(o.portFile);
+        } else if (name == "--log-level") {
+            auto t = next();
+            auto level = t ? ParseLogSeverity(*t) : std::nullopt;
+            ok = level.has_value();
+            if (ok) o.logLevel = *level;
+        } else {
+            return fail("unknown option " + std::string(arg));
+        }
+        if (!ok) return fail("missing or bad value for " + std::string(name));
+    }
+    out.options = o;
+    return out;
+}
+
+}  // namespace hb

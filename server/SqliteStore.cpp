@@ -1,0 +1,467 @@
+#include "server/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "server/Migrations.h"
+
+// Sections: errors and statements · the connection · the session · the store.
+
+namespace hb {
+
+namespace {
+
+// ---- errors and statements ----------------------------------------------------------------
+
+struct SqliteError : std::runtime_error {
+    int code;
+    SqliteError(int c, const std::string& what) : std::runtime_error(what), code(c) {}
+    bool Busy() const { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+};
+
+[[noreturn]] void Fail(sqlite3* db, int code, std::string_view doing) {
+    throw SqliteError(code, std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        throw SqliteError(rc, text);
+    }
+}
+
+enum Statement : int {
+    kBegin,
+    kBeginImmediate,
+    kCommit,
+    kRollback,
+    kFindPlayer,
+    kPlayerAbilities,
+    kInsertPlayer,
+    kUpdateCounters,
+    kSetAbilityLevel,
+    kTopByFame,
+    kMaxPlayerId,
+    kOpponentFrom,
+    kOpponentBefore,
+    kRecordRaid,
+    kPing,
+    kStatementCount
+};
+
+#define HB_PLAYER_COLUMNS "id, nickname, token_hash, currency, fame, evidence, shielded_until"
+
+constexpr std::array<const char*, kStatementCount> kSql = {
+    "BEGIN",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id = ?1",
+    "SELECT ability_id, level FROM player_abilities WHERE player_id = ?1 AND level > 0 ORDER BY ability_id",
+    "INSERT INTO players (nickname, nickname_key, token_hash, currency, fame, evidence, created_at) "
+    "VALUES (?1, ?2, ?3, ?4, 0, 0, ?5) ON CONFLICT (nickname_key) DO NOTHING RETURNING id",
+    "UPDATE players SET currency = ?2, fame = ?3, evidence = ?4, shielded_until = ?5 WHERE id = ?1",
+    "INSERT INTO player_abilities (player_id, ability_id, level) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (player_id, ability_id) DO UPDATE SET level = excluded.level",
+    "SELECT " HB_PLAYER_COLUMNS " FROM players ORDER BY fame DESC, id ASC LIMIT ?1",
+    "SELECT max(id) FROM players",
+    "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id >= ?1 AND id <> ?2 AND shielded_until <= ?3 "
+    "ORDER BY id LIMIT 1",
+    "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id < ?1 AND id <> ?2 AND shielded_until <= ?3 "
+    "ORDER BY id LIMIT 1",
+    "INSERT INTO raids (attacker_id, defender_id, corporate, attacker_won, difficulty, claimed, moved, at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+    "SELECT 1",
+};
+
+#undef HB_PLAYER_COLUMNS
+
+/// One use of a prepared statement: bound, stepped, then reset for the next use.
+class Use {
+public:
+    Use(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Use() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    Use& Bind(int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(stmt_, index, value), "bind");
+        return *this;
+    }
+    Use& Bind(int index, std::string_view text) {
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT), "bind");
+        return *this;
+    }
+    Use& BindNull(int index) {
+        Check(sqlite3_bind_null(stmt_, index), "bind");
+        return *this;
+    }
+    /// True while there is a row.
+    bool Step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        Fail(db_, rc, "step");
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::string Text(int column) const {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+
+private:
+    void Check(int rc, std::string_view doing) {
+        if (rc != SQLITE_OK) Fail(db_, rc, doing);
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+int ToId(std::int64_t value) {
+    if (value < 0 || value > std::numeric_limits<int>::max()) throw SqliteError(SQLITE_RANGE, "id out of range");
+    return static_cast<int>(value);
+}
+
+PlayerRecord ReadPlayer(const Use& row) {
+    PlayerRecord p;
+    p.id = ToId(row.Int(0));
+    p.nickname = row.Text(1);
+    p.tokenHash = row.Text(2);
+    p.currency = row.Int(3);
+    p.fame = row.Int(4);
+    p.evidence = row.Int(5);
+    p.shieldedUntil = row.Int(6);
+    return p;
+}
+
+std::atomic<std::uint64_t> gNextStoreId{1};
+
+// Each server thread keeps its own connection per store. Store ids are never reused, so an
+// entry left behind by a closed store is simply never looked up again.
+thread_local std::unordered_map<std::uint64_t, SqliteStore::Connection*> tConnections;
+
+sqlite3* OpenHandle(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw SqliteError(rc, "cannot open " + path + ": " + message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    try {
+        // FULL: a purchase the player saw succeed survives a power cut, not only a crash.
+        Exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+}  // namespace
+
+// ---- the connection -----------------------------------------------------------------------
+
+struct SqliteStore::Connection {
+    sqlite3* db = nullptr;
+    std::array<sqlite3_stmt*, kStatementCount> statements{};
+
+    explicit Connection(const std::string& path) : db(OpenHandle(path)) {
+        for (int i = 0; i < kStatementCount; ++i) {
+            int rc = sqlite3_prepare_v3(db, kSql[static_cast<size_t>(i)], -1, SQLITE_PREPARE_PERSISTENT,
+                                        &statements[static_cast<size_t>(i)], nullptr);
+            if (rc != SQLITE_OK) {
+                std::string message = sqlite3_errmsg(db);
+                Close();
+                throw SqliteError(rc, "prepare: " + message);
+            }
+        }
+    }
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Use Statement(int which) { return Use(db, statements[static_cast<size_t>(which)]); }
+
+private:
+    void Close() {
+        for (auto*& s : statements) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+};
+
+// ---- the session --------------------------------------------------------------------------
+
+namespace {
+
+class SqliteSession final : public StoreSession {
+public:
+    explicit SqliteSession(SqliteStore::Connection& c) : c_(c) {}
+
+    std::optional<PlayerRecord> FindPlayer(int id, bool /*lockForUpdate*/) override {
+        // A write transaction holds the database's write lock already: nothing to lock per row.
+        auto q = c_.Statement(kFindPlayer);
+        q.Bind(1, id);
+        if (!q.Step()) return std::nullopt;
+        return ReadPlayer(q);
+    }
+
+    std::vector<AbilityLevel> PlayerAbilities(int playerId) override {
+        auto q = c_.Statement(kPlayerAbilities);
+        q.Bind(1, playerId);
+        std::vector<AbilityLevel> out;
+        while (q.Step()) out.push_back({ToId(q.Int(0)), static_cast<int>(q.Int(1))});
+        return out;
+    }
+
+    std::optional<int> InsertPlayer(const NewPlayer& p) override {
+        auto q = c_.Statement(kInsertPlayer);
+        q.Bind(1, p.nickname).Bind(2, p.nicknameKey).Bind(3, p.tokenHash).Bind(4, p.currency).Bind(5, p.createdAt);
+        if (!q.Step()) return std::nullopt;
+        int id = ToId(q.Int(0));
+        q.Run();
+        return id;
+    }
+
+    void UpdatePlayerCounters(const PlayerRecord& p) override {
+        auto q = c_.Statement(kUpdateCounters);
+        q.Bind(1, p.id).Bind(2, p.currency).Bind(3, p.fame).Bind(4, p.evidence).Bind(5, p.shieldedUntil);
+        q.Run();
+    }
+
+    void SetAbilityLevel(int playerId, int abilityId, int level) override {
+        auto q = c_.Statement(kSetAbilityLevel);
+        q.Bind(1, playerId).Bind(2, abilityId).Bind(3, level);
+        q.Run();
+    }
+
+    std::vector<PlayerRecord> TopByFame(int limit) override {
+        auto q = c_.Statement(kTopByFame);
+        q.Bind(1, limit);
+        std::vector<PlayerRecord> out;
+        while (q.Step()) out.push_back(ReadPlayer(q));
+        return out;
+    }
+
+    std::optional<PlayerRecord> RandomOpponent(int askerId, std::int64_t now, std::uint64_t pick) override {
+        std::int64_t maxId = 0;
+        {
+            auto q = c_.Statement(kMaxPlayerId);
+            if (!q.Step() || q.IsNull(0)) return std::nullopt;
+            maxId = q.Int(0);
+        }
+        if (maxId <= 0) return std::nullopt;
+        auto pivot = static_cast<std::int64_t>(pick % static_cast<std::uint64_t>(maxId)) + 1;
+        for (std::int64_t shieldLimit : {now, std::numeric_limits<std::int64_t>::max()}) {
+            for (int which : {kOpponentFrom, kOpponentBefore}) {
+                auto q = c_.Statement(which);
+                q.Bind(1, pivot).Bind(2, askerId).Bind(3, shieldLimit);
+                if (q.Step()) return ReadPlayer(q);
+            }
+        }
+        return std::nullopt;
+    }
+
+    void RecordRaid(const RaidRecord& r) override {
+        auto q = c_.Statement(kRecordRaid);
+        q.Bind(1, r.attackerId);
+        if (r.defenderId > 0) {
+            q.Bind(2, r.defenderId);
+        } else {
+            q.BindNull(2);
+        }
+        q.Bind(3, r.corporate ? 1 : 0).Bind(4, r.attackerWon ? 1 : 0).Bind(5, r.difficulty);
+        q.Bind(6, r.claimed).Bind(7, r.moved).Bind(8, r.at);
+        q.Run();
+    }
+
+private:
+    SqliteStore::Connection& c_;
+};
+
+void ApplyMigrations(sqlite3* db) {
+    Exec(db, "BEGIN IMMEDIATE");
+    try {
+        Exec(db,
+             "CREATE TABLE IF NOT EXISTS schema_migrations ("
+             " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at INTEGER NOT NULL)");
+        int current = 0;
+        {
+            sqlite3_stmt* s = nullptr;
+            if (int rc = sqlite3_prepare_v2(db, "SELECT coalesce(max(version), 0) FROM schema_migrations", -1, &s,
+                                            nullptr);
+                rc != SQLITE_OK)
+                Fail(db, rc, "read schema version");
+            if (sqlite3_step(s) == SQLITE_ROW) current = sqlite3_column_int(s, 0);
+            sqlite3_finalize(s);
+        }
+        auto steps = SqliteMigrations();
+        if (!steps.empty() && current > steps.back().version)
+            throw SqliteError(SQLITE_ERROR, "the database schema (version " + std::to_string(current) +
+                                                ") is newer than this server knows");
+        auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+        for (const Migration& m : steps) {
+            if (m.version <= current) continue;
+            Exec(db, m.sql);
+            sqlite3_stmt* s = nullptr;
+            if (int rc = sqlite3_prepare_v2(
+                    db, "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?1, ?2, ?3)", -1, &s,
+                    nullptr);
+                rc != SQLITE_OK)
+                Fail(db, rc, "record migration");
+            sqlite3_bind_int(s, 1, m.version);
+            sqlite3_bind_text(s, 2, m.name, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(s, 3, now);
+            int rc = sqlite3_step(s);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE) Fail(db, rc, "record migration");
+        }
+        Exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+}  // namespace
+
+// ---- the store ----------------------------------------------------------------------------
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)), storeId_(gNextStoreId++) {}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
+    static std::once_flag configured;
+    std::call_once(configured, [] {
+        // Must come before the library initialises; halves the cost of concurrent reads.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    });
+    if (path.empty()) {
+        error = "the sqlite database needs a file path (sqlite:PATH)";
+        return nullptr;
+    }
+    try {
+        sqlite3* db = OpenHandle(path);
+        try {
+            Exec(db, "PRAGMA journal_mode = WAL");
+            ApplyMigrations(db);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+        sqlite3_close_v2(db);
+    } catch (const SqliteError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStore>(new SqliteStore(path));
+}
+
+SqliteStore::Connection* SqliteStore::ThreadConnection(std::string& error) {
+    auto it = tConnections.find(storeId_);
+    if (it != tConnections.end()) return it->second;
+    try {
+        auto connection = std::make_unique<Connection>(path_);
+        Connection* raw = connection.get();
+        {
+            std::lock_guard lock(registryMutex_);
+            connections_.push_back(std::move(connection));
+        }
+        tConnections.emplace(storeId_, raw);
+        return raw;
+    } catch (const SqliteError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
+    std::string error;
+    Connection* c = ThreadConnection(error);
+    if (!c) return {StoreFailure::Unavailable, error};
+
+    // Writers line up here rather than in SQLite's busy handler, which sleeps in whole
+    // milliseconds; the busy timeout still covers another process on the same file.
+    std::unique_lock<std::mutex> writeLock;
+    if (mode == TxMode::Write) writeLock = std::unique_lock(writeMutex_);
+
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        bool open = false;
+        try {
+            c->Statement(mode == TxMode::Write ? kBeginImmediate : kBegin).Run();
+            open = true;
+            SqliteSession session(*c);
+            TxEnd end = body(session);
+            c->Statement(end == TxEnd::Commit ? kCommit : kRollback).Run();
+            return {};
+        } catch (const SqliteError& e) {
+            if (open) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (e.Busy() && attempt < kAttempts) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 * attempt));
+                continue;
+            }
+            return {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
+        } catch (const std::exception& e) {
+            if (open) sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {StoreFailure::Internal, e.what()};
+        }
+    }
+}
+
+StoreResult SqliteStore::Ping() {
+    std::string error;
+    Connection* c = ThreadConnection(error);
+    if (!c) return {StoreFailure::Unavailable, error};
+    try {
+        auto q = c->Statement(kPing);
+        if (!q.Step() || q.Int(0) != 1) return {StoreFailure::Internal, "SELECT 1 gave no row"};
+        return {};
+    } catch (const SqliteError& e) {
+        return {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
+    }
+}
+
+std::vector<int> SqliteStore::AppliedMigrations() {
+    std::vector<int> out;
+    std::string error;
+    Connection* c = ThreadConnection(error);
+    if (!c) return out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(c->db, "SELECT version FROM schema_migrations ORDER BY version", -1, &s, nullptr) !=
+        SQLITE_OK)
+        return out;
+    while (sqlite3_step(s) == SQLITE_ROW) out.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    return out;
+}
+
+}  // namespace hb

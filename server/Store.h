@@ -1,0 +1,122 @@
+#pragma once
+// Storage behind the game rules. A Store runs one transaction at a time per call; the body
+// sees a StoreSession with the few primitives the rules need. Two back ends: SqliteStore
+// (one file, WAL) and PostgresStore (several server processes sharing one database).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hb {
+
+/// A player row. `tokenHash` (hex SHA-256 of the secret token) never leaves the server.
+struct PlayerRecord {
+    int id = 0;
+    std::string nickname;
+    std::string tokenHash;
+    std::int64_t currency = 0;
+    std::int64_t fame = 0;
+    std::int64_t evidence = 0;
+    std::int64_t shieldedUntil = 0;  ///< unix seconds; won raids against the hideout move nothing before this
+};
+
+struct AbilityLevel {
+    int abilityId = 0;
+    int level = 0;
+};
+
+struct NewPlayer {
+    std::string nickname;
+    std::string nicknameKey;  ///< the case-folded form that must be unique
+    std::string tokenHash;
+    std::int64_t currency = 0;
+    std::int64_t createdAt = 0;
+};
+
+/// One line of the raid journal.
+struct RaidRecord {
+    int attackerId = 0;
+    int defenderId = 0;  ///< 0 for a corporate raid
+    bool corporate = false;
+    bool attackerWon = false;
+    int difficulty = 0;
+    std::int64_t claimed = 0;
+    std::int64_t moved = 0;
+    std::int64_t at = 0;
+};
+
+/// The primitives available inside one transaction. Every call may throw the back end's
+/// own error type; Store::Run turns those into a StoreResult.
+class StoreSession {
+public:
+    virtual ~StoreSession() = default;
+
+    /// The player, or nullopt. With `lockForUpdate` the row stays locked until the transaction
+    /// ends (lock several players in ascending id order).
+    virtual std::optional<PlayerRecord> FindPlayer(int id, bool lockForUpdate) = 0;
+    /// The player's abilities with a level of 1 or more, in ascending ability id.
+    virtual std::vector<AbilityLevel> PlayerAbilities(int playerId) = 0;
+    /// The new player's id, or nullopt when the nickname key is taken.
+    virtual std::optional<int> InsertPlayer(const NewPlayer& player) = 0;
+    /// Writes currency, fame, evidence and shieldedUntil of an existing player.
+    virtual void UpdatePlayerCounters(const PlayerRecord& player) = 0;
+    virtual void SetAbilityLevel(int playerId, int abilityId, int level) = 0;
+    /// Up to `limit` players, highest fame first, equal fame in ascending id.
+    virtual std::vector<PlayerRecord> TopByFame(int limit) = 0;
+    /// A player other than `askerId`, chosen from `pick` (a random number); players whose
+    /// shield is up at `now` only when nobody else is left. nullopt when there is no other player.
+    virtual std::optional<PlayerRecord> RandomOpponent(int askerId, std::int64_t now, std::uint64_t pick) = 0;
+    virtual void RecordRaid(const RaidRecord& raid) = 0;
+};
+
+enum class TxMode { Read, Write };
+enum class TxEnd { Commit, Rollback };
+
+enum class StoreFailure {
+    None,
+    Busy,         ///< the database stayed locked or kept conflicting; worth retrying later
+    Unavailable,  ///< no connection to the database
+    Internal,     ///< anything else (a bug or a broken schema)
+};
+
+struct StoreResult {
+    StoreFailure failure = StoreFailure::None;
+    std::string message;
+    bool Ok() const { return failure == StoreFailure::None; }
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    using Body = std::function<TxEnd(StoreSession&)>;
+    /// Runs `body` inside one transaction and commits when it returns Commit. On a write
+    /// conflict the whole transaction is rolled back and `body` runs again, so a body must
+    /// keep its results only in its captures and reset them at its start.
+    /// Safe to call from any number of threads at once.
+    virtual StoreResult Run(TxMode mode, const Body& body) = 0;
+    /// A round trip to the database.
+    virtual StoreResult Ping() = 0;
+    /// "sqlite" or "postgresql".
+    virtual std::string_view Kind() const = 0;
+    /// Versions of the schema migrations recorded in the database, ascending.
+    virtual std::vector<int> AppliedMigrations() = 0;
+};
+
+struct StoreOptions {
+    /// Upper bound of open database connections (PostgreSQL); SQLite opens one per thread.
+    int maxConnections = 16;
+};
+
+/// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://"), creating the database
+/// file and applying the schema migrations that are missing. nullptr and `error` on failure.
+std::unique_ptr<Store> OpenStore(std::string_view url, const StoreOptions& options, std::string& error);
+
+/// The URL with any password replaced by "***", for logs.
+std::string RedactDatabaseUrl(std::string_view url);
+
+}  // namespace hb

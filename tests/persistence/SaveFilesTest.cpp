@@ -1,0 +1,332 @@
+// The story save files: first start, missing defaults, older files, write-through,
+// the story reset, the survival player file, and the unreadable-file rule.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "persistence/AbilitySO.h"
+#include "persistence/DialogSO.h"
+#include "persistence/LevelSO.h"
+#include "persistence/PersistanceHelper.h"
+#include "persistence/PersistenceTestSupport.h"
+#include "survival/SurvivalGameManager.h"
+
+namespace hb {
+namespace {
+
+using test::PersistenceFolders;
+using test::StoryWorld;
+
+struct StoryFileCase {
+    const char* file;
+    const char* defaultName;
+    const char* firstError;
+    const char* secondError;
+};
+
+// The four story files in their normal read order.
+const StoryFileCase kStoryFiles[] = {
+    {"levels_data.json", "default_levels_data", "Cant find levels data file. Trying to copy one from resources",
+     "Cant find default data in resources! You should generate one with Utils menu"},
+    {"dialogs_info.json", "default_dialogs_data", "Cant find dialogs data file. Trying to copy one from resources",
+     "Cant find default data in resources! You should generate one with Utils menu"},
+    {"abilities_data.json", "default_abilities_data",
+     "Cant find abilities data file. Trying to copy one from resources",
+     "Cant find abilities default data in resources! You should generate one with Utils menu"},
+    {"player_data.json", "default_player_data", "Cant find player data file. Trying to copy one from resources",
+     "Cant find player default data in resources! You should generate one with Utils menu"},
+};
+
+/// A default file as the game writes it after reading it: parsed into its record, written back.
+std::string Reserialised(const std::string& file, const std::string& text) {
+    if (file == "levels_data.json") return ToJsonText(LevelsListDTO::CreateFromJSON(text).value());
+    if (file == "dialogs_info.json") return ToJsonText(DialogsListDTO::CreateFromJSON(text).value());
+    if (file == "abilities_data.json") return ToJsonText(AbilitiesListDTO::CreateFromJSON(text).value());
+    return ToJsonText(PlayerInfoDTO::CreateFromJSON(text).value());
+}
+
+class SaveFilesTest : public ::testing::Test {
+protected:
+    PersistenceFolders folders;
+    StoryWorld story{folders};
+    LogCapture log;
+
+    LevelSO& Level(int id) { return *story.db->FindLevel(id); }
+};
+
+TEST_F(SaveFilesTest, FirstStartInAnEmptyFolderWritesTheFourDefaultsReserialised) {
+    auto player = PlayerInfoDTO::CreateFromJSON(*Files::ReadText(folders.DefaultFile("default_player_data")));
+    ASSERT_TRUE(player);
+
+    GameManager& gm = story.CreateGameManager();
+
+    for (const StoryFileCase& c : kStoryFiles) {
+        SCOPED_TRACE(c.file);
+        auto defaultText = Files::ReadText(folders.DefaultFile(c.defaultName));
+        ASSERT_TRUE(defaultText);
+        EXPECT_EQ(folders.ReadData(c.file), Reserialised(c.file, *defaultText));
+        EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+    }
+    EXPECT_EQ(gm.cryptoCurrencyTotalCount, player->currencyCount);
+    EXPECT_EQ(static_cast<int>(gm.currentGameMode), player->gameMode);
+    EXPECT_EQ(gm.allGameLevels.allGameLevels.size(), story.db->Levels().allGameLevels.size());
+    EXPECT_TRUE(log.Contains(Files::PersistentDataPath().string(), LogLevel::Info));
+    // The save state of a new story: upgrades 0 and 200 owned, 3 for sale.
+    EXPECT_TRUE(story.db->FindAbility(0)->isPurchased);
+    EXPECT_TRUE(story.db->FindAbility(200)->isPurchased);
+    EXPECT_TRUE(story.db->FindAbility(3)->isAvailableForPurchase);
+}
+
+TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad) {
+    GameManager& gm = story.CreateGameManager();
+    for (const StoryFileCase& c : kStoryFiles) fs::remove(folders.DefaultFile(c.defaultName));
+    gm.cryptoCurrencyTotalCount = 77;
+    const size_t levelsBefore = gm.allGameLevels.allGameLevels.size();
+
+    struct Read {
+        const char* file;
+        std::function<void()> read;
+    };
+    const Read reads[] = {{"levels_data.json", [] { PersistanceHelper::ReadLevelsInfo(true); }},
+                          {"dialogs_info.json", [] { PersistanceHelper::ReadDialogsInfo(true); }},
+                          {"abilities_data.json", [] { PersistanceHelper::ReadAbilitiesInfo(true); }},
+                          {"player_data.json", [] { PersistanceHelper::ReadPlayerInfo(true); }}};
+    for (size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE(reads[i].file);
+        const std::string before = folders.ReadData(reads[i].file);
+        log.Clear();
+        reads[i].read();
+        EXPECT_TRUE(log.Contains(kStoryFiles[i].firstError, LogLevel::Error));
+        EXPECT_TRUE(log.Contains(kStoryFiles[i].secondError, LogLevel::Error));
+        EXPECT_EQ(folders.ReadData(reads[i].file), before);  // nothing copied over the save
+    }
+    EXPECT_EQ(gm.cryptoCurrencyTotalCount, 77);
+    EXPECT_EQ(gm.allGameLevels.allGameLevels.size(), levelsBefore);
+}
+
+TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWithTheFlagFalse) {
+    folders.WriteData("levels_data.json",
+                      R"({"allGameLevels": [{"id": 3, "isAvailable": true, "isUnlocked": true, "actId": 1},
+                                            {"id": 4, "isAvailable": true, "actId": 1}]})");
+    Level(4).blockedForThisRun = true;  // as if a run had blocked it before the start
+
+    GameManager& gm = story.CreateGameManager();
+
+    ASSERT_EQ(gm.allGameLevels.allGameLevels.size(), 2u);
+    EXPECT_FALSE(gm.allGameLevels.allGameLevels[1].blockedForThisRun);
+    EXPECT_FALSE(Level(4).blockedForThisRun);
+    EXPECT_TRUE(Level(3).isAvailable);
+}
+
+TEST_F(SaveFilesTest, SavedListsReadTolerantly) {
+    // Wrong-typed members keep their initial values, unknown members are ignored, and
+    // entries that are not records with an id are dropped instead of becoming level 0.
+    folders.WriteData("levels_data.json", R"({"allGameLevels": [
+        {"id": 3, "isAvailable": "yes", "isComplete": true, "actId": 1.5, "future": [1, 2]},
+        7, "x", {"isComplete": true}, {"id": "4", "isComplete": true}],
+        "version": 9})");
+    folders.WriteData("player_data.json", R"({"currencyCount": 120.0, "independentHealthBonus": 99999999999,
+                                              "gameMode": 1})");
+
+    GameManager& gm = story.CreateGameManager();
+
+    ASSERT_EQ(gm.allGameLevels.allGameLevels.size(), 1u);
+    const LevelDTO& e = gm.allGameLevels.allGameLevels[0];
+    EXPECT_EQ(e.id, 3);
+    EXPECT_FALSE(e.isAvailable);
+    EXPECT_TRUE(e.isComplete);
+    EXPECT_EQ(e.actId, 0);
+    EXPECT_FALSE(Level(0).isComplete);
+    EXPECT_EQ(gm.cryptoCurrencyTotalCount, 120);
+    EXPECT_EQ(gm.independentHealthBonus, 0);
+    EXPECT_EQ(gm.currentGameMode, GameMode::Story);
+}
+
+TEST_F(SaveFilesTest, UpdatesRewriteTheWholeFileAndChangeOnlyTheirEntry) {
+    GameManager& gm = story.CreateGameManager();
+    const LevelsListDTO levelsBefore = gm.allGameLevels;
+    const DialogsListDTO dialogsBefore = gm.allDialogsDTO;
+
+    Level(10).isUnlocked = true;
+    Level(10).isAvailable = true;
+    Level(10).isComplete = true;  // state flags only: titles are never read back
+    Level(10).title = "Renamed";
+    PersistanceHelper::UpdateLevelDataFromSO(Level(10));
+    DialogSO& dialog = *story.db->FindDialog(5);
+    dialog.wasShowed = true;
+    gm.MarkDialogAsShown(&dialog);
+    AbilitySO& ability = *story.db->FindAbility(4);
+    ability.isAvailableForPurchase = true;
+    PersistanceHelper::UpdateAbilityDataFromSO(ability);
+
+    EXPECT_TRUE(log.Contains("Updating level data from levelSO: 10", LogLevel::Info));
+    auto levels = LevelsListDTO::CreateFromJSON(folders.ReadData("levels_data.json")).value();
+    ASSERT_EQ(levels.allGameLevels.size(), levelsBefore.allGameLevels.size());
+    for (size_t i = 0; i < levels.allGameLevels.size(); ++i) {
+        LevelDTO expected = levelsBefore.allGameLevels[i];
+        if (expected.id == 10) expected.isUnlocked = expected.isAvailable = expected.isComplete = true;
+        EXPECT_EQ(ToJsonText(levels.allGameLevels[i]), ToJsonText(expected));
+    }
+    auto dialogs = DialogsListDTO::CreateFromJSON(folders.ReadData("dialogs_info.json")).value();
+    ASSERT_EQ(dialogs.allDialogs.size(), dialogsBefore.allDialogs.size());
+    for (size_t i = 0; i < dialogs.allDialogs.size(); ++i)
+        EXPECT_EQ(dialogs.allDialogs[i].wasShowed, dialogs.allDialogs[i].id == 5) << dialogs.allDialogs[i].id;
+    auto abilities = AbilitiesListDTO::CreateFromJSON(folders.ReadData("abilities_data.json")).value();
+    for (const AbilityDTO& a : abilities.allAbilities)
+        EXPECT_EQ(a.isAvailableForPurchase, a.id == 3 || a.id == 4) << a.id;
+}
+
+TEST_F(SaveFilesTest, AnUpdateForARecordWithoutSavedEntryChangesNothing) {
+    GameManager& gm = story.CreateGameManager();
+    gm.allGameLevels.allGameLevels.erase(gm.allGameLevels.allGameLevels.begin());  // forget level 0
+    PersistanceHelper::SaveLevelsToFile(gm.allGameLevels);
+    const std::string before = folders.ReadData("levels_data.json");
+
+    Level(0).isComplete = true;
+    PersistanceHelper::UpdateLevelDataFromSO(Level(0));
+
+    EXPECT_EQ(folders.ReadData("levels_data.json"), before);
+}
+
+TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences) {
+    GameManager& gm = story.CreateGameManager();
+    gm.UnlockLevel(&Level(10));
+    gm.MarkDialogAsShown(story.db->FindDialog(1));
+    gm.UpdateCryptoCurrencyCount(300, true);
+    AbilitySO& bought = *story.db->FindAbility(3);
+    bought.isAvailableForPurchase = false;
+    bought.isPurchased = true;
+    PersistanceHelper::UpdateAbilityDataFromSO(bought);
+    Level(5).blockedForThisRun = true;
+    Level(21).isAlwaysVictory = true;
+    for (const auto& k : prefs::kNodeShownKeys) Preferences::SetInt(k.key, 1);
+    Preferences::SetInt(prefs::kLevelHelpPanelAppeared, 1);
+    Preferences::SetInt(prefs::kGameMode, 1);
+    Preferences::SetString(prefs::kPlayerLanguage, "RU");
+    log.Clear();
+
+    PersistanceHelper::ForceReset();
+
+    for (const StoryFileCase& c : kStoryFiles) {
+        SCOPED_TRACE(c.file);
+        EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+        EXPECT_EQ(folders.ReadData(c.file),
+                  Reserialised(c.file, *Files::ReadText(folders.DefaultFile(c.defaultName))));
+    }
+    EXPECT_EQ(gm.cryptoCurrencyTotalCount, 0);
+    for (const LevelSO* l : story.db->Levels().allGameLevels)
+        EXPECT_FALSE(l->isAvailable || l->isUnlocked || l->isComplete || l->blockedForThisRun) << l->id;
+    EXPECT_TRUE(Level(21).isAlwaysVictory);
+    for (const DialogSO* d : story.db->Dialogs().allDialogs) EXPECT_FALSE(d->wasShowed) << d->id;
+    for (const AbilitySO* a : story.db->Abilities().allAbilities) {
+        EXPECT_EQ(a->isPurchased, a->id == 0 || a->id == 200) << a->id;
+        EXPECT_EQ(a->isAvailableForPurchase, a->id == 3) << a->id;
+    }
+    for (const auto& k : prefs::kNodeShownKeys)
+        EXPECT_EQ(Preferences::HasKey(k.key), k.key == "firstSystemAlertShown") << k.key;
+    EXPECT_FALSE(Preferences::HasKey(prefs::kLevelHelpPanelAppeared));
+    EXPECT_FALSE(Preferences::HasKey(prefs::kGameMode));
+    EXPECT_EQ(Preferences::GetString(prefs::kPlayerLanguage), "RU");
+}
+
+class SurvivalPlayerFileTest : public SaveFilesTest {
+protected:
+    SurvivalGameManager& CreateSurvivalGameManager() {
+        Template t{"SurvivalGameManager", [](Object& o) { o.AddComponent<SurvivalGameManager>(); }};
+        return *story.world.Instantiate(t).GetComponent<SurvivalGameManager>();
+    }
+};
+
+TEST_F(SurvivalPlayerFileTest, WithoutAFileNoPlayerIsKnown) {
+    SurvivalGameManager& sgm = CreateSurvivalGameManager();
+    EXPECT_TRUE(log.Contains("You never create a survival user before", LogLevel::Info));
+    EXPECT_FALSE(sgm.GetPlayerInfo().has_value());
+}
+
+TEST_F(SurvivalPlayerFileTest, TheSavedPlayerIsHandedToTheSurvivalManagerAndSurvivesAStoryReset) {
+    SurvivalPlayerInfoDTO saved;
+    saved.id = 4242;
+    saved.nickname = "Ghost_Ёж";
+    ASSERT_TRUE(PersistanceHelper::SaveSurvivalPlayerInfoToFile(saved));
+    story.CreateGameManager();
+    PersistanceHelper::ForceReset();
+
+    SurvivalGameManager& sgm = CreateSurvivalGameManager();
+
+    ASSERT_TRUE(sgm.GetPlayerInfo().has_value());
+    EXPECT_EQ(sgm.GetPlayerInfo()->id, 4242);
+    EXPECT_EQ(sgm.GetPlayerInfo()->nickname, "Ghost_Ёж");
+    EXPECT_EQ(folders.ReadData("survival_player_data.json"), ToJsonText(saved));
+}
+
+// A save file that exists but does not hold a JSON object is set aside under a new
+// name, reported, and replaced from its default; the bad text is never lost.
+TEST_F(SaveFilesTest, UnreadableStoryFilesAreKeptAsideAndReplacedFromTheDefaults) {
+    const char* badTexts[] = {"{\"allGameLevels\": [", "[1, 2, 3]", "", "\x89PNG\r\n"};
+    int round = 0;
+    for (const char* bad : badTexts) {
+        for (const StoryFileCase& c : kStoryFiles) {
+            SCOPED_TRACE(std::string(c.file) + " holding \"" + bad + "\"");
+            folders.WriteData(c.file, bad);
+            const size_t keptBefore = folders.DataFilesStartingWith(std::string(c.file) + ".corrupt-").size();
+            log.Clear();
+
+            if (round++ == 0) {
+                story.CreateGameManager();  // the start of the game reads them the same way
+            } else if (std::string(c.file) == "levels_data.json") {
+                PersistanceHelper::ReadLevelsInfo(false);
+            } else if (std::string(c.file) == "dialogs_info.json") {
+                PersistanceHelper::ReadDialogsInfo(false);
+            } else if (std::string(c.file) == "abilities_data.json") {
+                PersistanceHelper::ReadAbilitiesInfo(false);
+            } else {
+                PersistanceHelper::ReadPlayerInfo(false);
+            }
+
+            auto kept = folders.DataFilesStartingWith(std::string(c.file) + ".corrupt-");
+            ASSERT_EQ(kept.size(), keptBefore + 1);
+            bool found = false;
+            for (const std::string& k : kept)
+                if (folders.ReadData(k) == bad) {
+                    found = true;
+                    EXPECT_TRUE(log.ContainsFragment(k));
+                }
+            EXPECT_TRUE(found) << "the bad text is kept";
+            EXPECT_TRUE(log.ContainsFragment(std::string("Save file ") + c.file));
+            EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+            EXPECT_EQ(folders.ReadData(c.file),
+                      Reserialised(c.file, *Files::ReadText(folders.DefaultFile(c.defaultName))));
+        }
+    }
+}
+
+TEST_F(SurvivalPlayerFileTest, AnUnreadableSurvivalFileIsKeptAsideAndTreatedAsMissing) {
+    folders.WriteData("survival_player_data.json", "{\"id\": 12, \"nick");
+    SurvivalGameManager& sgm = CreateSurvivalGameManager();
+    EXPECT_FALSE(sgm.GetPlayerInfo().has_value());
+    EXPECT_FALSE(Files::Exists(folders.DataFile("survival_player_data.json")));
+    ASSERT_EQ(folders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
+    EXPECT_TRUE(log.Contains("You never create a survival user before", LogLevel::Info));
+}
+
+TEST_F(SaveFilesTest, AWriteThatFailsIsReportedNotSwallowed) {
+    story.CreateGameManager();
+    fs::remove_all(folders.Data());
+    ASSERT_FALSE(Files::WriteTextAtomic(folders.Root() / "blocker", "x"));
+    Files::SetPersistentDataPath(folders.Root() / "blocker");  // a file where the folder should be
+    log.Clear();
+
+    EXPECT_FALSE(PersistanceHelper::SavePlayerInfoToFile(PlayerInfoDTO{}));
+    EXPECT_TRUE(log.ContainsFragment("Cant save"));
+}
+
+}  // namespace
+}  // namespace hb

@@ -1,0 +1,65 @@
+#pragma once
+// The options every content command shares (--help, --content DIR, --data-dir DIR)
+// plus the command's own, parsed in one place.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+
+namespace hb::tool {
+
+struct ContentCommandOptions {
+    bool help = false;
+    std::filesystem::path contentDir;   ///< the content folder (also the resource folder)
+    std::optional<std::string> outFile; ///< --out FILE, for commands that take it
+    bool write = false;                 ///< --write, for commands that take it
+    std::string error;                  ///< set when the arguments could not be parsed
+};
+
+/// Parses `args`; `allowOut` / `allowWrite` accept the command's own options. Applies
+/// --content and --data-dir to the game's folders, so the game's save-file code
+/// reads and writes where the person asked.
+inline ContentCommandOptions ParseContentCommandOptions(const std::vector<std::string>& args, bool allowOut,
+                                                        bool allowWrite) {
+    ContentCommandOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                o.error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--content") {
+            if (auto v = value("--content")) Files::SetResourcePath(*v);
+        } else if (a == "--data-dir") {
+            if (auto v = value("--data-dir")) Files::SetPersistentDataPath(*v);
+        } else if (allowOut && a == "--out") {
+            if (auto v = value("--out")) o.outFile = *v;
+        } else if (allowWrite && a == "--write") {
+            o.write = true;
+        } else {
+            o.error = "unknown option '" + a + "'";
+        }
+        if (!o.error.empty()) break;
+    }
+    o.contentDir = Files::ResourcePath();
+    return o;
+}
+
+/// Prints the options common to every content command.
+inline void PrintCommonContentOptions() {
+    std::printf("  --content DIR    content folder (default: %s)\n", Files::ResourcePath().string().c_str());
+    std::printf("  --data-dir DIR   persistent data folder (default: %s)\n",
+                Files::PersistentDataPath().string().c_str());
+    std::printf("  --help           this text\n");
+}
+
+}  // namespace hb::tool
