@@ -1,9 +1,10 @@
 // The event bus under load: a raise by listener count, a raise after a long run of
 // scene loads (must cost what a fresh bus costs), and one frame of an empty scene.
-// Compare BM_RaiseAfterSceneLoads with BM_Raise/10: the ratio should stay near 1.
+// BM_RaiseAfterSceneLoads/1000 and /10000 against /1: the ratio should stay near 1.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -42,12 +43,13 @@ void BM_Raise(benchmark::State& state) {
 }
 BENCHMARK(BM_Raise)->Arg(1)->Arg(10)->Arg(100);
 
-// 1,000 scenes, each registering ten listeners, raising once and then going away;
-// the eleventh scene's worth of live listeners is what the raise below calls.
+// N scenes, each registering ten listeners, raising once and then going away; the
+// last scene's ten live listeners are what the raise below calls. The time must not
+// grow with N.
 void BM_RaiseAfterSceneLoads(benchmark::State& state) {
     World world;
     world.CreateObject("EventManager").AddComponent<EventManager>();
-    for (int scene = 0; scene < 1000; ++scene) {
+    for (int64_t scene = 0; scene < state.range(0); ++scene) {
         std::vector<Object*> sceneObjects;
         RegisterCounters(world, 10, &sceneObjects);
         EventManager::TriggerEvent(hb::events::kNodeConnected);
@@ -59,7 +61,7 @@ void BM_RaiseAfterSceneLoads(benchmark::State& state) {
         static_cast<double>(EventManager::RegistrationCount(hb::events::kNodeConnected));
     state.SetItemsProcessed(state.iterations() * 10);
 }
-BENCHMARK(BM_RaiseAfterSceneLoads);
+BENCHMARK(BM_RaiseAfterSceneLoads)->Arg(1)->Arg(1000)->Arg(10000);
 
 // A raise of a name nobody listens to: one failed lookup.
 void BM_RaiseUnknownName(benchmark::State& state) {

@@ -4,7 +4,6 @@
 // radius is radius × |world scale x|.
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -26,14 +25,11 @@ private:
     friend class Physics;
     float radius_;
     // What the physics index last saw of this collider.
-    Vec2 indexedCentre_;
-    float indexedRadius_ = 0.0f;
-    std::vector<uint64_t> cells_;
-    uint64_t order_ = 0;       // registration order, the tie-break within one object
-    uint32_t slot_ = 0;        // place in the index's collider list
-    uint32_t stamp_ = 0;       // last query that looked at it
-    bool queued_ = false;      // waits to be (re)placed in the grid
-    bool large_ = false;       // too big for the grid: checked by every query
+    uint64_t order_ = 0;            // registration order, the tie-break within one object
+    uint32_t slot_ = 0;             // place in the index's collider list
+    uint32_t cell_ = 0xFFFFFFFFu;   // grid cell holding it, if any
+    bool queued_ = false;           // waits to be (re)placed in the grid
+    bool large_ = false;            // in the list every query tests
 };
 
 }  // namespace hb

@@ -8,7 +8,8 @@
 //   radii (the boundary counts);
 // - results come in creation order: object serial, then the order colliders were added.
 //
-// Backed by a uniform hash grid whose cell size follows the typical collider size and
+// Backed by a uniform grid (cells in an open-addressing table, each holding its
+// colliders' centres and radii) whose cell size follows the typical collider size and
 // query radius. The index is brought up to date lazily, at the next query, for the
 // colliders that were added, removed, resized or moved (through a transform setter,
 // writable GetTransform or SetParent on the object or one of its parents), so a query
@@ -16,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -55,23 +55,38 @@ private:
     void Remove(CircleCollider& collider);
     void Queue(CircleCollider& collider);
     void Sync();
-    void ChooseCellSize();
+    void Rebuild();
     void Place(CircleCollider& collider);
     void Unplace(CircleCollider& collider);
     void QueueSubtree(Object& object);
     std::vector<CircleCollider*> Query(Vec3 centre, float radius);
 
+    // What a cell keeps of each collider whose centre lies in it: enough to test a
+    // query without touching the collider.
+    struct Entry {
+        float x, y, radius;
+        CircleCollider* collider;
+    };
+    struct TableSlot {
+        uint64_t key = 0;
+        uint32_t cell = kNoCell;
+    };
+    static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+    uint32_t FindCell(uint64_t key) const;
+    uint32_t FindOrAddCell(uint64_t key);
+
     World& world_;
     std::vector<CircleCollider*> colliders_;
     std::vector<Ref<CircleCollider>> queued_;
     std::vector<Ref<Object>> moved_;
-    std::unordered_map<uint64_t, std::vector<CircleCollider*>> cells_;
-    std::vector<CircleCollider*> large_;
+    std::vector<TableSlot> table_;            // power-of-two size, linear probing
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<Entry> large_;                // radius over two cells: every query tests them
     float cellSize_ = 0.0f;
-    size_t countAtCellChoice_ = 0;
+    float maxRadius_ = 0.0f;                  // largest radius in the grid cells
+    size_t countAtRebuild_ = 0;
     double typicalQueryRadius_ = 0.0;
     uint64_t nextOrder_ = 0;
-    uint32_t stamp_ = 0;
 };
 
 }  // namespace hb

@@ -54,6 +54,10 @@ public:
     }
     void Clear();
     const HexBox& Box() const { return box_; }
+    /// True when `h` is held in the flat array, at DenseSlot(h).
+    bool InDense(Hex h) const { return !dense_.empty() && box_.Contains(h); }
+    size_t DenseSize() const { return dense_.size(); }
+    size_t DenseSlot(Hex h) const { return Slot(h); }
 
 private:
     size_t Slot(Hex h) const {

@@ -1,6 +1,7 @@
 #include "grid/LevelAssembler.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/Random.h"
 #include "grid/NodeTypePlacer.h"
@@ -65,9 +66,10 @@ std::vector<NodePlacement> PlanMaze(GridGenerationData& data, const CoreTemplate
     while (left.LiveCount() > 0) {
         GeneralRandom random;
         const int32_t slot = left.FindLive(random.Next(0, left.LiveCount()));
-        const HexModelPtr& model = remaining[static_cast<size_t>(slot)];
-        out.push_back({model, NodeTypePlacer::findOutWhatPrefabToChose(data, *model, core),
-                       (model->hex + offsetHex).ToWorld()});
+        HexModelPtr& model = remaining[static_cast<size_t>(slot)];
+        const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(data, *model, core);
+        const Vec3 position = (model->hex + offsetHex).ToWorld();
+        out.push_back({std::move(model), kind, position});  // the list is emptied anyway
         left.Kill(slot);
     }
     remaining.clear();

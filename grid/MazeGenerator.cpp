@@ -108,14 +108,17 @@ void MazeGenerator::calculateSteps() {
     d_.inMazeWithSteps.Reserve(total);
 
     // The layers follow one another in one list: layer `index` is [layerBegin, end).
+    // The models live side by side in one block, in breadth-first order, which keeps
+    // the placement passes over them in cache; each list entry shares the block.
     auto& models = d_.inMazeWithStepsModel;
+    const std::shared_ptr<HexModel[]> block = std::make_shared<HexModel[]>(total);
     auto makeModel = [&](Hex hex, int step) {
-        auto model = std::make_shared<HexModel>();
-        model->hex = hex;
-        model->step = step;
-        model->nodeType = NodeType::Empty;
-        model->nodeLevel = 0;
-        models.push_back(std::move(model));
+        HexModel& model = block[models.size()];
+        model.hex = hex;
+        model.step = step;
+        model.nodeType = NodeType::Empty;
+        model.nodeLevel = 0;
+        models.emplace_back(block, &model);
     };
     makeModel(d_.startNodeHex, 0);
     d_.inMaze.Remove(d_.startNodeHex);

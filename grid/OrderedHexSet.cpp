@@ -1,11 +1,23 @@
 #include "grid/OrderedHexSet.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace hb {
 
+void OrderedHexSet::SetMember(Hex h, bool member) {
+    if (!index_.InDense(h)) return;
+    const size_t slot = index_.DenseSlot(h);
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    if (member)
+        members_[slot >> 6] |= bit;
+    else
+        members_[slot >> 6] &= ~bit;
+}
+
 bool OrderedHexSet::Add(Hex h) {
     if (Contains(h)) return false;
+    SetMember(h, true);
     index_.Set(h, static_cast<int32_t>(entries_.size()));
     entries_.push_back(h);
     alive_.push_back(1);
@@ -13,9 +25,10 @@ bool OrderedHexSet::Add(Hex h) {
 }
 
 bool OrderedHexSet::Remove(Hex h) {
+    if (!Contains(h)) return false;
     const int32_t at = index_.Get(h);
-    if (at == HexIndex::kAbsent) return false;
     index_.Erase(h);
+    SetMember(h, false);
     alive_[static_cast<size_t>(at)] = 0;
     ++removed_;
     if (removed_ == static_cast<int>(entries_.size())) {
@@ -30,9 +43,13 @@ bool OrderedHexSet::Remove(Hex h) {
 void OrderedHexSet::Clear() {
     if (entries_.size() * 4 < static_cast<size_t>(index_.Box().Area())) {
         for (size_t i = 0; i < entries_.size(); ++i)
-            if (alive_[i]) index_.Erase(entries_[i]);
+            if (alive_[i]) {
+                index_.Erase(entries_[i]);
+                SetMember(entries_[i], false);
+            }
     } else {
         index_.Clear();
+        std::fill(members_.begin(), members_.end(), 0);
     }
     entries_.clear();
     alive_.clear();

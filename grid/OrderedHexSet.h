@@ -19,11 +19,18 @@ public:
     /// Indexes every cell through a hash map.
     OrderedHexSet() = default;
     /// Cells inside `box` are indexed through a flat array (faster); others still work.
-    explicit OrderedHexSet(HexBox box) : index_(box) {}
+    explicit OrderedHexSet(HexBox box) : index_(box), members_((index_.DenseSize() + 63) / 64, 0) {}
 
     /// Appends `h` unless it is a member; true if it was added.
     bool Add(Hex h);
-    bool Contains(Hex h) const { return index_.Get(h) != HexIndex::kAbsent; }
+    bool Contains(Hex h) const {
+        // Inside the box a bit per cell answers from cache where the index would not.
+        if (index_.InDense(h)) {
+            const size_t slot = index_.DenseSlot(h);
+            return (members_[slot >> 6] >> (slot & 63)) & 1u;
+        }
+        return index_.Get(h) != HexIndex::kAbsent;
+    }
     /// True if `h` was a member.
     bool Remove(Hex h);
     void Clear();
@@ -73,12 +80,14 @@ public:
 
 private:
     void Compact() const;
+    void SetMember(Hex h, bool member);
 
     // Removal leaves a tombstone (alive_ false) so that enumeration order stays put.
     mutable std::vector<Hex> entries_;
     mutable std::vector<uint8_t> alive_;
     mutable int removed_ = 0;
-    mutable HexIndex index_;  // member -> position in entries_
+    mutable HexIndex index_;        // member -> position in entries_
+    std::vector<uint64_t> members_;  // membership bits of the cells in the index's flat array
 };
 
 }  // namespace hb

@@ -1,12 +1,23 @@
 #include "grid/RankedSlots.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 
 namespace hb {
 
 namespace {
+
 size_t LowBit(size_t i) { return i & (~i + 1); }
+
+// Bit counting without a library call: std::popcount is one when the build does not
+// target the popcnt instruction, and the pick is the generator's hottest loop.
+int PopCount8(uint64_t byte) {
+    byte = byte - ((byte >> 1) & 0x55u);
+    byte = (byte & 0x33u) + ((byte >> 2) & 0x33u);
+    return static_cast<int>((byte + (byte >> 4)) & 0x0Fu);
+}
+
 }  // namespace
 
 int32_t RankedSlots::Append() {
@@ -15,9 +26,10 @@ int32_t RankedSlots::Append() {
         // earlier words hold anything yet.
         words_.push_back(0);
         const size_t i = words_.size();
+        if (i >= tree_.size()) tree_.resize(2 * (tree_.size() - 1) + 1, kPastTheEnd);
         int32_t sum = 0;
         for (size_t j = i - 1; j > i - LowBit(i); j -= LowBit(j)) sum += tree_[j];
-        tree_.push_back(sum);
+        tree_[i] = sum;
     }
     const int32_t slot = slots_++;
     words_[Word(slot)] |= uint64_t{1} << Bit(slot);
@@ -40,20 +52,21 @@ void RankedSlots::AddToWord(size_t word, int32_t delta) {
 
 int32_t RankedSlots::FindLive(int32_t k) const {
     assert(k >= 0 && k < live_ && "RankedSlots::FindLive: rank outside the live slots");
-    const size_t n = words_.size();
+    // The tree's array is padded to a power of two with nodes that are never taken, so
+    // the descent needs no bound test and compiles without data-dependent branches.
     size_t pos = 0;
     int32_t rest = k;
-    for (size_t step = std::bit_floor(n); step != 0; step >>= 1) {
-        if (pos + step <= n && tree_[pos + step] <= rest) {
-            pos += step;
-            rest -= tree_[pos];
-        }
+    for (size_t step = tree_.size() - 1; step != 0; step >>= 1) {
+        const int32_t count = tree_[pos + step];
+        const bool take = count <= rest;
+        pos = take ? pos + step : pos;
+        rest = take ? rest - count : rest;
     }
     // Word `pos` holds the answer: its rest-th set bit.
     uint64_t bits = words_[pos];
     unsigned base = 0;
     for (;;) {
-        const int inByte = std::popcount(bits & 0xFFu);
+        const int inByte = PopCount8(bits & 0xFFu);
         if (rest < inByte) break;
         rest -= inByte;
         bits >>= 8;
@@ -65,7 +78,8 @@ int32_t RankedSlots::FindLive(int32_t k) const {
 
 void RankedSlots::Clear() {
     words_.clear();
-    tree_.assign(1, 0);
+    tree_.assign(2, kPastTheEnd);
+    tree_[0] = 0;
     slots_ = 0;
     live_ = 0;
 }
@@ -73,7 +87,8 @@ void RankedSlots::Clear() {
 void RankedSlots::Reserve(int32_t slots) {
     const size_t words = (static_cast<size_t>(slots) + 63) / 64;
     words_.reserve(words);
-    tree_.reserve(words + 1);
+    const size_t want = std::bit_ceil(std::max<size_t>(words, 1)) + 1;
+    if (tree_.size() < want) tree_.resize(want, kPastTheEnd);
 }
 
 }  // namespace hb

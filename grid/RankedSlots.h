@@ -32,8 +32,12 @@ private:
     static unsigned Bit(int32_t slot) { return static_cast<unsigned>(slot) & 63u; }
     void AddToWord(size_t word, int32_t delta);
 
+    static constexpr int32_t kPastTheEnd = INT32_MAX;
+
     std::vector<uint64_t> words_;
-    std::vector<int32_t> tree_{0};  // 1-based Fenwick tree over the words' live counts
+    // 1-based Fenwick tree over the words' live counts, padded with kPastTheEnd so that
+    // its size is a power of two plus one.
+    std::vector<int32_t> tree_{0, kPastTheEnd};
     int32_t slots_ = 0;
     int32_t live_ = 0;
 };

@@ -2,43 +2,63 @@
 
 namespace hb {
 
+namespace {
+// Beyond this many cells a flat array costs more memory than the maze is worth.
+constexpr int64_t kMaxDenseCells = int64_t{1} << 27;
+}  // namespace
+
+WallList::WallList(HexBox box) : box_(box) {
+    if (box.width > 0 && box.height > 0 && box.Area() <= kMaxDenseCells) dense_.resize(static_cast<size_t>(box.Area()));
+}
+
+WallList::Copies& WallList::CopiesOf(Hex h) {
+    if (!dense_.empty() && box_.Contains(h))
+        return dense_[static_cast<size_t>(h.r - box_.minR) * static_cast<size_t>(box_.width) +
+                      static_cast<size_t>(h.q - box_.minQ)];
+    return outside_[h];
+}
+
+WallList::Copies WallList::Find(Hex h) const {
+    if (!dense_.empty() && box_.Contains(h))
+        return dense_[static_cast<size_t>(h.r - box_.minR) * static_cast<size_t>(box_.width) +
+                      static_cast<size_t>(h.q - box_.minQ)];
+    auto it = outside_.find(h);
+    return it == outside_.end() ? Copies{} : it->second;
+}
+
 void WallList::push_back(Hex h) {
     const int32_t slot = slots_.Append();
     slotHex_.push_back(h);
     nextSame_.push_back(-1);
-    const int32_t last = tail_.Get(h);
-    if (last == HexIndex::kAbsent)
-        head_.Set(h, slot);
+    Copies& copies = CopiesOf(h);
+    if (copies.newest == -1)
+        copies.oldest = slot;
     else
-        nextSame_[static_cast<size_t>(last)] = slot;
-    tail_.Set(h, slot);
+        nextSame_[static_cast<size_t>(copies.newest)] = slot;
+    copies.newest = slot;
 }
 
 bool WallList::RemoveFirst(Hex h) {
-    const int32_t first = head_.Get(h);
-    if (first == HexIndex::kAbsent) return false;
+    Copies& copies = CopiesOf(h);
+    const int32_t first = copies.oldest;
+    if (first == -1) return false;
     slots_.Kill(first);
     const int32_t next = nextSame_[static_cast<size_t>(first)];
-    if (next == -1) {
-        head_.Erase(h);
-        tail_.Erase(h);
-    } else {
-        head_.Set(h, next);
-    }
+    copies.oldest = next;
+    if (next == -1) copies.newest = -1;
     return true;
 }
 
 int WallList::CountOf(Hex h) const {
     int count = 0;
-    for (int32_t s = head_.Get(h); s != -1 && s != HexIndex::kAbsent; s = nextSame_[static_cast<size_t>(s)]) ++count;
+    for (int32_t s = Find(h).oldest; s != -1; s = nextSame_[static_cast<size_t>(s)]) ++count;
     return count;
 }
 
 void WallList::clear() {
-    for (size_t s = 0; s < slotHex_.size(); ++s) {
-        head_.Erase(slotHex_[s]);
-        tail_.Erase(slotHex_[s]);
-    }
+    for (Hex h : slotHex_)
+        if (!dense_.empty() && box_.Contains(h)) CopiesOf(h) = Copies{};
+    outside_.clear();
     slots_.Clear();
     slotHex_.clear();
     nextSame_.clear();

@@ -6,6 +6,7 @@
 // copy still present (copies of a cell only ever leave from the front).
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/Hex.h"
@@ -18,7 +19,7 @@ class WallList {
 public:
     WallList() = default;
     /// Cells inside `box` are indexed through a flat array (faster); others still work.
-    explicit WallList(HexBox box) : head_(box), tail_(box) {}
+    explicit WallList(HexBox box);
 
     void push_back(Hex h);
     int size() const { return slots_.LiveCount(); }
@@ -35,11 +36,20 @@ public:
     std::vector<Hex> ToVector() const;
 
 private:
+    /// The copies of one cell still in the list, oldest and newest; -1 when none.
+    struct Copies {
+        int32_t oldest = -1;
+        int32_t newest = -1;
+    };
+    Copies& CopiesOf(Hex h);
+    Copies Find(Hex h) const;
+
     RankedSlots slots_;
     std::vector<Hex> slotHex_;
     std::vector<int32_t> nextSame_;  // the next slot holding the same cell, or -1
-    HexIndex head_;                  // cell -> its oldest slot still in the list
-    HexIndex tail_;                  // cell -> its newest slot
+    HexBox box_;
+    std::vector<Copies> dense_;  // cells of box_
+    std::unordered_map<Hex, Copies> outside_;
 };
 
 }  // namespace hb

@@ -1,5 +1,7 @@
 #include "play/NodeSounds.h"
 
+#include <utility>
+
 #include "shell/SoundManager.h"
 
 namespace hb {
@@ -12,6 +14,11 @@ namespace {
     [](auto& manager) {                                        \
         if constexpr (requires { manager.op(); }) manager.op(); \
     }
+
+NodeSounds::Observer& TheObserver() {
+    static NodeSounds::Observer observer;
+    return observer;
+}
 
 template <class Call>
 void OnManager(Call call) {
@@ -35,7 +42,10 @@ std::string_view NodeSoundOperation(NodeSound sound) {
     return {};
 }
 
+void NodeSounds::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
+
 void NodeSounds::Play(NodeSound sound) {
+    if (TheObserver()) TheObserver()(sound);
     switch (sound) {
         case NodeSound::Mistake: OnManager(HB_NODE_SOUND_CALL(PlayMistake)); break;
         case NodeSound::SecurityNodeAppear: OnManager(HB_NODE_SOUND_CALL(PlaySecurityNodeAppear)); break;

@@ -3,6 +3,7 @@
 // the callers: ConnectionController and the alert). Each plays through the sound
 // manager's effect operation of the same name; nothing plays without a sound manager.
 
+#include <functional>
 #include <string_view>
 
 namespace hb {
@@ -24,7 +25,13 @@ std::string_view NodeSoundOperation(NodeSound sound);
 
 class NodeSounds {
 public:
+    using Observer = std::function<void(NodeSound)>;
+
+    /// Plays the effect through the sound manager, and tells the observer.
     static void Play(NodeSound sound);
+    /// One observer of every choice, in the order made (tests and the level bot watch
+    /// what node play asked for, whichever sound manager plays it). Empty: none.
+    static void SetObserver(Observer observer);
 };
 
 }  // namespace hb

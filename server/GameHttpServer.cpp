@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <thread>
 
 #include "net/ServerResponseDTO.h"
@@ -354,11 +355,13 @@ bool GameHttpServer::Bind(std::string& error) {
 }
 
 bool GameHttpServer::Serve() {
+    // Announce first, then look: with Stop() doing the opposite, one of the two always sees
+    // the other and a stop request is never lost.
+    serving_ = true;
     if (stopRequested_) {
         served_ = true;
         return true;
     }
-    serving_ = true;
     bool ok = http_->listen_after_bind();
     served_ = true;
     return ok || stopRequested_;
@@ -372,7 +375,7 @@ void GameHttpServer::Stop() {
             http_->stop();
             return;
         }
-        if (!serving_) return;  // Serve has not started; it will see the request and return
+        if (!serving_) return;  // Serve has not begun: it will see the request and return at once
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -187,8 +187,7 @@ struct HttpClient::State {
     void Enqueue(Request r) {
         {
             std::lock_guard lock(mutex);
-            assert(!stopping && "request made on an HttpClient after Shutdown");
-            if (stopping) return;
+            if (stopping) return;  // after Shutdown: dropped, as the file comment says
             queue.push_back(std::move(r));
             ++inFlightCount;
         }

@@ -16,8 +16,13 @@
 //
 // Shutdown (or the destructor) stops the worker: requests still queued are dropped,
 // the one on the wire is cut off, and no callback is called after Shutdown returns
-// (nor for anything posted but not yet delivered). The client must be shut down
-// before its MainThreadQueue (its World) is destroyed.
+// (nor for anything posted but not yet delivered); requests made after Shutdown are
+// dropped. The client must be shut down before its MainThreadQueue (its World) is
+// destroyed. Shutdown waits for a connection attempt in progress (at most the
+// connection timeout); a reply being read is cut off at once.
+//
+// The transport has time-outs (HttpClientOptions) so a silent server cannot hold the
+// one worker for ever; a time-out is a network error like any other.
 
 #include <chrono>
 #include <functional>
@@ -61,7 +66,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// The current client. Must not be called when none exists.
+    /// The current client (main thread). Must not be called when none exists.
     static HttpClient& Current();
     static bool HasCurrent();
 

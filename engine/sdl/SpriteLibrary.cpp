@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace hb {
@@ -45,7 +46,7 @@ std::string PanelSvg(int w, int h, const char* fill, const char* fillOpacity, co
 std::string HexGridSvg(int w, int h) {
     std::string out;
     out.reserve(64 * 1024);
-    char buf[256];
+    char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 %d %d'>"
                   "<defs><radialGradient id='b' cx='50%%' cy='45%%' r='75%%'>"
@@ -155,7 +156,30 @@ std::filesystem::path SpriteLibrary::DefaultAssetsPath() {
     return "assets";
 }
 
-SpriteLibrary::SpriteLibrary(std::filesystem::path assetsDir) : dir_(std::move(assetsDir)) {}
+SpriteLibrary::SpriteLibrary(std::filesystem::path assetsDir) : dir_(std::move(assetsDir)) {
+    auto text = Files::ReadText(dir_ / "sprites" / "catalog.json");
+    if (!text) return;
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("worldUnits") || !doc["worldUnits"].is_object()) {
+        Log::Error("sprites/catalog.json: not a sprite catalogue");
+        return;
+    }
+    for (const auto& [key, value] : doc["worldUnits"].items()) {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) continue;
+        const Vec2 size{value[0].get<float>(), value[1].get<float>()};
+        if (!key.empty() && key.back() == '*') worldPrefixes_.emplace_back(key.substr(0, key.size() - 1), size);
+        else worldUnits_[key] = size;
+    }
+    std::sort(worldPrefixes_.begin(), worldPrefixes_.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+Vec2 SpriteLibrary::WorldUnits(std::string_view id) const {
+    if (auto it = worldUnits_.find(id); it != worldUnits_.end()) return it->second;
+    for (const auto& [prefix, size] : worldPrefixes_)
+        if (id.substr(0, prefix.size()) == prefix) return size;
+    return NaturalSize(id) * 0.01f;
+}
 
 const std::string* SpriteLibrary::FileText(std::string_view id) const {
     auto it = files_.find(id);

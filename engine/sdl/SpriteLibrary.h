@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -40,6 +42,11 @@ public:
     /// unknown id (logged once per id).
     SDL_Surface* Rasterize(std::string_view id, int w, int h);
 
+    /// The size a sprite is drawn at on a world object without a UiRect, in the object's
+    /// local units: the catalogue's entry (sprites/catalog.json, "worldUnits"), else the
+    /// picture's own size at 100 pixels per unit.
+    Vec2 WorldUnits(std::string_view id) const;
+
     const std::filesystem::path& AssetsDir() const { return dir_; }
 
 private:
@@ -48,6 +55,8 @@ private:
     std::filesystem::path dir_;
     mutable std::map<std::string, std::optional<std::string>, std::less<>> files_;
     std::set<std::string, std::less<>> reported_;
+    std::map<std::string, Vec2, std::less<>> worldUnits_;     // exact ids
+    std::vector<std::pair<std::string, Vec2>> worldPrefixes_;  // "prefix*" entries, longest first
 };
 
 }  // namespace hb

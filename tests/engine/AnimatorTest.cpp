@@ -34,7 +34,7 @@ TEST_F(AnimatorTest, OpenAndCloseScaleOverTime) {
     EXPECT_FALSE(animator_.IsPlaying());
 
     animator_.SetTrigger("Close");
-    Frames(1, 1.0f);  // one long frame lands exactly on the end
+    Frames(1, 0.3f);  // one frame longer than the tween lands exactly on its end
     EXPECT_EQ(panel_.GetTransform().localScale, (Vec3{0, 0, 1}));
     EXPECT_EQ(animator_.LastTrigger(), "Close");
     EXPECT_EQ(animator_.Triggers(), (std::vector<std::string>{"Open", "Close"}));
@@ -70,10 +70,13 @@ TEST_F(AnimatorTest, SequencesRunEachPartToItsEndOnceEvenOverLongFrames) {
     EXPECT_EQ(panel_.GetComponent<UiRect>()->position, (Vec2{0, -1200}));
     Frames(1, 0.25f);
     EXPECT_NEAR(panel_.GetComponent<UiRect>()->position.y, -600.0f, 1e-3f);
-    Frames(1, 2.0f);  // jumps over everything left
-    EXPECT_EQ(calls, (std::vector<std::string>{"start", "landed", "end"}));
+    Frames(1, 0.3f);  // 0.55 s: over the end of the slide and the call after it
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "landed"}));
     EXPECT_EQ(panel_.GetComponent<UiRect>()->position, (Vec2{0, 0}));
+    Frames(2, 0.3f);  // 1.15 s: past the end
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "landed", "end"}));
     EXPECT_EQ(panel_.GetComponent<Image>()->color.a, 0.0f);
+    EXPECT_FALSE(animator_.IsPlaying());
 
     // A second run starts from the beginning again.
     animator_.SetTrigger("OpenDialog");

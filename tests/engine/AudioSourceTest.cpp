@@ -126,7 +126,11 @@ TEST(AudioMixerTest, ExposedParametersClampAndDriveTheirGroup) {
 
 TEST(NullAudioBackendTest, KeepsOnlyTheNewestPlaysWhenBounded) {
     NullAudioBackend backend(4);
-    for (int i = 0; i < 10; ++i) backend.Play(AudioPlayback{.voice = static_cast<uint64_t>(i)});
+    for (int i = 0; i < 10; ++i) {
+        AudioPlayback p;
+        p.voice = static_cast<uint64_t>(i);
+        backend.Play(p);
+    }
     ASSERT_LE(backend.Plays().size(), 4u);
     EXPECT_EQ(backend.Plays().back().voice, 9u);
 }

@@ -14,8 +14,8 @@ using test::Journal;
 using test::Probe;
 
 TEST(DestroyTest, DuringAFrameItWaitsForTheEndThenParentsGoBeforeChildren) {
-    World world;
     Journal journal;
+    World world;
     Object& parent = world.CreateObject("parent");
     parent.AddComponent<Probe>(journal, "parent1");
     parent.AddComponent<Probe>(journal, "parent2");
@@ -49,8 +49,8 @@ TEST(DestroyTest, DuringAFrameItWaitsForTheEndThenParentsGoBeforeChildren) {
 }
 
 TEST(DestroyTest, ARequestedDestroyStopsFurtherCallbacksAndNewcomersDoNotUpdateThatFrame) {
-    World world;
     Journal journal;
+    World world;
     auto& killer = world.CreateObject("killer").AddComponent<Probe>(journal, "killer");
     auto& victim = world.CreateObject("victim").AddComponent<Probe>(journal, "victim");
     killer.onUpdate = [&](Probe& self) {
@@ -73,8 +73,8 @@ TEST(DestroyTest, ARequestedDestroyStopsFurtherCallbacksAndNewcomersDoNotUpdateT
 TEST(DestroyTest, OutsideAFrameItHappensAtOnceAndHandlesComeBack) {
     const uint32_t before = HandleTable::LiveCount();
     {
-        World world;
         Journal journal;
+        World world;
         Object& o = world.CreateObject("o");
         o.AddComponent<Probe>(journal, "p");
         world.CreateObject("child", &o).AddComponent<Probe>(journal, "c");
@@ -91,8 +91,8 @@ TEST(DestroyTest, OutsideAFrameItHappensAtOnceAndHandlesComeBack) {
 
 TEST(DestroyTest, DestroyingItselfInAwakeLeavesInstantiateWithALiveObjectThatNeverStarts) {
     // The singleton rule: a second manager destroys its own object as it wakes.
-    World world;
     Journal journal;
+    World world;
     const Template manager{"Manager", [&](Object& o) {
                                o.AddComponent<Probe>(journal, "m").onAwake = [&](Probe& self) {
                                    world.Destroy(self.GetObject());
@@ -109,8 +109,8 @@ TEST(DestroyTest, DestroyingItselfInAwakeLeavesInstantiateWithALiveObjectThatNev
 }
 
 TEST(DestroyTest, AComponentGoesAloneAndOnDestroyCanDestroyMore) {
-    World world;
     Journal journal;
+    World world;
     Object& o = world.CreateObject("o");
     auto& doomed = o.AddComponent<Probe>(journal, "doomed");
     auto& kept = o.AddComponent<Probe>(journal, "kept");

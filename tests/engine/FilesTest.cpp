@@ -106,13 +106,20 @@ TEST(FilesTest, FoldersFollowSettingsAndDefaults) {
     Files::SetPersistentDataPath({});
 
     // A build finds the source tree's content folder by itself.
+    const char* oldContent = std::getenv("HEXBREACH_CONTENT_DIR");
+    const std::string savedContent = oldContent ? oldContent : "";
     unsetenv("HEXBREACH_CONTENT_DIR");
     Files::SetResourcePath({});
     EXPECT_EQ(fs::weakly_canonical(Files::ResourcePath()), fs::weakly_canonical(fs::path(HB_SOURCE_DIR) / "content"));
     setenv("HEXBREACH_CONTENT_DIR", "/opt/hexbreach/content", 1);
     Files::SetResourcePath({});
     EXPECT_EQ(Files::ResourcePath(), fs::path("/opt/hexbreach/content"));
-    unsetenv("HEXBREACH_CONTENT_DIR");
+    Files::SetResourcePath("/elsewhere");
+    EXPECT_EQ(Files::ResourcePath(), fs::path("/elsewhere"));
+    if (oldContent)
+        setenv("HEXBREACH_CONTENT_DIR", savedContent.c_str(), 1);
+    else
+        unsetenv("HEXBREACH_CONTENT_DIR");
     Files::SetResourcePath({});
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Probe : public Component {};
+class RequestOwner : public Component {};
 
 /// A real server on a loopback port of its own.
 class LoopbackServer {
@@ -124,7 +124,7 @@ protected:
     // so the server does not wait out its keep-alive time on stopping.
     World world_;
     LoopbackServer server_;
-    Probe& probe_ = world_.CreateObject("requests").AddComponent<Probe>();
+    RequestOwner& probe_ = world_.CreateObject("requests").AddComponent<RequestOwner>();
     HttpClient client_{world_.GetMainThreadQueue()};
 };
 
@@ -188,7 +188,7 @@ TEST_F(HttpClientTest, RequestsCompleteInTheOrderTheyWereMade) {
 
 TEST_F(HttpClientTest, AnswerForADestroyedOwnerIsDropped) {
     Object& doomed = world_.CreateObject("doomed");
-    Probe& gone = doomed.AddComponent<Probe>();
+    RequestOwner& gone = doomed.AddComponent<RequestOwner>();
     bool goneCalled = false, aliveCalled = false;
     client_.Get(server_.Url("/slow"), &gone, [&](const HttpResponse&) { goneCalled = true; });
     client_.Get(server_.Url("/ok"), &probe_, [&](const HttpResponse&) { aliveCalled = true; });
@@ -213,6 +213,18 @@ TEST_F(HttpClientTest, FormIsUrlEncodedAndHeadersAreSent) {
               "application/x-www-form-urlencoded\n"
               "nickname=Zero Cool & Co=1+1 Хакер\nisAttackerWin=False\nodd key&==%\n");
     EXPECT_EQ(auth->body, "Bearer t0ken");
+}
+
+TEST_F(HttpClientTest, ASilentServerTimesOutAsANetworkError) {
+    HttpClient quick(world_.GetMainThreadQueue(), {.connectionTimeout = 1000ms, .readTimeout = 200ms,
+                                                   .writeTimeout = 1000ms});
+    std::optional<HttpResponse> got;
+    quick.Get(server_.Url("/slow"), &probe_, [&](const HttpResponse& r) { got = r; });
+    ASSERT_TRUE(FramesUntil([&] { return got.has_value(); }));
+    EXPECT_TRUE(got->isNetworkError);
+    EXPECT_EQ(got->status, 0);
+    EXPECT_FALSE(got->error.empty());
+    server_.Release();
 }
 
 TEST(HttpClientEncodeForm, Encodings) {

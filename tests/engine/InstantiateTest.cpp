@@ -12,8 +12,8 @@ using test::Journal;
 using test::Probe;
 
 TEST(InstantiateTest, AwakeRunsAfterTheTemplateIsBuiltAndNestedTemplatesWakeFirst) {
-    World world;
     Journal journal;
+    World world;
     const Template inner{"inner", [&](Object& o) {
                              o.AddComponent<Probe>(journal, "C");
                              o.AddComponent<Probe>(journal, "D");
@@ -43,8 +43,8 @@ TEST(InstantiateTest, AwakeRunsAfterTheTemplateIsBuiltAndNestedTemplatesWakeFirs
 }
 
 TEST(InstantiateTest, ComponentsAddedOutsideATemplateOrByAnAwakeWakeAtOnce) {
-    World world;
     Journal journal;
+    World world;
     Object& o = world.CreateObject("o");
     auto& first = o.AddComponent<Probe>(journal, "first");
     journal.push_back("returned");

@@ -33,13 +33,14 @@ Task WaitEach(Probe* p, WaitKind kind) {
         default: co_await WaitSeconds{0.0f}; break;
     }
     p->Write("resumed");
+    if (kind == WaitKind::EndOfFrame) p->GetWorld().Destroy(p->GetObject());  // for step 8
 }
 
 TEST(LifecycleTest, OneFrameRunsEveryStepInTheDocumentedOrder) {
-    World world;
     Journal journal;
+    World world;
     Object& o = world.CreateObject("probe");
-    auto& probe = o.AddComponent<FullProbe>(journal, "p");
+    o.AddComponent<FullProbe>(journal, "p");
     // Coroutines of their own tags, so the journal names the wait that resumed.
     auto& fixed = o.AddComponent<Probe>(journal, "fixedWait");
     auto& next = o.AddComponent<Probe>(journal, "nextFrameWait");
@@ -53,7 +54,6 @@ TEST(LifecycleTest, OneFrameRunsEveryStepInTheDocumentedOrder) {
     camera.screenSize = {100, 100};
     world.GetInput().SetUiRaycaster([&](Vec2) { return std::vector<Object*>{&o}; });
     world.GetInput().PushPointerDown(0, {50, 50});
-    probe.onUpdate = [&](Probe&) { world.Destroy(o); };
     journal.clear();
 
     world.Frame(0.02f);  // exactly one fixed step
@@ -76,8 +76,9 @@ TEST(LifecycleTest, OneFrameRunsEveryStepInTheDocumentedOrder) {
 }
 
 TEST(LifecycleTest, StartWaitsForTheFirstFrameAndComponentsAddedDuringAFrameUpdateNextFrame) {
-    World world;
     Journal journal;
+    World world;
+    world.GetTime().fixedDeltaTime = 1.0f;  // no fixed step in these frames
     Object& o = world.CreateObject("o");
     auto& first = o.AddComponent<Probe>(journal, "first");
     EXPECT_EQ(journal, (Journal{"first.Awake"}));
@@ -97,8 +98,9 @@ TEST(LifecycleTest, StartWaitsForTheFirstFrameAndComponentsAddedDuringAFrameUpda
 }
 
 TEST(LifecycleTest, InactiveOrDisabledComponentsStartWhenTheyFirstRunActive) {
-    World world;
     Journal journal;
+    World world;
+    world.GetTime().fixedDeltaTime = 1.0f;
     Object& parent = world.CreateObject("parent");
     Object& child = world.CreateObject("child", &parent);
     auto& onChild = child.AddComponent<Probe>(journal, "child");
@@ -141,9 +143,9 @@ TEST(LifecycleTest, FixedStepsFollowAnAccumulatorAndLongFramesAreClamped) {
         {{0.1f, 0.1f, 0.1f}, 0.1f, 3},
     };
     for (const Case& c : cases) {
+        Journal journal;
         World world;
         world.GetTime().fixedDeltaTime = c.fixed;
-        Journal journal;
         world.CreateObject("o").AddComponent<Probe>(journal, "p");
         for (float dt : c.frames) world.Frame(dt);
         const auto steps = std::count(journal.begin(), journal.end(), "p.FixedUpdate");
@@ -164,8 +166,8 @@ TEST(LifecycleTest, TimeAdvancesPerFrameAndIsStableWithinIt) {
 }
 
 TEST(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
-    World world;
     Journal journal;
+    World world;
     auto& thrower = world.CreateObject("thrower").AddComponent<Probe>(journal, "a");
     world.CreateObject("after").AddComponent<Probe>(journal, "b");
     thrower.onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
@@ -179,8 +181,8 @@ TEST(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
 TEST(LifecycleTest, FrameInsideAFrameIsAProgrammerError) {
     EXPECT_DEATH(
         {
-            World world;
             Journal journal;
+            World world;
             world.CreateObject("o").AddComponent<Probe>(journal, "p").onUpdate = [&](Probe&) { world.Frame(0.01f); };
             world.Frame(0.01f);
         },

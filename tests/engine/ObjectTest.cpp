@@ -91,8 +91,8 @@ TEST(ObjectTest, FindReturnsTheFirstActiveObjectWithTheExactNameInCreationOrder)
 }
 
 TEST(ObjectTest, ComponentsAreFoundByTypeThroughTheChildrenDepthFirst) {
-    World world;
     test::Journal journal;
+    World world;
     Object& root = world.CreateObject("root");
     Object& a = world.CreateObject("a", &root);
     Object& a1 = world.CreateObject("a1", &a);

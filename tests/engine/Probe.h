@@ -1,6 +1,7 @@
 #pragma once
 // A component that writes every lifecycle call it gets into a shared journal as
-// "<tag>.<Callback>", with optional hooks, for tests of the frame order.
+// "<tag>.<Callback>", with optional hooks, for tests of the frame order. Declare the
+// journal before the World: the world's end still writes OnDestroy lines into it.
 
 #include <functional>
 #include <string>
@@ -32,7 +33,9 @@ public:
 private:
     void Note(const char* what, const std::function<void(Probe&)>& hook) {
         Write(what);
-        if (hook) hook(*this);
+        if (!hook) return;
+        const auto call = hook;  // a hook may replace itself while it runs
+        call(*this);
     }
     Journal* journal_;
     std::string tag_;

@@ -35,8 +35,8 @@ TEST(RefTest, EmptyRefsAreDeadAndEqual) {
 }
 
 TEST(RefTest, ComponentRefsDieWithTheirObjectAtTheEndOfTheFrame) {
-    World world;
     test::Journal journal;
+    World world;
     Object& o = world.CreateObject("o");
     auto& probe = o.AddComponent<test::Probe>(journal, "p");
     const Ref<test::Probe> ref = &probe;

@@ -16,6 +16,7 @@ using test::Probe;
 class SceneManagerTest : public ::testing::Test {
 protected:
     SceneManagerTest() {
+        world.GetTime().fixedDeltaTime = 1.0f;  // keeps fixed steps out of the journals
         for (const char* name : {"MainMenu", "Level"}) {
             world.Scenes().RegisterScene(name, [this, name](World& w) {
                 Object& root = w.CreateObject(std::string(name) + "Root");
@@ -24,8 +25,8 @@ protected:
             });
         }
     }
-    World world;
     Journal journal;
+    World world;
 };
 
 TEST_F(SceneManagerTest, LoadOutsideAFrameReplacesTheSceneButKeepsSurvivorsAndTheirChildren) {
@@ -62,7 +63,7 @@ TEST_F(SceneManagerTest, LoadDuringAFrameHappensAtItsEndAfterItsDestroys) {
     };
     world.Frame(0.01f);
     const auto pos = [&](const std::string& s) { return std::find(journal.begin(), journal.end(), s) - journal.begin(); };
-    EXPECT_LT(pos("asked"), pos("trigger.LateUpdate")) << "the frame goes on";
+    EXPECT_LT(pos("trigger.asked"), pos("trigger.LateUpdate")) << "the frame goes on";
     EXPECT_LT(pos("trigger.LateUpdate"), pos("doomed.OnDestroy"));
     EXPECT_LT(pos("doomed.OnDestroy"), pos("MainMenu.OnDestroy"));
     EXPECT_LT(pos("MainMenu.OnDestroy"), pos("Level.Awake"));

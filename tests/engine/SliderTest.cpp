@@ -27,7 +27,10 @@ TEST_F(SliderTest, SetValueClampsRoundsAndNotifiesOnlyOnChange) {
         float in, value;
     };
     for (const Case& c : {Case{3, 3}, Case{3.4f, 3}, Case{3.6f, 4}, Case{-5, 1}, Case{99, 10}, Case{10, 10}})
-        slider_.SetValue(c.in), EXPECT_EQ(slider_.Value(), c.value) << c.in;
+    {
+        slider_.SetValue(c.in);
+        EXPECT_EQ(slider_.Value(), c.value) << c.in;
+    }
     EXPECT_EQ(changes_, (std::vector<float>{3, 4, 1, 10}));
 
     slider_.SetWholeNumbers(false);

@@ -22,6 +22,8 @@
 namespace hb {
 namespace {
 
+namespace fs = std::filesystem;
+
 using test::PersistenceFolders;
 using test::StoryWorld;
 

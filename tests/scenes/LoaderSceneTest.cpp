@@ -151,7 +151,9 @@ TEST_F(SceneFlowTest, AfterLeavingAndReenteringALevelOnlyItsCurrentHandlersRun) 
         EXPECT_EQ(NodeConnectedCounter::calls, 4 + 2 * visit);
     }
     for (Object* o : world.AllObjects())
-        if (auto* counter = o->GetComponent<NodeConnectedCounter>()) EXPECT_EQ(counter->ownCalls, 1);
+        if (auto* counter = o->GetComponent<NodeConnectedCounter>()) {
+            EXPECT_EQ(counter->ownCalls, 1);
+        }
 }
 
 }  // namespace

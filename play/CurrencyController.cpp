@@ -1,0 +1,47 @@
+#include "play/CurrencyController.h"
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "engine/ui/Text.h"
+#include "survival/SurvivalVirusManager.h"
+
+namespace hb {
+
+namespace {
+
+bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
+
+}  // namespace
+
+void CurrencyController::Start() {
+    EventManager::StartListening(events::kCurrencyCountChanged, this, &CurrencyController::OnCurrencyCountChanged);
+    EventManager::StartListening(events::kSurvivalCurrencyCountChanged, this,
+                                 &CurrencyController::OnCurrencyCountChanged);
+    if (InSurvival()) OnCurrencyCountChanged();
+}
+
+void CurrencyController::Update() {
+    if (InSurvival()) return;
+    if (auto* game = GameManager::instance.Get(); game && currencyCount != game->cryptoCurrencyTotalCount)
+        OnCurrencyCountChanged();
+}
+
+void CurrencyController::OnCurrencyCountChanged() {
+    if (InSurvival()) UpdateSurvivalCurrency();
+    else UpdateStoryModeCurrency();
+}
+
+void CurrencyController::UpdateStoryModeCurrency() {
+    if (auto* game = GameManager::instance.Get()) currencyCount = game->cryptoCurrencyTotalCount;
+    if (Text* text = currencyCountText.Get()) text->text = std::to_string(currencyCount);
+}
+
+void CurrencyController::UpdateSurvivalCurrency() {
+    if (auto* virus = SurvivalVirusManager::instance.Get()) currencyCount = virus->currentCurrencyStolenCount;
+    if (Text* text = currencyCountText.Get()) text->text = std::to_string(currencyCount);
+}
+
+}  // namespace hb

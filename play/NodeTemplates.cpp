@@ -1,0 +1,150 @@
+#include "play/NodeTemplates.h"
+
+#include <string>
+
+#include "engine/CircleCollider.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "grid/LevelAssembler.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/NodeSO.h"
+#include "play/ConnectionController.h"
+#include "play/ConnectorController.h"
+#include "play/DetectionController.h"
+#include "play/Node.h"
+#include "play/NodeTypeController.h"
+#include "play/SpriteController.h"
+
+namespace hb {
+
+namespace {
+
+Object& Child(Object& parent, const char* name, Vec3 localPosition = {}) {
+    Object& child = parent.GetWorld().CreateObject(name, &parent);
+    child.SetLocalPosition(localPosition);
+    return child;
+}
+
+Image& Picture(Object& parent, const char* name, std::string sprite, bool shown) {
+    Object& child = Child(parent, name);
+    Image& image = child.AddComponent<Image>();
+    image.sprite.id = std::move(sprite);
+    child.SetActive(shown);
+    return image;
+}
+
+Text& Figure(Object& parent, const char* name, Vec3 localPosition) {
+    Object& child = Child(parent, name, localPosition);
+    Text& text = child.AddComponent<Text>();
+    text.alignment = TextAlignment::MiddleCenter;
+    text.wrap = false;
+    return text;
+}
+
+/// Nodes that never show health, damage or a heal bonus carry no figure texts.
+bool HasFigures(std::string_view kind) { return kind != "empty" && kind != "start"; }
+
+}  // namespace
+
+std::string_view NodeTemplates::ContentKindOf(NodeTemplateKind kind) {
+    switch (kind) {
+        case NodeTemplateKind::emptyNodePrefab: return "empty";
+        case NodeTemplateKind::startNodePrefab: return "start";
+        case NodeTemplateKind::coreNodePrefab: return "core";
+        case NodeTemplateKind::coreNodePrefabL2: return "core_act2";
+        case NodeTemplateKind::coreNodePrefabL3: return "core_act3";
+        case NodeTemplateKind::unbeatableCoreNodePrefab: return "core_unbeatable";
+        case NodeTemplateKind::securityPrefab: return "security_l1";
+        case NodeTemplateKind::securityPrefabL2: return "security_l2";
+        case NodeTemplateKind::securityPrefabL3: return "security_l3";
+        case NodeTemplateKind::spiderNodePrefab: return "spider";
+        case NodeTemplateKind::vampireNodePrefab: return "vampire";
+        case NodeTemplateKind::vulnerabilityPrefab: return "vuln_l1";
+        case NodeTemplateKind::vulnerabilityPrefabL2: return "vuln_l2";
+        case NodeTemplateKind::vulnerabilityPrefabL3: return "vuln_l3";
+        case NodeTemplateKind::resourcesPrefab: return "resource_l1";
+        case NodeTemplateKind::resourcesPrefabL2: return "resource_l2";
+        case NodeTemplateKind::resourcesPrefabL3: return "resource_l3";
+        case NodeTemplateKind::evidencePrefab: return "evidence";
+    }
+    return "empty";
+}
+
+Template NodeTemplates::ForTemplateKind(const ContentDatabase& content, NodeTemplateKind kind) {
+    return ForKind(content, ContentKindOf(kind));
+}
+
+Template NodeTemplates::ForKind(const ContentDatabase& content, std::string_view kind) {
+    NodeSO* record = content.FindNode(kind);
+    const std::string name = "Node_" + std::string(kind);
+    if (record == nullptr) {
+        Log::Error("NodeTemplates: the content has no node kind '" + std::string(kind) + "'");
+        return Template{name, {}};
+    }
+    return ForRecord(kind, record, content.FindNodeHelpDialog(kind));
+}
+
+Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogSO* helpDialog) {
+    const std::string name = "Node_" + std::string(kind);
+    const bool isStart = kind == "start";
+    const bool figures = HasFigures(kind);
+    const std::string mainSprite = "node_" + std::string(kind);
+
+    return Template{name, [record, helpDialog, isStart, figures, mainSprite](Object& node) {
+                        node.AddComponent<Node>();
+                        node.AddComponent<NodeTypeController>().currentType = record;
+                        auto& sprite = node.AddComponent<SpriteController>();
+                        node.AddComponent<DetectionController>();
+                        node.AddComponent<CircleCollider>(kNodeColliderRadius);
+                        auto& connection = node.AddComponent<ConnectionController>();
+                        connection.isStartNode = isStart;
+                        connection.helpDialog = helpDialog;
+
+                        Object& dangerGlow = Picture(node, kNodeGlowWhenInDanger, "node_glow_danger", false).GetObject();
+                        Object& glow = Picture(node, kNodeGlow, "node_glow", false).GetObject();
+                        Object& back = Picture(node, kMainImageBack, "node_back", false).GetObject();
+                        Object& main = Picture(node, kMainImage, mainSprite, false).GetObject();
+                        Object& disconnected =
+                            Picture(node, kDisconnectedOverlay, "node_disconnected_overlay", true).GetObject();
+                        Object& unavailable =
+                            Picture(node, kUnavailableOverlay, "node_unavailable_overlay", true).GetObject();
+                        const float cover = sprite.unavailableOverlayScaleValue;
+                        unavailable.SetLocalScale({cover, cover, cover});
+                        sprite.nodeGlowWhenInDanger = &dangerGlow;
+                        sprite.nodeGlow = &glow;
+                        sprite.mainImageBack = &back;
+                        sprite.mainImage = &main;
+                        sprite.disconnectedOverlay = &disconnected;
+                        sprite.unavailableOverlay = &unavailable;
+                        if (figures) {
+                            sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 0.9f, 0.0f});
+                            sprite.nodeDamageText = &Figure(node, kDamageText, {-0.8f, -0.7f, 0.0f});
+                            sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {0.8f, -0.7f, 0.0f});
+                        }
+                        sprite.nearestDefencesCount = &Figure(node, kDefenceCount, {0.0f, 0.0f, 0.0f});
+                    }};
+}
+
+Template NodeTemplates::Connector() {
+    return Template{"Connector", [](Object& link) {
+                        auto& controller = link.AddComponent<ConnectorController>();
+                        Image& disabled = Picture(link, kDisabledImage, "connector_disabled", true);
+                        disabled.SetFillAmount(1.0f);
+                        Image& enabled = Picture(link, kEnabledImage, "connector_enabled", false);
+                        enabled.SetFillAmount(0.0f);
+                        Image& overlay = Picture(link, kDisabledOverlay, "connector_overlay", true);
+                        controller.disabledImage = &disabled;
+                        controller.enabledImage = &enabled;
+                        controller.disabledOverlayImage = &overlay;
+                        // In link units: the generator scales links by kConnectorScale.
+                        const float offset = kConnectorEndOffset / LevelAssembler::kConnectorScale;
+                        const float radius = kConnectorEndRadius / LevelAssembler::kConnectorScale;
+                        Child(link, "EndA", {0.0f, -offset, 0.0f}).AddComponent<CircleCollider>(radius);
+                        Child(link, "EndB", {0.0f, offset, 0.0f}).AddComponent<CircleCollider>(radius);
+                    }};
+}
+
+}  // namespace hb

@@ -1,0 +1,94 @@
+#include "play/VirusHealthController.h"
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "engine/Object.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "play/DamageEffectController.h"
+#include "survival/SurvivalVirusManager.h"
+
+namespace hb {
+
+namespace {
+
+bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
+
+}  // namespace
+
+void VirusHealthController::Start() {
+    recomputeAnotherManagers();
+    UpdateVirusHealthBars();
+    PrepareHealthBar();
+    EventManager::StartListening(events::kDealDamageToVirus, this, &VirusHealthController::OnDamageDealt);
+    EventManager::StartListening(events::kHealVirus, this, &VirusHealthController::OnHealthChange);
+    EventManager::StartListening(events::kSomeAbilityPurchased, this, &VirusHealthController::recomputeValue);
+}
+
+void VirusHealthController::FetchCurrentVirusHealth() {
+    if (InSurvival()) {
+        if (auto* virus = SurvivalVirusManager::instance.Get()) {
+            currentVirusHealth = virus->currentVirusHealth;
+            maxVirusHealth = virus->maxVirusHealth;
+        }
+    } else if (auto* game = GameManager::instance.Get()) {
+        currentVirusHealth = game->currentVirusHealth;
+        maxVirusHealth = game->maxVirusHealth;
+    }
+}
+
+void VirusHealthController::UpdateVirusHealthBars() {
+    FetchCurrentVirusHealth();
+    if (Slider* bar = healthBar.Get()) {
+        bar->SetValue(static_cast<float>(currentVirusHealth));
+        if (Text* text = healthText.Get())
+            text->text = std::to_string(currentVirusHealth) + " / " + std::to_string(maxVirusHealth);
+    } else if (Text* text = healthText.Get()) {
+        text->text = std::to_string(maxVirusHealth);
+    }
+}
+
+void VirusHealthController::PrepareHealthBar() {
+    Slider* bar = healthBar.Get();
+    if (!bar) return;
+    bar->SetRange(bar->MinValue(), static_cast<float>(maxVirusHealth));
+    bar->SetValue(static_cast<float>(maxVirusHealth));
+}
+
+void VirusHealthController::recomputeAnotherManagers() {
+    if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+}
+
+void VirusHealthController::OnDamageDealt() {
+    StartCoroutine(ShowDamageOverlay());
+    UpdateVirusHealthBars();
+}
+
+void VirusHealthController::OnHealthChange() { UpdateVirusHealthBars(); }
+
+void VirusHealthController::recomputeValue() {
+    if (InSurvival()) {
+        recomputeAnotherManagers();
+        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+    } else if (auto* game = GameManager::instance.Get()) {
+        game->RecomputeVirusParams();
+    }
+    FetchCurrentVirusHealth();
+    if (Text* text = healthText.Get()) text->text = std::to_string(maxVirusHealth);
+}
+
+Task VirusHealthController::ShowDamageOverlay() {
+    Ref<Object> overlay = damageOverlay;
+    if (Object* o = overlay.Get()) {
+        o->SetActive(true);
+        if (auto* effect = o->GetComponent<DamageEffectController>()) effect->DealDamage();
+    }
+    co_await WaitSeconds{kOverlaySeconds};
+    if (Object* o = overlay.Get()) o->SetActive(false);
+    co_await NextFrame{};
+}
+
+}  // namespace hb

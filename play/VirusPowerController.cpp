@@ -1,0 +1,63 @@
+#include "play/VirusPowerController.h"
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "engine/ui/Text.h"
+#include "survival/SurvivalVirusManager.h"
+
+namespace hb {
+
+namespace {
+
+bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
+
+}  // namespace
+
+void VirusPowerController::Start() {
+    EventManager::StartListening(events::kVampireConnected, this, &VirusPowerController::DecreaseBonusDamageValue);
+    EventManager::StartListening(events::kVampireDisconnected, this, &VirusPowerController::IncreaseBonusDamageValue);
+    EventManager::StartListening(events::kSomeAbilityPurchased, this, &VirusPowerController::recomputeValue);
+    FetchCurrentVirusPower();
+}
+
+void VirusPowerController::FetchCurrentVirusPower() {
+    if (InSurvival()) {
+        if (auto* virus = SurvivalVirusManager::instance.Get())
+            powerCount = ShownPower(virus->playerVirusPower + virus->virusPowerModifier);
+    } else if (auto* game = GameManager::instance.Get()) {
+        powerCount = ShownPower(game->playerVirusPower + game->bonusVirusPowerValue);
+    }
+    if (Text* text = powerValueText.Get()) text->text = std::to_string(powerCount);
+}
+
+void VirusPowerController::DecreaseBonusDamageValue() {
+    if (InSurvival()) {
+        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->virusPowerModifier -= 1;
+    } else if (auto* game = GameManager::instance.Get()) {
+        game->DecreaseBonusVirusPowerValue();
+    }
+    FetchCurrentVirusPower();
+}
+
+void VirusPowerController::IncreaseBonusDamageValue() {
+    if (InSurvival()) {
+        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->virusPowerModifier += 1;
+    } else if (auto* game = GameManager::instance.Get()) {
+        game->IncreaseBonusVirusPowerValue();
+    }
+    FetchCurrentVirusPower();
+}
+
+void VirusPowerController::recomputeValue() {
+    if (InSurvival()) {
+        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+    } else if (auto* game = GameManager::instance.Get()) {
+        game->RecomputeVirusParams();
+    }
+    FetchCurrentVirusPower();
+}
+
+}  // namespace hb

@@ -1,0 +1,145 @@
+// hexbreach-server: the survival game server. See server/README.md for the rules it keeps
+// and how to run several of it against one PostgreSQL database.
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "server/AbilityCatalogue.h"
+#include "server/GameHttpServer.h"
+#include "server/GameRules.h"
+#include "server/ServerLog.h"
+#include "server/ServerOptions.h"
+#include "server/Store.h"
+
+#ifndef HB_DEFAULT_CONTENT_DIR
+#define HB_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+/// The installed content beside the program (../share/hexbreach/content), else the source tree's.
+std::string DefaultContentDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "hexbreach" / "content";
+        if (std::filesystem::exists(installed / "survival_abilities.json", ec)) return installed.string();
+    }
+    return HB_DEFAULT_CONTENT_DIR;
+}
+
+bool WritePortFile(const std::string& path, int port) {
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!(out << port << '\n')) return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace hb;
+    ParsedOptions parsed = ParseServerOptions(argc, argv);
+    if (parsed.help) {
+        std::cout << ServerUsage();
+        return 0;
+    }
+    if (!parsed.options) {
+        std::cerr << "hexbreach-server: " << parsed.error << "\n(see hexbreach-server --help)\n";
+        return 2;
+    }
+    const ServerOptions& options = *parsed.options;
+    ServerLog log(options.logLevel);
+
+    // SIGTERM and SIGINT are taken by sigwait below, never by a worker thread: block them
+    // before any thread exists so every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::string contentDir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    std::string error;
+    auto catalogue = AbilityCatalogue::Load(contentDir, error);
+    if (!catalogue) {
+        log.Write(LogSeverity::Error, "cannot load the ability catalogue", {{"error", error}});
+        return 1;
+    }
+
+    StoreOptions storeOptions;
+    storeOptions.maxConnections = options.dbConnections;
+    auto store = OpenStore(options.db, storeOptions, error);
+    if (!store) {
+        log.Write(LogSeverity::Error, "cannot open the database",
+                  {{"db", RedactDatabaseUrl(options.db)}, {"error", error}});
+        return 1;
+    }
+    auto migrations = store->AppliedMigrations();
+
+    GameRules rules(*store, *catalogue);
+    HttpSettings http;
+    http.bind = options.bind;
+    http.port = options.port;
+    http.threads = options.threads;
+    http.rateLimit = options.rateLimit;
+    http.schemaVersion = migrations.empty() ? 0 : migrations.back();
+    GameHttpServer server(rules, *store, log, http);
+    if (!server.Bind(error)) {
+        log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});
+        return 1;
+    }
+    if (!options.portFile.empty() && !WritePortFile(options.portFile, server.Port())) {
+        log.Write(LogSeverity::Error, "cannot write the port file", {{"path", options.portFile}});
+        return 1;
+    }
+    log.Write(LogSeverity::Info, "listening",
+              {{"bind", options.bind},
+               {"port", server.Port()},
+               {"db", RedactDatabaseUrl(options.db)},
+               {"database", store->Kind()},
+               {"schemaVersion", http.schemaVersion},
+               {"abilities", catalogue->All().size()},
+               {"content", contentDir},
+               {"threads", options.threads},
+               {"rateLimit", options.rateLimit}});
+
+    bool served = true;
+    std::atomic<bool> finished{false};
+    std::thread serving([&] {
+        served = server.Serve();
+        finished = true;
+    });
+
+    timespec tick{0, 200'000'000};
+    int received = 0;
+    while (!finished) {
+        int sig = sigtimedwait(&stopSignals, nullptr, &tick);
+        if (sig == SIGTERM || sig == SIGINT) {
+            received = sig;
+            log.Write(LogSeverity::Info, "stopping", {{"signal", sig == SIGTERM ? "SIGTERM" : "SIGINT"}});
+            server.Stop();
+            break;
+        }
+    }
+    serving.join();
+    if (!served) {
+        log.Write(LogSeverity::Error, "the HTTP server stopped unexpectedly");
+        return 1;
+    }
+    log.Write(LogSeverity::Info, "stopped", {{"afterSignal", received != 0}});
+    return 0;
+}

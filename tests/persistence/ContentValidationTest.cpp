@@ -1,0 +1,237 @@
+// The shipped content must validate, and every kind of content fault must be
+// reported with its file, its record and what is wrong.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/ContentTooling.h"
+#include "persistence/ContentValidator.h"
+#include "persistence/DialogSO.h"
+#include "persistence/PersistenceTestSupport.h"
+
+namespace hb {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::PersistenceFolders;
+
+std::string Describe(const ContentErrors& errors) {
+    std::string all;
+    for (const ContentError& e : errors) all += e.ToString() + "\n";
+    return all;
+}
+
+TEST(ShippedContentTest, ValidatesClean) {
+    ContentErrors errors = ContentValidator::ValidateFolder(test::SourceContentDir());
+    EXPECT_TRUE(errors.empty()) << Describe(errors);
+}
+
+TEST(ShippedContentTest, TheToolSaysTheSame) {
+    const std::string tool = HB_TOOL_PATH;
+    if (!Files::Exists(tool)) GTEST_SKIP() << "hexbreach-tool is not built";
+    const std::string command = tool + " validate --content " + test::SourceContentDir().string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+}
+
+TEST(ShippedContentTest, TheDefaultSaveFilesAreWhatWriteDefaultsWouldWrite) {
+    ContentLoadResult loaded = ContentDatabase::Load(test::SourceContentDir());
+    ASSERT_TRUE(loaded.ok()) << Describe(loaded.errors);
+    const ContentTooling::DefaultSaveFiles files = ContentTooling::BuildDefaultSaveFiles(*loaded.database);
+    const auto dir = test::SourceContentDir() / "defaults";
+    EXPECT_EQ(Files::ReadText(dir / "default_levels_data.json"), ToJsonText(files.levels));
+    EXPECT_EQ(Files::ReadText(dir / "default_dialogs_data.json"), ToJsonText(files.dialogs));
+    EXPECT_EQ(Files::ReadText(dir / "default_abilities_data.json"), ToJsonText(files.abilities));
+    EXPECT_EQ(Files::ReadText(dir / "default_player_data.json"), ToJsonText(files.player));
+}
+
+TEST(ShippedContentTest, ReferencesResolveToTheDatabaseOwnRecords) {
+    ContentLoadResult loaded = ContentDatabase::Load(test::SourceContentDir());
+    ContentDatabase& db = *loaded.database;
+    LevelSO* three = db.FindLevel(3);
+    ASSERT_NE(three, nullptr);
+    ASSERT_FALSE(three->nextLevels.empty());
+    EXPECT_EQ(three->nextLevels.front(), db.FindLevel(three->nextLevels.front()->id));
+    ASSERT_NE(three->afterLevelDoneDialog, nullptr);
+    EXPECT_EQ(three->afterLevelDoneDialog, db.FindDialog(three->afterLevelDoneDialog->id));
+    EXPECT_EQ(db.Roles().defaultCurrentLevel, db.FindLevel(0));
+    ASSERT_NE(db.Roles().welcomeDialog, nullptr);
+    EXPECT_EQ(db.Roles().welcomeDialog->levelsToUnlockOnFinish.front(), db.FindLevel(0));
+    EXPECT_NE(db.FindNodeHelpDialog("spider"), nullptr);
+    EXPECT_NE(db.FindHideoutLevel(), nullptr);
+    for (const std::string& kind : ContentDatabase::RequiredNodeKinds()) EXPECT_NE(db.FindNode(kind), nullptr) << kind;
+}
+
+// ---- Broken fixtures: each starts from a copy of the shipped content ----
+
+struct BrokenCase {
+    const char* name;
+    const char* file;  ///< content file to change, relative to the content folder
+    std::function<void(Json&)> change;
+    const char* expectedFile;  ///< suffix of the reported file
+    const char* expectedRecord;
+    const char* expectedMessage;  ///< fragment of the reported message
+};
+
+Json& Find(Json& list, int id) {
+    for (Json& r : list)
+        if (r["id"] == id) return r;
+    ADD_FAILURE() << "no record " << id;
+    return list[0];
+}
+
+void EraseId(Json& list, int id) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if ((*it)["id"] == id) {
+            list.erase(it);
+            return;
+        }
+}
+
+const BrokenCase kBrokenCases[] = {
+    {"unknown level reference", "levels.json", [](Json& j) { Find(j["allGameLevels"], 3)["nextLevels"] = {4, 99}; },
+     "levels.json", "level 3", "nextLevels names level 99, which does not exist"},
+    {"unknown dialog reference", "levels.json",
+     [](Json& j) { Find(j["allGameLevels"], 4)["afterLevelDoneDialog"] = 404; }, "levels.json", "level 4",
+     "afterLevelDoneDialog names dialog 404"},
+    {"unknown ability reference", "abilities.json",
+     [](Json& j) { Find(j["allAbilities"], 3)["abilitiesToUnlock"].push_back(555); }, "abilities.json", "ability 3",
+     "abilitiesToUnlock names ability 555"},
+    {"unknown reference in roles", "roles.json", [](Json& j) { j["coreDialog"] = 4040; }, "roles.json",
+     "role \"coreDialog\"", "names dialog 4040"},
+    {"duplicate level id", "levels.json", [](Json& j) { Find(j["allGameLevels"], 4)["id"] = 5; }, "levels.json",
+     "level 5", "duplicate id 5"},
+    {"duplicate dialog id", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 7)["id"] = 6; }, "dialogs.json",
+     "dialog 6", "duplicate id 6"},
+    {"dialog without messages", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 6)["messages"] = Json::array(); },
+     "dialogs.json", "dialog 6", "has no messages"},
+    {"missing tutorial level", "levels.json", [](Json& j) { EraseId(j["allGameLevels"], 1); }, "levels.json", "",
+     "missing level 1"},
+    {"missing first level of act 2", "levels.json", [](Json& j) { EraseId(j["allGameLevels"], 10); }, "levels.json",
+     "", "missing level 10"},
+    {"first level of act 3 in the wrong act", "levels.json", [](Json& j) { Find(j["allGameLevels"], 20)["actId"] = 2; },
+     "levels.json", "level 20", "must have actId 3"},
+    {"missing story ability 0", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 0); }, "abilities.json", "",
+     "missing ability 0"},
+    {"missing story ability 3", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 3); }, "abilities.json", "",
+     "missing ability 3"},
+    {"missing story ability 200", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 200); },
+     "abilities.json", "", "missing ability 200"},
+    {"Russian title missing", "levels.json", [](Json& j) { Find(j["allGameLevels"], 2)["titleRU"] = ""; },
+     "levels.json", "level 2", "titleRU is empty while title is not"},
+    {"English message missing", "dialogs.json",
+     [](Json& j) { Find(j["allDialogs"], 5)["messages"][1]["content"] = ""; }, "dialogs.json", "dialog 5 message 2",
+     "content is empty while contentRu is not"},
+    {"interface text in one language", "texts.json", [](Json& j) { j["texts"]["menu.story"]["contentRu"] = ""; },
+     "texts.json", "text \"menu.story\"", "contentRu is empty"},
+    {"wrong-typed member", "levels.json", [](Json& j) { Find(j["allGameLevels"], 3)["gridWidth"] = "8"; },
+     "levels.json", "level 3", "member \"gridWidth\" should be a 32-bit integer, found string"},
+    {"misspelt member", "abilities.json", [](Json& j) { Find(j["allAbilities"], 4)["healthBonsu"] = 2; },
+     "abilities.json", "ability 4", "unknown member \"healthBonsu\""},
+    {"missing node kind", "nodes.json", [](Json& j) { j["nodeKinds"].erase("vampire"); }, "nodes.json", "",
+     "missing node kind \"vampire\""},
+    {"node kind with the wrong flags", "nodes.json", [](Json& j) { j["nodeKinds"]["spider"]["isSpider"] = false; },
+     "nodes.json", "node kind \"spider\"", "must set hiddenDanger and isSpider"},
+    {"more nodes than the maze holds", "levels.json",
+     [](Json& j) { Find(j["allGameLevels"], 0)["securityNodesCount"] = 9; }, "levels.json", "level 0",
+     "grid grows a maze of about 8 cells"},
+    {"no hideout blueprint", "survival_levels.json",
+     [](Json& j) {
+         for (Json& l : j["allSurvivalLevels"]) l["isHideoutLevel"] = false;
+     },
+     "survival_levels.json", "", "no blueprint has isHideoutLevel"},
+    {"default level flags not reset", "defaults/default_levels_data.json",
+     [](Json& j) { Find(j["allGameLevels"], 0)["isAvailable"] = true; }, "default_levels_data.json", "level 0",
+     "flags must all be false"},
+    {"default level in another act", "defaults/default_levels_data.json",
+     [](Json& j) { Find(j["allGameLevels"], 10)["actId"] = 1; }, "default_levels_data.json", "level 10",
+     "actId is 1 but the level is in act 2"},
+    {"default without an entry for a level", "defaults/default_levels_data.json",
+     [](Json& j) { EraseId(j["allGameLevels"], 11); }, "default_levels_data.json", "level 11", "has no entry"},
+    {"default dialog already shown", "defaults/default_dialogs_data.json",
+     [](Json& j) { Find(j["allDialogs"], 1)["wasShowed"] = true; }, "default_dialogs_data.json", "dialog 1",
+     "wasShowed must be false"},
+    {"default with ability 200 not owned", "defaults/default_abilities_data.json",
+     [](Json& j) { Find(j["allAbilities"], 200)["isPurchased"] = false; }, "default_abilities_data.json",
+     "ability 200", "must be purchased"},
+    {"default with ability 3 not for sale", "defaults/default_abilities_data.json",
+     [](Json& j) { Find(j["allAbilities"], 3)["isAvailableForPurchase"] = false; }, "default_abilities_data.json",
+     "ability 3", "must be available for purchase"},
+    {"default for an ability that does not exist", "defaults/default_abilities_data.json",
+     [](Json& j) { j["allAbilities"].push_back({{"id", 999}}); }, "default_abilities_data.json", "ability 999",
+     "has no ability record"},
+    {"default player keeps a difficulty", "defaults/default_player_data.json", [](Json& j) { j["gameMode"] = 1; },
+     "default_player_data.json", "", "gameMode must be 0"},
+};
+
+class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContentTest, IsReportedWithFileRecordAndReason) {
+    const BrokenCase& c = GetParam();
+    PersistenceFolders folders;
+    const auto path = folders.Content() / c.file;
+    Json j = ParseJson(*Files::ReadText(path)).value();
+    c.change(j);
+    ASSERT_FALSE(Files::WriteTextAtomic(path, DumpJson(j)));
+
+    const ContentErrors errors = ContentValidator::ValidateFolder(folders.Content());
+
+    bool found = false;
+    for (const ContentError& e : errors) {
+        const std::string suffix = c.expectedFile;
+        const bool fileMatches =
+            e.file.size() >= suffix.size() && e.file.compare(e.file.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (fileMatches && e.record == c.expectedRecord && e.message.find(c.expectedMessage) != std::string::npos)
+            found = true;
+    }
+    EXPECT_TRUE(found) << "expected " << c.expectedFile << ": " << c.expectedRecord << ": " << c.expectedMessage
+                       << "\ngot:\n"
+                       << Describe(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenContentTest, ::testing::ValuesIn(kBrokenCases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             std::string n;
+                             for (char ch : std::string(info.param.name)) n += std::isalnum(ch) ? ch : '_';
+                             return n;
+                         });
+
+TEST(BrokenContentFileTest, MalformedJsonNamesTheLineAndColumn) {
+    PersistenceFolders folders;
+    ASSERT_FALSE(Files::WriteTextAtomic(folders.Content() / "dialogs.json",
+                                        "{\n  \"allDialogs\": [\n    {\"id\": 1,, \"title\": \"x\"}\n  ]\n}\n"));
+    const ContentErrors errors = ContentValidator::ValidateFolder(folders.Content());
+    bool found = false;
+    for (const ContentError& e : errors)
+        if (e.file == (folders.Content() / "dialogs.json").generic_string() && e.record.empty() &&
+            e.message.find("malformed JSON at line 3, column 14") != std::string::npos)
+            found = true;
+    EXPECT_TRUE(found) << Describe(errors);
+}
+
+TEST(BrokenContentFileTest, AMissingFileAndAWrongShapeAreReported) {
+    PersistenceFolders folders;
+    fs::remove(folders.Content() / "nodes.json");
+    ASSERT_FALSE(Files::WriteTextAtomic(folders.Content() / "abilities.json", R"({"allAbilities": {"id": 0}})"));
+    const ContentErrors errors = ContentValidator::ValidateFolder(folders.Content());
+    const std::string all = Describe(errors);
+    EXPECT_NE(all.find("nodes.json: file is missing"), std::string::npos) << all;
+    EXPECT_NE(all.find("abilities.json: \"allAbilities\" should be an array, found object"), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace hb
