@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "core/Listener.h"
 #include "engine/Component.h"
@@ -46,8 +47,9 @@ public:
     /// Without a live bus this does nothing (the Loader creates the bus before any scene
     /// component starts, so that only happens in code that runs outside a scene).
     static void StartListening(std::string_view eventName, const Listener& listener);
-    template <class C>
-    static void StartListening(std::string_view eventName, C* owner, void (C::*handler)()) {
+    template <class C, class M>
+        requires std::is_base_of_v<M, C>
+    static void StartListening(std::string_view eventName, C* owner, void (M::*handler)()) {
         StartListening(eventName, Listener(owner, handler));
     }
     /// Registers a function bound to `owner`; keep the returned Listener to stop it later.
@@ -58,8 +60,9 @@ public:
     /// an entry, a listener not registered, or no live bus: nothing happens. Removing
     /// during a raise of the same name takes effect from the next raise.
     static void StopListening(std::string_view eventName, const Listener& listener);
-    template <class C>
-    static void StopListening(std::string_view eventName, C* owner, void (C::*handler)()) {
+    template <class C, class M>
+        requires std::is_base_of_v<M, C>
+    static void StopListening(std::string_view eventName, C* owner, void (M::*handler)()) {
         StopListening(eventName, Listener(owner, handler));
     }
     /// Removes the whole entry of `eventName`; nothing happens without an entry or a live bus.

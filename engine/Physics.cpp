@@ -10,28 +10,38 @@ namespace hb {
 
 namespace {
 
-// A collider spanning more cells than this is checked by every query instead.
-constexpr int64_t kMaxCellsPerCollider = 64;
 constexpr double kCellLimit = 1 << 30;
+constexpr float kLargeInCells = 2.0f;  // a radius over this many cells goes to the large list
 
 uint64_t CellKey(int32_t ix, int32_t iy) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(ix)) << 32) | static_cast<uint32_t>(iy);
 }
 
 int32_t CellIndex(double v, double cell) {
-    const double c = std::clamp(std::floor(v / cell), -kCellLimit, kCellLimit);
-    return static_cast<int32_t>(c);
+    return static_cast<int32_t>(std::clamp(std::floor(v / cell), -kCellLimit, kCellLimit));
 }
 
-template <class T>
-void SwapRemove(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
+// splitmix64's finaliser: both halves of the key (column and row) reach the low bits.
+size_t Hash(uint64_t key) {
+    key ^= key >> 30;
+    key *= 0xBF58476D1CE4E5B9ull;
+    key ^= key >> 27;
+    key *= 0x94D049BB133111EBull;
+    key ^= key >> 31;
+    return static_cast<size_t>(key);
+}
+
+template <class T, class Pred>
+void SwapRemoveIf(std::vector<T>& list, Pred pred) {
+    auto it = std::find_if(list.begin(), list.end(), pred);
     if (it == list.end()) return;
     *it = list.back();
     list.pop_back();
 }
 
 }  // namespace
+
+// ---- registration ------------------------------------------------------------------
 
 void Physics::Add(CircleCollider& collider) {
     collider.order_ = nextOrder_++;
@@ -55,10 +65,12 @@ void Physics::Remove(CircleCollider& collider) {
             if (Object* o = r.Get()) o->transformChanged_ = false;
         moved_.clear();
         queued_.clear();
+        table_.clear();
         cells_.clear();
         large_.clear();
         cellSize_ = 0.0f;
-        countAtCellChoice_ = 0;
+        maxRadius_ = 0.0f;
+        countAtRebuild_ = 0;
     }
 }
 
@@ -77,6 +89,8 @@ void Physics::QueueSubtree(Object& object) {
     for (Object* child : object.GetChildren()) QueueSubtree(*child);
 }
 
+// ---- keeping the grid up to date ---------------------------------------------------
+
 void Physics::Sync() {
     for (const Ref<Object>& r : moved_) {
         if (Object* o = r.Get()) {
@@ -87,17 +101,8 @@ void Physics::Sync() {
     moved_.clear();
     if (colliders_.empty()) return;
     const size_t n = colliders_.size();
-    if (cellSize_ == 0.0f || n > 2 * countAtCellChoice_ || 4 * n < countAtCellChoice_) {
-        ChooseCellSize();
-        cells_.clear();
-        large_.clear();
-        for (CircleCollider* c : colliders_) {
-            c->cells_.clear();
-            c->large_ = false;
-            c->queued_ = false;
-            Place(*c);
-        }
-        queued_.clear();
+    if (cellSize_ == 0.0f || n > 2 * countAtRebuild_ || 4 * n < countAtRebuild_) {
+        Rebuild();
         return;
     }
     for (const Ref<CircleCollider>& r : queued_) {
@@ -110,7 +115,9 @@ void Physics::Sync() {
     queued_.clear();
 }
 
-void Physics::ChooseCellSize() {
+void Physics::Rebuild() {
+    // The cell follows the typical collider diameter, and the typical query radius when
+    // that is larger, so a query looks at a handful of cells.
     std::vector<float> diameters;
     diameters.reserve(colliders_.size());
     for (const CircleCollider* c : colliders_) {
@@ -124,50 +131,78 @@ void Physics::ChooseCellSize() {
         median = *mid;
     }
     cellSize_ = std::max({median, static_cast<float>(typicalQueryRadius_), 1e-3f});
-    countAtCellChoice_ = colliders_.size();
+    countAtRebuild_ = colliders_.size();
+    size_t tableSize = 16;
+    while (tableSize < 2 * colliders_.size()) tableSize *= 2;
+    table_.assign(tableSize, TableSlot{});
+    cells_.clear();
+    large_.clear();
+    maxRadius_ = 0.0f;
+    for (CircleCollider* c : colliders_) {
+        c->cell_ = kNoCell;
+        c->large_ = false;
+        c->queued_ = false;
+        Place(*c);
+    }
+    queued_.clear();
+}
+
+uint32_t Physics::FindCell(uint64_t key) const {
+    if (table_.empty()) return kNoCell;
+    const size_t mask = table_.size() - 1;
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        const TableSlot& s = table_[i];
+        if (s.cell == kNoCell) return kNoCell;
+        if (s.key == key) return s.cell;
+    }
+}
+
+uint32_t Physics::FindOrAddCell(uint64_t key) {
+    if (2 * (cells_.size() + 1) > table_.size()) {
+        // Grow and reinsert: cells keep their indices.
+        std::vector<TableSlot> old;
+        old.swap(table_);
+        table_.assign(std::max<size_t>(16, old.size() * 2), TableSlot{});
+        const size_t mask = table_.size() - 1;
+        for (const TableSlot& s : old) {
+            if (s.cell == kNoCell) continue;
+            size_t i = Hash(s.key) & mask;
+            while (table_[i].cell != kNoCell) i = (i + 1) & mask;
+            table_[i] = s;
+        }
+    }
+    const size_t mask = table_.size() - 1;
+    size_t i = Hash(key) & mask;
+    for (; table_[i].cell != kNoCell; i = (i + 1) & mask)
+        if (table_[i].key == key) return table_[i].cell;
+    table_[i] = TableSlot{key, static_cast<uint32_t>(cells_.size())};
+    cells_.emplace_back();
+    return table_[i].cell;
 }
 
 void Physics::Place(CircleCollider& c) {
     const Vec2 centre = c.GetWorldCentre();
     const float r = c.GetWorldRadius();
-    c.indexedCentre_ = centre;
-    c.indexedRadius_ = r;
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(r)) {
-        c.large_ = true;  // never matches, but stays accounted for
-        large_.push_back(&c);
+    const Entry entry{centre.x, centre.y, r, &c};
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(r) || r > kLargeInCells * cellSize_) {
+        c.large_ = true;  // (a collider at no finite place never matches, but stays accounted for)
+        large_.push_back(entry);
         return;
     }
-    const double cell = cellSize_;
-    const int32_t x0 = CellIndex(centre.x - r, cell), x1 = CellIndex(centre.x + r, cell);
-    const int32_t y0 = CellIndex(centre.y - r, cell), y1 = CellIndex(centre.y + r, cell);
-    const int64_t count = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
-    if (count > kMaxCellsPerCollider) {
-        c.large_ = true;
-        large_.push_back(&c);
-        return;
-    }
-    for (int32_t x = x0; x <= x1; ++x) {
-        for (int32_t y = y0; y <= y1; ++y) {
-            const uint64_t key = CellKey(x, y);
-            cells_[key].push_back(&c);
-            c.cells_.push_back(key);
-        }
-    }
+    maxRadius_ = std::max(maxRadius_, r);
+    c.cell_ = FindOrAddCell(CellKey(CellIndex(centre.x, cellSize_), CellIndex(centre.y, cellSize_)));
+    cells_[c.cell_].push_back(entry);
 }
 
 void Physics::Unplace(CircleCollider& c) {
-    if (c.large_) {
-        SwapRemove(large_, &c);
-        c.large_ = false;
-    }
-    for (uint64_t key : c.cells_) {
-        auto it = cells_.find(key);
-        if (it == cells_.end()) continue;
-        SwapRemove(it->second, &c);
-        if (it->second.empty()) cells_.erase(it);
-    }
-    c.cells_.clear();
+    const auto mine = [&c](const Entry& e) { return e.collider == &c; };
+    if (c.large_) SwapRemoveIf(large_, mine);
+    else if (c.cell_ != kNoCell) SwapRemoveIf(cells_[c.cell_], mine);
+    c.large_ = false;
+    c.cell_ = kNoCell;
 }
+
+// ---- queries -----------------------------------------------------------------------
 
 std::vector<CircleCollider*> Physics::OverlapSphere(Vec3 centre, float radius) {
     if (radius > 0.0f && std::isfinite(radius))
@@ -184,40 +219,40 @@ std::vector<CircleCollider*> Physics::Query(Vec3 centre, float radius) {
     Sync();
     std::vector<CircleCollider*> out;
     if (colliders_.empty() || !(radius >= 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return out;
-    if (++stamp_ == 0) {
-        for (CircleCollider* c : colliders_) c->stamp_ = 0;
-        stamp_ = 1;
-    }
+    using Hit = QueryHit;
+    std::vector<Hit>& hits = hits_;
+    hits.clear();
     const double cx = centre.x, cy = centre.y, r = radius;
-    auto test = [&](CircleCollider* c) {
-        if (c->stamp_ == stamp_) return;
-        c->stamp_ = stamp_;
-        const double dx = c->indexedCentre_.x - cx;
-        const double dy = c->indexedCentre_.y - cy;
-        const double reach = r + c->indexedRadius_;
-        if (dx * dx + dy * dy <= reach * reach && c->IsEnabled() && c->GetObject().IsActiveInHierarchy())
-            out.push_back(c);
+    const auto test = [&](const Entry& e) {
+        const double dx = e.x - cx, dy = e.y - cy, reach = r + e.radius;
+        if (dx * dx + dy * dy > reach * reach) return;
+        CircleCollider* c = e.collider;
+        const Object& o = c->GetObject();
+        if (c->IsEnabled() && o.IsActiveInHierarchy()) hits.push_back({o.GetSerial(), c->order_, c});
     };
+    // A centre further than radius + the largest radius from the query cannot touch it.
+    const double reach = r + maxRadius_;
     const double cell = cellSize_;
-    const int32_t x0 = CellIndex(cx - r, cell), x1 = CellIndex(cx + r, cell);
-    const int32_t y0 = CellIndex(cy - r, cell), y1 = CellIndex(cy + r, cell);
-    const int64_t count = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
-    if (count > static_cast<int64_t>(colliders_.size())) {
-        for (CircleCollider* c : colliders_) test(c);  // a query wider than the level
+    const int32_t x0 = CellIndex(cx - reach, cell), x1 = CellIndex(cx + reach, cell);
+    const int32_t y0 = CellIndex(cy - reach, cell), y1 = CellIndex(cy + reach, cell);
+    const int64_t span = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
+    if (span > static_cast<int64_t>(cells_.size())) {
+        for (const auto& entries : cells_)  // a query wider than the level
+            for (const Entry& e : entries) test(e);
     } else {
         for (int32_t x = x0; x <= x1; ++x) {
             for (int32_t y = y0; y <= y1; ++y) {
-                auto it = cells_.find(CellKey(x, y));
-                if (it == cells_.end()) continue;
-                for (CircleCollider* c : it->second) test(c);
+                const uint32_t found = FindCell(CellKey(x, y));
+                if (found == kNoCell) continue;
+                for (const Entry& e : cells_[found]) test(e);
             }
         }
     }
-    for (CircleCollider* c : large_) test(c);
-    std::sort(out.begin(), out.end(), [](const CircleCollider* a, const CircleCollider* b) {
-        const uint64_t sa = a->GetObject().GetSerial(), sb = b->GetObject().GetSerial();
-        return sa != sb ? sa < sb : a->order_ < b->order_;
-    });
+    for (const Entry& e : large_) test(e);
+    std::sort(hits.begin(), hits.end(),
+              [](const Hit& a, const Hit& b) { return a.serial != b.serial ? a.serial < b.serial : a.order < b.order; });
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(h.collider);
     return out;
 }
 

@@ -87,6 +87,11 @@ private:
     size_t countAtRebuild_ = 0;
     double typicalQueryRadius_ = 0.0;
     uint64_t nextOrder_ = 0;
+    struct QueryHit {
+        uint64_t serial, order;
+        CircleCollider* collider;
+    };
+    std::vector<QueryHit> hits_;              // scratch of Query, kept for its capacity
 };
 
 }  // namespace hb

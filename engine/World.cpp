@@ -14,6 +14,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Physics.h"
 #include "engine/SceneManager.h"
+#include "engine/render/Renderer.h"
 #include "engine/Scheduler.h"
 
 namespace hb {
@@ -308,7 +309,7 @@ void World::Frame(float deltaSeconds) {
     RunList(updaters_, &Component::Update, "Update");
     scheduler_->RunFrameStep();
     RunList(lateUpdaters_, &Component::LateUpdate, "LateUpdate");
-    if (renderStep_) renderStep_(*this);
+    if (renderer_) renderer_->Render(*this);
     scheduler_->RunEndOfFrame();
     CarryOutDestroys();
     scenes_->RunPendingLoads();

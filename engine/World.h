@@ -91,12 +91,10 @@ public:
     Input& GetInput() { return *input_; }
     Scheduler& GetScheduler() { return *scheduler_; }
     MainThreadQueue& GetMainThreadQueue() { return *mainThread_; }
-    /// The renderer is not owned; nullptr draws nothing (headless).
+    /// The renderer is not owned; it draws at step 6 of every frame (Renderer::Render).
+    /// nullptr draws nothing (headless).
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* GetRenderer() const { return renderer_; }
-    /// Step 6 of the frame: called once per frame when set (the render back end draws
-    /// the world here). Empty: nothing is drawn.
-    void SetRenderStep(std::function<void(World&)> step) { renderStep_ = std::move(step); }
 
 private:
     friend class Object;
@@ -148,7 +146,6 @@ private:
     std::vector<Ref<Component>> updaters_;
     std::vector<Ref<Component>> lateUpdaters_;
     std::vector<Ref<Component>> cameras_;
-    std::function<void(World&)> renderStep_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;

@@ -56,21 +56,42 @@ std::vector<ConnectorPlacement> PlanConnections(const GridGenerationData& data) 
 std::vector<NodePlacement> PlanMaze(GridGenerationData& data, const CoreTemplateChoice& core) {
     auto& remaining = data.resultMazeWithAllDataSetUp;
     const Hex offsetHex = -data.startNodeHex;
-    // The k-th model still in the list is the k-th live slot: picks and removals never shift the rest.
-    RankedSlots left;
-    left.Reserve(static_cast<int32_t>(remaining.size()));
-    for (size_t i = 0; i < remaining.size(); ++i) left.Append();
 
-    std::vector<NodePlacement> out;
-    out.reserve(remaining.size());
+    // First the creation order. The k-th model still in the list is the k-th live slot,
+    // so picks and removals never shift the rest; `ids` leads from a slot back to the
+    // list, and dead slots are compacted away once they are the majority.
+    std::vector<int32_t> ids(remaining.size());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i);
+    RankedSlots left;
+    left.Reserve(static_cast<int32_t>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) left.Append();
+    std::vector<int32_t> order;
+    order.reserve(ids.size());
     while (left.LiveCount() > 0) {
         GeneralRandom random;
         const int32_t slot = left.FindLive(random.Next(0, left.LiveCount()));
-        HexModelPtr& model = remaining[static_cast<size_t>(slot)];
+        order.push_back(ids[static_cast<size_t>(slot)]);
+        left.Kill(slot);
+        if (left.SlotCount() >= 2 * left.LiveCount() + 1024) {
+            size_t kept = 0;
+            for (int32_t s = 0; s < left.SlotCount(); ++s)
+                if (left.IsLive(s)) ids[kept++] = ids[static_cast<size_t>(s)];
+            ids.resize(kept);
+            left.Clear();
+            left.Reserve(static_cast<int32_t>(kept));
+            for (size_t i = 0; i < kept; ++i) left.Append();
+        }
+    }
+
+    // Then the templates, in creation order: that is what hands out the spider and
+    // vampire counters.
+    std::vector<NodePlacement> out;
+    out.reserve(order.size());
+    for (const int32_t index : order) {
+        HexModelPtr& model = remaining[static_cast<size_t>(index)];
         const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(data, *model, core);
         const Vec3 position = (model->hex + offsetHex).ToWorld();
         out.push_back({std::move(model), kind, position});  // the list is emptied anyway
-        left.Kill(slot);
     }
     remaining.clear();
     return out;

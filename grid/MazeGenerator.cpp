@@ -59,7 +59,7 @@ void MazeGenerator::AddAllNeighboursToWalls(Hex hex) {
 void MazeGenerator::mazeGeneration() {
     const HexBox box = MazeBox(d_);
     d_.inMaze = OrderedHexSet(box);
-    d_.walls = WallList(box);
+    d_.walls.clear();
     d_.inMaze.Reserve(static_cast<size_t>(d_.allNodes.Count()));
     prepareInitialNode();
     while (!d_.walls.empty()) {

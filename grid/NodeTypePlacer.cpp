@@ -244,7 +244,12 @@ HexModel* NodeTypePlacer::findRandomHexModelByStep(const std::vector<HexModelPtr
 
 NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& data, const HexModel& model,
                                                            const CoreTemplateChoice& core) {
-    switch (model.nodeType) {
+    return findOutWhatPrefabToChose(data, model.nodeType, model.nodeLevel, core);
+}
+
+NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& data, NodeType type, int level,
+                                                           const CoreTemplateChoice& core) {
+    switch (type) {
         case NodeType::Core:
             if (core.isAlwaysVictory && core.hasUnbeatableCoreTemplate) return NodeTemplateKind::unbeatableCoreNodePrefab;
             if (core.actId == 3) return NodeTemplateKind::coreNodePrefabL3;
@@ -255,20 +260,20 @@ NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& da
                 --data.spiderNodesCount;
                 return NodeTemplateKind::spiderNodePrefab;
             }
-            if (model.nodeLevel == 3) return NodeTemplateKind::securityPrefabL3;
-            if (model.nodeLevel == 2) return NodeTemplateKind::securityPrefabL2;
+            if (level == 3) return NodeTemplateKind::securityPrefabL3;
+            if (level == 2) return NodeTemplateKind::securityPrefabL2;
             if (data.vampireNodesCount > 0) {
                 --data.vampireNodesCount;
                 return NodeTemplateKind::vampireNodePrefab;
             }
             return NodeTemplateKind::securityPrefab;
         case NodeType::Vuln:
-            if (model.nodeLevel == 3) return NodeTemplateKind::vulnerabilityPrefabL3;
-            if (model.nodeLevel == 2) return NodeTemplateKind::vulnerabilityPrefabL2;
+            if (level == 3) return NodeTemplateKind::vulnerabilityPrefabL3;
+            if (level == 2) return NodeTemplateKind::vulnerabilityPrefabL2;
             return NodeTemplateKind::vulnerabilityPrefab;
         case NodeType::Resource:
-            if (model.nodeLevel == 3) return NodeTemplateKind::resourcesPrefabL3;
-            if (model.nodeLevel == 2) return NodeTemplateKind::resourcesPrefabL2;
+            if (level == 3) return NodeTemplateKind::resourcesPrefabL3;
+            if (level == 2) return NodeTemplateKind::resourcesPrefabL2;
             return NodeTemplateKind::resourcesPrefab;
         case NodeType::Start: return NodeTemplateKind::startNodePrefab;
         case NodeType::Evidence: return NodeTemplateKind::evidencePrefab;

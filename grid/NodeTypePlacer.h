@@ -52,6 +52,9 @@ public:
     /// The template of `model`; takes a spider or vampire counter when it hands one out.
     static NodeTemplateKind findOutWhatPrefabToChose(GridGenerationData& data, const HexModel& model,
                                                      const CoreTemplateChoice& core);
+    /// The same from the cell's type and level.
+    static NodeTemplateKind findOutWhatPrefabToChose(GridGenerationData& data, NodeType type, int level,
+                                                     const CoreTemplateChoice& core);
 
 private:
     HexModel* ModelOf(Hex hex) const;

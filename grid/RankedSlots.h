@@ -4,8 +4,9 @@
 // from in the middle (the maze's walls, the cells still to create) keep their elements
 // in slots and ask this row for the k-th element, so a removal never shifts anything.
 //
-// Live flags are packed 64 to a word; a Fenwick tree over the words' live counts is
-// small enough to stay in cache even for a million-cell maze.
+// Live flags are packed 64 to a word and words are grouped 8 to a leaf; a Fenwick tree
+// over the leaves' live counts is small enough to stay in the first-level cache even
+// for a million-cell maze.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +29,17 @@ public:
     void Reserve(int32_t slots);
 
 private:
+    static constexpr size_t kWordsPerLeaf = 8;
+    static constexpr unsigned kSlotsPerLeafShift = 9;  // 8 words of 64 slots
     static size_t Word(int32_t slot) { return static_cast<size_t>(slot) >> 6; }
     static unsigned Bit(int32_t slot) { return static_cast<unsigned>(slot) & 63u; }
-    void AddToWord(size_t word, int32_t delta);
+    static size_t Leaf(int32_t slot) { return static_cast<size_t>(slot) >> kSlotsPerLeafShift; }
+    void AddToLeaf(size_t leaf, int32_t delta);
 
     static constexpr int32_t kPastTheEnd = INT32_MAX;
 
-    std::vector<uint64_t> words_;
-    // 1-based Fenwick tree over the words' live counts, padded with kPastTheEnd so that
+    std::vector<uint64_t> words_;  // always whole leaves
+    // 1-based Fenwick tree over the leaves' live counts, padded with kPastTheEnd so that
     // its size is a power of two plus one.
     std::vector<int32_t> tree_{0, kPastTheEnd};
     int32_t slots_ = 0;

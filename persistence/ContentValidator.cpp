@@ -5,6 +5,7 @@
 
 #include "persistence/ContentValidator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -314,6 +315,69 @@ void MatchEntries(const std::vector<Entry>& entries, const std::vector<Record*>&
                                   "'s flags from the previous one)"});
 }
 
+// ---- Roles and the story graph ----
+
+void CheckRoles(Checker& c, const ContentDatabase& db) {
+    const char* f = ContentDatabase::rolesFile;
+    const ContentRoles& r = db.Roles();
+    const std::pair<const char*, const void*> required[] = {
+        {"defaultCurrentLevel", r.defaultCurrentLevel},
+        {"welcomeDialog", r.welcomeDialog},
+        {"securityDialog", r.securityDialog},
+        {"vulnareabilityDialog", r.vulnareabilityDialog},
+        {"coreDialog", r.coreDialog},
+        {"resourceDialog", r.resourceDialog},
+        {"emptyDialog", r.emptyDialog},
+        {"firstSystemAlertDialog", r.firstSystemAlertDialog},
+        {"spiderDialog", r.spiderDialog},
+        {"vampireDialog", r.vampireDialog},
+        {"circumspectionShieldDialogSO", r.circumspectionShieldDialogSO},
+        {"instaHackDialogSO", r.instaHackDialogSO},
+        {"nullifierDialogSO", r.nullifierDialogSO},
+        {"circumspectionShieldAbility", r.circumspectionShieldAbility},
+        {"instaHackAbility", r.instaHackAbility},
+        {"blindNullifierAbility", r.blindNullifierAbility},
+        {"runtimeRepairAbility", r.runtimeRepairAbility},
+    };
+    for (auto [name, record] : required)
+        if (!record) c.Error(f, "role \"" + std::string(name) + "\"", "is not set");
+    for (size_t i = 0; i < r.mapMessages.size(); ++i) {
+        const MapMessageRole& m = r.mapMessages[i];
+        const std::string n = "map message #" + std::to_string(i);
+        if (!m.dialog || !m.levelCondition || !m.levelToUnlock)
+            c.Error(f, n, "needs a dialog, a levelCondition and a levelToUnlock");
+        else if (m.dialog->dialogType != DialogType::single)
+            c.Error(f, n, "dialog " + std::to_string(m.dialog->id) + " is not single: the map never shows it as an e-mail");
+    }
+}
+
+/// Every level must be reachable in a story run, and the story must have an end.
+void CheckStoryGraph(Checker& c, const ContentDatabase& db) {
+    const char* f = ContentDatabase::levelsFile;
+    std::set<const LevelSO*> reached;
+    std::vector<const LevelSO*> todo;
+    auto reach = [&](const LevelSO* l) {
+        if (l && reached.insert(l).second) todo.push_back(l);
+    };
+    reach(db.Roles().defaultCurrentLevel);
+    for (const DialogSO* d : db.Dialogs().allDialogs)
+        for (const LevelSO* l : d->levelsToUnlockOnFinish) reach(l);
+    for (const MapMessageRole& m : db.Roles().mapMessages) reach(m.levelToUnlock);
+    while (!todo.empty()) {
+        const LevelSO* l = todo.back();
+        todo.pop_back();
+        for (const LevelSO* next : l->nextLevels) reach(next);
+    }
+    bool hasEnd = false;
+    for (const LevelSO* l : db.Levels().allGameLevels) {
+        if (!reached.count(l))
+            c.Error(f, Name("level", l->id), "can never be unlocked (no level, dialog or map message leads to it)");
+        hasEnd = hasEnd || l->nextLevels.empty();
+    }
+    if (!db.Levels().allGameLevels.empty() && !hasEnd)
+        c.Error(f, "", "no level has empty nextLevels: the story never ends");
+}
+
 }  // namespace
 
 ContentErrors ContentValidator::ValidateRecords(const ContentDatabase& database) {
@@ -325,6 +389,8 @@ ContentErrors ContentValidator::ValidateRecords(const ContentDatabase& database)
     CheckSurvival(c, database);
     CheckNodes(c, database);
     CheckTexts(c, database);
+    CheckRoles(c, database);
+    CheckStoryGraph(c, database);
     return errors;
 }
 

@@ -75,7 +75,7 @@ constexpr StoryFile kPlayerFile{PersistanceHelper::playerDataFileName, Persistan
 /// The saved record of a save file that exists, or nullopt when it is missing or had to
 /// be set aside as unreadable (then it is treated as missing).
 template <class T>
-std::optional<T> ReadExistingSaveFile(const fs::path& path) {
+std::optional<T> ReadExistingSaveFile(const fs::path& path, const char* fallback) {
     if (!Files::Exists(path)) return std::nullopt;
     auto text = Files::ReadText(path);
     std::optional<T> record = text ? T::CreateFromJSON(*text) : std::nullopt;
@@ -83,9 +83,9 @@ std::optional<T> ReadExistingSaveFile(const fs::path& path) {
     const std::string name = path.filename().string();
     const std::string kept = KeepCorruptFile(path);
     if (kept.empty())
-        Log::Error("Save file " + name + " is not readable and could not be set aside; starting from the default");
+        Log::Error("Save file " + name + " is not readable and could not be set aside; " + fallback);
     else
-        Log::Error("Save file " + name + " is not readable; kept it as " + kept + " and starting from the default");
+        Log::Error("Save file " + name + " is not readable; kept it as " + kept + " and " + fallback);
     return std::nullopt;
 }
 
@@ -95,7 +95,7 @@ template <class T, class Apply>
 void ReadStoryFile(const StoryFile& file, bool forceReset, Apply apply) {
     const fs::path path = Files::PersistentDataPath() / file.fileName;
     if (!forceReset) {
-        if (auto saved = ReadExistingSaveFile<T>(path)) {
+        if (auto saved = ReadExistingSaveFile<T>(path, "starting from the default")) {
             apply(*saved);
             return;
         }
@@ -157,7 +157,7 @@ void PersistanceHelper::ReadPlayerInfo(bool forceReset) {
 
 void PersistanceHelper::ReadSurvivalPlayerInfo() {
     const fs::path path = Files::PersistentDataPath() / survivalPlayerDataFileName;
-    auto info = ReadExistingSaveFile<SurvivalPlayerInfoDTO>(path);
+    auto info = ReadExistingSaveFile<SurvivalPlayerInfoDTO>(path, "treating it as missing");
     if (!info) {
         Log::Info("You never create a survival user before");
         return;

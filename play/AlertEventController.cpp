@@ -71,9 +71,12 @@ void AlertEventController::ChangeNearestNodes() {
     if (IsTutorialLevel()) return;
     for (ConnectionController* node : FindAllNearestNodes()) {
         if ((node->hiddenDanger && node->isConnected()) || node->isCore || node->isHacked()) continue;
+        // The replaced node leaves the level before its successor looks around it, so
+        // that the newcomer neither counts nor opens the node it stands in for.
         Object& previous = node->GetObject();
-        AddSecurityNode(previous.GetWorldPosition());
+        const Vec3 position = previous.GetWorldPosition();
         RemovePreviousNode(previous);
+        AddSecurityNode(position);
     }
 }
 

@@ -6,31 +6,26 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "engine/ui/Text.h"
+#include "play/HudSources.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {
-
-namespace {
-
-bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
-
-}  // namespace
 
 void CurrencyController::Start() {
     EventManager::StartListening(events::kCurrencyCountChanged, this, &CurrencyController::OnCurrencyCountChanged);
     EventManager::StartListening(events::kSurvivalCurrencyCountChanged, this,
                                  &CurrencyController::OnCurrencyCountChanged);
-    if (InSurvival()) OnCurrencyCountChanged();
+    if (hud::InSurvival()) OnCurrencyCountChanged();
 }
 
 void CurrencyController::Update() {
-    if (InSurvival()) return;
+    if (hud::InSurvival()) return;
     if (auto* game = GameManager::instance.Get(); game && currencyCount != game->cryptoCurrencyTotalCount)
         OnCurrencyCountChanged();
 }
 
 void CurrencyController::OnCurrencyCountChanged() {
-    if (InSurvival()) UpdateSurvivalCurrency();
+    if (hud::InSurvival()) UpdateSurvivalCurrency();
     else UpdateStoryModeCurrency();
 }
 

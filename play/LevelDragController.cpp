@@ -20,7 +20,7 @@ void LevelDragController::MoveNodes(Vec3 delta) {
         panel->SetLocalPosition(panel->GetTransform().localPosition + delta * kPanPerPixel);
     Object* background = backgroundToMove.Get();
     if (!background) return;
-    const Vec3 against = delta * (1.0f / kBackgroundDivisor);
+    const Vec3 against{delta.x / kBackgroundDivisor, delta.y / kBackgroundDivisor, delta.z / kBackgroundDivisor};
     if (auto* rect = background->GetComponent<UiRect>()) {
         // Canvas units have y down.
         rect->position = rect->position - Vec2{against.x, -against.y};

@@ -6,15 +6,10 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "engine/ui/Text.h"
+#include "play/HudSources.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {
-
-namespace {
-
-bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
-
-}  // namespace
 
 void VirusComplexityController::Start() {
     FetchCurrentVirusComplexity();
@@ -22,7 +17,7 @@ void VirusComplexityController::Start() {
 }
 
 void VirusComplexityController::FetchCurrentVirusComplexity() {
-    if (InSurvival()) {
+    if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get()) complexityCount = virus->playerVirusComplexity;
     } else if (auto* game = GameManager::instance.Get()) {
         complexityCount = game->playerVirusComplexity;
@@ -31,10 +26,10 @@ void VirusComplexityController::FetchCurrentVirusComplexity() {
 }
 
 void VirusComplexityController::recomputeValue() {
-    if (InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
-    } else if (auto* game = GameManager::instance.Get()) {
-        game->RecomputeVirusParams();
+    if (hud::InSurvival()) {
+        hud::RecomputeSurvivalVirus();
+    } else {
+        hud::RecomputeStoryVirus();
     }
     FetchCurrentVirusComplexity();
 }

@@ -9,15 +9,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "play/DamageEffectController.h"
+#include "play/HudSources.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {
-
-namespace {
-
-bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
-
-}  // namespace
 
 void VirusHealthController::Start() {
     recomputeAnotherManagers();
@@ -29,7 +24,7 @@ void VirusHealthController::Start() {
 }
 
 void VirusHealthController::FetchCurrentVirusHealth() {
-    if (InSurvival()) {
+    if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get()) {
             currentVirusHealth = virus->currentVirusHealth;
             maxVirusHealth = virus->maxVirusHealth;
@@ -59,7 +54,7 @@ void VirusHealthController::PrepareHealthBar() {
 }
 
 void VirusHealthController::recomputeAnotherManagers() {
-    if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+    hud::RecomputeSurvivalVirus();
 }
 
 void VirusHealthController::OnDamageDealt() {
@@ -70,11 +65,11 @@ void VirusHealthController::OnDamageDealt() {
 void VirusHealthController::OnHealthChange() { UpdateVirusHealthBars(); }
 
 void VirusHealthController::recomputeValue() {
-    if (InSurvival()) {
+    if (hud::InSurvival()) {
         recomputeAnotherManagers();
-        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
-    } else if (auto* game = GameManager::instance.Get()) {
-        game->RecomputeVirusParams();
+        hud::RecomputeSurvivalVirus();
+    } else {
+        hud::RecomputeStoryVirus();
     }
     FetchCurrentVirusHealth();
     if (Text* text = healthText.Get()) text->text = std::to_string(maxVirusHealth);

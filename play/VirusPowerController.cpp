@@ -6,15 +6,10 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "engine/ui/Text.h"
+#include "play/HudSources.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {
-
-namespace {
-
-bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
-
-}  // namespace
 
 void VirusPowerController::Start() {
     EventManager::StartListening(events::kVampireConnected, this, &VirusPowerController::DecreaseBonusDamageValue);
@@ -24,7 +19,7 @@ void VirusPowerController::Start() {
 }
 
 void VirusPowerController::FetchCurrentVirusPower() {
-    if (InSurvival()) {
+    if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get())
             powerCount = ShownPower(virus->playerVirusPower + virus->virusPowerModifier);
     } else if (auto* game = GameManager::instance.Get()) {
@@ -34,7 +29,7 @@ void VirusPowerController::FetchCurrentVirusPower() {
 }
 
 void VirusPowerController::DecreaseBonusDamageValue() {
-    if (InSurvival()) {
+    if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get()) virus->virusPowerModifier -= 1;
     } else if (auto* game = GameManager::instance.Get()) {
         game->DecreaseBonusVirusPowerValue();
@@ -43,7 +38,7 @@ void VirusPowerController::DecreaseBonusDamageValue() {
 }
 
 void VirusPowerController::IncreaseBonusDamageValue() {
-    if (InSurvival()) {
+    if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get()) virus->virusPowerModifier += 1;
     } else if (auto* game = GameManager::instance.Get()) {
         game->IncreaseBonusVirusPowerValue();
@@ -52,10 +47,10 @@ void VirusPowerController::IncreaseBonusDamageValue() {
 }
 
 void VirusPowerController::recomputeValue() {
-    if (InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
-    } else if (auto* game = GameManager::instance.Get()) {
-        game->RecomputeVirusParams();
+    if (hud::InSurvival()) {
+        hud::RecomputeSurvivalVirus();
+    } else {
+        hud::RecomputeStoryVirus();
     }
     FetchCurrentVirusPower();
 }

@@ -212,6 +212,18 @@ public:
         }
     }
 
+    /// Closes every idle connection: after one broke (a database restart, a failover) the
+    /// others most likely did too, and each would cost a failed attempt to find out.
+    void DropIdle() {
+        std::vector<std::unique_ptr<pqxx::connection>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            dropped.swap(idle_);
+            open_ -= static_cast<int>(dropped.size());
+        }
+        available_.notify_all();
+    }
+
     /// Gives a connection back; nullptr (or a closed one) frees its slot.
     void Release(std::unique_ptr<pqxx::connection> c) {
         {
@@ -279,6 +291,7 @@ StoreResult PostgresStore::Run(TxMode mode, const Body& body) {
         } catch (const pqxx::broken_connection& e) {
             // Nothing was committed: the connection dropped before COMMIT went out. Try a new one.
             pool_->Release(nullptr);
+            pool_->DropIdle();
             last = {StoreFailure::Unavailable, e.what()};
         } catch (const pqxx::transaction_rollback& e) {
             // Deadlock or serialization failure: everything was rolled back, run it again.
@@ -294,22 +307,27 @@ StoreResult PostgresStore::Run(TxMode mode, const Body& body) {
 }
 
 StoreResult PostgresStore::Ping() {
-    std::string error;
-    bool busy = false;
-    auto c = pool_->Acquire(error, busy);
-    if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
-    try {
-        pqxx::nontransaction tx(*c);
-        tx.exec("SELECT 1");
-        pool_->Release(std::move(c));
-        return {};
-    } catch (const pqxx::broken_connection& e) {
-        pool_->Release(nullptr);
-        return {StoreFailure::Unavailable, e.what()};
-    } catch (const std::exception& e) {
-        pool_->Release(std::move(c));
-        return {StoreFailure::Internal, e.what()};
+    StoreResult last;
+    for (int attempt = 0; attempt < 2; ++attempt) {  // a second try on a fresh connection
+        std::string error;
+        bool busy = false;
+        auto c = pool_->Acquire(error, busy);
+        if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
+        try {
+            pqxx::nontransaction tx(*c);
+            tx.exec("SELECT 1");
+            pool_->Release(std::move(c));
+            return {};
+        } catch (const pqxx::broken_connection& e) {
+            pool_->Release(nullptr);
+            pool_->DropIdle();
+            last = {StoreFailure::Unavailable, e.what()};
+        } catch (const std::exception& e) {
+            pool_->Release(std::move(c));
+            return {StoreFailure::Internal, e.what()};
+        }
     }
+    return last;
 }
 
 std::vector<int> PostgresStore::AppliedMigrations() {

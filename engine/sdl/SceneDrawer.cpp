@@ -180,6 +180,17 @@ void SceneDrawer::Draw(World& world, int w, int h) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
 
+    auto byOrder = [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->GetObject().GetSerial() < b->GetObject().GetSerial();
+    };
+    // Canvases below order 0 are backdrops: they lie behind the world, in the camera's image.
+    std::stable_sort(canvases.begin(), canvases.end(), byOrder);
+    size_t firstFront = 0;
+    while (firstFront < canvases.size() && canvases[firstFront]->sortingOrder < 0)
+        DrawUiObject(canvases[firstFront++]->GetObject(), Color{});
+    canvases.erase(canvases.begin(), canvases.begin() + static_cast<std::ptrdiff_t>(firstFront));
+
     for (Object* root : worldRoots) DrawWorldObject(*root, view, Color{}, canvases);
 
     if (glitchVisible && drawingToTarget_) {
@@ -193,10 +204,7 @@ void SceneDrawer::Draw(World& world, int w, int h) {
                             rows ? static_cast<int>(rows->size()) : 0, *glitch, w, h);
     }
 
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->GetObject().GetSerial() < b->GetObject().GetSerial();
-    });
+    std::stable_sort(canvases.begin(), canvases.end(), byOrder);
     for (Canvas* canvas : canvases) {
         canvas->SetScreenSize(screen);
         DrawUiObject(canvas->GetObject(), Color{});

@@ -3,14 +3,15 @@
 // renderer and the offscreen one.
 //
 // What is drawn, back to front:
+//   0. canvases with a sortingOrder below 0 (backdrops), by order then creation;
 //   1. the world: every active root object that is not a canvas, depth first in child
 //      order (a parent under its children), through the main camera; an Image, a Slider
 //      or a Text on a world object is drawn at the object's world position, scale and
 //      turn. World sizes: a UiRect's size and a Text's fontSize count 100 to a local unit
 //      (as on the canvas at 100 pixels per unit); an Image without a UiRect takes its
 //      sprite's size from the catalogue (SpriteLibrary::WorldUnits);
-//   2. the camera's ImageEffect pass (the glitch), when it changes the picture;
-//   3. each canvas, by sortingOrder then creation, its elements depth first; an image
+//   2. the camera's ImageEffect pass (the glitch) over 0 and 1, when it changes the picture;
+//   3. each other canvas, by sortingOrder then creation, its elements depth first; an image
 //      with a "Custom/Distort" ImageMaterial first shifts what lies under it.
 // Images: sprite (or plain box) x colour, cut by the fill (horizontal, vertical,
 // radial). Buttons: a pressed button is drawn darker and nudged down, a button that

@@ -61,6 +61,19 @@ TEST_F(EventBusTest, CallsListenersInRegistrationOrderAndTwiceWhenRegisteredTwic
     EXPECT_EQ(journal, (std::vector<std::string>{"b", "a/other"}));
 }
 
+// A display that inherits its handler from a base component.
+class DerivedRecorder : public Recorder {};
+
+TEST_F(EventBusTest, AnInheritedHandlerIsOneHandlerWhicheverClassNamesIt) {
+    DerivedRecorder& d = world.CreateObject("d").AddComponent<DerivedRecorder>();
+    d.journal = &journal;
+    d.name = "d";
+    EventManager::StartListening(kNodeConnected, &d, &DerivedRecorder::OnEvent);
+    EventManager::StopListening(kNodeConnected, &d, &Recorder::OnEvent);
+    EventManager::TriggerEvent(kNodeConnected);
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(EventBusTest, FunctionListenersAreTheSameHandlerOnlyAsCopies) {
     Recorder& a = MakeRecorder("a");
     int first = 0, second = 0;

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
+#include "engine/render/Renderer.h"
 
 namespace hb {
 namespace {
@@ -48,7 +49,13 @@ TEST(LifecycleTest, OneFrameRunsEveryStepInTheDocumentedOrder) {
     fixed.StartCoroutine(WaitEach(&fixed, WaitKind::NextFixedStep));
     next.StartCoroutine(WaitEach(&next, WaitKind::NextFrame));
     end.StartCoroutine(WaitEach(&end, WaitKind::EndOfFrame));
-    world.SetRenderStep([&](World&) { journal.push_back("render"); });
+    struct JournalRenderer : Renderer {
+        explicit JournalRenderer(Journal& j) : journal(&j) {}
+        Journal* journal;
+        void Render(World&) override { journal->push_back("render"); }
+        Vec2 ScreenSize() const override { return {100, 100}; }
+    } renderer(journal);
+    world.SetRenderer(&renderer);
     world.GetMainThreadQueue().Post([&] { journal.push_back("mainThreadWork"); });
     auto& camera = world.CreateObject("camera").AddComponent<Camera>();
     camera.screenSize = {100, 100};

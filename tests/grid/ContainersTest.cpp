@@ -41,13 +41,14 @@ TEST(RankedSlots, FindsTheKthLiveSlotAcrossWords) {
 }
 
 TEST(WallList, BehavesLikeAListWithDuplicates) {
-    for (const bool boxed : {true, false}) {
-        std::mt19937 rng(11);
-        WallList walls = boxed ? WallList(HexBox{0, 0, 6, 5}) : WallList();
+    // Phases that let the list grow, then shrink (its removed elements get compacted away).
+    for (const int addPercent : {50, 70, 30, 50}) {
+        std::mt19937 rng(11 + addPercent);
+        WallList walls;
         std::vector<Hex> plain;
-        for (int round = 0; round < 5000; ++round) {
+        for (int round = 0; round < 6000; ++round) {
             const Hex h = RandomCell(rng);
-            if (rng() % 2 == 0) {
+            if (static_cast<int>(rng() % 100) < (round < 3000 ? addPercent : 100 - addPercent)) {
                 walls.push_back(h);
                 plain.push_back(h);
             } else {

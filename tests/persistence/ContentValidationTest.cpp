@@ -174,6 +174,12 @@ const BrokenCase kBrokenCases[] = {
     {"default for an ability that does not exist", "defaults/default_abilities_data.json",
      [](Json& j) { j["allAbilities"].push_back({{"id", 999}}); }, "default_abilities_data.json", "ability 999",
      "has no ability record"},
+    {"role not set", "roles.json", [](Json& j) { j.erase("spiderDialog"); }, "roles.json", "role \"spiderDialog\"",
+     "is not set"},
+    {"map message that is not an e-mail", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 40)["dialogType"] = 1; },
+     "roles.json", "map message #0", "is not single"},
+    {"level nothing leads to", "levels.json", [](Json& j) { Find(j["allGameLevels"], 10)["nextLevels"] = {20}; },
+     "levels.json", "level 11", "can never be unlocked"},
     {"default player keeps a difficulty", "defaults/default_player_data.json", [](Json& j) { j["gameMode"] = 1; },
      "default_player_data.json", "", "gameMode must be 0"},
 };

@@ -66,53 +66,64 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesEveryFileWhole) {
     const char* ordered[] = {"levels_data.json", "abilities_data.json", "player_data.json"};
 
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayMicros(0, 12000);
+    std::uniform_int_distribution<int> delayMicros(0, 10000);
     std::map<std::string, long> lastState;
     long nextFirstState = 1;
     int kills = 0;
-    int killsAfterAWrite = 0;
+    int killsDuringAWrite = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
 
     while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
         const std::string first = std::to_string(nextFirstState);
         char* argv[] = {const_cast<char*>(HB_CRASH_WRITER), const_cast<char*>(data.c_str()),
                         const_cast<char*>(first.c_str()), nullptr};
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
         pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, HB_CRASH_WRITER, nullptr, nullptr, argv, environ), 0);
+        const int spawned = posix_spawn(&child, HB_CRASH_WRITER, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        ASSERT_EQ(spawned, 0);
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;  // the first round is on disk
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+        ASSERT_TRUE(started) << "the writer never finished its first round";
         ++kills;
 
-        bool wrote = false;
         for (const char* name : files) {
             auto text = Files::ReadText(folders.DataFile(name));
             if (!text) continue;  // not written yet: the old state is "no file"
             const long state = StateOf(name, *text);
             ASSERT_GE(state, 0) << name << " is not a whole state after kill " << kills;
-            wrote = true;
         }
         for (const char* name : ordered) {
             auto text = Files::ReadText(folders.DataFile(name));
             if (!text) continue;
             const long state = StateOf(name, *text);
             ASSERT_GE(state, lastState[name]) << name << " went back to an older state after kill " << kills;
-            if (state > lastState[name]) killsAfterAWrite += std::string(name) == "levels_data.json";
             lastState[name] = state;
             nextFirstState = std::max(nextFirstState, state + 1);
         }
-        if (wrote) nextFirstState += 1;
         // Temporary files of interrupted writes are the writer's leftovers, never save files.
-        for (const std::string& left : folders.DataFilesStartingWith(".")) {
+        const auto leftovers = folders.DataFilesStartingWith(".");
+        killsDuringAWrite += !leftovers.empty();
+        for (const std::string& left : leftovers) {
             EXPECT_NE(left.find(".tmp"), std::string::npos) << left;
             fs::remove(folders.DataFile(left));
         }
     }
     EXPECT_GE(kills, 200);
-    // The kills must land while saving, not only before the first write.
-    EXPECT_GE(killsAfterAWrite, kills / 10);
+    // The kills must land in the middle of writes, not only between them.
+    EXPECT_GE(killsDuringAWrite, kills / 4);
 }
 
 }  // namespace

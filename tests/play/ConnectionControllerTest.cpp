@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 namespace {
@@ -87,42 +88,32 @@ TEST_F(ConnectionTest, FirstEncounterEventsComeInTheirOrderOnceEach) {
         {"core", {"FirstCoreNode", "FirstEmptyNode", "NodeConnected"}, {}, {"NodeConnected"}},
         {"resource_l1", {"FirstResourceNode", "FirstEmptyNode", "NodeConnected"}, {NodeSound::NodeConnection}, {"NodeConnected"}},
     };
-    int column = 0;
-    for (const auto& c : cases) {
-        // Each case on its own branch of the start, two cells apart from the others.
-        const Hex at{0, 2 * column + 1};
-        const Hex twin{1, 2 * column + 1};
-        level->Place(Kind(c.kind), at);
-        level->Place(Kind(c.kind), twin);
-        ++column;
-    }
-    for (int i = 0; i < column; ++i) level->Place(Kind("start"), {-1, 2 * i + 1});
+    // Each case on two rows of its own (first meeting, then again), a start on each.
+    for (size_t i = 0; i < cases.size(); ++i)
+        for (int row : {0, 2}) {
+            const int r = static_cast<int>(4 * i) + row;
+            level->Place(Kind("start"), {-1, r});
+            level->Place(Kind(cases[i].kind), {0, r});
+        }
     StartScene();
-
-    column = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const Hex at{0, 2 * column + 1};
-        ConnectionController& startHere = *level->At({-1, at.r});
-        Tap(startHere);
+    auto meet = [this](int r) {
+        Tap(*level->At({-1, r}));
         ClearJournal();
-        Tap(*level->At(at));
-        EXPECT_TRUE(level->At(at)->isConnected());
-        EXPECT_EQ(Raised(), c.events);
-        EXPECT_EQ(sounds, c.sounds);
-        ++column;
+        Tap(*level->At({0, r}));
+        EXPECT_TRUE(level->At({0, r})->isConnected());
+    };
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].kind);
+        meet(static_cast<int>(4 * i));
+        EXPECT_EQ(Raised(), cases[i].events);
+        EXPECT_EQ(sounds, cases[i].sounds);
     }
-
     AllFirstDialogsShown();
-    column = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " again");
-        ConnectionController& twin = *level->At({1, 2 * column + 1});
-        ASSERT_TRUE(twin.isAvailable()) << StateName(twin.state);
-        ClearJournal();
-        Tap(twin);
-        EXPECT_EQ(Raised(), c.repeat);
-        ++column;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].kind) + " again");
+        meet(static_cast<int>(4 * i) + 2);
+        EXPECT_EQ(Raised(), cases[i].repeat);
     }
 }
 
@@ -258,7 +249,7 @@ TEST_F(ConnectionTest, InstaHackTakesOrdinaryNodesInOneStepButNeverTheCore) {
     EXPECT_EQ(gm->currentVirusHealth, 6) << "the charge takes the blow";
     EXPECT_EQ(gm->activatedInstaHackValue, 1);
     EXPECT_EQ(gm->cryptoCurrencyTotalCount, currency + 8);
-    EXPECT_EQ(Raised(), (Events{"healVirus", "InstaHackValueDecreased", "NodeHackTurn"}));
+    EXPECT_EQ(Raised(), (Events{"healVirus", "instaHackValueDecreased", "NodeHackTurn"}));
     EXPECT_EQ(sounds, (Sounds{NodeSound::ReceiveDamage, NodeSound::ReceiveMoney}));
 
     Tap(core);

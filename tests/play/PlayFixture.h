@@ -79,6 +79,10 @@ protected:
         gm->RecomputeVirusParams();
         // A patient network by default: the alert's own tests set the budget they need.
         gm->circumspectionPointsBonusPerVirusComplexityLevel = 1000;
+        // A virus of the story's first levels, whatever upgrades the content owns.
+        gm->maxVirusHealth = gm->currentVirusHealth = 6;
+        gm->playerVirusPower = 2;
+        gm->playerVirusComplexity = 1;
 
         Object& cam = world.CreateObject("Main Camera");
         camera = &cam.AddComponent<Camera>();

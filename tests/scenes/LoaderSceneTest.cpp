@@ -13,7 +13,9 @@
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "core/StoryTestFixture.h"
+#include "engine/Files.h"
 #include "engine/SceneManager.h"
+#include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "shell/AnalyticsManager.h"
@@ -154,6 +156,45 @@ TEST_F(SceneFlowTest, AfterLeavingAndReenteringALevelOnlyItsCurrentHandlersRun) 
         if (auto* counter = o->GetComponent<NodeConnectedCounter>()) {
             EXPECT_EQ(counter->ownCalls, 1);
         }
+}
+
+}  // namespace
+}  // namespace hb
+
+namespace hb {
+namespace {
+
+// The game's own templates over the game's own content, on a first start.
+TEST(GameManagerTemplates, WireTheInstalledContentIntoTheManagers) {
+    test::TempFolders folders;
+    Files::SetResourcePath(std::filesystem::path(HB_SOURCE_DIR) / "content");
+    ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
+    ASSERT_TRUE(loaded.database);
+    ContentDatabase& db = *loaded.database;
+    ContentDatabase::Install(std::move(loaded.database));
+    {
+        World world;
+        SceneCatalog::RegisterAll(world);
+        ASSERT_TRUE(world.Scenes().LoadScene(scenes::kMainMenu));
+
+        GameManager& gm = *GameManager::instance;
+        EXPECT_EQ(gm.GetLevelsListSO(), &db.Levels());
+        EXPECT_EQ(gm.GetDialogsListSO(), &db.Dialogs());
+        EXPECT_EQ(gm.GetAllAbilitiesSO(), &db.Abilities());
+        EXPECT_EQ(gm.defaultCurrentLevel, db.Roles().defaultCurrentLevel);
+        EXPECT_GT(gm.circumspectionShieldValue, 0);
+        ASSERT_NE(gm.getCurrentLevel(), nullptr);
+        // The default save files describe every level of the content.
+        EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), db.Levels().allGameLevels.size());
+        for (const char* name : {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
+            EXPECT_TRUE(folders.HasSaveFile(name)) << name;
+
+        SurvivalGameManager& sgm = *SurvivalGameManager::instance;
+        EXPECT_EQ(sgm.GetAllAbilitiesSO(), &db.SurvivalAbilities());
+        EXPECT_EQ(sgm.GetHideoutLevelBlueprint(), db.FindHideoutLevel());
+        EXPECT_EQ(sgm.GetPlayerInfoId(), -1);  // no survival player yet
+    }
+    ContentDatabase::Install(nullptr);
 }
 
 }  // namespace

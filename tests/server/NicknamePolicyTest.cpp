@@ -26,17 +26,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NicknameCase{"Хакер_01", true},                     // Cyrillic
                       NicknameCase{"ハッカー", true},                      // Katakana
                       NicknameCase{"名前です", true},                      // Han + Hiragana
-                      NicknameCase{"e\xCC\x81clair", true},               // combining acute after a letter
+                      NicknameCase{"e\xCC\x81" "clair", true},               // combining acute after a letter
                       NicknameCase{"\xCC\x81" "abc", false},              // a mark with no letter before it
                       NicknameCase{"1-\xCC\x81" "ab", false},             // ... nor after a digit
                       NicknameCase{"x--1_", true}, NicknameCase{"123", true},
                       NicknameCase{"has space", false}, NicknameCase{"semi;colon", false},
                       NicknameCase{"quote'd", false}, NicknameCase{"a'; DROP TABLE players;--", false},
                       NicknameCase{"tab\there", false}, NicknameCase{"new\nline", false},
-                      NicknameCase{"\xF0\x9F\x92\x80skull", false},      // emoji
+                      NicknameCase{"\xF0\x9F\x92\x80" "skull", false},      // emoji
                       NicknameCase{"\xD9\xA3\xD9\xA4\xD9\xA5", false},   // Arabic-Indic digits: only 0-9
-                      NicknameCase{"bad\xC3(utf8", false},                // ill-formed UTF-8
-                      NicknameCase{"zero\xE2\x80\x8Bwidth", false},       // zero-width space
+                      NicknameCase{"bad\xC3" "(utf8", false},                // ill-formed UTF-8
+                      NicknameCase{"zero\xE2\x80\x8B" "width", false},       // zero-width space
                       NicknameCase{"", false}));
 
 TEST(NicknamePolicy, LengthCountsCharactersNotBytes) {

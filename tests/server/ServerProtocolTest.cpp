@@ -210,7 +210,7 @@ TEST_P(ServerProtocol, NicknamesAreCheckedAndUniqueIgnoringCase) {
         {"zero_COOL", "nickname_taken"},
         {"Хакер_01", "success"},
         {"хАКЕР_01", "nickname_taken"},
-        {"\xEF\xBC\xBA\xEF\xBC\xA5\xEF\xBC\xB2\xEF\xBC\xAF_cool", "success"},  // ＺＥＲＯ_cool
+        {"\xEF\xBC\xBA\xEF\xBC\xA5\xEF\xBC\xB2\xEF\xBC\xAF_cool", "nickname_taken"},  // fullwidth ＺＥＲＯ_cool
         {"zero_cool2", "success"},
         {"ab", "invalid_nickname"},
         {std::string(25, 'x'), "invalid_nickname"},
@@ -227,7 +227,7 @@ TEST_P(ServerProtocol, NicknamesAreCheckedAndUniqueIgnoringCase) {
             EXPECT_EQ(r.body.find("token"), std::string::npos);
         }
     }
-    EXPECT_EQ(db_->Query("SELECT count(*) FROM players"), "4");
+    EXPECT_EQ(db_->Query("SELECT count(*) FROM players"), "3");
 }
 
 TEST_P(ServerProtocol, SqlLookingNicknamesAreStoredLiterally) {

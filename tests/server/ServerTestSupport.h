@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@ namespace hb::test {
 
 enum class Backend { Sqlite, Postgres };
 std::string BackendName(Backend backend);
+inline void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
 
 /// A database nobody else uses. For PostgreSQL the cluster's URL comes from the file named
 /// by HB_PG_URL_FILE (written by scripts/pg-test-cluster); without it, `Error()` says why.

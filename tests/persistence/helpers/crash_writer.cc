@@ -1,7 +1,10 @@
 // persistence_crash_writer DATA_DIR FIRST_STATE: saves the four story files over and
 // over through the game's own writers, each round a new numbered state, until it is
-// killed. The crash test kills it at random moments and checks what is left.
+// killed. It writes one byte to its standard output once the first round is saved;
+// the crash test then kills it at random moments and checks what is left.
 // (Named .cc so that the test suite's glob of *.cpp does not take it in.)
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -35,5 +38,7 @@ int main(int argc, char** argv) {
         hb::PersistanceHelper::SaveDialogsToFile(dialogs);
         hb::PersistanceHelper::SaveAbilitiesToFile(abilities);
         hb::PersistanceHelper::SavePlayerInfoToFile(player);
+        // After the first round, tell the test we are saving (it kills from then on).
+        if (state == std::atol(argv[2]) && ::write(STDOUT_FILENO, "r", 1) != 1) return 3;
     }
 }

@@ -1,0 +1,56 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/SpriteLibrary.h"
+
+namespace hb {
+
+SdlRenderer::SdlRenderer(SDL_Window* window, bool preferSoftware) : window_(window) {
+    if (!preferSoftware)
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                       SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        if (!preferSoftware) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) {
+        Log::Error(std::string("no renderer for the window: ") + SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        name_ = info.name ? info.name : "";
+        accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
+    Log::Info("renderer: " + name_);
+    sprites_ = std::make_unique<SpriteLibrary>();
+    fonts_ = std::make_unique<FontLibrary>();
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, *fonts_);
+}
+
+SdlRenderer::~SdlRenderer() {
+    drawer_.reset();
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+Vec2 SdlRenderer::ScreenSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::Render(World& world) {
+    if (!drawer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised
+    drawer_->Draw(world, w, h);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace hb

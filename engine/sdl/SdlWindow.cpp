@@ -1,0 +1,68 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlSystem.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace hb {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->system_ = std::make_unique<SdlSystem>(true);
+    auto fail = [&](const std::string& what) -> std::unique_ptr<SdlWindow> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (!w->system_->Ok()) return fail("SDL video does not start");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+    if (!w->window_) return fail("no window");
+    SDL_SetWindowMinimumSize(w->window_, 320, 240);
+    w->renderer_ = std::make_unique<SdlRenderer>(w->window_, options.software);
+    if (!w->renderer_->Ok()) return fail("no renderer");
+    w->input_ = std::make_unique<SdlInput>();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+Renderer& SdlWindow::GetRenderer() { return *renderer_; }
+
+Vec2 SdlWindow::DrawableSize() const { return renderer_->ScreenSize(); }
+
+bool SdlWindow::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlWindow::ToggleFullscreen() { SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+bool SdlWindow::PumpEvents(Input& input) {
+    bool open = true;
+    SDL_Event e;
+    const Vec2 size = DrawableSize();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                input_->Handle(e, input, size);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures went with the device: draw them again.
+                renderer_->Drawer().Cache().Clear();
+                break;
+            default: input_->Handle(e, input, size); break;
+        }
+    }
+    return open;
+}
+
+}  // namespace hb

@@ -1,0 +1,55 @@
+#pragma once
+// SdlWindow: the game's window. Resizable, high-DPI aware (it draws at the screen's full
+// pixel count), F11 switches between a window and full screen. It owns the window's
+// renderer and turns SDL's events into the world's input.
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+struct SDL_Window;
+
+namespace hb {
+
+class Input;
+class Renderer;
+class SdlInput;
+class SdlRenderer;
+class SdlSystem;
+
+class SdlWindow {
+public:
+    struct Options {
+        std::string title = "Hexbreach";
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        bool software = false;  ///< skip the accelerated renderer
+    };
+
+    /// Opens the window, or returns nullptr with `error` set (no display, no renderer).
+    static std::unique_ptr<SdlWindow> Open(const Options& options, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    Renderer& GetRenderer();
+    SdlRenderer& GetSdlRenderer() { return *renderer_; }
+    /// Moves pending events into `input`; F11 toggles full screen. False once the window
+    /// was closed.
+    bool PumpEvents(Input& input);
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    /// The drawable size in pixels (larger than the window's size on high-DPI screens).
+    Vec2 DrawableSize() const;
+
+private:
+    SdlWindow() = default;
+    std::unique_ptr<SdlSystem> system_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+};
+
+}  // namespace hb

@@ -1,0 +1,61 @@
+#include "play/BlackoutController.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "play/DamageEffectController.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/SoundManager.h"
+
+namespace hb {
+
+namespace {
+// The shell's sound and analytics managers grow these operations with the audio and
+// analytics work; until then the blackout goes on without them.
+template <class S>
+void StartFinalOst(S& sound) {
+    if constexpr (requires { sound.StartFinalOst(); }) sound.StartFinalOst();
+}
+}  // namespace
+
+void BlackoutController::Start() {
+    EventManager::StartListening(events::kBlackout, this, &BlackoutController::onBlackoutInitiated);
+}
+
+void BlackoutController::Update() {
+    if (GetWorld().GetInput().GetKeyDown(Key::U)) EventManager::TriggerEvent(events::kBlackout);
+}
+
+void BlackoutController::onBlackoutInitiated() {
+    if (Object* wrapper = blackoutWrapper.Get()) wrapper->SetActive(true);
+    if (auto* sound = SoundManager::instance.Get()) StartFinalOst(*sound);
+    if (Object* panel = blackoutPanel.Get()) {
+        panel->SetActive(true);
+        if (auto* effect = panel->GetComponent<DamageEffectController>()) effect->DealLongDamage();
+    }
+    StartCoroutine(showLongDamageEffect());
+    Cast();
+    if (auto* analytics = AnalyticsManager::instance.Get()) analytics->GameFinished();
+}
+
+void BlackoutController::Cast() {
+    if (Animator* animator = blackoutAnimator.Get()) animator->SetTrigger(kTrigger);
+}
+
+Task BlackoutController::showLongDamageEffect() {
+    const float waitFor = kFadeSeconds;
+    float timer = kFadeSeconds;
+    Ref<Object> overlay = blackoutOverlayPanel;
+    while (timer > 0.0f) {
+        timer -= GetTime().deltaTime;
+        if (Object* o = overlay.Get())
+            if (auto* image = o->GetComponent<Image>()) image->color.a = 1.0f - timer / waitFor;
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace hb

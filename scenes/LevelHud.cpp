@@ -1,0 +1,250 @@
+#include "scenes/LevelHud.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/Camera.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "play/BlackoutController.h"
+#include "play/CameraScaleController.h"
+#include "play/CurrencyController.h"
+#include "play/DamageEffectController.h"
+#include "play/GlitchEffect.h"
+#include "play/LevelDragController.h"
+#include "play/VirusComplexityController.h"
+#include "play/VirusHealthController.h"
+#include "play/VirusPowerController.h"
+
+namespace hb {
+
+namespace {
+
+// The terminal palette: one hue per quantity, the same as its icon.
+constexpr Color kCyan{0.13f, 0.9f, 1.0f, 1.0f};
+constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
+constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
+constexpr Color kYellow{1.0f, 0.82f, 0.24f, 1.0f};
+constexpr Color kViolet{0.78f, 0.49f, 1.0f, 1.0f};
+constexpr Color kRed{1.0f, 0.23f, 0.36f, 1.0f};
+constexpr Color kInk{0.9f, 0.97f, 1.0f, 1.0f};
+constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr float kMargin = 24.0f;
+constexpr float kValueSize = 46.0f;
+constexpr float kLabelSize = 24.0f;
+
+struct Label {
+    const char* en;
+    const char* ru;
+};
+constexpr Label kHealth{"HEALTH", "ЗДОРОВЬЕ"};
+constexpr Label kPower{"POWER", "МОЩНОСТЬ"};
+constexpr Label kComplexity{"COMPLEXITY", "СЛОЖНОСТЬ"};
+constexpr Label kCurrency{"CRYPTO", "КРИПТА"};
+constexpr Label kTerminated{"CONNECTION TERMINATED", "СОЕДИНЕНИЕ РАЗОРВАНО"};
+
+std::string Say(const Label& l) {
+    const bool ru = GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
+    return ru ? l.ru : l.en;
+}
+
+Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object& o = world.CreateObject(name, parent);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.anchor = anchor;
+    rect.position = position;
+    rect.size = size;
+    return o;
+}
+
+Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false) {
+    auto& image = o.AddComponent<Image>();
+    if (sprite) image.sprite.id = sprite;
+    image.color = color;
+    image.preserveAspect = true;
+    o.GetComponent<UiRect>()->raycastTarget = catchesPointer;
+    return image;
+}
+
+Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment) {
+    auto& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = alignment;
+    t.wrap = false;
+    o.GetComponent<UiRect>()->raycastTarget = false;
+    return t;
+}
+
+Canvas& MakeCanvas(World& world, const char* name, int order) {
+    Object& o = world.CreateObject(name);
+    auto& canvas = o.AddComponent<Canvas>();
+    canvas.sortingOrder = order;
+    return canvas;
+}
+
+/// A stat chip: a panel with an icon, a small label and a big value. Returns the value text.
+Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* icon,
+           Color color, const Label& label) {
+    Object& panel = Ui(world, &hud, name, anchor, position, size);
+    Picture(panel, "panel", kWhite);
+    const float iconSize = size.y - 30.0f;
+    Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, kWhite);
+    const float textLeft = 30.0f + iconSize;
+    const float textWidth = size.x - textLeft - 18.0f;
+    Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
+          Say(label), kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    return Words(Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
+                 "0", kValueSize, color, TextAlignment::MiddleLeft);
+}
+
+Object& ZoomButton(World& world, Object& hud, const char* name, Vec2 position, const char* icon) {
+    Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, position, {120.0f, 120.0f});
+    Picture(o, "button", kWhite, true);
+    o.AddComponent<Button>();
+    Picture(Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f}), icon, kWhite);
+    return o;
+}
+
+}  // namespace
+
+LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
+    LevelHudParts parts;
+
+    // --- the backdrop, behind the network ---
+    Canvas& back = MakeCanvas(world, "LevelBackdrop", -100);
+    Object& backdrop = Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Picture(backdrop, "hexgrid", kWhite).preserveAspect = false;
+    parts.backdrop = &backdrop;
+
+    // --- the HUD ---
+    Canvas& hudCanvas = MakeCanvas(world, "LevelHud", 10);
+    Object& hud = hudCanvas.GetObject();
+    parts.hud = &hud;
+
+    // The drag surface lies under every other element of the HUD, across any screen.
+    Object& drag = Ui(world, &hud, "dragPanel", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Picture(drag, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
+    auto& dragController = drag.AddComponent<LevelDragController>();
+    dragController.nodePanelToMove = &nodesPanel;
+    dragController.backgroundToMove = &backdrop;
+    parts.dragPanel = &drag;
+    parts.drag = &dragController;
+
+    // Health: heart, label and "4 / 6", with the segmented bar below.
+    const Vec2 healthSize{600.0f, 136.0f};
+    Object& health = Ui(world, &hud, "HealthPanel", {0.0f, 0.0f},
+                        {kMargin + healthSize.x * 0.5f, kMargin + healthSize.y * 0.5f}, healthSize);
+    Picture(health, "panel", kWhite).preserveAspect = false;
+    Picture(Ui(world, &health, "Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {92.0f, 92.0f}), "icon_health", kWhite);
+    Words(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}), Say(kHealth),
+          kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    Text& healthText = Words(Ui(world, &health, "Value", {1.0f, 0.0f}, {-22.0f - 110.0f, 38.0f}, {220.0f, 52.0f}),
+                             "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
+    Object& bar = Ui(world, &health, "HealthBar", {0.0f, 1.0f}, {126.0f + 226.0f, -40.0f}, {452.0f, 34.0f});
+    bar.AddComponent<Image>().color = kGreen;
+    auto& slider = bar.AddComponent<Slider>();
+    slider.interactable = false;
+    slider.SetWholeNumbers(true);
+    bar.GetComponent<UiRect>()->raycastTarget = false;
+
+    const Vec2 chip{290.0f, 108.0f};
+    const float chipY = kMargin + healthSize.y + 14.0f + chip.y * 0.5f;
+    Text& powerText = Chip(world, hud, "PowerPanel", {0.0f, 0.0f}, {kMargin + chip.x * 0.5f, chipY}, chip,
+                           "icon_power", kYellow, kPower);
+    Text& complexityText = Chip(world, hud, "ComplexityPanel", {0.0f, 0.0f},
+                                {kMargin + healthSize.x - chip.x * 0.5f, chipY}, chip, "icon_complexity", kViolet,
+                                kComplexity);
+    const Vec2 currencySize{330.0f, 108.0f};
+    Text& currencyText = Chip(world, hud, "CurrencyPanel", {1.0f, 0.0f},
+                              {-kMargin - currencySize.x * 0.5f, kMargin + currencySize.y * 0.5f}, currencySize,
+                              "icon_currency", kAmber, kCurrency);
+
+    // Zoom, bottom right, within a thumb's reach.
+    Object& zoomIn = ZoomButton(world, hud, "ZoomIn", {-kMargin - 60.0f, -kMargin - 60.0f - 136.0f}, "icon_zoom_in");
+    Object& zoomOut = ZoomButton(world, hud, "ZoomOut", {-kMargin - 60.0f, -kMargin - 60.0f}, "icon_zoom_out");
+    parts.zoomIn = &zoomIn;
+    parts.zoomOut = &zoomOut;
+
+    // --- effects ---
+    Canvas& effects = MakeCanvas(world, "LevelEffects", 50);
+    Object& overlay = Ui(world, &effects.GetObject(), "DamageOverlay", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
+    Picture(overlay, "vignette", Color{1.0f, 0.12f, 0.25f, 0.9f}).preserveAspect = false;
+    overlay.AddComponent<DamageEffectController>();
+    overlay.SetActive(false);
+    parts.damageOverlay = &overlay;
+
+    Canvas& blackoutCanvas = MakeCanvas(world, "Blackout", 100);
+    Object& wrapper = blackoutCanvas.GetObject();
+    Object& blackoutPanel = Ui(world, &wrapper, "BlackoutPanel", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
+    Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f}).preserveAspect = false;
+    blackoutPanel.AddComponent<DamageEffectController>();
+    Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
+    Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
+    Words(farewell, Say(kTerminated), 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
+    auto& animator = farewell.AddComponent<Animator>();
+    animator.AddTween(BlackoutController::kTrigger,
+                      Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds), Tweens::Fade(0.0f, 1.0f, 1.5f)}));
+    wrapper.SetActive(false);
+    parts.blackoutWrapper = &wrapper;
+
+    // --- controllers ---
+    auto& healthController = hud.AddComponent<VirusHealthController>();
+    healthController.damageOverlay = &overlay;
+    healthController.healthBar = &slider;
+    healthController.healthText = &healthText;
+    auto& powerController = hud.AddComponent<VirusPowerController>();
+    powerController.powerValueText = &powerText;
+    auto& complexityController = hud.AddComponent<VirusComplexityController>();
+    complexityController.complexityValueText = &complexityText;
+    auto& currencyController = hud.AddComponent<CurrencyController>();
+    currencyController.currencyCountText = &currencyText;
+    auto& zoom = hud.AddComponent<CameraScaleController>();
+    zoom.nodesPanel = &nodesPanel;
+    Ref<CameraScaleController> zoomRef(&zoom);
+    zoomIn.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef] { zoomRef->IncreaseScale(); });
+    zoomOut.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef] { zoomRef->DecreaseScale(); });
+    auto& blackout = hud.AddComponent<BlackoutController>();
+    blackout.blackoutWrapper = &wrapper;
+    blackout.blackoutPanel = &blackoutPanel;
+    blackout.blackoutOverlayPanel = &fade;
+    blackout.blackoutAnimator = &animator;
+    parts.health = &healthController;
+    parts.power = &powerController;
+    parts.complexity = &complexityController;
+    parts.currency = &currencyController;
+    parts.zoom = &zoom;
+    parts.blackout = &blackout;
+
+    // --- the camera, looking at the start node, with the glitch ---
+    Camera* camera = Camera::Main(world);
+    if (!camera) {
+        Object& eye = world.CreateObject("Main Camera");
+        eye.SetLocalPosition({0.0f, 0.0f, -10.0f});
+        camera = &eye.AddComponent<Camera>();
+        camera->orthographicSize = kCameraSize;
+    }
+    GlitchEffect* glitch = camera->GetObject().GetComponent<GlitchEffect>();
+    if (!glitch) {
+        glitch = &camera->GetObject().AddComponent<GlitchEffect>();
+        glitch->intensity = 0.25f;
+        glitch->flipIntensity = 0.05f;
+        glitch->colorIntensity = 0.12f;
+    }
+    parts.camera = camera;
+    parts.glitch = glitch;
+    return parts;
+}
+
+}  // namespace hb

@@ -1,0 +1,65 @@
+#pragma once
+// LevelHud: the level's head-up display, view controls and screen effects, added to the
+// level scene by its builder:
+//
+//   "LevelBackdrop"  canvas behind the network (sortingOrder -100): the hex backdrop,
+//                    which the drag moves slowly the other way
+//   "LevelHud"       canvas (sortingOrder 10):
+//     dragPanel      the whole screen; LevelDragController pans the node panel
+//     HealthPanel    heart, health bar, "4 / 6"      (VirusHealthController)
+//     PowerPanel     power                           (VirusPowerController)
+//     ComplexityPanel complexity                     (VirusComplexityController)
+//     CurrencyPanel  currency                        (CurrencyController)
+//     ZoomIn, ZoomOut buttons                        (CameraScaleController)
+//   "LevelEffects"   canvas (sortingOrder 50): the damage overlay with its distortion
+//   "Blackout"       canvas (sortingOrder 100), hidden until "Blackout" (BlackoutController)
+//   the main camera (made when the scene has none) carries the GlitchEffect.
+//
+// Labels follow GameManager's language (English or Russian) when the HUD is built.
+
+#include "engine/Math.h"
+
+namespace hb {
+
+class BlackoutController;
+class CameraScaleController;
+class Camera;
+class CurrencyController;
+class GlitchEffect;
+class LevelDragController;
+class Object;
+class VirusComplexityController;
+class VirusHealthController;
+class VirusPowerController;
+class World;
+
+struct LevelHudParts {
+    Object* backdrop = nullptr;  ///< the moving background image
+    Object* hud = nullptr;       ///< the HUD canvas
+    Object* dragPanel = nullptr;
+    Object* damageOverlay = nullptr;
+    Object* blackoutWrapper = nullptr;
+    Object* zoomIn = nullptr;
+    Object* zoomOut = nullptr;
+    VirusHealthController* health = nullptr;
+    VirusPowerController* power = nullptr;
+    VirusComplexityController* complexity = nullptr;
+    CurrencyController* currency = nullptr;
+    CameraScaleController* zoom = nullptr;
+    LevelDragController* drag = nullptr;
+    BlackoutController* blackout = nullptr;
+    Camera* camera = nullptr;
+    GlitchEffect* glitch = nullptr;
+};
+
+class LevelHud {
+public:
+    /// Half the visible height of the level camera, in world units.
+    static constexpr float kCameraSize = 12.0f;
+
+    /// Adds everything above. `nodesPanel` holds the level's nodes: the zoom scales it,
+    /// the drag moves it. The camera looks at the start node (the panel's origin).
+    static LevelHudParts Build(World& world, Object& nodesPanel);
+};
+
+}  // namespace hb

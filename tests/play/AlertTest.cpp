@@ -1,0 +1,394 @@
+// The security alert on hand-built levels: the budget, the rises and the shield, the
+// alert start in its order (new guards around the core, the throw-back, the dark links,
+// the disconnection count) and its failure without a core.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlayFixture.h"
+#include "engine/ui/Slider.h"
+#include "persistence/ContentDatabase.h"
+#include "play/ConnectorController.h"
+#include "play/NodeTypeController.h"
+#include "survival/SurvivalVirusManager.h"
+
+namespace hb {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class AlertTest : public test::PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        gm->circumspectionPointsBonusPerVirusComplexityLevel = 5;
+        AllFirstDialogsShown();
+    }
+    AlertProximityController& Alert() { return level->Alert(); }
+    /// `count` plain nodes in a row from the start, joined one to the next.
+    void Row(int count) {
+        for (int q = 1; q < count; ++q) level->Link({q - 1, 0}, {q, 0});
+        level->Place(Kind("start"), {0, 0});
+        for (int q = 1; q < count; ++q) level->Place(Kind("empty"), {q, 0});
+    }
+    Slider& NewSlider(const char* name) {
+        Object& o = world.CreateObject(name);
+        Slider& s = o.AddComponent<Slider>();
+        s.SetWholeNumbers(true);
+        return s;
+    }
+    bool IsAlertNode(const ConnectionController* node) const {
+        return node != nullptr && node->GetObject().GetName() == AlertEventController::kSecurityNodeOnAlertName;
+    }
+};
+
+TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
+    struct Case {
+        int nodes;
+        int complexity;
+        int alertBudget;
+        int disconnectionBudget;
+    };
+    const std::vector<Case> cases = {{40, 1, 29, 14}, {7, 1, 9, 4}, {1, 3, 15, 7}, {1, 0, 0, 0}, {35, 2, 31, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nodes) + " nodes, complexity " + std::to_string(c.complexity));
+        World local;  // a fresh container each time, in the same managers
+        test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
+        for (int q = 0; q < c.nodes; ++q) small.Place(Kind(q == 3 ? "core" : "empty"), {q, 40});
+        small.Link({0, 40}, {1, 40});  // links do not count
+        gm->playerVirusComplexity = c.complexity;
+        small.Initialize();
+        EXPECT_EQ(small.Alert().nodesCount, c.nodes);
+        EXPECT_EQ(small.Alert().maxCircumspectionAlertPoints, c.alertBudget);
+        EXPECT_EQ(small.Alert().coreNodeObject.IsAlive(), c.nodes > 3);
+        small.Disconnection().ConfigureDisconnectionPointsValue(c.nodes);
+        EXPECT_EQ(small.Disconnection().maxDisconnectionPoints, c.disconnectionBudget);
+    }
+    EXPECT_TRUE(log.Contains("nodesCount: 40", LogLevel::Info));
+}
+
+TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {
+    level->Place(Kind("start"), {0, 0});
+    auto& guard = level->Place(Kind("security_l1"), {1, 0});
+    auto& plain = level->Place(Kind("empty"), {0, 1});
+    StartScene();
+    auto& count = Alert().currentCircumspectionAlertPoints;
+    Tap(*level->At({0, 0}));
+    EXPECT_EQ(count, 1);
+    Tap(plain);
+    EXPECT_EQ(count, 2);
+    Tap(guard);
+    Tap(guard);  // a hack step that leaves the guard standing still counts
+    EXPECT_EQ(count, 5);
+    EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed);
+    EXPECT_EQ(count, 11);
+
+    // Runtime repair: half the missing health, halves to the even neighbour, then full health.
+    struct Repair {
+        int missing;
+        int rise;
+    };
+    for (const Repair r : {Repair{3, 2}, Repair{5, 2}, Repair{1, 0}, Repair{4, 2}, Repair{0, 0}}) {
+        SCOPED_TRACE(r.missing);
+        const int before = count;
+        gm->currentVirusHealth = gm->maxVirusHealth - r.missing;
+        EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);
+        EXPECT_EQ(count - before, r.rise);
+        EXPECT_EQ(gm->currentVirusHealth, gm->maxVirusHealth);
+    }
+}
+
+TEST_F(AlertTest, AShieldChargeSwallowsOneWholeRiseOfAnyKind) {
+    level->Place(Kind("start"), {0, 0});
+    auto& guard = level->Place(Kind("security_l1"), {1, 0});
+    StartScene();
+    gm->InitializeCircumspectionShield();
+    ASSERT_EQ(gm->activatedCircumspectionShieldValue, 3);
+    const std::vector<std::pair<std::string, std::function<void()>>> rises = {
+        {"connect", [&] { Tap(*level->At({0, 0})); }},
+        {"hack step", [&] { Tap(guard), Tap(guard); }},
+        {"nullifier", [] { EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed); }},
+        {"repair at full health", [] { EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed); }},
+    };
+    // The guard's connection in the hack step costs the last charge, its step then counts.
+    const std::vector<int> chargesAfter = {2, 0, 0, 0};
+    const std::vector<int> countAfter = {0, 2, 8, 8};
+    for (size_t i = 0; i < rises.size(); ++i) {
+        SCOPED_TRACE(rises[i].first);
+        gm->activatedCircumspectionShieldValue = std::max(gm->activatedCircumspectionShieldValue, i >= 2 ? 1 : 0);
+        if (i >= 2) ASSERT_EQ(gm->activatedCircumspectionShieldValue, 1);
+        rises[i].second();
+        if (i >= 2) {
+            EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+            EXPECT_EQ(Alert().currentCircumspectionAlertPoints, 2) << "one charge, nothing added";
+        } else {
+            EXPECT_EQ(gm->activatedCircumspectionShieldValue, chargesAfter[i]);
+            EXPECT_EQ(Alert().currentCircumspectionAlertPoints, countAfter[i]);
+        }
+    }
+}
+
+TEST_F(AlertTest, TheAlertStartsWhenTheCountLandsOnTheBudgetAndOnlyOnce) {
+    Row(10);  // budget 6 + 5
+    StartScene();
+    Slider& proximity = NewSlider("ProximitySlider");
+    Slider& disconnection = NewSlider("DisconnectionSlider");
+    disconnection.GetObject().SetActive(false);
+    Alert().proximityAlertSlider = &proximity;
+    level->Disconnection().disconnectionSlider = &disconnection;
+    Alert().ConfigureSlider();
+    EXPECT_FLOAT_EQ(proximity.MaxValue(), 11.0f);
+
+    gm->playerVirusComplexity = 0;  // only the node share: 6
+    Alert().ConfigureCircumspectionPointsValue();
+    for (int q = 0; q < 5; ++q) Tap(*level->At({q, 0}));
+    EXPECT_FALSE(Alert().isDefenceEngaged);
+    EXPECT_FLOAT_EQ(proximity.Value(), 5.0f);
+    ClearJournal();
+    Tap(*level->At({5, 0}));
+    EXPECT_TRUE(Alert().isDefenceEngaged);
+    EXPECT_EQ(Alert().currentCircumspectionAlertPoints, 6);
+    EXPECT_EQ(sounds, (std::vector<NodeSound>{NodeSound::NodeConnection, NodeSound::SecurityAlarm}));
+    EXPECT_FALSE(proximity.GetObject().IsActiveSelf());
+    EXPECT_TRUE(disconnection.GetObject().IsActiveSelf());
+    EXPECT_FLOAT_EQ(disconnection.MaxValue(), 3.0f);
+    EXPECT_TRUE(log.Contains("SECURITY ALERT MODE TURNED ON. ENGAGE DEFENCE PROTOCOLS", LogLevel::Info));
+
+    // From now on every counted event is one disconnection point, whatever its kind.
+    ClearJournal();
+    Tap(*level->At({6, 0}));
+    EXPECT_EQ(level->Disconnection().currentDisconnectionPoints, 1);
+    EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed);
+    EXPECT_EQ(level->Disconnection().currentDisconnectionPoints, 2);
+    EXPECT_EQ(Alert().currentCircumspectionAlertPoints, 6);
+    EXPECT_TRUE(sounds == std::vector<NodeSound>{NodeSound::NodeConnection}) << "the alarm sounds once";
+    EXPECT_FLOAT_EQ(disconnection.Value(), 2.0f);
+}
+
+TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) {
+    // start(0,0) - a(1,0) - b(2,0) - core(3,0); the core's other neighbours:
+    //   (4,0) a guard already connected, (3,1) a guard waiting, (2,1) a hacked
+    //   vulnerability, (3,-1) and (4,-1) plain nodes; last(0,1) is connected last.
+    const std::vector<std::pair<Hex, Hex>> links = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}},
+                                                    {{3, 0}, {4, 0}}, {{3, 0}, {3, 1}}, {{2, 0}, {2, 1}},
+                                                    {{3, 0}, {3, -1}}, {{3, -1}, {4, -1}}, {{0, 0}, {0, 1}}};
+    for (auto [a, b] : links) level->Link(a, b);
+    auto& start = level->Place(Kind("start"), {0, 0});
+    auto& a = level->Place(Kind("empty"), {1, 0});
+    auto& b = level->Place(Kind("empty"), {2, 0});
+    auto& core = level->Place(Kind("core"), {3, 0});
+    auto& connectedGuard = level->Place(Kind("security_l1"), {4, 0});
+    auto& waitingGuard = level->Place(Kind("security_l1"), {3, 1});
+    auto& vuln = level->Place(Kind("vuln_l1"), {2, 1});
+    level->Place(Kind("empty"), {3, -1});
+    level->Place(Kind("empty"), {4, -1});
+    auto& last = level->Place(Kind("empty"), {0, 1});
+    StartScene();
+    for (ConnectionController* n : {&start, &a, &b, &vuln}) Tap(*n);
+    Tap(vuln);  // health 2: hacked
+    Tap(core);
+    ASSERT_TRUE(core.isConnected() && vuln.isHacked() && waitingGuard.isAvailable());
+    // A guard connected beside a connected core cannot come about by taps (it would shut
+    // the core): it is set up directly.
+    connectedGuard.connect();
+
+    Alert().maxCircumspectionAlertPoints = Alert().currentCircumspectionAlertPoints + 1;
+    ClearJournal();
+    Tap(last);
+
+    EXPECT_TRUE(core.isUnavailable()) << "shut while anything beside it stands";
+    EXPECT_EQ(level->At({4, 0}), &connectedGuard) << "a connected guard stays";
+    EXPECT_EQ(level->At({2, 1}), &vuln) << "a hacked node stays";
+    for (Hex cell : {Hex{3, 1}, Hex{2, 0}, Hex{3, -1}, Hex{4, -1}}) {
+        SCOPED_TRACE(cell.ToString());
+        ConnectionController* fresh = level->At(cell);
+        ASSERT_TRUE(IsAlertNode(fresh));
+        EXPECT_TRUE(fresh->isConnected());
+        EXPECT_TRUE(fresh->IsSecurityNode());
+        EXPECT_FLOAT_EQ(fresh->GetObject().GetTransform().localScale.x, 1.6f);
+        EXPECT_EQ(fresh->GetObject().GetParent(), &level->Container());
+        EXPECT_EQ(fresh->GetObject().GetComponent<NodeTypeController>()->currentType,
+                  ContentDatabase::Get()->FindNode("security_l1"));
+        EXPECT_EQ(TextOf(*fresh, NodeTemplates::kHealthText), "3");
+    }
+    EXPECT_TRUE(last.isConnected()) << "the node connected last keeps its connection";
+    EXPECT_TRUE(start.isAvailable()) << "thrown back";
+    EXPECT_TRUE(a.isUnavailable()) << "shut by the new guard next to it before the throw-back";
+    EXPECT_EQ(Raised(), (Events{"NodeConnected", "FirstSystemAlert"}));
+    for (Object* child : level->Container().GetChildren())
+        if (auto* link = child->GetComponent<ConnectorController>()) EXPECT_FALSE(link->isEnabled);
+    EXPECT_TRUE(level->Disconnection().maxDisconnectionPoints > 0);
+
+    Frame();  // the replaced nodes are gone at the end of the frame
+    int nodes = 0;
+    for (Object* child : level->Container().GetChildren()) nodes += child->GetComponent<ConnectionController>() != nullptr;
+    EXPECT_EQ(nodes, 10);
+}
+
+TEST_F(AlertTest, ACoreOutOfReachKeepsItsSurroundingsButTheRestOfTheAlertRuns) {
+    level->Link({0, 0}, {1, 0});
+    auto& start = level->Place(Kind("start"), {0, 0});
+    auto& a = level->Place(Kind("empty"), {1, 0});
+    auto& core = level->Place(Kind("core"), {3, 0});
+    auto& beside = level->Place(Kind("empty"), {2, 0});
+    StartScene();
+    Tap(start);
+    Alert().maxCircumspectionAlertPoints = 2;
+    Tap(a);
+    EXPECT_TRUE(Alert().isDefenceEngaged);
+    EXPECT_TRUE(core.isDisconnected());
+    EXPECT_EQ(level->At({2, 0}), &beside);
+    EXPECT_TRUE(beside.isAvailable());
+    EXPECT_TRUE(start.isAvailable()) << "the throw-back still happens";
+    EXPECT_TRUE(a.isConnected());
+    EXPECT_FALSE(level->LinkBetween({0, 0}, {1, 0})->isEnabled);
+    EXPECT_GT(level->Disconnection().maxDisconnectionPoints, 0);
+}
+
+TEST_F(AlertTest, TutorialLevelsNeverShutTheCoreNorRaiseGuards) {
+    for (int id : {0, 1, 2, 3}) {
+        SCOPED_TRACE(id);
+        World local;
+        storyLevel.id = id;
+        test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
+        const int r = 10 * id + 20;
+        auto& start = small.Place(Kind("start"), {0, r});
+        auto& core = small.Place(Kind("core"), {1, r});
+        small.Place(Kind("empty"), {2, r});
+        small.Initialize();
+        Frame();
+        Tap(start);
+        Tap(core);
+        ASSERT_TRUE(core.isConnected());
+        small.Alert().maxCircumspectionAlertPoints = small.Alert().currentCircumspectionAlertPoints;
+        small.Alert().UpdateAlertProximity(0);
+        ASSERT_TRUE(small.Alert().isDefenceEngaged);
+        EXPECT_EQ(core.isConnected(), id <= 2);
+        EXPECT_EQ(IsAlertNode(small.At({2, r})), id > 2);
+        Frame();
+    }
+}
+
+TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
+    struct Case {
+        int act;
+        GameMode mode;
+        const char* kind;
+    };
+    const std::vector<Case> cases = {{1, GameMode::Story, "security_l1"},
+                                     {2, GameMode::Story, "security_l2"},
+                                     {3, GameMode::StoryEasy, "security_l3"},
+                                     {3, GameMode::Survival, "security_l3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        storyLevel.actId = c.act;
+        gm->currentGameMode = c.mode;
+        EXPECT_EQ(&level->Container().GetComponent<AlertEventController>()->choosePrefab(),
+                  &level->Container().GetComponent<AlertEventController>()->choosePrefab());
+        Object& made = world.Instantiate(level->Container().GetComponent<AlertEventController>()->choosePrefab());
+        EXPECT_EQ(made.GetComponent<NodeTypeController>()->currentType, ContentDatabase::Get()->FindNode(c.kind));
+        world.Destroy(made);
+    }
+    // In survival mode no level counts as a tutorial, whatever the story level says.
+    storyLevel.id = 1;
+    gm->currentGameMode = GameMode::Survival;
+    EXPECT_FALSE(AlertEventController::IsTutorialLevel());
+    gm->currentGameMode = GameMode::Story;
+    EXPECT_TRUE(AlertEventController::IsTutorialLevel());
+}
+
+TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetAndAgainAfter) {
+    Row(10);
+    StartScene();
+    Alert().maxCircumspectionAlertPoints = 1;
+    Tap(*level->At({0, 0}));
+    ASSERT_TRUE(Alert().isDefenceEngaged);
+    auto& disconnection = level->Disconnection();
+    disconnection.maxDisconnectionPoints = 2;
+
+    ClearJournal();
+    gm->currentVirusHealth = 2;
+    EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);
+    EXPECT_EQ(disconnection.currentDisconnectionPoints, 1);
+    EXPECT_EQ(gm->currentVirusHealth, gm->maxVirusHealth) << "the repair still heals";
+    gm->InitializeCircumspectionShield();
+    gm->activatedCircumspectionShieldValue = 1;
+    Tap(*level->At({1, 0}));
+    EXPECT_EQ(disconnection.currentDisconnectionPoints, 1) << "a shield charge instead of a point";
+    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(Count("LevelCompleteWithLose"), 0);
+    Tap(*level->At({2, 0}));
+    EXPECT_EQ(disconnection.currentDisconnectionPoints, 2);
+    EXPECT_EQ(Count("LevelCompleteWithLose"), 1);
+    Tap(*level->At({3, 0}));
+    EXPECT_EQ(Count("LevelCompleteWithLose"), 2) << "every later point loses again";
+}
+
+TEST_F(AlertTest, ADisconnectionBudgetOfZeroLosesAtTheFirstEventAfterTheAlert) {
+    Row(3);
+    StartScene();
+    gm->playerVirusComplexity = 0;
+    gm->alertProximityPercentage = 34;  // 3 nodes: trunc(1.02) = 1, halved: 0
+    Alert().ConfigureCircumspectionPointsValue();
+    ASSERT_EQ(Alert().maxCircumspectionAlertPoints, 1);
+    Tap(*level->At({0, 0}));
+    ASSERT_TRUE(Alert().isDefenceEngaged);
+    EXPECT_EQ(level->Disconnection().maxDisconnectionPoints, 0);
+    EXPECT_EQ(Count("LevelCompleteWithLose"), 0);
+    Tap(*level->At({1, 0}));
+    EXPECT_EQ(Count("LevelCompleteWithLose"), 1);
+}
+
+TEST_F(AlertTest, WithoutACoreTheAlertStopsWithAnErrorAfterTheAlarm) {
+    Row(3);
+    StartScene();
+    ASSERT_FALSE(Alert().coreNodeObject.IsAlive());
+    Alert().maxCircumspectionAlertPoints = 1;
+    ClearJournal();
+    Tap(*level->At({0, 0}));
+    EXPECT_TRUE(Alert().isDefenceEngaged);
+    EXPECT_TRUE(log.Contains("No Core in level exception", LogLevel::Error));
+    EXPECT_EQ(sounds.back(), NodeSound::SecurityAlarm);
+    EXPECT_EQ(Count("FirstSystemAlert"), 0);
+    EXPECT_FALSE(log.ContainsFragment("nodesCount: "));
+    EXPECT_TRUE(level->LinkBetween({0, 0}, {1, 0})->isEnabled) << "the links stay as they were";
+    // The game goes on: the next connection counts a disconnection point.
+    Tap(*level->At({1, 0}));
+    EXPECT_TRUE(level->At({1, 0})->isConnected());
+    EXPECT_EQ(level->Disconnection().currentDisconnectionPoints, 1);
+}
+
+class NeighbourhoodTest : public test::PlayFixture {};
+
+TEST_F(NeighbourhoodTest, ANodeReachesExactlyTheAdjacentCellsAndItsOwnLinksAtEveryZoom) {
+    // The centre, its six neighbours, the twelve cells of the next ring; links from the
+    // centre to each neighbour, between neighbours, and from neighbours outwards.
+    const Hex centre{0, 0};
+    for (Hex n : centre.Neighbours()) level->Link(centre, n);
+    for (size_t i = 0; i < 6; ++i) level->Link(centre + Hex::AXIAL_DIRECTIONS[i], centre + Hex::AXIAL_DIRECTIONS[(i + 1) % 6]);
+    for (size_t i = 0; i < 6; ++i) level->Link(centre + Hex::AXIAL_DIRECTIONS[i] * 1, centre + Hex::AXIAL_DIRECTIONS[i] + Hex::AXIAL_DIRECTIONS[i]);
+    auto& middle = level->Place(Kind("empty"), centre);
+    for (Hex n : centre.Neighbours()) level->Place(Kind("empty"), n);
+    for (Hex n : centre.NeighboursTwoSteps()) level->Place(Kind("empty"), n);
+    StartScene();
+    const auto* detection = middle.GetObject().GetComponent<DetectionController>();
+    for (float zoom : {0.5f, 0.8f, 1.0f, 1.3f, 1.5f}) {
+        SCOPED_TRACE(zoom);
+        level->Container().SetLocalScale({zoom, zoom, zoom});
+        gm->SetScaleCoef(zoom);
+        const auto nodes = detection->FindAllConnectedNodes();
+        EXPECT_EQ(nodes.size(), 7u);
+        for (const ConnectionController* n : nodes)
+            EXPECT_LE(centre.DistanceTo(Hex::FromWorld(n->GetObject().GetTransform().localPosition)), 1);
+        const auto links = detection->FindAllConnectors();
+        EXPECT_EQ(links.size(), 6u);
+        for (const ConnectorController* l : links)
+            EXPECT_TRUE(l->GetConnector().first == centre || l->GetConnector().second == centre);
+    }
+}
+
+}  // namespace
+}  // namespace hb
