@@ -13,6 +13,11 @@
 // Content records (LevelSO, DialogSO, AbilitySO and their lists) are owned by the
 // content database for the whole process; the pointers below never dangle. Every
 // change of a record's state flag is written through to its save file at once.
+//
+// Files go through PersistanceHelper: the save files live in Files::PersistentDataPath(),
+// their read-only defaults in Files::ResourcePath(), and the flags in Preferences. Point
+// those two folders at a temporary place (then Preferences::Reload()) and a GameManager
+// runs on real files of its own; the tests do exactly that.
 
 #include <string>
 #include <string_view>

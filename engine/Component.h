@@ -87,7 +87,10 @@ public:
     virtual void OnEndDrag(const PointerEventData&) {}
 
     /// Runs `task` until its first suspension now; later steps are driven by the frame loop.
-    /// The coroutine ends when it returns, when stopped, or when this component is destroyed.
+    /// The coroutine ends when it returns, when stopped, when this component is destroyed,
+    /// or when its object stops being active in the hierarchy (disabling the component
+    /// does not stop it). On an inactive object nothing starts: an error is logged and 0
+    /// returned.
     CoroutineId StartCoroutine(Task task);
     /// Ends one coroutine of this component; an id that already ended is ignored.
     void StopCoroutine(CoroutineId id);

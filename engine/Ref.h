@@ -7,6 +7,7 @@
 // bus listeners, singletons' instance, coroutines, HTTP completions.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace hb {
 
@@ -54,6 +55,10 @@ class Ref {
 public:
     Ref() = default;
     Ref(T* target) : id_(target ? target->GetHandleId() : HandleTable::Id{}) {}  // NOLINT: implicit on purpose
+    /// A Ref to a derived type names the same target as a Ref to its base.
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : id_(other.GetId()) {}  // NOLINT: implicit on purpose
 
     /// The target while it exists, else nullptr.
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(id_)); }

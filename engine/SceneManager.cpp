@@ -21,11 +21,16 @@ bool SceneManager::LoadScene(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
         return false;
     }
-    if (world_.InFrame()) {
-        pendingLoad_ = std::string(name);
+    if (world_.InFrame() || loading_) {
+        pendingLoad_ = std::string(name);  // a builder asking for another scene: next
         return true;
     }
     LoadNow(std::string(name));
+    while (pendingLoad_ && !world_.InFrame()) {
+        const std::string next = std::move(*pendingLoad_);
+        pendingLoad_.reset();
+        LoadNow(next);
+    }
     return true;
 }
 
@@ -47,6 +52,11 @@ void SceneManager::LoadNow(const std::string& name) {
     if (!found) return;
     const Builder builder = *found;  // the builder may register scenes
     World::CallbackScope scope(world_, true);
+    loading_ = true;
+    struct Done {
+        bool& loading;
+        ~Done() { loading = false; }
+    } done{loading_};
     world_.CarryOutDestroys();
     std::vector<Object*> doomed;
     for (Object* root : world_.RootObjects())

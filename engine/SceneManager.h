@@ -68,6 +68,7 @@ private:
     std::unordered_map<std::string, Builder> builders_;
     std::string active_;
     uint64_t loadCount_ = 0;
+    bool loading_ = false;
     std::optional<std::string> pendingLoad_;
     std::vector<Pending> pendingAsync_;
 };

@@ -157,6 +157,7 @@ void Scheduler::Stop(Component& owner, CoroutineId id) {
     if (id == 0 || slot >= records_.size()) return;
     const Record& r = records_[slot];
     if (!r.inUse || r.generation != generation || r.owner != &owner) return;
+    World::CallbackScope scope(world_, true);  // the frame's destructors are game code
     StopSlot(slot);
 }
 
@@ -165,6 +166,7 @@ void Scheduler::StopAll(Component& owner) {
     std::vector<Entry> mine;
     for (uint32_t s = owner.firstCoroutine_; s != kNone; s = records_[s].nextOfOwner)
         mine.push_back({s, records_[s].generation});
+    World::CallbackScope scope(world_, true);
     for (const Entry& e : mine)
         if (IsCurrent(e)) StopSlot(e.slot);
 }

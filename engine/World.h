@@ -9,8 +9,9 @@
 // Frame order (World::Frame):
 //   1. time advances; HTTP completions queued by worker threads are delivered
 //   2. Start() of components created since the last frame
-//   3. fixed steps (FixedUpdate, then NextFixedStep coroutines), as many as fit
-//   4. pointer events are dispatched (UI first, then world colliders)
+//   3. fixed steps (FixedUpdate, then NextFixedStep coroutines), as many as fit:
+//      an accumulator of frame time, Time::fixedDeltaTime per step
+//   4. pointer events are dispatched (UI objects first, then world colliders; Input.h)
 //   5. Update(); coroutines waiting for NextFrame / WaitSeconds; LateUpdate()
 //   6. the renderer draws
 //   7. EndOfFrame coroutines
@@ -24,7 +25,8 @@
 // frame, so that an Instantiate never returns an object that has already gone.
 // OnDestroy runs parent first, then children, components in the order they were
 // added; every Ref into the destroyed objects stays alive until all those OnDestroy
-// calls are done, and is dead afterwards.
+// calls are done, and is dead afterwards. A World's own end destroys everything left,
+// surviving objects included, with their OnDestroy.
 
 #include <functional>
 #include <memory>

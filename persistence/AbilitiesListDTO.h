@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/AbilityDTO.h"
 #include "persistence/ISaveableDTO.h"
 #include "persistence/SaveJson.h"
-#include "persistence/AbilityDTO.h"
 
 namespace hb {
 

@@ -74,6 +74,12 @@ const char* TypeName(const Json& value) {
 
 namespace {
 
+std::string WithArticle(const char* noun) {
+    const char c = noun[0];
+    const bool vowel = c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+    return std::string(vowel ? "an " : "a ") + noun;
+}
+
 bool SameKind(const Json& actual, const Json& expected) {
     if (expected.is_null()) return actual.is_null() || actual.is_number_integer();
     if (expected.is_number_integer()) {
@@ -99,10 +105,11 @@ void CheckMembers(const Json& actual, const Json& expected, const std::string& f
         if (e == expected.end()) {
             errors.push_back({file, record, "unknown member \"" + it.key() + "\""});
         } else if (!SameKind(*it, *e)) {
-            std::string want = e->is_null() ? "an id or null" : TypeName(*e);
+            std::string want = e->is_null() ? "an id or null" : WithArticle(TypeName(*e));
             if (e->is_number_integer()) want = "a 32-bit integer";
-            errors.push_back({file, record,
-                              "member \"" + it.key() + "\" should be " + want + ", found " + TypeName(*it)});
+            std::string found = TypeName(*it);
+            if (it->is_number_integer()) found = "an integer out of range";
+            errors.push_back({file, record, "member \"" + it.key() + "\" should be " + want + ", found " + found});
         }
     }
 }

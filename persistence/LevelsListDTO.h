@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "persistence/ISaveableDTO.h"
-#include "persistence/SaveJson.h"
 #include "persistence/LevelDTO.h"
+#include "persistence/SaveJson.h"
 
 namespace hb {
 

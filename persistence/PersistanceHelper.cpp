@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/PreferenceKeys.h"
@@ -89,13 +91,44 @@ std::optional<T> ReadExistingSaveFile(const fs::path& path, const char* fallback
     return std::nullopt;
 }
 
-/// One story file into `apply`: the file itself, or (missing, unreadable or forced) its
-/// default, which is then saved as the file. Without a usable default nothing is applied.
+std::vector<LevelDTO>& Entries(LevelsListDTO& l) { return l.allGameLevels; }
+std::vector<DialogDTO>& Entries(DialogsListDTO& l) { return l.allDialogs; }
+std::vector<AbilityDTO>& Entries(AbilitiesListDTO& l) { return l.allAbilities; }
+
+/// A save written before the content grew has no entry for the new levels, dialogs or
+/// upgrades, and a write-through for a record without an entry saves nothing: the
+/// progress on everything new would be lost at every start. Such entries are added
+/// from the default file (the state of a new story) and the save is rewritten.
+template <class T>
+void AddEntriesNewInTheDefault(T& saved, const StoryFile& file) {
+    if constexpr (!std::is_same_v<T, PlayerInfoDTO>) {
+        auto text = PersistanceHelper::LoadDefaultResource(file.defaultName);
+        std::optional<T> defaults = text ? T::CreateFromJSON(*text) : std::nullopt;
+        if (!defaults) return;
+        auto& entries = Entries(saved);
+        int added = 0;
+        for (const auto& d : Entries(*defaults)) {
+            bool present = false;
+            for (const auto& e : entries) present = present || e.id == d.id;
+            if (present) continue;
+            entries.push_back(d);
+            ++added;
+        }
+        if (added == 0) return;
+        Log::Info("Added " + std::to_string(added) + " new entries from " + file.defaultName + " to " + file.fileName);
+        PersistanceHelper::SaveToFile(saved, file.fileName);
+    }
+}
+
+/// One story file into `apply`: the file itself (completed with the entries new in the
+/// default), or (missing, unreadable or forced) its default, which is then saved as the
+/// file. Without a usable default nothing is applied.
 template <class T, class Apply>
 void ReadStoryFile(const StoryFile& file, bool forceReset, Apply apply) {
     const fs::path path = Files::PersistentDataPath() / file.fileName;
     if (!forceReset) {
         if (auto saved = ReadExistingSaveFile<T>(path, "starting from the default")) {
+            AddEntriesNewInTheDefault(*saved, file);
             apply(*saved);
             return;
         }

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "net/SurvivalAbilityDTO.h"
 #include "persistence/ISaveableDTO.h"
 #include "persistence/SaveJson.h"
-#include "net/SurvivalAbilityDTO.h"
 
 namespace hb {
 

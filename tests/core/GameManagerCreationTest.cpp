@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/StoryTestFixture.h"
 #include "engine/Log.h"
@@ -84,6 +85,21 @@ TEST_F(GameManagerCreationTest, ThePlayerFileAndTheOwnedUpgradesMakeTheVirus) {
     EXPECT_EQ(gm.playerCurrencyStorage, 100);
     EXPECT_FALSE(gm.GetPlayerVirusStatus());
     EXPECT_TRUE(log.Contains("Recompute", LogLevel::Info));
+}
+
+TEST_F(GameManagerCreationTest, CreationRaisesNoEvent) {
+    // A bus that exists before the GameManager (the Loader never does this) hears
+    // whether the creation steps raise anything; nothing may, as they normally run
+    // before the bus exists.
+    content.WriteDefaults();
+    world.CreateObject("EventManager").AddComponent<EventManager>();
+    auto& journal = world.CreateObject("journal").AddComponent<test::EventJournal>();
+    journal.Listen({events::kDealDamageToVirus, events::kHealVirus, events::kCurrencyCountChanged,
+                    events::kCircumspectionShieldDecreased, events::kInstaHackValueDecreased,
+                    events::kLevelCompleteWithWin, events::kLevelCompleteWithLose, events::kLevelOnMapSelected,
+                    events::kSurvivalCurrencyCountChanged, events::kSomeAbilityPurchased});
+    Create();
+    EXPECT_TRUE(journal.raised.empty());
 }
 
 TEST_F(GameManagerCreationTest, WithoutDefaultsTheStartGoesOnWithTheTemplateValues) {

@@ -9,6 +9,7 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/StoryTestFixture.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "survival/SurvivalVirusManager.h"
 
@@ -175,6 +176,7 @@ TEST_F(GameManagerTest, StoredModeIsAppliedOnlyForTheTwoStoryModes) {
 }
 
 TEST_F(GameManagerTest, ChoosingADifficultyStoresItAndSavesThePlayer) {
+    LogCapture log;
     gm->cryptoCurrencyTotalCount = 40;
     gm->SetGameModeToDefault();
     EXPECT_TRUE(gm->IsInDefaultMode());
@@ -186,6 +188,9 @@ TEST_F(GameManagerTest, ChoosingADifficultyStoresItAndSavesThePlayer) {
     EXPECT_TRUE(gm->IsInEasyMode());
     EXPECT_EQ(Preferences::GetInt("gameMode"), 2);
     EXPECT_EQ(test::ReadPlayerFile(folders).gameMode, 2);
+
+    EXPECT_TRUE(log.Contains("SetGameModeToDefault called", LogLevel::Info));
+    EXPECT_TRUE(log.Contains("SetGameModeToEasy called", LogLevel::Info));
 
     gm->SetGameModeToSurvival();
     EXPECT_TRUE(gm->IsInSurvivalMode());

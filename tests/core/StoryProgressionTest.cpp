@@ -15,6 +15,7 @@
 #include "engine/Preferences.h"
 #include "shell/AnalyticsManager.h"
 #include "survival/SurvivalGameManager.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 namespace {
@@ -290,10 +291,13 @@ TEST_F(StoryProgressionTest, MarkingADialogShownRewritesOnlyItsEntry) {
 TEST_F(StoryProgressionTest, InSurvivalModeTheLevelEndBelongsToTheSurvivalManager) {
     StartSavedGame(GameMode::Survival, ReachedAct2UpTo(12), 40);
     world->CreateObject("SurvivalGameManager").AddComponent<SurvivalGameManager>();
+    auto& survivalVirus = world->CreateObject("SurvivalVirusManager").AddComponent<SurvivalVirusManager>();
     const auto levelsBefore = Files::ReadText(folders.Data() / PersistanceHelper::levelsDataFileName);
     gm->setCurrentLevel(&content.Level(12));
     gm->UpdateCryptoCurrencyCount(10, false);
     gm->CompleteLevel(false);
+    EXPECT_EQ(survivalVirus.GetCurrentCurrencyValue(), 10);
+    EXPECT_EQ(gm->GetCurrentCurrencyVaule(), 40);
     EXPECT_TRUE(journal->raised.empty());
     EXPECT_EQ(Files::ReadText(folders.Data() / PersistanceHelper::levelsDataFileName), levelsBefore);
     EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, 40);

@@ -106,6 +106,19 @@ TEST_F(SceneManagerTest, AsyncLoadWaitsAtNineTenthsWhileActivationIsHeld) {
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "Level");
 }
 
+TEST_F(SceneManagerTest, ABuilderThatLoadsAnotherSceneFinishesFirst) {
+    world.Scenes().RegisterScene("Redirect", [](World& w) {
+        w.CreateObject("RedirectRoot");
+        w.Scenes().LoadScene("Level");
+        EXPECT_NE(w.Find("RedirectRoot"), nullptr) << "not unloaded while its builder runs";
+    });
+    world.Scenes().LoadScene("Redirect");
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Level");
+    EXPECT_EQ(world.Find("RedirectRoot"), nullptr);
+    EXPECT_NE(world.Find("LevelRoot"), nullptr);
+    EXPECT_EQ(world.Scenes().SceneLoadCount(), 2u);
+}
+
 TEST_F(SceneManagerTest, AnUnknownSceneLogsAnErrorAndChangesNothing) {
     world.Scenes().LoadScene("MainMenu");
     const Ref<Object> root = world.Find("MainMenuRoot");

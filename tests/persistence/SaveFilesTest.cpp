@@ -122,7 +122,7 @@ TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWi
 
     GameManager& gm = story.CreateGameManager();
 
-    ASSERT_EQ(gm.allGameLevels.allGameLevels.size(), 2u);
+    ASSERT_EQ(gm.allGameLevels.allGameLevels[1].id, 4);
     EXPECT_FALSE(gm.allGameLevels.allGameLevels[1].blockedForThisRun);
     EXPECT_FALSE(Level(4).blockedForThisRun);
     EXPECT_TRUE(Level(3).isAvailable);
@@ -140,7 +140,9 @@ TEST_F(SaveFilesTest, SavedListsReadTolerantly) {
 
     GameManager& gm = story.CreateGameManager();
 
-    ASSERT_EQ(gm.allGameLevels.allGameLevels.size(), 1u);
+    // The one readable entry comes first; the others are the defaults' entries for the
+    // levels the file had no entry for.
+    ASSERT_EQ(gm.allGameLevels.allGameLevels.size(), story.db->Levels().allGameLevels.size());
     const LevelDTO& e = gm.allGameLevels.allGameLevels[0];
     EXPECT_EQ(e.id, 3);
     EXPECT_FALSE(e.isAvailable);
@@ -196,6 +198,43 @@ TEST_F(SaveFilesTest, AnUpdateForARecordWithoutSavedEntryChangesNothing) {
     PersistanceHelper::UpdateLevelDataFromSO(Level(0));
 
     EXPECT_EQ(folders.ReadData("levels_data.json"), before);
+}
+
+// A save from before the content grew gets entries for what is new, so progress on a
+// new level, dialog or upgrade is saved like any other.
+TEST_F(SaveFilesTest, ASaveWithoutEntriesForNewContentGetsThemFromTheDefaults) {
+    LevelsListDTO oldSave;
+    LevelDTO three;
+    three.id = 3;
+    three.actId = 1;
+    three.isComplete = three.isUnlocked = true;
+    LevelDTO gone;  // a level that no longer exists stays as it was
+    gone.id = 7;
+    oldSave.allGameLevels = {three, gone};
+    ASSERT_TRUE(PersistanceHelper::SaveLevelsToFile(oldSave));
+    AbilitiesListDTO oldAbilities;
+    oldAbilities.allAbilities = {AbilityDTO{.id = 3, .currencyCost = 0, .isAvailableForPurchase = false,
+                                            .isPurchased = true}};
+    ASSERT_TRUE(PersistanceHelper::SaveAbilitiesToFile(oldAbilities));
+
+    GameManager& gm = story.CreateGameManager();
+
+    auto levels = LevelsListDTO::CreateFromJSON(folders.ReadData("levels_data.json")).value();
+    ASSERT_EQ(levels.allGameLevels.size(), story.db->Levels().allGameLevels.size() + 1);
+    EXPECT_TRUE(levels.allGameLevels[0].isComplete);  // the old entries first, unchanged
+    EXPECT_EQ(levels.allGameLevels[1].id, 7);
+    EXPECT_TRUE(Level(3).isComplete);
+    EXPECT_TRUE(story.db->FindAbility(3)->isPurchased);
+    EXPECT_TRUE(story.db->FindAbility(200)->isPurchased);  // from the default entry
+    EXPECT_TRUE(log.ContainsFragment("new entries from default_levels_data to levels_data.json"));
+
+    Level(21).isAvailable = true;
+    PersistanceHelper::UpdateLevelDataFromSO(Level(21));
+    levels = LevelsListDTO::CreateFromJSON(folders.ReadData("levels_data.json")).value();
+    bool saved = false;
+    for (const LevelDTO& e : levels.allGameLevels) saved = saved || (e.id == 21 && e.isAvailable);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(gm.allGameLevels.allGameLevels.size(), levels.allGameLevels.size());
 }
 
 TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences) {

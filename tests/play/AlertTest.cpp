@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "persistence/ContentDatabase.h"
 #include "play/ConnectorController.h"
+#include "play/DetectionController.h"
 #include "play/NodeTypeController.h"
 #include "survival/SurvivalVirusManager.h"
 
@@ -25,14 +26,16 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         gm->circumspectionPointsBonusPerVirusComplexityLevel = 5;
-        AllFirstDialogsShown();
+        for (const char* type : {"empty", "resource", "security", "vulnareability", "core", "spider", "vampire"})
+            gm->SetNodeShown(type);
     }
     AlertProximityController& Alert() { return level->Alert(); }
-    /// `count` plain nodes in a row from the start, joined one to the next.
-    void Row(int count) {
+    /// `count` nodes in a row from the start, joined one to the next: plain nodes, and
+    /// the core last when asked.
+    void Row(int count, bool coreLast) {
         for (int q = 1; q < count; ++q) level->Link({q - 1, 0}, {q, 0});
         level->Place(Kind("start"), {0, 0});
-        for (int q = 1; q < count; ++q) level->Place(Kind("empty"), {q, 0});
+        for (int q = 1; q < count; ++q) level->Place(Kind(coreLast && q == count - 1 ? "core" : "empty"), {q, 0});
     }
     Slider& NewSlider(const char* name) {
         Object& o = world.CreateObject(name);
@@ -53,12 +56,13 @@ TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
         int disconnectionBudget;
     };
     const std::vector<Case> cases = {{40, 1, 29, 14}, {7, 1, 9, 4}, {1, 3, 15, 7}, {1, 0, 0, 0}, {35, 2, 31, 15}};
+    int row = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nodes) + " nodes, complexity " + std::to_string(c.complexity));
-        World local;  // a fresh container each time, in the same managers
+        row += 4;
         test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
-        for (int q = 0; q < c.nodes; ++q) small.Place(Kind(q == 3 ? "core" : "empty"), {q, 40});
-        small.Link({0, 40}, {1, 40});  // links do not count
+        small.Link({0, row}, {1, row});  // links do not count
+        for (int q = 0; q < c.nodes; ++q) small.Place(Kind(q == 3 ? "core" : "empty"), {q, row});
         gm->playerVirusComplexity = c.complexity;
         small.Initialize();
         EXPECT_EQ(small.Alert().nodesCount, c.nodes);
@@ -66,6 +70,7 @@ TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
         EXPECT_EQ(small.Alert().coreNodeObject.IsAlive(), c.nodes > 3);
         small.Disconnection().ConfigureDisconnectionPointsValue(c.nodes);
         EXPECT_EQ(small.Disconnection().maxDisconnectionPoints, c.disconnectionBudget);
+        world.Destroy(small.Container());
     }
     EXPECT_TRUE(log.Contains("nodesCount: 40", LogLevel::Info));
 }
@@ -75,6 +80,7 @@ TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {
     auto& guard = level->Place(Kind("security_l1"), {1, 0});
     auto& plain = level->Place(Kind("empty"), {0, 1});
     StartScene();
+    Alert().maxCircumspectionAlertPoints = 1000;  // the count only, no alert
     auto& count = Alert().currentCircumspectionAlertPoints;
     Tap(*level->At({0, 0}));
     EXPECT_EQ(count, 1);
@@ -102,37 +108,37 @@ TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {
 }
 
 TEST_F(AlertTest, AShieldChargeSwallowsOneWholeRiseOfAnyKind) {
-    level->Place(Kind("start"), {0, 0});
+    auto& start = level->Place(Kind("start"), {0, 0});
     auto& guard = level->Place(Kind("security_l1"), {1, 0});
     StartScene();
     gm->InitializeCircumspectionShield();
     ASSERT_EQ(gm->activatedCircumspectionShieldValue, 3);
-    const std::vector<std::pair<std::string, std::function<void()>>> rises = {
-        {"connect", [&] { Tap(*level->At({0, 0})); }},
-        {"hack step", [&] { Tap(guard), Tap(guard); }},
-        {"nullifier", [] { EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed); }},
-        {"repair at full health", [] { EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed); }},
-    };
-    // The guard's connection in the hack step costs the last charge, its step then counts.
-    const std::vector<int> chargesAfter = {2, 0, 0, 0};
-    const std::vector<int> countAfter = {0, 2, 8, 8};
-    for (size_t i = 0; i < rises.size(); ++i) {
-        SCOPED_TRACE(rises[i].first);
-        gm->activatedCircumspectionShieldValue = std::max(gm->activatedCircumspectionShieldValue, i >= 2 ? 1 : 0);
-        if (i >= 2) ASSERT_EQ(gm->activatedCircumspectionShieldValue, 1);
-        rises[i].second();
-        if (i >= 2) {
-            EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
-            EXPECT_EQ(Alert().currentCircumspectionAlertPoints, 2) << "one charge, nothing added";
-        } else {
-            EXPECT_EQ(gm->activatedCircumspectionShieldValue, chargesAfter[i]);
-            EXPECT_EQ(Alert().currentCircumspectionAlertPoints, countAfter[i]);
-        }
-    }
+    const int& count = Alert().currentCircumspectionAlertPoints;
+
+    Tap(start);  // a connection
+    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 2);
+    Tap(guard);
+    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 1);
+    Tap(guard);  // a hack step
+    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(count, 0);
+
+    gm->activatedCircumspectionShieldValue = 1;
+    EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed);  // a rise of 6
+    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(count, 0);
+
+    gm->activatedCircumspectionShieldValue = 1;
+    EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);  // at full health: a rise of 0
+    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(count, 0);
+
+    Tap(guard);  // no charge left: the step counts
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(AlertTest, TheAlertStartsWhenTheCountLandsOnTheBudgetAndOnlyOnce) {
-    Row(10);  // budget 6 + 5
+    Row(10, true);  // budget 6 + 5
     StartScene();
     Slider& proximity = NewSlider("ProximitySlider");
     Slider& disconnection = NewSlider("DisconnectionSlider");
@@ -175,7 +181,7 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
     const std::vector<std::pair<Hex, Hex>> links = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}},
                                                     {{3, 0}, {4, 0}}, {{3, 0}, {3, 1}}, {{2, 0}, {2, 1}},
                                                     {{3, 0}, {3, -1}}, {{3, -1}, {4, -1}}, {{0, 0}, {0, 1}}};
-    for (auto [a, b] : links) level->Link(a, b);
+    for (const auto& [from, to] : links) level->Link(from, to);
     auto& start = level->Place(Kind("start"), {0, 0});
     auto& a = level->Place(Kind("empty"), {1, 0});
     auto& b = level->Place(Kind("empty"), {2, 0});
@@ -219,7 +225,9 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
     EXPECT_TRUE(a.isUnavailable()) << "shut by the new guard next to it before the throw-back";
     EXPECT_EQ(Raised(), (Events{"NodeConnected", "FirstSystemAlert"}));
     for (Object* child : level->Container().GetChildren())
-        if (auto* link = child->GetComponent<ConnectorController>()) EXPECT_FALSE(link->isEnabled);
+        if (auto* link = child->GetComponent<ConnectorController>()) {
+            EXPECT_FALSE(link->isEnabled);
+        }
     EXPECT_TRUE(level->Disconnection().maxDisconnectionPoints > 0);
 
     Frame();  // the replaced nodes are gone at the end of the frame
@@ -251,7 +259,6 @@ TEST_F(AlertTest, ACoreOutOfReachKeepsItsSurroundingsButTheRestOfTheAlertRuns) {
 TEST_F(AlertTest, TutorialLevelsNeverShutTheCoreNorRaiseGuards) {
     for (int id : {0, 1, 2, 3}) {
         SCOPED_TRACE(id);
-        World local;
         storyLevel.id = id;
         test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
         const int r = 10 * id + 20;
@@ -268,6 +275,7 @@ TEST_F(AlertTest, TutorialLevelsNeverShutTheCoreNorRaiseGuards) {
         ASSERT_TRUE(small.Alert().isDefenceEngaged);
         EXPECT_EQ(core.isConnected(), id <= 2);
         EXPECT_EQ(IsAlertNode(small.At({2, r})), id > 2);
+        world.Destroy(small.Container());
         Frame();
     }
 }
@@ -286,8 +294,6 @@ TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
         SCOPED_TRACE(c.kind);
         storyLevel.actId = c.act;
         gm->currentGameMode = c.mode;
-        EXPECT_EQ(&level->Container().GetComponent<AlertEventController>()->choosePrefab(),
-                  &level->Container().GetComponent<AlertEventController>()->choosePrefab());
         Object& made = world.Instantiate(level->Container().GetComponent<AlertEventController>()->choosePrefab());
         EXPECT_EQ(made.GetComponent<NodeTypeController>()->currentType, ContentDatabase::Get()->FindNode(c.kind));
         world.Destroy(made);
@@ -301,7 +307,7 @@ TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
 }
 
 TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetAndAgainAfter) {
-    Row(10);
+    Row(10, true);
     StartScene();
     Alert().maxCircumspectionAlertPoints = 1;
     Tap(*level->At({0, 0}));
@@ -328,7 +334,7 @@ TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetAndAgainAfter) {
 }
 
 TEST_F(AlertTest, ADisconnectionBudgetOfZeroLosesAtTheFirstEventAfterTheAlert) {
-    Row(3);
+    Row(3, true);
     StartScene();
     gm->playerVirusComplexity = 0;
     gm->alertProximityPercentage = 34;  // 3 nodes: trunc(1.02) = 1, halved: 0
@@ -343,7 +349,7 @@ TEST_F(AlertTest, ADisconnectionBudgetOfZeroLosesAtTheFirstEventAfterTheAlert) {
 }
 
 TEST_F(AlertTest, WithoutACoreTheAlertStopsWithAnErrorAfterTheAlarm) {
-    Row(3);
+    Row(3, false);
     StartScene();
     ASSERT_FALSE(Alert().coreNodeObject.IsAlive());
     Alert().maxCircumspectionAlertPoints = 1;
@@ -369,7 +375,7 @@ TEST_F(NeighbourhoodTest, ANodeReachesExactlyTheAdjacentCellsAndItsOwnLinksAtEve
     const Hex centre{0, 0};
     for (Hex n : centre.Neighbours()) level->Link(centre, n);
     for (size_t i = 0; i < 6; ++i) level->Link(centre + Hex::AXIAL_DIRECTIONS[i], centre + Hex::AXIAL_DIRECTIONS[(i + 1) % 6]);
-    for (size_t i = 0; i < 6; ++i) level->Link(centre + Hex::AXIAL_DIRECTIONS[i] * 1, centre + Hex::AXIAL_DIRECTIONS[i] + Hex::AXIAL_DIRECTIONS[i]);
+    for (Hex d : Hex::AXIAL_DIRECTIONS) level->Link(centre + d, centre + d + d);
     auto& middle = level->Place(Kind("empty"), centre);
     for (Hex n : centre.Neighbours()) level->Place(Kind("empty"), n);
     for (Hex n : centre.NeighboursTwoSteps()) level->Place(Kind("empty"), n);

@@ -25,14 +25,19 @@ struct Outcome {
     HttpReply reply;
 };
 
-/// Fires every order at the same moment, one thread and one connection each.
+/// Fires every order at the same moment, one thread and one connection each. A round of
+/// reads first has every server open all its database connections, so the orders meet in
+/// the database rather than queue behind a connection being opened.
 std::vector<Outcome> FireTogether(const Player& p, const std::vector<Order>& orders) {
     std::vector<Outcome> outcomes(orders.size());
+    std::latch warm(static_cast<std::ptrdiff_t>(orders.size()));
     std::latch start(static_cast<std::ptrdiff_t>(orders.size()));
     std::vector<std::thread> threads;
     for (size_t i = 0; i < orders.size(); ++i) {
         threads.emplace_back([&, i] {
             GameClient c(orders[i].port);
+            warm.arrive_and_wait();
+            c.Get("/getUser/" + std::to_string(p.id));
             start.arrive_and_wait();
             outcomes[i] = {orders[i], c.Purchase(p, orders[i].ability, orders[i].level)};
         });
@@ -108,11 +113,14 @@ TEST_P(ServerConcurrency, ConcurrentRaidsOnOneHideoutNeverMoveMoreThanItHeld) {
     std::vector<Player> attackers;
     for (int i = 0; i < 12; ++i) attackers.push_back(c.Register("Raider_" + std::to_string(i)));
 
+    std::latch warm(static_cast<std::ptrdiff_t>(attackers.size()));
     std::latch start(static_cast<std::ptrdiff_t>(attackers.size()));
     std::vector<std::thread> threads;
     for (const auto& a : attackers) {
         threads.emplace_back([&, a] {
             GameClient mine(server_->Port());
+            warm.arrive_and_wait();
+            mine.Get("/getUser/" + std::to_string(a.id));
             start.arrive_and_wait();
             EXPECT_EQ(mine.Raid(a, defender.id, true, 1000).Status(), "success");
         });

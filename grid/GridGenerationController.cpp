@@ -1,0 +1,170 @@
+#include "grid/GridGenerationController.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "grid/LevelAssembler.h"
+#include "grid/MazeGenerator.h"
+#include "grid/NodeTypePlacer.h"
+#include "persistence/LevelSO.h"
+#include "persistence/SurvivalLevelSO.h"
+#include "play/AlertProximityController.h"
+#include "play/ConnectionController.h"
+#include "play/ConnectorController.h"
+#include "survival/SurvivalGameManager.h"
+
+namespace hb {
+
+void GridGenerationController::Start() {
+    choseGameMode();
+    choseProperLevelSettingsToPrepare();
+    generateNodesList();
+    mazeGeneration();
+    calculateConnectors();
+    calculateSteps();
+    findOutNodesTypes();
+    instantiateConnections();
+    instantiateMaze();
+    if (auto* alert = GetObject().GetComponent<AlertProximityController>()) alert->Initialize();
+}
+
+void GridGenerationController::choseGameMode() {
+    isSurvivalMode = GameManager::instance && GameManager::instance->currentGameMode == GameMode::Survival;
+}
+
+void GridGenerationController::choseProperLevelSettingsToPrepare() {
+    if (isSurvivalMode)
+        prepareSurvivalLevelSettings();
+    else
+        prepareLevelSettings();
+}
+
+void GridGenerationController::prepareLevelSettings() {
+    const LevelSO* level = GameManager::instance ? GameManager::instance->getCurrentLevel() : nullptr;
+    if (level == nullptr) {
+        // The level scene is entered only once a level is chosen; should that ever fail,
+        // a default level beats a crash.
+        Log::Error("GridGenerationController: no current story level; generating a default level");
+        prepareAllCountsData(LevelSO{});
+        return;
+    }
+    prepareAllCountsData(*level);
+}
+
+void GridGenerationController::prepareSurvivalLevelSettings() {
+    const SurvivalLevelSO* level =
+        SurvivalGameManager::instance ? SurvivalGameManager::instance->GetCurrentLevel() : nullptr;
+    if (level == nullptr) {
+        Log::Error("GridGenerationController: no current survival level; generating a default level");
+        prepareAllCountsData(SurvivalLevelSO{});
+        return;
+    }
+    prepareAllCountsData(*level);
+}
+
+void GridGenerationController::generateNodesList() { MazeGenerator(*this).generateNodesList(); }
+void GridGenerationController::mazeGeneration() { MazeGenerator(*this).mazeGeneration(); }
+void GridGenerationController::calculateConnectors() { MazeGenerator(*this).calculateConnectors(); }
+void GridGenerationController::calculateSteps() { MazeGenerator(*this).calculateSteps(); }
+void GridGenerationController::findOutNodesTypes() { NodeTypePlacer(*this).findOutNodesTypes(); }
+
+Vec3 GridGenerationController::FindAngle(const Connector& con) const { return LevelAssembler::FindAngle(con); }
+
+Vec3 GridGenerationController::FindPositionOffset(const Connector& con) const {
+    return LevelAssembler::FindPositionOffset(con);
+}
+
+CoreTemplateChoice GridGenerationController::CurrentCoreChoice() const {
+    CoreTemplateChoice choice;
+    choice.hasUnbeatableCoreTemplate = static_cast<bool>(unbeatableCoreNodePrefab.build);
+    // Read in both game modes: the core's look follows the story level.
+    if (const LevelSO* level = GameManager::instance ? GameManager::instance->getCurrentLevel() : nullptr) {
+        choice.isAlwaysVictory = level->isAlwaysVictory;
+        choice.actId = level->actId;
+    }
+    return choice;
+}
+
+const Template& GridGenerationController::TemplateFor(NodeTemplateKind kind) const {
+    switch (kind) {
+        case NodeTemplateKind::emptyNodePrefab: return emptyNodePrefab;
+        case NodeTemplateKind::startNodePrefab: return startNodePrefab;
+        case NodeTemplateKind::coreNodePrefab: return coreNodePrefab;
+        case NodeTemplateKind::coreNodePrefabL2: return coreNodePrefabL2;
+        case NodeTemplateKind::coreNodePrefabL3: return coreNodePrefabL3;
+        case NodeTemplateKind::unbeatableCoreNodePrefab: return unbeatableCoreNodePrefab;
+        case NodeTemplateKind::securityPrefab: return securityPrefab;
+        case NodeTemplateKind::securityPrefabL2: return securityPrefabL2;
+        case NodeTemplateKind::securityPrefabL3: return securityPrefabL3;
+        case NodeTemplateKind::spiderNodePrefab: return spiderNodePrefab;
+        case NodeTemplateKind::vampireNodePrefab: return vampireNodePrefab;
+        case NodeTemplateKind::vulnerabilityPrefab: return vulnerabilityPrefab;
+        case NodeTemplateKind::vulnerabilityPrefabL2: return vulnerabilityPrefabL2;
+        case NodeTemplateKind::vulnerabilityPrefabL3: return vulnerabilityPrefabL3;
+        case NodeTemplateKind::resourcesPrefab: return resourcesPrefab;
+        case NodeTemplateKind::resourcesPrefabL2: return resourcesPrefabL2;
+        case NodeTemplateKind::resourcesPrefabL3: return resourcesPrefabL3;
+        case NodeTemplateKind::evidencePrefab: return evidencePrefab;
+    }
+    return emptyNodePrefab;
+}
+
+const Template& GridGenerationController::findOutWhatPrefabToChose(const HexModel& model) {
+    return TemplateFor(NodeTypePlacer::findOutWhatPrefabToChose(*this, model, CurrentCoreChoice()));
+}
+
+void GridGenerationController::instantiateConnections() {
+    if (!connectorPrefab.build && !connectors.empty()) {
+        Log::Error("GridGenerationController: no connector template; the level has no links");
+        return;
+    }
+    Object& container = GetObject();
+    const float s = LevelAssembler::kConnectorScale;
+    for (const ConnectorPlacement& p : LevelAssembler::PlanConnections(*this)) {
+        Object& link = GetWorld().Instantiate(connectorPrefab, &container);
+        link.SetLocalScale({s, s, s});
+        link.SetLocalPosition(p.localPosition);
+        link.SetLocalRotationZ(p.angleZ);
+        if (auto* controller = link.GetComponent<ConnectorController>())
+            controller->connector = p.connector;
+        else
+            Log::Error("GridGenerationController: the connector template has no ConnectorController");
+    }
+}
+
+void GridGenerationController::instantiateMaze() {
+    // The creation order is drawn first, then the objects are made in that order: the
+    // order and the templates are the same as when each pick is followed by its node.
+    for (const NodePlacement& p : LevelAssembler::PlanMaze(*this, CurrentCoreChoice()))
+        CreateNode(p.templateKind, p.localPosition, p.model->hex);
+}
+
+Object* GridGenerationController::InstantiateNodeFromHex(const HexModel& hexModel, Hex offsetHex) {
+    const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(*this, hexModel, CurrentCoreChoice());
+    return CreateNode(kind, (hexModel.hex + offsetHex).ToWorld(), hexModel.hex);
+}
+
+Object* GridGenerationController::CreateNode(NodeTemplateKind kind, Vec3 localPosition, Hex cell) {
+    const Template& tmpl = TemplateFor(kind);
+    if (!tmpl.build) {
+        Log::Error("GridGenerationController: no " + std::string(NodeTemplateKindName(kind)) + "; the node at " +
+                   cell.ToString() + " is not created");
+        return nullptr;
+    }
+    Object& node = GetWorld().Instantiate(tmpl);  // at the origin, its creation steps done
+    if (const auto* connection = node.GetComponent<ConnectionController>())
+        node.SetName(node.GetName() + connection->uniqId.ToString());
+    else
+        Log::Error("GridGenerationController: " + std::string(NodeTemplateKindName(kind)) +
+                   " makes a node without a ConnectionController");
+    node.SetParent(&GetObject());
+    const float s = LevelAssembler::kNodeScale;
+    node.SetLocalScale({s, s, s});
+    node.SetLocalPosition(localPosition);
+    return &node;
+}
+
+}  // namespace hb

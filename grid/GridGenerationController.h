@@ -1,0 +1,86 @@
+#pragma once
+// GridGenerationController: the level generator on the level container. When the level
+// scene starts it reads the current level record of the game mode, grows the maze,
+// numbers and types its cells, creates the connector objects and then the node objects
+// as children of the container (start node at the origin), and initialises the alert.
+//
+// The data (counters, maze, models, links) are the GridGenerationData fields this class
+// carries; the steps themselves live in MazeGenerator, NodeTypePlacer and
+// LevelAssembler, which run without a scene. The templates are set by the level
+// scene's builder.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Template.h"
+#include "grid/Connector.h"
+#include "grid/GridGenerationData.h"
+#include "grid/HexModel.h"
+#include "grid/NodeTemplateKind.h"
+
+namespace hb {
+
+class Object;
+
+class GridGenerationController : public Component, public GridGenerationData {
+public:
+    // Node templates, one per kind and level; unbeatableCoreNodePrefab may be left empty.
+    Template emptyNodePrefab;
+    Template startNodePrefab;
+    Template coreNodePrefab;
+    Template coreNodePrefabL2;
+    Template coreNodePrefabL3;
+    Template unbeatableCoreNodePrefab;
+    Template securityPrefab;
+    Template securityPrefabL2;
+    Template securityPrefabL3;
+    Template spiderNodePrefab;
+    Template vampireNodePrefab;
+    Template vulnerabilityPrefab;
+    Template vulnerabilityPrefabL2;
+    Template vulnerabilityPrefabL3;
+    Template resourcesPrefab;
+    Template resourcesPrefabL2;
+    Template resourcesPrefabL3;
+    Template evidencePrefab;
+    Template connectorPrefab;
+
+    /// The whole generation, once, when the level scene starts.
+    void Start() override;
+
+    // Settings.
+    void choseGameMode();
+    void choseProperLevelSettingsToPrepare();
+    /// From GameManager's current story level.
+    void prepareLevelSettings();
+    /// From SurvivalGameManager's current survival level.
+    void prepareSurvivalLevelSettings();
+
+    // The data steps, in the order Start runs them.
+    void generateNodesList();
+    void mazeGeneration();
+    void calculateConnectors();
+    void calculateSteps();
+    void findOutNodesTypes();
+
+    // Objects.
+    void instantiateConnections();
+    /// Creates every node of resultMazeWithAllDataSetUp in random order; the list is empty after.
+    void instantiateMaze();
+    /// Creates one node object for `hexModel` at (hex + offsetHex), choosing its template
+    /// (which may take a spider or vampire counter). nullptr when the template is missing.
+    Object* InstantiateNodeFromHex(const HexModel& hexModel, Hex offsetHex);
+    /// The template for a cell, chosen as the node is created.
+    const Template& findOutWhatPrefabToChose(const HexModel& model);
+    Vec3 FindAngle(const Connector& con) const;
+    Vec3 FindPositionOffset(const Connector& con) const;
+
+    /// The template held in the field that `kind` names.
+    const Template& TemplateFor(NodeTemplateKind kind) const;
+    /// What the core's template depends on, from the current story level.
+    CoreTemplateChoice CurrentCoreChoice() const;
+
+private:
+    Object* CreateNode(NodeTemplateKind kind, Vec3 localPosition, Hex cell);
+};
+
+}  // namespace hb

@@ -1,0 +1,144 @@
+#include "scenes/LevelScene.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
+#include "engine/SceneManager.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRaycast.h"
+#include "engine/ui/UiRect.h"
+#include "grid/GridGenerationController.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/TextLocalizationSO.h"
+#include "play/AlertEventController.h"
+#include "play/AlertProximityController.h"
+#include "play/DisconnectionController.h"
+#include "play/NodeTemplates.h"
+#include "play/SpiderNodesController.h"
+#include "scenes/LevelHud.h"
+#include "scenes/ManagerTemplates.h"
+
+namespace hb {
+
+namespace {
+
+constexpr float kCameraSize = 12.0f;
+
+/// The caption under `key` in the content's texts, in the player's language.
+std::string Caption(const ContentDatabase& content, const char* key, const char* english, const char* russian) {
+    const bool ru = GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
+    if (const TextLocalizationSO* text = content.FindText(key)) return ru ? text->contentRu : text->content;
+    return ru ? russian : english;
+}
+
+Object& UiElement(World& world, Object& parent, const char* name, Vec2 position, Vec2 size) {
+    Object& o = world.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.anchor = {0.5f, 0.0f};
+    rect.position = position;
+    rect.size = size;
+    return o;
+}
+
+Slider& AlertSlider(World& world, Object& canvas, const char* name, float y, Color color) {
+    Object& o = UiElement(world, canvas, name, {0.0f, y}, {640.0f, 28.0f});
+    o.AddComponent<Image>().color = color;
+    auto& slider = o.AddComponent<Slider>();
+    slider.interactable = false;
+    slider.SetWholeNumbers(true);
+    o.GetComponent<UiRect>()->raycastTarget = false;
+    return slider;
+}
+
+Text& AlertCaption(World& world, Object& canvas, const char* name, float y, std::string caption) {
+    Object& o = UiElement(world, canvas, name, {0.0f, y}, {640.0f, 40.0f});
+    auto& text = o.AddComponent<Text>();
+    text.text = std::move(caption);
+    text.fontSize = 30.0f;
+    text.alignment = TextAlignment::MiddleCenter;
+    o.GetComponent<UiRect>()->raycastTarget = false;
+    return text;
+}
+
+void SetNodeTemplates(GridGenerationController& g, const ContentDatabase& content) {
+    auto from = [&content](NodeTemplateKind kind) { return NodeTemplates::ForTemplateKind(content, kind); };
+    using K = NodeTemplateKind;
+    g.emptyNodePrefab = from(K::emptyNodePrefab);
+    g.startNodePrefab = from(K::startNodePrefab);
+    g.coreNodePrefab = from(K::coreNodePrefab);
+    g.coreNodePrefabL2 = from(K::coreNodePrefabL2);
+    g.coreNodePrefabL3 = from(K::coreNodePrefabL3);
+    // The unbeatable core is optional: without its kind in the content the field stays empty.
+    if (content.FindNode(NodeTemplates::ContentKindOf(K::unbeatableCoreNodePrefab)) != nullptr)
+        g.unbeatableCoreNodePrefab = from(K::unbeatableCoreNodePrefab);
+    g.securityPrefab = from(K::securityPrefab);
+    g.securityPrefabL2 = from(K::securityPrefabL2);
+    g.securityPrefabL3 = from(K::securityPrefabL3);
+    g.spiderNodePrefab = from(K::spiderNodePrefab);
+    g.vampireNodePrefab = from(K::vampireNodePrefab);
+    g.vulnerabilityPrefab = from(K::vulnerabilityPrefab);
+    g.vulnerabilityPrefabL2 = from(K::vulnerabilityPrefabL2);
+    g.vulnerabilityPrefabL3 = from(K::vulnerabilityPrefabL3);
+    g.resourcesPrefab = from(K::resourcesPrefab);
+    g.resourcesPrefabL2 = from(K::resourcesPrefabL2);
+    g.resourcesPrefabL3 = from(K::resourcesPrefabL3);
+    g.evidencePrefab = from(K::evidencePrefab);
+    g.connectorPrefab = NodeTemplates::Connector();
+}
+
+}  // namespace
+
+void BuildLevelScene(World& world) {
+    Object& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.AddComponent<Camera>().orthographicSize = kCameraSize;
+
+    const ContentDatabase* content = ContentDatabase::Get();
+    if (content == nullptr) {
+        Log::Error("BuildLevelScene: no content database is installed; the level stays empty");
+        world.CreateObject(kLevelContainerName);
+        return;
+    }
+
+    world.CreateObject("SpiderNodesController").AddComponent<SpiderNodesController>();
+
+    Object& container = world.CreateObject(kLevelContainerName);
+    auto& generator = container.AddComponent<GridGenerationController>();
+    SetNodeTemplates(generator, *content);
+    auto& proximity = container.AddComponent<AlertProximityController>();
+    auto& alertEvents = container.AddComponent<AlertEventController>();
+    alertEvents.securityNodePrefab = NodeTemplates::ForKind(*content, "security_l1");
+    alertEvents.securityNodePrefabL2 = NodeTemplates::ForKind(*content, "security_l2");
+    alertEvents.securityNodePrefabL3 = NodeTemplates::ForKind(*content, "security_l3");
+    auto& disconnection = container.AddComponent<DisconnectionController>();
+
+    Object& hud = world.CreateObject("AlertHud");
+    hud.AddComponent<Canvas>().sortingOrder = 20;
+    ui::InstallUiRaycaster(world);
+    proximity.proximityAlertSlider = &AlertSlider(world, hud, "ProximityAlertSlider", 44.0f, Color{1.0f, 0.75f, 0.2f, 1.0f});
+    proximity.text = &AlertCaption(world, hud, "ProximityAlertText", 84.0f,
+                                   Caption(*content, "alertProximityCaption", "SUSPICION", "ПОДОЗРЕНИЕ"));
+    disconnection.disconnectionSlider =
+        &AlertSlider(world, hud, "DisconnectionSlider", 44.0f, Color{1.0f, 0.2f, 0.25f, 1.0f});
+    disconnection.text = &AlertCaption(world, hud, "DisconnectionText", 84.0f,
+                                       Caption(*content, "disconnectionCaption", "DISCONNECTION", "ОТКЛЮЧЕНИЕ"));
+    disconnection.disconnectionSlider->GetObject().SetActive(false);
+    disconnection.text->GetObject().SetActive(false);
+}
+
+void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
+    world.Scenes().RegisterScene(std::string(scenes::kLevel), [templates](World& w) {
+        CreateLoader(w, templates);
+        BuildLevelScene(w);
+        if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
+    });
+}
+
+}  // namespace hb

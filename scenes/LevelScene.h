@@ -1,0 +1,34 @@
+#pragma once
+// The "Level" scene's logic, built headless from the installed content:
+//
+//   "Main Camera"            Camera looking at the start node (the container's origin)
+//   "SpiderNodesController"  SpiderNodesController: before any node, so that its
+//                            listeners run first and the nodes recompute with the new bonus
+//   "LevelContainer"         GridGenerationController (every node template from
+//                            content/nodes.json, the connector template),
+//                            AlertProximityController, AlertEventController (the three
+//                            alert guard templates), DisconnectionController; when the scene
+//                            starts the generator fills it with the level and the alert counts it
+//   "AlertHud"               canvas (sortingOrder 20) at the top of the screen:
+//     ProximityAlertSlider, ProximityAlertText      the suspicion and its caption
+//     DisconnectionSlider, DisconnectionText        hidden until the alert
+//
+// The managers come from the scene's Loader, created before this (SceneCatalog). The
+// HUD (LevelHud::Build) takes the container as its nodes panel.
+
+namespace hb {
+
+class World;
+struct ManagerTemplates;
+
+inline constexpr const char* kLevelContainerName = "LevelContainer";
+
+/// Adds the level's logic objects to `world`'s current scene. Without an installed content
+/// database it logs an error and adds only the camera and the empty container.
+void BuildLevelScene(World& world);
+
+/// The whole "Level" scene: the Loader with `templates`, the logic above, and the HUD over
+/// the level container. Registers it under "Level" with `world`'s scene manager.
+void RegisterLevelScene(World& world, const ManagerTemplates& templates);
+
+}  // namespace hb

@@ -1,0 +1,240 @@
+// The level display: health, power, complexity and currency in both game modes, the
+// damage jolt, the zoom steps and bounds, and the drag.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PresentationFixture.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameMode.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRaycast.h"
+#include "engine/ui/UiRect.h"
+#include "play/CameraScaleController.h"
+#include "play/CurrencyController.h"
+#include "play/DamageEffectController.h"
+#include "play/LevelDragController.h"
+#include "play/VirusComplexityController.h"
+#include "play/VirusHealthController.h"
+#include "play/VirusPowerController.h"
+#include "scenes/LevelHud.h"
+#include "survival/SurvivalVirusManager.h"
+
+namespace hb {
+namespace {
+
+// Counts the click-blocking events the drag raises.
+class ClickJournal : public Component {
+public:
+    std::vector<std::string> seen;
+    void Start() override {
+        EventManager::StartListening(events::kDisableClicks, this, &ClickJournal::Disabled);
+        EventManager::StartListening(events::kEnableClicks, this, &ClickJournal::Enabled);
+    }
+    void Disabled() { seen.emplace_back(events::kDisableClicks); }
+    void Enabled() { seen.emplace_back(events::kEnableClicks); }
+};
+
+class HudTest : public test::ManagedWorld {
+protected:
+    Object* panel = nullptr;
+    LevelHudParts hud;
+
+    void Build() {
+        panel = &world.CreateObject("LevelContainer");
+        hud = LevelHud::Build(world, *panel);
+        Step();
+    }
+    std::string HealthText() const { return hud.health->healthText->text; }
+    Slider& Bar() const { return *hud.health->healthBar; }
+    std::string PowerText() const { return hud.power->powerValueText->text; }
+    std::string ComplexityText() const { return hud.complexity->complexityValueText->text; }
+    std::string CurrencyText() const { return hud.currency->currencyCountText->text; }
+    SurvivalVirusManager& Survival() { return *SurvivalVirusManager::instance; }
+};
+
+TEST_F(HudTest, HealthReadsCurrentOverMaximumWhileTheBarStartsFull) {
+    Game().maxVirusHealth = 6;
+    Game().currentVirusHealth = 4;
+    Build();
+    EXPECT_EQ(HealthText(), "4 / 6");
+    EXPECT_FLOAT_EQ(Bar().MaxValue(), 6.0f);
+    EXPECT_FLOAT_EQ(Bar().Value(), 6.0f);
+
+    EventManager::TriggerEvent(events::kHealVirus);
+    EXPECT_FLOAT_EQ(Bar().Value(), 4.0f);
+    EXPECT_EQ(HealthText(), "4 / 6");
+}
+
+TEST_F(HudTest, DamageShowsTheJoltForAboutHalfASecondAndRedraws) {
+    Build();
+    const int max = Game().maxVirusHealth;
+    Game().currentVirusHealth = max - 2;
+    EventManager::TriggerEvent(events::kDealDamageToVirus);
+    ASSERT_TRUE(hud.damageOverlay->IsActiveSelf());
+    EXPECT_EQ(HealthText(), std::to_string(max - 2) + " / " + std::to_string(max));
+    EXPECT_FLOAT_EQ(Bar().Value(), static_cast<float>(max - 2));
+
+    Material* m = hud.damageOverlay->GetComponent<DamageEffectController>()->GetMaterial();
+    ASSERT_NE(m, nullptr);
+    bool moved = false;
+    for (int i = 0; i < 10; ++i) {  // 0.1 s: the jolt is running
+        Step(0.01f);
+        moved = moved || m->GetVector("_Params").x != 0.0f;
+    }
+    EXPECT_TRUE(moved);
+    StepFor(0.5f, 0.01f);  // 0.6 s in all
+    EXPECT_FALSE(hud.damageOverlay->IsActiveSelf());
+    EXPECT_EQ(m->GetVector("_Params"), Vec4{});
+}
+
+TEST_F(HudTest, NullifierJoltKeepsTheValues) {
+    Game().currentVirusHealth = 5;
+    Build();
+    const std::string before = HealthText();
+    EventManager::TriggerEvent(events::kDealDamageToVirus);  // the nullifier takes no health
+    EXPECT_TRUE(hud.damageOverlay->IsActiveSelf());
+    EXPECT_EQ(HealthText(), before);
+}
+
+TEST_F(HudTest, WithoutABarTheTextShowsTheMaximumAtStartAndAfterAPurchase) {
+    Object& screen = world.CreateObject("UpgradesHealth");
+    auto& text = screen.AddComponent<Text>();
+    auto& health = screen.AddComponent<VirusHealthController>();
+    health.healthText = &text;
+    Game().currentVirusHealth = 2;
+    Step();
+    EXPECT_EQ(text.text, std::to_string(Game().maxVirusHealth));
+    EventManager::TriggerEvent(events::kSomeAbilityPurchased);
+    EXPECT_EQ(text.text, std::to_string(Game().maxVirusHealth));
+}
+
+TEST_F(HudTest, VampiresLowerThePowerByOneEachButNeverBelowOne) {
+    Game().playerVirusPower = 3;
+    Game().bonusVirusPowerValue = 0;
+    Build();
+    EXPECT_EQ(PowerText(), "3");
+    struct Case {
+        std::string_view event;
+        const char* shown;
+        int bonus;
+    };
+    const Case cases[] = {
+        {events::kVampireConnected, "2", -1},    {events::kVampireConnected, "1", -2},
+        {events::kVampireConnected, "1", -3},    {events::kVampireDisconnected, "1", -2},
+        {events::kVampireDisconnected, "2", -1},
+    };
+    for (const Case& c : cases) {
+        EventManager::TriggerEvent(c.event);
+        EXPECT_EQ(PowerText(), c.shown) << c.event;
+        EXPECT_EQ(Game().bonusVirusPowerValue, c.bonus) << c.event;
+    }
+    EXPECT_EQ(Game().GetPlayerVirusPower(), 2);  // the hack steps use the same sum
+}
+
+TEST_F(HudTest, SurvivalModeReadsTheSurvivalVirus) {
+    Game().SetGameModeToSurvival();
+    Survival().maxVirusHealth = 9;
+    Survival().currentVirusHealth = 7;
+    Survival().playerVirusPower = 4;
+    Survival().virusPowerModifier = 0;
+    Survival().playerVirusComplexity = 3;
+    Survival().currentCurrencyStolenCount = 12;
+    Game().cryptoCurrencyTotalCount = 500;
+    Build();
+    // The start recomputes the survival virus from its abilities; read what it holds now.
+    const int max = Survival().maxVirusHealth, cur = Survival().currentVirusHealth;
+    EXPECT_EQ(HealthText(), std::to_string(cur) + " / " + std::to_string(max));
+    EXPECT_EQ(PowerText(), std::to_string(std::max(2, Survival().playerVirusPower + Survival().virusPowerModifier)));
+    EXPECT_EQ(ComplexityText(), std::to_string(Survival().playerVirusComplexity));
+    EXPECT_EQ(CurrencyText(), "12");
+
+    EventManager::TriggerEvent(events::kVampireConnected);
+    EXPECT_EQ(Survival().virusPowerModifier, -1);
+    EXPECT_EQ(Game().bonusVirusPowerValue, 0);
+
+    Survival().currentCurrencyStolenCount = 30;
+    Step();  // survival follows its event only
+    EXPECT_EQ(CurrencyText(), "12");
+    EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
+    EXPECT_EQ(CurrencyText(), "30");
+}
+
+TEST_F(HudTest, StoryCurrencyFollowsTheTotalWithinOneFrame) {
+    Build();
+    EXPECT_EQ(CurrencyText(), std::to_string(Game().cryptoCurrencyTotalCount));
+    Game().cryptoCurrencyTotalCount += 17;  // no event
+    Step();
+    EXPECT_EQ(CurrencyText(), std::to_string(Game().cryptoCurrencyTotalCount));
+    EXPECT_EQ(ComplexityText(), std::to_string(Game().playerVirusComplexity));
+}
+
+TEST_F(HudTest, ZoomStepsBetweenHalfAndOneAndAHalfAndIsKeptForTheNextLevel) {
+    Game().scaleCoeff = 1.0f;
+    Build();
+    CameraScaleController& zoom = *hud.zoom;
+    auto scale = [&] { return panel->GetTransform().localScale.x; };
+    float expected = 1.0f;
+    for (int i = 0; i < 5; ++i) {
+        zoom.IncreaseScale();
+        expected += 0.1f;
+        EXPECT_EQ(scale(), expected);
+    }
+    EXPECT_NEAR(scale(), 1.5f, 1e-6f);
+    zoom.IncreaseScale();  // 1.6000001: refused
+    EXPECT_EQ(scale(), expected);
+    EXPECT_EQ(Game().scaleCoeff, expected);
+
+    for (int i = 0; i < 20; ++i) zoom.DecreaseScale();
+    EXPECT_NEAR(scale(), 0.5f, 1e-6f);
+    EXPECT_GE(scale() - 0.1f, 0.39f);  // the next step, 0.39999992 or so, is below the bound
+    EXPECT_LT(scale() - 0.1f, 0.4f);
+    EXPECT_EQ(panel->GetTransform().localScale.y, scale());
+
+    // A new level opens at the zoom last chosen.
+    const float kept = Game().scaleCoeff;
+    Object& nextPanel = world.CreateObject("NextLevel");
+    auto& next = world.CreateObject("NextHud").AddComponent<CameraScaleController>();
+    next.nodesPanel = &nextPanel;
+    Step();
+    EXPECT_EQ(nextPanel.GetTransform().localScale.x, kept);
+}
+
+TEST_F(HudTest, DraggingPansTheNodesAndMovesTheBackdropAgainstItWhileClicksAreOff) {
+    ui::InstallUiRaycaster(world);
+    Build();
+    auto& journal = world.CreateObject("Journal").AddComponent<ClickJournal>();
+    Step();
+    const Vec2 backdropStart = hud.backdrop->GetComponent<UiRect>()->position;
+    Input& input = world.GetInput();
+    const Vec2 start{960.0f, 700.0f};
+    input.PushPointerDown(0, start);
+    Step();
+    input.PushPointerMove(0, start + Vec2{40.0f, 0.0f});  // past the threshold: the drag begins
+    Step();
+    ASSERT_EQ(journal.seen, std::vector<std::string>{std::string(events::kDisableClicks)});
+    const Vec3 before = panel->GetTransform().localPosition;
+    const Vec2 backdropBefore = hud.backdrop->GetComponent<UiRect>()->position;
+    input.PushPointerMove(0, start + Vec2{140.0f, -50.0f});  // 100 right, 50 up on the screen
+    Step();
+    const Vec3 after = panel->GetTransform().localPosition;
+    EXPECT_FLOAT_EQ(after.x - before.x, 100.0f * 0.009f);
+    EXPECT_FLOAT_EQ(after.y - before.y, 50.0f * 0.009f);  // the world's y is up: the nodes follow the finger
+    const Vec2 backdropAfter = hud.backdrop->GetComponent<UiRect>()->position;
+    EXPECT_FLOAT_EQ(backdropAfter.x - backdropBefore.x, -10.0f);
+    EXPECT_FLOAT_EQ(backdropAfter.y - backdropBefore.y, 5.0f);  // canvas y is down: against the drag
+    input.PushPointerUp(0, start + Vec2{140.0f, -50.0f});
+    Step();
+    EXPECT_EQ(journal.seen.back(), events::kEnableClicks);
+    EXPECT_NE(backdropStart, backdropAfter);
+}
+
+}  // namespace
+}  // namespace hb
