@@ -39,7 +39,7 @@ void ReadMember(const Json& object, const char* key, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         if (v.is_boolean()) out = v.get<bool>();
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        using I = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using I = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         if (v.is_number_integer()) {
             if (v.is_number_unsigned()) {
                 auto u = v.get<uint64_t>();

@@ -1,6 +1,7 @@
 #include "grid/GridGenerationController.h"
 
 #include <string>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "engine/Log.h"
@@ -112,6 +113,10 @@ const Template& GridGenerationController::TemplateFor(NodeTemplateKind kind) con
     return emptyNodePrefab;
 }
 
+Template& GridGenerationController::TemplateFor(NodeTemplateKind kind) {
+    return const_cast<Template&>(std::as_const(*this).TemplateFor(kind));
+}
+
 const Template& GridGenerationController::findOutWhatPrefabToChose(const HexModel& model) {
     return TemplateFor(NodeTypePlacer::findOutWhatPrefabToChose(*this, model, CurrentCoreChoice()));
 }
@@ -150,8 +155,11 @@ Object* GridGenerationController::InstantiateNodeFromHex(const HexModel& hexMode
 Object* GridGenerationController::CreateNode(NodeTemplateKind kind, Vec3 localPosition, Hex cell) {
     const Template& tmpl = TemplateFor(kind);
     if (!tmpl.build) {
-        Log::Error("GridGenerationController: no " + std::string(NodeTemplateKindName(kind)) + "; the node at " +
-                   cell.ToString() + " is not created");
+        const uint32_t bit = 1u << static_cast<uint32_t>(kind);
+        if ((missingTemplatesTold_ & bit) == 0)
+            Log::Error("GridGenerationController: no " + std::string(NodeTemplateKindName(kind)) +
+                       "; its nodes are not created (the first at " + cell.ToString() + ")");
+        missingTemplatesTold_ |= bit;
         return nullptr;
     }
     Object& node = GetWorld().Instantiate(tmpl);  // at the origin, its creation steps done

@@ -9,6 +9,8 @@
 // LevelAssembler, which run without a scene. The templates are set by the level
 // scene's builder.
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Template.h"
@@ -76,11 +78,14 @@ public:
 
     /// The template held in the field that `kind` names.
     const Template& TemplateFor(NodeTemplateKind kind) const;
+    Template& TemplateFor(NodeTemplateKind kind);
     /// What the core's template depends on, from the current story level.
     CoreTemplateChoice CurrentCoreChoice() const;
 
 private:
     Object* CreateNode(NodeTemplateKind kind, Vec3 localPosition, Hex cell);
+
+    uint32_t missingTemplatesTold_ = 0;  // one bit per NodeTemplateKind already logged
 };
 
 }  // namespace hb

@@ -113,6 +113,11 @@ Guid PlayerVirus::LastClickedNode() {
     return Game() ? Game()->GetLastClickedNode() : Guid{};
 }
 
+int PlayerVirus::Health() {
+    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalVirus()->currentVirusHealth : 0;
+    return Game() ? Game()->currentVirusHealth : 0;
+}
+
 int PlayerVirus::Power() {
     if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalPower(*SurvivalVirus()) : 1;
     return Game() ? Game()->GetPlayerVirusPower() : 1;

@@ -22,6 +22,8 @@ public:
     /// The last clicked node of the current mode's game state (empty id without one).
     static Guid LastClickedNode();
 
+    /// The virus's health in the current mode (0 without a game state).
+    static int Health();
     /// The power of one hack step in the current mode (at least 1).
     static int Power();
     /// The modifier added to a damaging node's record damage in the current mode.

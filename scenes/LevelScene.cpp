@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,8 @@
 #include "play/SpiderNodesController.h"
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/SceneCatalog.h"
+#include "persistence/LevelSO.h"
 
 namespace hb {
 
@@ -139,6 +142,31 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
         BuildLevelScene(w);
         if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
     });
+}
+
+LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
+                                     const std::function<void(World&)>& beforePlay, int maxTurns) {
+    Random::Seed(seed);
+    World world;
+    SceneCatalog::RegisterAll(world, templates);
+    RegisterLevelScene(world, templates);
+    world.Scenes().LoadScene(scenes::kStoryModeMap);
+    world.Frame(1.0f / 60.0f);
+    GameManager* game = GameManager::instance.Get();
+    if (game == nullptr) {
+        LevelBotResult none;
+        none.stuck = true;
+        none.ending = "no game state";
+        return none;
+    }
+    if (game->currentGameMode != GameMode::StoryEasy) game->currentGameMode = GameMode::Story;
+    game->setCurrentLevel(&level);
+    game->RecomputeVirusParams();
+    world.Scenes().LoadScene(scenes::kLevel);
+    world.Frame(1.0f / 60.0f);  // the generator builds the level, the nodes start
+    world.Frame(1.0f / 60.0f);  // the nodes created during the first frame start
+    if (beforePlay) beforePlay(world);
+    return LevelBot(world).Play(maxTurns);
 }
 
 }  // namespace hb

@@ -16,9 +16,15 @@
 // The managers come from the scene's Loader, created before this (SceneCatalog). The
 // HUD (LevelHud::Build) takes the container as its nodes panel.
 
+#include <cstdint>
+#include <functional>
+
+#include "play/LevelBot.h"
+
 namespace hb {
 
 class World;
+struct LevelSO;
 struct ManagerTemplates;
 
 inline constexpr const char* kLevelContainerName = "LevelContainer";
@@ -30,5 +36,13 @@ void BuildLevelScene(World& world);
 /// The whole "Level" scene: the Loader with `templates`, the logic above, and the HUD over
 /// the level container. Registers it under "Level" with `world`'s scene manager.
 void RegisterLevelScene(World& world, const ManagerTemplates& templates);
+
+/// One game of a story level played by the LevelBot, in a world of its own: the story map
+/// (for its Loader), then the level started as the map's start button does (the level
+/// made current, the virus recomputed) and the "Level" scene loaded and started. `seed`
+/// fixes the maze and every other draw. `beforePlay` runs once the level is generated and
+/// before the first tap. Uses the installed content database and the current data folder.
+LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
+                                     const std::function<void(World&)>& beforePlay = {}, int maxTurns = 5000);
 
 }  // namespace hb

@@ -26,6 +26,8 @@
 
 #include "server/AbilityCatalogue.h"
 #include "server/GameRules.h"
+#include "server/NicknamePolicy.h"
+#include "server/PlayerToken.h"
 #include "server/Store.h"
 
 namespace {
@@ -75,13 +77,27 @@ bool FillVaults(const std::string& url, std::string& error) {
     }
 }
 
-int Seed(Store& store, const AbilityCatalogue& catalogue, int count, const std::string& out, const std::string& url) {
-    GameRules rules(store, catalogue);
+int Seed(Store& store, int count, const std::string& out, const std::string& url) {
+    // Registered the way the server registers, but many to a transaction: seeding is not measured.
     std::ofstream file(out, std::ios::trunc);
-    for (int i = 0; i < count; ++i) {
-        RuleReply r = rules.Register("bench_" + std::to_string(i));
-        if (!r.Succeeded()) return Fail("cannot register bench_" + std::to_string(i) + ": " + std::string(r.status));
-        file << r.player->id << ' ' << r.token << '\n';
+    constexpr int kBatch = 500;
+    for (int first = 0; first < count; first += kBatch) {
+        std::vector<std::pair<int, std::string>> made;
+        StoreResult result = store.Run(TxMode::Write, [&](StoreSession& s) {
+            made.clear();
+            for (int i = first; i < std::min(count, first + kBatch); ++i) {
+                auto nickname = NicknamePolicy::Check("bench_" + std::to_string(i));
+                auto token = PlayerToken::Generate();
+                if (!nickname || !token) throw std::runtime_error("cannot make player " + std::to_string(i));
+                auto id = s.InsertPlayer({nickname->display, nickname->key, PlayerToken::Sha256Hex(*token),
+                                          GameRules::kStartingCurrency, 0});
+                if (!id) throw std::runtime_error("bench_" + std::to_string(i) + " exists already");
+                made.emplace_back(*id, *token);
+            }
+            return TxEnd::Commit;
+        });
+        if (!result.Ok()) return Fail("seeding failed: " + result.message);
+        for (const auto& [id, token] : made) file << id << ' ' << token << '\n';
     }
     std::string error;
     if (!FillVaults(url, error)) return Fail(error);
@@ -167,7 +183,7 @@ int main(int argc, char** argv) {
     StoreOptions options;
     auto store = OpenStore(args[1], options, error);
     if (!store) return Fail(error);
-    if (args[0] == "seed" && args.size() == 5) return Seed(*store, *catalogue, std::stoi(args[3]), args[4], args[1]);
+    if (args[0] == "seed" && args.size() == 5) return Seed(*store, std::stoi(args[3]), args[4], args[1]);
     if (args[0] == "purchase" && args.size() == 6)
         return Purchase(*store, *catalogue, args[3], std::stod(args[4]), std::stoi(args[5]));
     return Fail("unknown command or wrong argument count");

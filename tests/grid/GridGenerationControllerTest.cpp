@@ -57,7 +57,7 @@ protected:
         const ContentDatabase& content = *ContentDatabase::Get();
         for (int k = 0; k <= static_cast<int>(NodeTemplateKind::evidencePrefab); ++k) {
             const auto kind = static_cast<NodeTemplateKind>(k);
-            const_cast<Template&>(generator.TemplateFor(kind)) = NodeTemplates::ForTemplateKind(content, kind);
+            generator.TemplateFor(kind) = NodeTemplates::ForTemplateKind(content, kind);
         }
         generator.connectorPrefab = NodeTemplates::Connector();
         return generator;

@@ -1,0 +1,247 @@
+#include "play/LevelBot.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "grid/Hex.h"
+#include "play/AlertProximityController.h"
+#include "play/ConnectionController.h"
+#include "play/DisconnectionController.h"
+#include "play/PlayerVirus.h"
+
+namespace hb {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kTapsWithoutChangeBeforeStuck = 3;
+
+/// Hears the level end, as the result screen does.
+class LevelEndWatcher : public Component {
+public:
+    bool ended = false;
+    void Awake() override {
+        for (std::string_view e : {events::kLevelCompleteWithWin, events::kLevelCompleteWithLose,
+                                   events::kSurvivalLevelCompleteWithWin, events::kSurvivalLevelCompleteWithLose})
+            EventManager::StartListening(e, this, &LevelEndWatcher::OnEnd);
+    }
+    void OnEnd() { ended = true; }
+};
+
+/// What the player sees of the level: every node on the board and where it stands.
+struct Board {
+    std::vector<ConnectionController*> nodes;
+    std::unordered_map<Hex, size_t> byCell;
+    ConnectionController* core = nullptr;
+
+    explicit Board(const Object& container) {
+        for (Object* child : container.GetChildren()) {
+            if (child->IsDestroyRequested()) continue;
+            auto* node = child->GetComponent<ConnectionController>();
+            if (node == nullptr) continue;
+            byCell[Hex::FromWorld(child->GetTransform().localPosition)] = nodes.size();
+            nodes.push_back(node);
+            if (node->isCore) core = node;
+        }
+    }
+    Hex CellOf(const ConnectionController& n) const {
+        return Hex::FromWorld(n.GetObject().GetTransform().localPosition);
+    }
+    template <class Visit>
+    void ForNeighbours(const ConnectionController& n, Visit visit) const {
+        for (Hex h : CellOf(n).Neighbours())
+            if (auto it = byCell.find(h); it != byCell.end()) visit(it->second);
+    }
+};
+
+int StepsToHack(const ConnectionController& n) {
+    const int power = std::max(1, PlayerVirus::Power());
+    return n.nodeHealth <= 0 ? 0 : (n.nodeHealth + power - 1) / power;
+}
+
+bool IsOpen(const ConnectionController& n) { return n.isConnected() || n.isHacked(); }
+
+/// Suspicion points (and weighted health) of making `n` part of the way.
+double EntryCost(const ConnectionController& n) {
+    if (!n.IsSecurityNode()) return 1.0;
+    const int steps = StepsToHack(n);
+    double cost = 1.0 + 2.0 * steps + 1.5 * n.damageOnHackStep * steps;
+    // A spider hardens every node while it stands, a vampire weakens the virus.
+    if (n.isSpider || n.isVampire) cost += 3.0;
+    return cost;
+}
+
+/// The first tap of the cheapest way from the open part of the network to a node that
+/// `isGoal` accepts, or nullptr when none is reachable.
+template <class Goal>
+ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
+    const size_t n = board.nodes.size();
+    std::vector<double> dist(n, std::numeric_limits<double>::infinity());
+    std::vector<size_t> from(n, SIZE_MAX);
+    using Item = std::pair<double, size_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+    for (size_t i = 0; i < n; ++i) {
+        if (!board.nodes[i]->isAvailable()) continue;
+        dist[i] = EntryCost(*board.nodes[i]);
+        queue.push({dist[i], i});
+    }
+    while (!queue.empty()) {
+        auto [d, u] = queue.top();
+        queue.pop();
+        if (d > dist[u]) continue;
+        if (isGoal(*board.nodes[u])) {
+            size_t step = u;
+            while (from[step] != SIZE_MAX) step = from[step];
+            return board.nodes[step];
+        }
+        board.ForNeighbours(*board.nodes[u], [&](size_t v) {
+            const ConnectionController& next = *board.nodes[v];
+            if (IsOpen(next) || next.isAvailable()) return;
+            const double nd = d + EntryCost(next);
+            if (nd < dist[v]) {
+                dist[v] = nd;
+                from[v] = u;
+                queue.push({nd, v});
+            }
+        });
+    }
+    return nullptr;
+}
+
+/// A tap that heals the virus: a connected vulnerability to hack, or the way to one.
+ConnectionController* HealingTap(const Board& board, int health) {
+    for (ConnectionController* n : board.nodes)
+        if (n->hiddenHealth && n->isConnected() && n->damageOnHackStep < health) return n;
+    return FirstStepTowards(board, [](const ConnectionController& n) { return n.hiddenHealth && !n.isHacked(); });
+}
+
+}  // namespace
+
+ConnectionController* LevelBot::ChooseTap() const {
+    auto* alert = world_.FindObjectOfType<AlertProximityController>();
+    if (alert == nullptr) return nullptr;
+    const Board board(alert->GetObject());
+    const int health = PlayerVirus::Health();
+
+    // 1. A connected guard shuts everything around it: bring it down first.
+    ConnectionController* guard = nullptr;
+    for (ConnectionController* n : board.nodes)
+        if (n->IsBlockingOthers() && (guard == nullptr || StepsToHack(*n) < StepsToHack(*guard))) guard = n;
+    if (guard != nullptr) {
+        if (guard->damageOnHackStep >= health)
+            if (ConnectionController* heal = HealingTap(board, health); heal && heal != guard) return heal;
+        return guard;
+    }
+
+    // 2. The core: strike until it falls, healing first when its blows would end the virus.
+    if (board.core != nullptr && board.core->isConnected()) {
+        const int strikes = std::max(0, StepsToHack(*board.core) - 1);
+        if (health - strikes * board.core->damageOnHackStep <= 0)
+            if (ConnectionController* heal = HealingTap(board, health)) return heal;
+        return board.core;
+    }
+
+    // 3. The cheapest way to the core.
+    if (board.core != nullptr)
+        if (ConnectionController* step = FirstStepTowards(board, [](const ConnectionController& n) { return n.isCore; }))
+            return step;
+
+    // 4. Anything still open that is not a guard, then anything at all.
+    for (ConnectionController* n : board.nodes)
+        if (n->isAvailable() && !n->IsSecurityNode()) return n;
+    for (ConnectionController* n : board.nodes)
+        if (n->isAvailable()) return n;
+    return nullptr;
+}
+
+void LevelBot::Tap(ConnectionController& node) {
+    // Bring the node under the thumb: the middle of the screen, where only the drag
+    // surface lies, then press and release there.
+    Camera* camera = Camera::Main(world_);
+    if (camera == nullptr) return;
+    const Vec3 at = node.GetObject().GetWorldPosition();
+    Object& eye = camera->GetObject();
+    const Vec3 old = eye.GetWorldPosition();
+    eye.SetLocalPosition(eye.GetTransform().localPosition + Vec3{at.x - old.x, at.y - old.y, 0.0f});
+    const Vec2 centre = camera->WorldToScreen(at);
+    world_.GetInput().PushPointerDown(0, centre);
+    world_.GetInput().PushPointerUp(0, centre);
+    world_.Frame(kFrameSeconds);
+}
+
+LevelBotResult LevelBot::Play(int maxTurns) {
+    LevelBotResult result;
+    Object& watcherObject = world_.CreateObject("LevelBotWatcher");
+    auto& watcher = watcherObject.AddComponent<LevelEndWatcher>();
+    auto* alert = world_.FindObjectOfType<AlertProximityController>();
+    if (alert == nullptr) {
+        result.stuck = true;
+        result.ending = "no level";
+        return result;
+    }
+    const Ref<AlertProximityController> alertRef = alert;
+    const Ref<DisconnectionController> disconnection = alert->GetObject().GetComponent<DisconnectionController>();
+    Ref<ConnectionController> core;
+    for (Object* child : alert->GetObject().GetChildren())
+        if (auto* n = child->GetComponent<ConnectionController>(); n && n->isCore) core = n;
+
+    int unchanged = 0;
+    auto snapshot = [&] {
+        long long s = PlayerVirus::Health() * 1000003LL;
+        if (auto* a = alertRef.Get()) s += a->currentCircumspectionAlertPoints * 7919LL;
+        if (auto* d = disconnection.Get()) s += d->currentDisconnectionPoints * 104729LL;
+        for (Object* child : alertRef->GetObject().GetChildren())
+            if (auto* n = child->GetComponent<ConnectionController>())
+                s = s * 31 + static_cast<int>(n->state) * 5 + n->nodeHealth;
+        return s;
+    };
+    while (!watcher.ended && result.turns < maxTurns && alertRef) {
+        ConnectionController* next = ChooseTap();
+        if (next == nullptr) break;
+        const long long before = snapshot();
+        Tap(*next);
+        ++result.turns;
+        if (!watcher.ended && alertRef && snapshot() == before) {
+            if (++unchanged >= kTapsWithoutChangeBeforeStuck) break;
+        } else {
+            unchanged = 0;
+        }
+    }
+
+    result.healthLeft = PlayerVirus::Health();
+    if (auto* a = alertRef.Get()) {
+        result.alertEngaged = a->isDefenceEngaged;
+        result.alertPoints = a->currentCircumspectionAlertPoints;
+        result.alertBudget = a->maxCircumspectionAlertPoints;
+        result.nodes = a->nodesCount;
+    }
+    if (auto* d = disconnection.Get()) {
+        result.disconnectionPoints = d->currentDisconnectionPoints;
+        result.disconnectionBudget = d->maxDisconnectionPoints;
+    }
+    result.won = core && core->isHacked();
+    if (result.won) {
+        result.ending = "won";
+    } else if (watcher.ended) {
+        result.lost = true;
+        result.ending = result.alertEngaged && result.disconnectionPoints >= result.disconnectionBudget
+                            ? "lost by disconnection"
+                            : "lost by damage";
+    } else {
+        result.stuck = true;
+        result.ending = result.turns >= maxTurns ? "turn limit" : "stuck";
+    }
+    world_.Destroy(watcherObject);
+    return result;
+}
+
+}  // namespace hb

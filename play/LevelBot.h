@@ -1,0 +1,54 @@
+#pragma once
+// LevelBot: plays a started level scene the way a player does, one tap at a time through
+// the engine's pointer input (it centres the view on the node, as a player drags it under
+// a thumb, and taps there). It reads what a player sees on the board (states, figures,
+// node kinds) and never sets game state.
+//
+// Strategy, each turn:
+//   1. finish what was started: hack a connected guard (a connected security node shuts
+//      its neighbours until it falls);
+//   2. when the core is connected, hack it, first healing on a vulnerability when the
+//      remaining strikes of the core would end the virus;
+//   3. otherwise walk the cheapest way to the core: entering a plain node costs its
+//      connection (1 point of suspicion), a guard its connection, its hack steps (2 points
+//      each) and its damage; nodes that pay only money are left alone;
+//   4. with nothing better to do, connect any available node (never a guard).
+// A tap that changes nothing ends the game as stuck.
+
+#include <string>
+
+namespace hb {
+
+class ConnectionController;
+class World;
+
+struct LevelBotResult {
+    bool won = false;        ///< the core fell
+    bool lost = false;       ///< the level was lost (health, or the disconnection countdown)
+    bool stuck = false;      ///< no useful tap was left, or the turn limit was reached
+    int turns = 0;           ///< taps made
+    int healthLeft = 0;      ///< the virus's health when the game ended
+    bool alertEngaged = false;
+    int alertPoints = 0;     ///< the suspicion count reached
+    int alertBudget = 0;
+    int disconnectionPoints = 0;
+    int disconnectionBudget = 0;
+    int nodes = 0;           ///< node objects of the level when it was counted
+    std::string ending;      ///< "won", "lost by damage", "lost by disconnection", "stuck", ...
+};
+
+class LevelBot {
+public:
+    /// `world` holds a level scene whose start steps have run (the level is generated).
+    explicit LevelBot(World& world) : world_(world) {}
+
+    LevelBotResult Play(int maxTurns = 5000);
+
+private:
+    ConnectionController* ChooseTap() const;
+    void Tap(ConnectionController& node);
+
+    World& world_;
+};
+
+}  // namespace hb

@@ -1,0 +1,235 @@
+// hexbreach-tool play: story levels played headless by the level bot, many games each,
+// with the win rate, the taps, the health left and the alert reached per level: the
+// balance instrument of the campaign.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
+#include "scenes/LevelScene.h"
+#include "scenes/ManagerTemplates.h"
+#include "tools/ToolCommand.h"
+
+namespace hb::tool {
+namespace {
+
+struct PlayOptions {
+    bool help = false;
+    bool all = false;
+    std::optional<int> levelId;
+    uint64_t seed = 1;
+    int games = 20;
+    int maxTurns = 5000;
+    bool verbose = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::string error;
+};
+
+std::optional<long long> ParseInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0') return std::nullopt;
+    return v;
+}
+
+PlayOptions ParseOptions(const std::vector<std::string>& args) {
+    PlayOptions o;
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& a = args[i];
+        auto number = [&](const char* name, long long min, long long max) -> std::optional<long long> {
+            if (i + 1 >= args.size()) {
+                o.error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            auto v = ParseInteger(args[++i]);
+            if (!v || *v < min || *v > max) {
+                o.error = std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
+                          std::to_string(max);
+                return std::nullopt;
+            }
+            return v;
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--all") {
+            o.all = true;
+        } else if (a == "--level") {
+            if (auto v = number("--level", -1000000, 1000000)) o.levelId = static_cast<int>(*v);
+        } else if (a == "--seed") {
+            if (auto v = number("--seed", 0, 1LL << 62)) o.seed = static_cast<uint64_t>(*v);
+        } else if (a == "--games") {
+            if (auto v = number("--games", 1, 100000)) o.games = static_cast<int>(*v);
+        } else if (a == "--max-turns") {
+            if (auto v = number("--max-turns", 1, 1000000)) o.maxTurns = static_cast<int>(*v);
+        } else if (a == "--content") {
+            if (i + 1 >= args.size())
+                o.error = "--content needs a value";
+            else
+                Files::SetResourcePath(args[++i]);
+        } else if (a == "--data-dir") {
+            if (i + 1 >= args.size())
+                o.error = "--data-dir needs a value";
+            else
+                o.dataDir = args[++i];
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else {
+            o.error = "unknown option '" + a + "'";
+        }
+    }
+    if (o.error.empty() && !o.help && o.all == o.levelId.has_value()) o.error = "give either --level ID or --all";
+    return o;
+}
+
+void PrintHelp() {
+    std::printf(
+        "Usage: hexbreach-tool play (--level ID | --all) [--seed S] [--games N]\n\n"
+        "Plays story levels headless with the level bot (taps through the game's own\n"
+        "pointer input) and prints, per level: the win rate, the taps of a game, the\n"
+        "health left after a win, how often the security alert was reached and the\n"
+        "suspicion count against its budget. Game g of level L uses seed S + 1000 L + g,\n"
+        "so a run is reproducible.\n\nOptions:\n"
+        "  --level ID       one story level\n"
+        "  --all            every story level, in the content's order\n"
+        "  --seed S         base seed (default 1)\n"
+        "  --games N        games per level (default 20)\n"
+        "  --max-turns N    taps before a game counts as stuck (default 5000)\n"
+        "  --verbose        one line per game\n"
+        "  --content DIR    content folder (default: %s)\n"
+        "  --data-dir DIR   save files to play with (default: a fresh temporary folder,\n"
+        "                   so the player's own saves are never touched)\n",
+        Files::ResourcePath().string().c_str());
+}
+
+/// A temporary data folder, removed with its content when the run ends.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-play-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDataFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct LevelStats {
+    int games = 0;
+    int wins = 0;
+    long long turns = 0;
+    long long healthLeftOnWins = 0;
+    int alerts = 0;
+    long long alertPoints = 0;
+    long long alertBudget = 0;
+    int nodes = 0;
+    std::map<std::string, int> endings;
+};
+
+int RunPlay(const std::vector<std::string>& args) {
+    PlayOptions o = ParseOptions(args);
+    if (o.help) {
+        PrintHelp();
+        return 0;
+    }
+    if (!o.error.empty()) {
+        std::fprintf(stderr, "play: %s (see --help)\n", o.error.c_str());
+        return 2;
+    }
+    Log::SetConsoleLevel(o.verbose ? LogLevel::Error : LogLevel::Error);
+
+    ScratchDataFolder scratch;
+    if (o.dataDir) {
+        Files::SetPersistentDataPath(*o.dataDir);
+    } else if (scratch.Path().empty()) {
+        std::fprintf(stderr, "play: cannot make a temporary data folder\n");
+        return 1;
+    } else {
+        Files::SetPersistentDataPath(scratch.Path());
+    }
+    Preferences::Reload();
+
+    ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
+    for (const ContentError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    if (!loaded.database) {
+        std::fprintf(stderr, "play: no content in %s\n", Files::ResourcePath().string().c_str());
+        return 1;
+    }
+    ContentDatabase::Install(std::move(loaded.database));
+    ContentDatabase& content = *ContentDatabase::Get();
+
+    std::vector<LevelSO*> levels;
+    if (o.all) {
+        levels = content.Levels().allGameLevels;
+    } else if (LevelSO* level = content.FindLevel(*o.levelId)) {
+        levels.push_back(level);
+    } else {
+        std::fprintf(stderr, "play: no story level with id %d\n", *o.levelId);
+        return 1;
+    }
+
+    const ManagerTemplates templates = ManagerTemplates::Game();
+    std::printf("%-6s %-4s %-6s %-6s %-6s %-7s %-7s %-7s %-7s %-11s %s\n", "level", "act", "nodes", "games", "wins",
+                "win%", "taps", "health", "alert%", "suspicion", "endings");
+    int unwinnable = 0;
+    for (LevelSO* level : levels) {
+        LevelStats stats;
+        for (int g = 0; g < o.games; ++g) {
+            const uint64_t seed = o.seed + 1000ULL * static_cast<uint64_t>(level->id < 0 ? 0 : level->id) +
+                                  static_cast<uint64_t>(g);
+            const LevelBotResult r = PlayStoryLevelWithBot(*level, seed, templates, {}, o.maxTurns);
+            ++stats.games;
+            stats.wins += r.won;
+            stats.turns += r.turns;
+            if (r.won) stats.healthLeftOnWins += r.healthLeft;
+            stats.alerts += r.alertEngaged;
+            stats.alertPoints += r.alertPoints;
+            stats.alertBudget += r.alertBudget;
+            stats.nodes = r.nodes;
+            ++stats.endings[r.ending];
+            if (o.verbose)
+                std::printf("  level %d game %d seed %llu: %s after %d taps, health %d, suspicion %d/%d%s\n",
+                            level->id, g, static_cast<unsigned long long>(seed), r.ending.c_str(), r.turns,
+                            r.healthLeft, r.alertPoints, r.alertBudget, r.alertEngaged ? ", alert" : "");
+        }
+        std::string endings;
+        for (const auto& [ending, count] : stats.endings) {
+            if (!endings.empty()) endings += ", ";
+            endings += ending + " " + std::to_string(count);
+        }
+        const double n = stats.games;
+        char suspicion[32];
+        std::snprintf(suspicion, sizeof suspicion, "%.1f/%.1f", stats.alertPoints / n, stats.alertBudget / n);
+        std::printf("%-6d %-4d %-6d %-6d %-6d %-7.1f %-7.1f %-7s %-7.1f %-11s %s%s\n", level->id, level->actId,
+                    stats.nodes, stats.games, stats.wins, 100.0 * stats.wins / n, stats.turns / n,
+                    stats.wins ? std::to_string(stats.healthLeftOnWins / stats.wins).c_str() : "-",
+                    100.0 * stats.alerts / n, suspicion, endings.c_str(), level->isAlwaysVictory ? " (always victory)" : "");
+        unwinnable += stats.wins == 0;
+    }
+    if (unwinnable > 0) std::printf("%d level(s) never won by the bot\n", unwinnable);
+    return 0;
+}
+
+}  // namespace
+
+HB_TOOL_COMMAND(play, "play", "play story levels headless with the level bot and print balance figures", RunPlay);
+
+}  // namespace hb::tool
