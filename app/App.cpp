@@ -15,6 +15,8 @@
 #include "engine/World.h"
 #include "engine/platform/Platform.h"
 #include "persistence/ContentDatabase.h"
+#include "scenes/LevelScene.h"
+#include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 
 namespace hb {
@@ -81,6 +83,10 @@ int App::Run() {
     }
     if (options_.contentDir) Files::SetResourcePath(*options_.contentDir);
     if (options_.seed) Random::Seed(*options_.seed);
+    // A save interrupted by a crash or power cut leaves its temporary behind; the saves
+    // themselves are whole (old or new), so the leftovers are only clutter.
+    if (int stale = Files::RemoveStaleTemporaries(Files::PersistentDataPath()); stale > 0)
+        Log::Info("removed " + std::to_string(stale) + " unfinished save temporaries");
 
     const std::filesystem::path contentDir = Files::ResourcePath();
     std::error_code ec;
@@ -94,6 +100,7 @@ int App::Run() {
 
     World world;
     SceneCatalog::RegisterAll(world);
+    RegisterLevelScene(world, ManagerTemplates::Game());  // the level's own builder over the catalogue's
     if (!world.Scenes().HasScene(options_.scene)) {
         std::fprintf(stderr, "hexbreach: no scene named \"%s\"\n", options_.scene.c_str());
         return 2;
@@ -118,7 +125,7 @@ int App::Run() {
     // otherwise frames take the time they really took, and without a window to wait
     // on the loop keeps to about 60 frames a second on its own.
     using Clock = std::chrono::steady_clock;
-    const bool fixedStep = options_.headless;
+    const bool fixedStep = options_.headless || options_.fixedStep;
     auto previous = Clock::now();
     uint64_t frames = 0;
     while (!options_.frames || frames < *options_.frames) {

@@ -19,6 +19,7 @@ class World;
 
 struct AppOptions {
     bool headless = false;
+    bool fixedStep = false;  ///< step a fixed 1/60 s per frame even with a window (screenshots)
     std::optional<uint64_t> frames;              ///< run this many frames, then exit
     std::optional<std::filesystem::path> dataDir;     ///< persistent data folder
     std::optional<std::filesystem::path> contentDir;  ///< read-only content folder

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +156,34 @@ std::optional<std::string> WriteTextAtomic(const fs::path& file, std::string_vie
     ::close(dirFd);
     if (syncResult != 0) return ErrnoText("cannot flush folder", folder, syncErr);
     return std::nullopt;
+}
+
+int RemoveStaleTemporaries(const fs::path& folder) {
+    // Temporaries are ".<name>.<pid>.<counter>.tmp"; one whose writer is still running
+    // (another copy of the game) is left alone.
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 6 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+        const std::string stem = name.substr(0, name.size() - 4);
+        const size_t counterDot = stem.rfind('.');
+        if (counterDot == std::string::npos || counterDot == 0) continue;
+        const size_t pidDot = stem.rfind('.', counterDot - 1);
+        if (pidDot == std::string::npos || pidDot == 0) continue;
+        const std::string pidText = stem.substr(pidDot + 1, counterDot - pidDot - 1);
+        const std::string counterText = stem.substr(counterDot + 1);
+        auto allDigits = [](const std::string& t) {
+            return !t.empty() && t.size() < 12 && t.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (!allDigits(pidText) || !allDigits(counterText)) continue;
+        const long pid = std::stol(pidText);
+        if (pid == static_cast<long>(::getpid())) continue;
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        std::error_code rmEc;
+        if (fs::remove(it->path(), rmEc)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace Files

@@ -32,6 +32,10 @@ bool Exists(const std::filesystem::path& file);
 /// created readable by its owner only. Safe to call from several threads at once
 /// (the last rename wins).
 std::optional<std::string> WriteTextAtomic(const std::filesystem::path& file, std::string_view text);
+
+/// Deletes the temporaries that writers killed mid-write left in `folder` (never those of a
+/// writer that is still running). Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
 }  // namespace Files
 
 }  // namespace hb

@@ -326,6 +326,11 @@ private:
                 s->second(*m, name);
             } else if (m.key() == "mapMessages") {
                 ReadMapMessages(*m);
+            } else if (m.key() == "circumspectionShieldValue") {
+                if (m->is_number_integer() && m->get<int64_t>() > 0 && m->get<int64_t>() <= 1000)
+                    r.circumspectionShieldValue = m->get<int>();
+                else
+                    Error(f, name, "should be a whole number of charges from 1 to 1000");
             } else {
                 Error(f, "", "unknown member \"" + m.key() + "\"");
             }

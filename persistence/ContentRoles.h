@@ -48,6 +48,9 @@ struct ContentRoles {
     DialogSO* consoleDialog = nullptr;
 
     std::vector<MapMessageRole> mapMessages;
+
+    /// Charges the circumspection shield gets each time it is used in a level.
+    int circumspectionShieldValue = 3;
 };
 
 }  // namespace hb

@@ -97,7 +97,7 @@ Canvas& MakeCanvas(World& world, const char* name, int order) {
 Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* icon,
            Color color, const Label& label) {
     Object& panel = Ui(world, &hud, name, anchor, position, size);
-    Picture(panel, "panel", kWhite);
+    Picture(panel, "panel", kWhite).preserveAspect = false;
     const float iconSize = size.y - 30.0f;
     Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, kWhite);
     const float textLeft = 30.0f + iconSize;
@@ -110,7 +110,7 @@ Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 positi
 
 Object& ZoomButton(World& world, Object& hud, const char* name, Vec2 position, const char* icon) {
     Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, position, {120.0f, 120.0f});
-    Picture(o, "button", kWhite, true);
+    Picture(o, "button", kWhite, true).preserveAspect = false;
     o.AddComponent<Button>();
     Picture(Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f}), icon, kWhite);
     return o;

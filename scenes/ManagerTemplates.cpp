@@ -30,9 +30,9 @@ ManagerTemplates ManagerTemplates::Game() {
     ManagerTemplates t;
     t.gameManager = Template{"GameManager", [](Object& o) {
                                  GameManager& gm = o.AddComponent<GameManager>();
-                                 gm.circumspectionShieldValue = kCircumspectionShieldCharges;
                                  ContentDatabase* db = ContentDatabase::Get();
                                  if (!db) return;
+                                 gm.circumspectionShieldValue = db->Roles().circumspectionShieldValue;
                                  gm.allGameLevelsSO = &db->Levels();
                                  gm.allDialogsSO = &db->Dialogs();
                                  gm.allAbilitiesSO = &db->Abilities();

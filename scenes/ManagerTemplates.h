@@ -29,9 +29,6 @@ struct ManagerTemplates {
     void ApplyTo(Loader& loader) const;
 };
 
-/// Charges the circumspection shield gets each time it is used.
-inline constexpr int kCircumspectionShieldCharges = 3;
-
 /// Creates the scene's Loader object from `templates`; the missing managers exist when
 /// this returns. Call it first in a scene builder, before any other object.
 Object& CreateLoader(World& world, const ManagerTemplates& templates);

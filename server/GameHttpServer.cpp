@@ -8,11 +8,11 @@
 #include <cmath>
 #include <thread>
 
-#include "net/ServerResponseDTO.h"
 #include "server/FormReader.h"
 #include "server/GameRules.h"
 #include "server/PlayerToken.h"
 #include "server/RateLimiter.h"
+#include "server/ReplyWriter.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
 #include "server/WebAssets.h"
@@ -81,23 +81,20 @@ std::string_view WordForHttpStatus(int code) {
     }
 }
 
-Json EnvelopeOf(const RuleReply& r) {
-    ServerResponseDTO dto;
-    dto.status = std::string(r.status);
-    if (r.player) dto.playerData = *r.player;
-    dto.allUsers = r.users;
-    dto.allAbilities = r.abilities;
-    Json j;
-    to_json(j, dto);
-    // The registration reply is the only one that ever carries the token.
-    if (!r.token.empty()) j["playerData"]["token"] = r.token;
-    return j;
-}
-
 void SendEnvelope(httplib::Response& res, const RuleReply& r) {
     tNotes.word = r.status;
     tNotes.detail = r.detail;
-    SendJson(res, r.httpStatus, EnvelopeOf(r));
+    res.status = r.httpStatus;
+    SetCommonHeaders(res);
+    res.set_content(ReplyWriter::Envelope(r), "application/json");
+}
+
+/// A refusal that no rule made (rate limit, body too large, unknown route, a fault).
+void SendRefusal(httplib::Response& res, int httpStatus, std::string_view word) {
+    RuleReply r;
+    r.httpStatus = httpStatus;
+    r.status = word;
+    SendEnvelope(res, r);
 }
 
 RuleReply BadForm(const FormReader& form) {
@@ -167,8 +164,7 @@ void GameHttpServer::AddRoutes() {
         bool probe = route == Route::Health || route == Route::Metrics;
         if (!probe && !limiter_->Allow(req.remote_addr, tNotes.start)) {
             res.set_header("Retry-After", "1");
-            tNotes.word = status::kRateLimited;
-            SendJson(res, 429, Json{{"status", status::kRateLimited}});
+            SendRefusal(res, 429, status::kRateLimited);
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -196,10 +192,7 @@ void GameHttpServer::AddRoutes() {
         // A route's own body stays; only bare library errors (404, 413, ...) get an envelope.
         // The random-enemy reply has no envelope: an empty body there means "nobody".
         if (!res.body.empty() || RouteOfPath(req.path) == Route::GetRandomUser) return;
-        std::string_view word = WordForHttpStatus(res.status);
-        tNotes.word = word;
-        SetCommonHeaders(res);
-        res.set_content(DumpJson(Json{{"status", word}}, false), "application/json");
+        SendRefusal(res, res.status, WordForHttpStatus(res.status));
     });
 
     http.set_exception_handler([this](const Request&, Response& res, std::exception_ptr ep) {
@@ -211,8 +204,7 @@ void GameHttpServer::AddRoutes() {
         } catch (...) {
         }
         log_.Write(LogSeverity::Error, "route failed", {{"error", what}});
-        tNotes.word = status::kError;
-        SendJson(res, 500, Json{{"status", status::kError}});
+        SendRefusal(res, 500, status::kError);
     });
 
     // -- the game's reads
@@ -242,9 +234,7 @@ void GameHttpServer::AddRoutes() {
         tNotes.detail = r.detail;
         res.status = r.httpStatus;
         if (r.player) {
-            Json j;
-            to_json(j, *r.player);
-            res.set_content(DumpJson(j, false), "application/json");
+            res.set_content(ReplyWriter::Player(*r.player), "application/json");
         } else {
             res.set_content("", "text/plain");  // nobody to raid: the game reads an empty reply as "no enemy"
         }
@@ -252,7 +242,7 @@ void GameHttpServer::AddRoutes() {
 
     http.Get("/topten", [this](const Request&, Response& res) { SendEnvelope(res, rules_.TopTen()); });
 
-    const std::string catalogueBody = DumpJson(EnvelopeOf(rules_.AllAbilities()), false);
+    const std::string catalogueBody = ReplyWriter::Envelope(rules_.AllAbilities());
     http.Get("/getAllAbilities", [catalogueBody](const Request&, Response& res) {
         tNotes.word = status::kSuccess;
         res.status = 200;

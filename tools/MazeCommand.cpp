@@ -335,9 +335,10 @@ std::string Svg(const GridGenerationData& d, uint64_t seed, bool survival) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     const float margin = Hex::RADIUS + 1.0f;
-    const float w = (maxX - minX + 2 * margin) * kPixelsPerUnit, h = (maxY - minY + 2 * margin) * kPixelsPerUnit + 40;
+    const float w = std::max((maxX - minX + 2 * margin) * kPixelsPerUnit, 620.0f);
+    const float h = (maxY - minY + 2 * margin) * kPixelsPerUnit + 50;
     // Plane y points up, the picture's y down.
-    auto px = [&](Vec2 p) { return Vec2{(p.x - minX + margin) * kPixelsPerUnit, (maxY - p.y + margin) * kPixelsPerUnit + 40}; };
+    auto px = [&](Vec2 p) { return Vec2{(p.x - minX + margin) * kPixelsPerUnit, (maxY - p.y + margin) * kPixelsPerUnit + 50}; };
     std::ostringstream out;
     out.setf(std::ios::fixed);
     out.precision(1);
@@ -367,6 +368,15 @@ std::string Svg(const GridGenerationData& d, uint64_t seed, bool survival) {
         out << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" fill=\""
             << (m->nodeType == NodeType::Start || m->nodeType == NodeType::Core ? "#10161e" : "#ffffff") << "\">"
             << label << "</text>\n";
+    }
+    out << "</g>\n<g font-family=\"monospace\" font-size=\"12\" fill=\"#c8d2dc\">\n";
+    const NodeType legend[] = {NodeType::Start, NodeType::Core, NodeType::Empty, NodeType::Security,
+                               NodeType::Vuln, NodeType::Resource, NodeType::Evidence};
+    float x = 10;
+    for (NodeType type : legend) {
+        out << "<rect x=\"" << x << "\" y=\"31\" width=\"10\" height=\"10\" fill=\"" << Fill(type) << "\"/>"
+            << "<text x=\"" << x + 14 << "\" y=\"40\">" << Letter(type) << " " << NodeTypeName(type) << "</text>\n";
+        x += 14 + 8.0f * static_cast<float>(NodeTypeName(type).size() + 2) + 10;
     }
     out << "</g>\n</svg>\n";
     return out.str();

@@ -123,5 +123,21 @@ TEST(FilesTest, FoldersFollowSettingsAndDefaults) {
     Files::SetResourcePath({});
 }
 
+TEST(FilesTest, StaleTemporariesOfDeadWritersAreRemovedOthersKept) {
+    test::TempFolder dir;
+    // A pid far above any live process stands for a writer killed mid-save.
+    const std::filesystem::path dead = dir.Path() / ".levels_data.json.999999999.3.tmp";
+    const std::filesystem::path mine = dir.Path() / (".player_data.json." + std::to_string(::getpid()) + ".0.tmp");
+    const std::filesystem::path save = dir.Path() / "levels_data.json";
+    const std::filesystem::path lookalike = dir.Path() / ".notes.tmp";
+    for (const auto& p : {dead, mine, save, lookalike}) ASSERT_FALSE(Files::WriteTextAtomic(p, "{}"));
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir.Path()), 1);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(mine));
+    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
+}
+
 }  // namespace
 }  // namespace hb

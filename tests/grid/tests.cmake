@@ -5,3 +5,8 @@ if(TARGET test_grid)
   target_sources(test_grid PRIVATE ${HB_GRID_REFERENCE_SRCS})
   target_include_directories(test_grid PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 endif()
+
+# The maze command's suite runs the tool itself.
+if(TARGET test_grid AND TARGET hexbreach-tool)
+  add_dependencies(test_grid hexbreach-tool)
+endif()

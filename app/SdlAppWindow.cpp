@@ -1,0 +1,100 @@
+#include "app/SdlAppWindow.h"
+
+#include <cstdio>
+
+#include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/ui/UiRaycast.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
+#include "play/LevelBot.h"
+
+namespace hb {
+
+// --- the window ---
+
+std::unique_ptr<AppWindow> SdlAppWindow::Open(const WindowOptions& options) {
+    SdlWindow::Options o;
+    o.width = options.width;
+    o.height = options.height;
+    o.fullscreen = options.fullscreen;
+    o.software = options.software;
+    std::string error;
+    auto window = SdlWindow::Open(o, &error);
+    if (!window) {
+        Log::Error("no window: " + error);
+        return nullptr;
+    }
+    return std::unique_ptr<AppWindow>(new SdlAppWindow(std::move(window), options.language));
+}
+
+SdlAppWindow::SdlAppWindow(std::unique_ptr<SdlWindow> window, std::optional<std::string> language)
+    : window_(std::move(window)), language_(std::move(language)) {}
+SdlAppWindow::~SdlAppWindow() = default;
+
+void SdlAppWindow::Attach(World& world) {
+    world.SetRenderer(&window_->GetRenderer());
+    ui::InstallUiRaycaster(world);
+    if (language_) Preferences::SetString(prefs::kPlayerLanguage, *language_);
+}
+
+bool SdlAppWindow::PumpEvents(World& world) { return window_->PumpEvents(world.GetInput()); }
+
+void SdlAppWindow::Present(World&) {}  // the renderer shows each frame as it draws it
+
+// --- the screenshot ---
+
+ScreenshotWindow::ScreenshotWindow(ScreenshotOptions options) : options_(std::move(options)) {
+    renderer_ = std::make_unique<OffscreenRenderer>(options_.width, options_.height);
+}
+
+ScreenshotWindow::~ScreenshotWindow() = default;
+
+void ScreenshotWindow::Attach(World& world) {
+    world.SetRenderer(renderer_.get());
+    ui::InstallUiRaycaster(world);
+    // Before the first scene: GameManager reads the language when it is created.
+    if (options_.language) Preferences::SetString(prefs::kPlayerLanguage, *options_.language);
+}
+
+bool ScreenshotWindow::PumpEvents(World& world) {
+    if (prepared_) return true;
+    prepared_ = true;
+    if (!options_.levelId) return true;
+    GameManager* game = GameManager::instance.Get();
+    const ContentDatabase* content = ContentDatabase::Get();
+    LevelSO* level = content ? content->FindLevel(*options_.levelId) : nullptr;
+    if (!game || !level) {
+        Log::Error("--level: no story level " + std::to_string(*options_.levelId));
+        return true;
+    }
+    game->setCurrentLevel(level);
+    game->RecomputeVirusParams();
+    world.Scenes().LoadScene(scenes::kLevel);
+    return true;
+}
+
+void ScreenshotWindow::Present(World& world) {
+    ++frames_;
+    if (frames_ == 2 && options_.playTurns > 0) LevelBot(world).Play(options_.playTurns);
+    if (*options_.written || frames_ < options_.frames) return;
+    if (!renderer_->Ok()) {
+        std::fprintf(stderr, "hexbreach: the offscreen renderer does not start\n");
+        return;
+    }
+    if (auto error = renderer_->SavePng(options_.file)) {
+        std::fprintf(stderr, "hexbreach: %s\n", error->c_str());
+        return;
+    }
+    *options_.written = true;
+    std::printf("hexbreach: wrote %s (%dx%d)\n", options_.file.c_str(), options_.width, options_.height);
+}
+
+}  // namespace hb

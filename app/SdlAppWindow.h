@@ -1,0 +1,69 @@
+#pragma once
+// The app's two presentation surfaces on the SDL back end:
+//   SdlAppWindow      the game's window (resizable, F11 full screen, mouse and touch);
+//   ScreenshotWindow  no window: draws offscreen and writes one PNG after N frames
+//                     (--screenshot), optionally after the level bot played some taps.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/App.h"
+
+namespace hb {
+
+class OffscreenRenderer;
+class SdlWindow;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool software = false;
+    std::optional<std::string> language;  ///< "EN" or "RU": the game's language from now on
+};
+
+class SdlAppWindow final : public AppWindow {
+public:
+    /// Opens the window, or returns nullptr (logged) when there is no display.
+    static std::unique_ptr<AppWindow> Open(const WindowOptions& options);
+    ~SdlAppWindow() override;
+    void Attach(World& world) override;
+    bool PumpEvents(World& world) override;
+    void Present(World& world) override;
+
+private:
+    SdlAppWindow(std::unique_ptr<SdlWindow> window, std::optional<std::string> language);
+    std::unique_ptr<SdlWindow> window_;
+    std::optional<std::string> language_;
+};
+
+struct ScreenshotOptions {
+    std::filesystem::path file;
+    int width = 1920;
+    int height = 1080;
+    uint64_t frames = 60;               ///< the picture is taken after this many frames
+    std::optional<std::string> language;  ///< "EN" or "RU"
+    std::optional<int> levelId;         ///< story level to open (the "Level" scene)
+    int playTurns = 0;                  ///< taps the level bot makes before the picture
+    std::shared_ptr<bool> written = std::make_shared<bool>(false);  ///< set once the file is written
+};
+
+class ScreenshotWindow final : public AppWindow {
+public:
+    explicit ScreenshotWindow(ScreenshotOptions options);
+    ~ScreenshotWindow() override;
+    void Attach(World& world) override;
+    bool PumpEvents(World& world) override;
+    void Present(World& world) override;
+
+private:
+    ScreenshotOptions options_;
+    std::unique_ptr<OffscreenRenderer> renderer_;
+    uint64_t frames_ = 0;
+    bool prepared_ = false;
+};
+
+}  // namespace hb
