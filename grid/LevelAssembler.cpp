@@ -84,14 +84,30 @@ std::vector<NodePlacement> PlanMaze(GridGenerationData& data, const CoreTemplate
     }
 
     // Then the templates, in creation order: that is what hands out the spider and
-    // vampire counters.
-    std::vector<NodePlacement> out;
-    out.reserve(order.size());
+    // vampire counters. The models are read in list order and the placements written
+    // where they belong, so that large levels are walked through memory in sequence.
+    struct Cell {
+        NodeType type;
+        int32_t level;
+    };
+    std::vector<Cell> cells;
+    cells.reserve(remaining.size());
+    for (const HexModelPtr& model : remaining) cells.push_back({model->nodeType, model->nodeLevel});
+    std::vector<NodeTemplateKind> kinds;
+    kinds.reserve(order.size());
     for (const int32_t index : order) {
-        HexModelPtr& model = remaining[static_cast<size_t>(index)];
-        const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(data, *model, core);
-        const Vec3 position = (model->hex + offsetHex).ToWorld();
-        out.push_back({std::move(model), kind, position});  // the list is emptied anyway
+        const Cell& cell = cells[static_cast<size_t>(index)];
+        kinds.push_back(NodeTypePlacer::findOutWhatPrefabToChose(data, cell.type, cell.level, core));
+    }
+    std::vector<int32_t> rank(order.size());
+    for (size_t j = 0; j < order.size(); ++j) rank[static_cast<size_t>(order[j])] = static_cast<int32_t>(j);
+
+    std::vector<NodePlacement> out(order.size());
+    for (size_t i = 0; i < remaining.size(); ++i) {
+        NodePlacement& p = out[static_cast<size_t>(rank[i])];
+        p.localPosition = (remaining[i]->hex + offsetHex).ToWorld();
+        p.templateKind = kinds[static_cast<size_t>(rank[i])];
+        p.model = std::move(remaining[i]);  // the list is emptied anyway
     }
     remaining.clear();
     return out;

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "grid/HexBitSet.h"
 #include "grid/RoundHalfToEven.h"
 
 namespace hb {
@@ -89,14 +90,15 @@ void MazeGenerator::AddWantedCountNodes(int wantedCount) {
 
 void MazeGenerator::calculateConnectors() {
     // Every adjacent pair is met from both ends; the link kept is the one met first,
-    // from the end that comes first in set order.
+    // from the end that comes first in set order: a neighbour not walked yet.
     d_.connectors.clear();
+    HexBitSet walked(MazeBox(d_));
     for (Hex h : d_.inMaze) {
-        const int order = d_.inMaze.OrderKey(h);
         for (Hex dir : Hex::AXIAL_DIRECTIONS) {
-            const int other = d_.inMaze.OrderKey(h + dir);
-            if (other > order) d_.connectors.emplace_back(h - d_.startNodeHex, h + dir - d_.startNodeHex);
+            const Hex n = h + dir;
+            if (d_.inMaze.Contains(n) && !walked.Contains(n)) d_.connectors.emplace_back(h - d_.startNodeHex, n - d_.startNodeHex);
         }
+        walked.Add(h);
     }
 }
 

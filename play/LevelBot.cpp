@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "grid/Hex.h"
+#include "play/AlertEventController.h"
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
 #include "play/DisconnectionController.h"
@@ -124,6 +125,23 @@ ConnectionController* HealingTap(const Board& board, int health) {
     return FirstStepTowards(board, [](const ConnectionController& n) { return n.hiddenHealth && !n.isHacked(); });
 }
 
+/// A tap that only spends suspicion: a hack step that cannot hurt, or a plain connection.
+ConnectionController* HarmlessTap(const Board& board) {
+    for (ConnectionController* n : board.nodes)
+        if (n->isConnected() && !n->IsEmpty() && !n->isCore && !n->IsSecurityNode() && n->damageOnHackStep <= 0)
+            return n;
+    for (ConnectionController* n : board.nodes)
+        if (n->isAvailable() && !n->IsSecurityNode() && !n->isCore) return n;
+    return nullptr;
+}
+
+/// Health the virus loses bringing `n` down from where it stands.
+int DamageToHack(const ConnectionController& n) {
+    const int steps = StepsToHack(n);
+    // The core's last step strikes no more.
+    return n.damageOnHackStep * (n.isCore ? std::max(0, steps - 1) : steps);
+}
+
 }  // namespace
 
 ConnectionController* LevelBot::ChooseTap() const {
@@ -131,6 +149,11 @@ ConnectionController* LevelBot::ChooseTap() const {
     if (alert == nullptr) return nullptr;
     const Board board(alert->GetObject());
     const int health = PlayerVirus::Health();
+    auto healFirst = [&](const ConnectionController& risky) -> ConnectionController* {
+        if (health - DamageToHack(risky) > 0) return nullptr;
+        ConnectionController* heal = HealingTap(board, health);
+        return heal != &risky ? heal : nullptr;
+    };
 
     // 1. A connected guard shuts everything around it: bring it down first.
     ConnectionController* guard = nullptr;
@@ -142,20 +165,39 @@ ConnectionController* LevelBot::ChooseTap() const {
         return guard;
     }
 
-    // 2. The core: strike until it falls, healing first when its blows would end the virus.
-    if (board.core != nullptr && board.core->isConnected()) {
-        const int strikes = std::max(0, StepsToHack(*board.core) - 1);
-        if (health - strikes * board.core->damageOnHackStep <= 0)
-            if (ConnectionController* heal = HealingTap(board, health)) return heal;
-        return board.core;
+    if (board.core != nullptr) {
+        // 2. The core: strike until it falls, healing first when its blows would end the virus.
+        if (board.core->isConnected()) {
+            if (ConnectionController* heal = healFirst(*board.core)) return heal;
+            return board.core;
+        }
+        // 3. Within reach: connect it, unless the alert would break out while it is being
+        //    hacked. A core that is not connected when the alert starts keeps its
+        //    surroundings, and each of its steps then costs one disconnection point instead
+        //    of two points of suspicion: spend the rest of the suspicion harmlessly first.
+        if (board.core->isAvailable()) {
+            const int steps = StepsToHack(*board.core);
+            const int corePoints = 1 + 2 * std::max(0, steps - 1);
+            const bool alertWouldShutTheCore =
+                !alert->isDefenceEngaged && !AlertEventController::IsTutorialLevel() &&
+                alert->currentCircumspectionAlertPoints + corePoints >= alert->maxCircumspectionAlertPoints;
+            // After the alert the core costs a point per connection and per strike.
+            const bool countdownAffordsTheCore = steps < alert->maxCircumspectionAlertPoints / 2;
+            if (alertWouldShutTheCore && countdownAffordsTheCore)
+                if (ConnectionController* spend = HarmlessTap(board)) return spend;
+            if (ConnectionController* heal = healFirst(*board.core)) return heal;
+            return board.core;
+        }
+        // 4. The cheapest way to the core, healing before a guard that would end the virus.
+        if (ConnectionController* step =
+                FirstStepTowards(board, [](const ConnectionController& n) { return n.isCore; })) {
+            if (step->IsSecurityNode())
+                if (ConnectionController* heal = healFirst(*step)) return heal;
+            return step;
+        }
     }
 
-    // 3. The cheapest way to the core.
-    if (board.core != nullptr)
-        if (ConnectionController* step = FirstStepTowards(board, [](const ConnectionController& n) { return n.isCore; }))
-            return step;
-
-    // 4. Anything still open that is not a guard, then anything at all.
+    // 5. Anything still open that is not a guard, then anything at all.
     for (ConnectionController* n : board.nodes)
         if (n->isAvailable() && !n->IsSecurityNode()) return n;
     for (ConnectionController* n : board.nodes)
@@ -233,9 +275,12 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         result.ending = "won";
     } else if (watcher.ended) {
         result.lost = true;
-        result.ending = result.alertEngaged && result.disconnectionPoints >= result.disconnectionBudget
-                            ? "lost by disconnection"
-                            : "lost by damage";
+        if (result.healthLeft <= 0)
+            result.ending = "lost by damage";
+        else if (result.alertEngaged && result.disconnectionPoints >= result.disconnectionBudget)
+            result.ending = "lost by disconnection";
+        else
+            result.ending = "lost";
     } else {
         result.stuck = true;
         result.ending = result.turns >= maxTurns ? "turn limit" : "stuck";

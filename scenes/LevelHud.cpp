@@ -233,14 +233,16 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
         Object& eye = world.CreateObject("Main Camera");
         eye.SetLocalPosition({0.0f, 0.0f, -10.0f});
         camera = &eye.AddComponent<Camera>();
-        camera->orthographicSize = kCameraSize;
     }
+    camera->orthographicSize = kCameraSize;
     GlitchEffect* glitch = camera->GetObject().GetComponent<GlitchEffect>();
     if (!glitch) {
+        // Now and then the network tears or flips; no constant colour fringe (it would
+        // blur the figures, and costs a full-screen pass every frame on a phone).
         glitch = &camera->GetObject().AddComponent<GlitchEffect>();
         glitch->intensity = 0.25f;
         glitch->flipIntensity = 0.05f;
-        glitch->colorIntensity = 0.12f;
+        glitch->colorIntensity = 0.0f;
     }
     parts.camera = camera;
     parts.glitch = glitch;

@@ -13,7 +13,8 @@
 //     ZoomIn, ZoomOut buttons                        (CameraScaleController)
 //   "LevelEffects"   canvas (sortingOrder 50): the damage overlay with its distortion
 //   "Blackout"       canvas (sortingOrder 100), hidden until "Blackout" (BlackoutController)
-//   the main camera (made when the scene has none) carries the GlitchEffect.
+//   the main camera (made when the scene has none) is set to kCameraSize and carries
+//   the GlitchEffect.
 //
 // Labels follow GameManager's language (English or Russian) when the HUD is built.
 
@@ -54,8 +55,10 @@ struct LevelHudParts {
 
 class LevelHud {
 public:
-    /// Half the visible height of the level camera, in world units.
-    static constexpr float kCameraSize = 12.0f;
+    /// Half the visible height of the level camera, in world units: about five rows of
+    /// nodes at zoom 1, so that nodes and their figures stay big enough for a thumb on a
+    /// phone; the zoom buttons show more.
+    static constexpr float kCameraSize = 9.5f;
 
     /// Adds everything above. `nodesPanel` holds the level's nodes: the zoom scales it,
     /// the drag moves it. The camera looks at the start node (the panel's origin).

@@ -145,7 +145,7 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
 }
 
 LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
-                                     const std::function<void(World&)>& beforePlay, int maxTurns) {
+                                     const BotGameOptions& options) {
     Random::Seed(seed);
     World world;
     SceneCatalog::RegisterAll(world, templates);
@@ -160,13 +160,14 @@ LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const Manage
         return none;
     }
     if (game->currentGameMode != GameMode::StoryEasy) game->currentGameMode = GameMode::Story;
+    if (options.prepare) options.prepare(*game);
     game->setCurrentLevel(&level);
     game->RecomputeVirusParams();
     world.Scenes().LoadScene(scenes::kLevel);
     world.Frame(1.0f / 60.0f);  // the generator builds the level, the nodes start
     world.Frame(1.0f / 60.0f);  // the nodes created during the first frame start
-    if (beforePlay) beforePlay(world);
-    return LevelBot(world).Play(maxTurns);
+    if (options.beforePlay) options.beforePlay(world);
+    return LevelBot(world).Play(options.maxTurns);
 }
 
 }  // namespace hb

@@ -23,6 +23,7 @@
 
 namespace hb {
 
+class GameManager;
 class World;
 struct LevelSO;
 struct ManagerTemplates;
@@ -37,12 +38,22 @@ void BuildLevelScene(World& world);
 /// the level container. Registers it under "Level" with `world`'s scene manager.
 void RegisterLevelScene(World& world, const ManagerTemplates& templates);
 
+/// How PlayStoryLevelWithBot sets a game up.
+struct BotGameOptions {
+    /// Runs once the managers exist, before the level is made current and the virus
+    /// recomputed (to own upgrades, change the game state's settings, ...).
+    std::function<void(GameManager&)> prepare;
+    /// Runs once the level is generated and started, before the first tap.
+    std::function<void(World&)> beforePlay;
+    int maxTurns = 5000;
+};
+
 /// One game of a story level played by the LevelBot, in a world of its own: the story map
 /// (for its Loader), then the level started as the map's start button does (the level
 /// made current, the virus recomputed) and the "Level" scene loaded and started. `seed`
-/// fixes the maze and every other draw. `beforePlay` runs once the level is generated and
-/// before the first tap. Uses the installed content database and the current data folder.
+/// fixes the maze and every other draw. Uses the installed content database and the
+/// current data folder.
 LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
-                                     const std::function<void(World&)>& beforePlay = {}, int maxTurns = 5000);
+                                     const BotGameOptions& options = {});
 
 }  // namespace hb

@@ -314,8 +314,10 @@ StoreResult PostgresStore::Ping() {
         auto c = pool_->Acquire(error, busy);
         if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
         try {
-            pqxx::nontransaction tx(*c);
-            tx.exec("SELECT 1");
+            {
+                pqxx::nontransaction tx(*c);
+                tx.exec("SELECT 1");
+            }  // the transaction must end before its connection goes back to the pool
             pool_->Release(std::move(c));
             return {};
         } catch (const pqxx::broken_connection& e) {
@@ -337,9 +339,11 @@ std::vector<int> PostgresStore::AppliedMigrations() {
     auto c = pool_->Acquire(error, busy);
     if (!c) return out;
     try {
-        pqxx::nontransaction tx(*c);
-        for (const auto& row : tx.exec("SELECT version FROM schema_migrations ORDER BY version"))
-            out.push_back(row[0].as<int>());
+        {
+            pqxx::nontransaction tx(*c);
+            for (const auto& row : tx.exec("SELECT version FROM schema_migrations ORDER BY version"))
+                out.push_back(row[0].as<int>());
+        }
         pool_->Release(std::move(c));
     } catch (const std::exception&) {
         pool_->Release(nullptr);

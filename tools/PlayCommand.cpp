@@ -3,6 +3,7 @@
 // balance instrument of the campaign.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "persistence/AbilitiesListSO.h"
+#include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
@@ -32,6 +35,8 @@ struct PlayOptions {
     int games = 20;
     int maxTurns = 5000;
     bool verbose = false;
+    bool ownAll = false;
+    std::vector<int> owned;  ///< story upgrades the virus owns, besides the save's
     std::optional<std::filesystem::path> dataDir;
     std::string error;
 };
@@ -83,6 +88,26 @@ PlayOptions ParseOptions(const std::vector<std::string>& args) {
                 o.error = "--data-dir needs a value";
             else
                 o.dataDir = args[++i];
+        } else if (a == "--owned") {
+            if (i + 1 >= args.size()) {
+                o.error = "--owned needs a value";
+                break;
+            }
+            const std::string list = args[++i];
+            if (list == "all") {
+                o.ownAll = true;
+                continue;
+            }
+            size_t start = 0;
+            while (start <= list.size() && o.error.empty()) {
+                const size_t comma = std::min(list.find(',', start), list.size());
+                auto id = ParseInteger(list.substr(start, comma - start));
+                if (!id)
+                    o.error = "--owned takes 'all' or upgrade ids separated by commas";
+                else
+                    o.owned.push_back(static_cast<int>(*id));
+                start = comma + 1;
+            }
         } else if (a == "--verbose") {
             o.verbose = true;
         } else {
@@ -106,6 +131,8 @@ void PrintHelp() {
         "  --seed S         base seed (default 1)\n"
         "  --games N        games per level (default 20)\n"
         "  --max-turns N    taps before a game counts as stuck (default 5000)\n"
+        "  --owned LIST     story upgrades the virus owns: 'all' or ids (3,4,7); by default\n"
+        "                   only those of the default save files\n"
         "  --verbose        one line per game\n"
         "  --content DIR    content folder (default: %s)\n"
         "  --data-dir DIR   save files to play with (default: a fresh temporary folder,\n"
@@ -154,7 +181,7 @@ int RunPlay(const std::vector<std::string>& args) {
         std::fprintf(stderr, "play: %s (see --help)\n", o.error.c_str());
         return 2;
     }
-    Log::SetConsoleLevel(o.verbose ? LogLevel::Error : LogLevel::Error);
+    Log::SetConsoleLevel(LogLevel::Error);
 
     ScratchDataFolder scratch;
     if (o.dataDir) {
@@ -186,6 +213,19 @@ int RunPlay(const std::vector<std::string>& args) {
         return 1;
     }
 
+    for (int id : o.owned)
+        if (content.FindAbility(id) == nullptr) {
+            std::fprintf(stderr, "play: no story upgrade with id %d\n", id);
+            return 1;
+        }
+    BotGameOptions game;
+    game.maxTurns = o.maxTurns;
+    game.prepare = [&o, &content](GameManager&) {
+        // On the records, after the save files were applied: RecomputeVirusParams follows.
+        for (AbilitySO* a : content.Abilities().allAbilities)
+            if (o.ownAll || std::find(o.owned.begin(), o.owned.end(), a->id) != o.owned.end()) a->isPurchased = true;
+    };
+
     const ManagerTemplates templates = ManagerTemplates::Game();
     std::printf("%-6s %-4s %-6s %-6s %-6s %-7s %-7s %-7s %-7s %-11s %s\n", "level", "act", "nodes", "games", "wins",
                 "win%", "taps", "health", "alert%", "suspicion", "endings");
@@ -195,7 +235,7 @@ int RunPlay(const std::vector<std::string>& args) {
         for (int g = 0; g < o.games; ++g) {
             const uint64_t seed = o.seed + 1000ULL * static_cast<uint64_t>(level->id < 0 ? 0 : level->id) +
                                   static_cast<uint64_t>(g);
-            const LevelBotResult r = PlayStoryLevelWithBot(*level, seed, templates, {}, o.maxTurns);
+            const LevelBotResult r = PlayStoryLevelWithBot(*level, seed, templates, game);
             ++stats.games;
             stats.wins += r.won;
             stats.turns += r.turns;
@@ -218,9 +258,10 @@ int RunPlay(const std::vector<std::string>& args) {
         const double n = stats.games;
         char suspicion[32];
         std::snprintf(suspicion, sizeof suspicion, "%.1f/%.1f", stats.alertPoints / n, stats.alertBudget / n);
+        char health[16] = "-";
+        if (stats.wins) std::snprintf(health, sizeof health, "%.1f", static_cast<double>(stats.healthLeftOnWins) / stats.wins);
         std::printf("%-6d %-4d %-6d %-6d %-6d %-7.1f %-7.1f %-7s %-7.1f %-11s %s%s\n", level->id, level->actId,
-                    stats.nodes, stats.games, stats.wins, 100.0 * stats.wins / n, stats.turns / n,
-                    stats.wins ? std::to_string(stats.healthLeftOnWins / stats.wins).c_str() : "-",
+                    stats.nodes, stats.games, stats.wins, 100.0 * stats.wins / n, stats.turns / n, health,
                     100.0 * stats.alerts / n, suspicion, endings.c_str(), level->isAlwaysVictory ? " (always victory)" : "");
         unwinnable += stats.wins == 0;
     }

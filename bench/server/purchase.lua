@@ -26,6 +26,13 @@ function init(args)
 end
 
 function request()
+  -- wrk builds a thread's first request before its connection is up and may drop it; a
+  -- dropped purchase would leave a gap that refuses every later level of that ability.
+  -- So the first request of each thread changes nothing.
+  if not started then
+    started = true
+    return wrk.format("GET", "/health")
+  end
   turn = turn + 1
   local p = players[(turn - 1) % #players + 1]
   local a = p.n % #abilities + 1

@@ -74,4 +74,10 @@ uint32_t OffscreenRenderer::Pixel(int x, int y) const {
 
 SceneDrawer& OffscreenRenderer::Drawer() { return *s_->drawer; }
 
+bool OffscreenRenderer::ReplayRecording() {
+    if (!s_->drawer || !s_->drawer->ReplayRecording()) return false;
+    SDL_RenderFlush(s_->renderer);
+    return true;
+}
+
 }  // namespace hb

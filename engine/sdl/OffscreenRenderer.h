@@ -32,6 +32,9 @@ public:
     /// The last frame's pixel at (x, y) as 0xAARRGGBB (0 outside the surface).
     uint32_t Pixel(int x, int y) const;
     SceneDrawer& Drawer();
+    /// Benchmarks: issues the copies SceneDrawer recorded (RecordNextDraw) again, straight
+    /// to SDL, and waits for them to be drawn.
+    bool ReplayRecording();
 
 private:
     struct State;

@@ -73,9 +73,48 @@ struct SceneDrawer::Quad {
     }
 };
 
+/// What a frame issued, for the benchmark's bare loop.
+struct SceneDrawer::Recording {
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        std::vector<SDL_Vertex> vertices;  // geometry when not empty
+        std::vector<int> indices;
+    };
+    SDL_Color clear{};
+    std::vector<Copy> copies;
+    bool active = false;
+};
+
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts)
     : renderer_(renderer), cache_(std::make_unique<TextureCache>(renderer, sprites, fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneDrawer::RecordNextDraw() { recordNext_ = true; }
+
+size_t SceneDrawer::RecordedCount() const { return recording_ ? recording_->copies.size() : 0; }
+
+bool SceneDrawer::ReplayRecording() {
+    if (!recording_) return false;
+    const SDL_Color bg = recording_->clear;
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    for (const Recording::Copy& c : recording_->copies) {
+        if (c.vertices.empty()) {
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_RenderCopyF(renderer_, c.texture, &c.src, &c.dst);
+        } else {
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+            SDL_RenderGeometry(renderer_, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                               c.indices.data(), static_cast<int>(c.indices.size()));
+        }
+    }
+    return true;
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -177,6 +216,14 @@ void SceneDrawer::Draw(World& world, int w, int h) {
     if (drawingToTarget_) SDL_SetRenderTarget(renderer_, frame_);
 
     const SDL_Color bg = ToSdl(clearColor);
+    if (recordNext_) {
+        recording_ = std::make_unique<Recording>();
+        recording_->clear = bg;
+        recording_->active = true;
+        recordNext_ = false;
+    } else if (recording_) {
+        recording_->active = false;
+    }
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
 
@@ -350,6 +397,7 @@ void SceneDrawer::DrawTexturedQuad(SDL_Texture* tex, int tw, int th, const Quad&
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        if (recording_ && recording_->active) recording_->copies.push_back({tex, col, src, dst, {}, {}});
         return;
     }
     SDL_Vertex vx[4];
@@ -365,6 +413,8 @@ void SceneDrawer::DrawTexturedQuad(SDL_Texture* tex, int tw, int th, const Quad&
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(renderer_, tex, vx, 4, idx, 6);
+    if (recording_ && recording_->active)
+        recording_->copies.push_back({tex, col, {}, {}, std::vector<SDL_Vertex>(vx, vx + 4), std::vector<int>(idx, idx + 6)});
 }
 
 void SceneDrawer::DrawRadial(SDL_Texture* tex, const Quad& q, const Image& img, float amount, Color c) {
@@ -402,6 +452,7 @@ void SceneDrawer::DrawRadial(SDL_Texture* tex, const Quad& q, const Image& img, 
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(renderer_, tex, vx.data(), static_cast<int>(vx.size()), idx.data(), static_cast<int>(idx.size()));
+    if (recording_ && recording_->active) recording_->copies.push_back({tex, col, {}, {}, vx, idx});
 }
 
 void SceneDrawer::DrawImage(const Image& img, const Quad& box, Color tint) {
@@ -508,6 +559,8 @@ void SceneDrawer::DrawText(const Text& t, const Quad& q, float textScale, bool w
     SDL_SetTextureColorMod(e->texture, sc.r, sc.g, sc.b);
     SDL_SetTextureAlphaMod(e->texture, sc.a);
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    if (recording_ && recording_->active)
+        recording_->copies.push_back({e->texture, sc, {0, 0, e->w, e->h}, dst, {}, {}});
 }
 
 }  // namespace hb

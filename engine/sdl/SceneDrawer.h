@@ -59,6 +59,14 @@ public:
     void Draw(World& world, int w, int h);
 
     TextureCache& Cache() { return *cache_; }
+
+    /// Benchmarks: keep every copy the next Draw issues, so that ReplayRecording can issue
+    /// the very same copies again without walking the world (the renderer's own cost).
+    void RecordNextDraw();
+    /// Clears and issues the recorded copies; false when nothing was recorded.
+    bool ReplayRecording();
+    /// Copies in the recording.
+    size_t RecordedCount() const;
     const Stats& LastStats() const { return stats_; }
     /// The colour behind everything.
     Color clearColor{0.02f, 0.03f, 0.055f, 1.0f};
@@ -92,6 +100,9 @@ private:
     Object* pressed_ = nullptr;      // the button under a pointer that is down
     Stats stats_;
     std::vector<std::pair<std::string, std::vector<unsigned char>>> displacementRows_;
+    struct Recording;
+    std::unique_ptr<Recording> recording_;
+    bool recordNext_ = false;
 };
 
 }  // namespace hb

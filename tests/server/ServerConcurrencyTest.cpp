@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <latch>
 #include <numeric>
 #include <random>
@@ -27,9 +28,21 @@ struct Outcome {
 
 /// Fires every order at the same moment, one thread and one connection each. A round of
 /// reads first has every server open all its database connections, so the orders meet in
-/// the database rather than queue behind a connection being opened.
+/// the database rather than queue behind a connection being opened. Health probes run
+/// alongside, as a load balancer's would; each must answer 200.
 std::vector<Outcome> FireTogether(const Player& p, const std::vector<Order>& orders) {
     std::vector<Outcome> outcomes(orders.size());
+    std::atomic<bool> firing{true};
+    std::vector<std::thread> probes;
+    for (int port : {orders.front().port, orders.back().port}) {
+        probes.emplace_back([&firing, port] {
+            GameClient probe(port);
+            while (firing) {
+                auto health = probe.Get("/health");
+                EXPECT_EQ(health.code, 200) << health.body;
+            }
+        });
+    }
     std::latch warm(static_cast<std::ptrdiff_t>(orders.size()));
     std::latch start(static_cast<std::ptrdiff_t>(orders.size()));
     std::vector<std::thread> threads;
@@ -43,6 +56,8 @@ std::vector<Outcome> FireTogether(const Player& p, const std::vector<Order>& ord
         });
     }
     for (auto& t : threads) t.join();
+    firing = false;
+    for (auto& t : probes) t.join();
     return outcomes;
 }
 
@@ -100,6 +115,32 @@ TEST_P(ServerConcurrency, AHundredPurchasesAtOnceByOnePlayerKeepTheVaultExact) {
 
     auto outcomes = FireTogether(p, HundredOrders({server_->Port()}));
     ExpectConsistent(outcomes, vaultBefore, c.PlayerData(p.id));
+}
+
+TEST_P(ServerConcurrency, HealthProbesUnderLoadNeverDisturbOtherRequests) {
+    // Few database connections and many clients: every connection a probe gives back is
+    // taken at once by a waiting request.
+    ServerConfig config;
+    config.threads = 32;
+    config.extraArgs = {"--db-connections", "2"};
+    StartServer(config);
+    Player p = Client().Register("Busy_Bee");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 24; ++t) {
+        clients.emplace_back([&, t] {
+            GameClient c(server_->Port());
+            for (int i = 0; i < 60; ++i) {
+                auto r = (i + t) % 2 ? c.Get("/health") : c.Get("/getUser/" + std::to_string(p.id));
+                if (r.code != 200) {
+                    ++failures;
+                    ADD_FAILURE() << r.code << " " << r.body;
+                }
+            }
+        });
+    }
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_P(ServerConcurrency, ConcurrentRaidsOnOneHideoutNeverMoveMoreThanItHeld) {
