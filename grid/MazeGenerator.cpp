@@ -52,6 +52,13 @@ DirectionIndexes MazeGenerator::NeighboursInMazeIndexes(Hex hex, const OrderedHe
     return out;
 }
 
+int MazeGenerator::CountNeighboursIn(Hex hex, const OrderedHexSet& setOfHexes) {
+    // Summed, not branched on: whether a neighbour is in the maze is a coin toss.
+    int count = 0;
+    for (Hex dir : Hex::AXIAL_DIRECTIONS) count += static_cast<int>(setOfHexes.Contains(hex + dir));
+    return count;
+}
+
 void MazeGenerator::AddAllNeighboursToWalls(Hex hex) {
     for (Hex n : hex.Neighbours())
         if (IsHexWithinGrid(n) && !d_.inMaze.Contains(n)) d_.walls.push_back(n);
@@ -65,7 +72,7 @@ void MazeGenerator::mazeGeneration() {
     prepareInitialNode();
     while (!d_.walls.empty()) {
         const Hex wall = findRandomWall();
-        if (NeighboursInMazeIndexes(wall, d_.inMaze).size() == 1) {
+        if (CountNeighboursIn(wall, d_.inMaze) == 1) {  // NeighboursInMazeIndexes has one entry
             d_.inMaze.Add(wall);
             AddAllNeighboursToWalls(wall);
         }

@@ -35,6 +35,8 @@ public:
     Hex findRandomWall();
     /// The directions whose neighbour of `hex` is in `setOfHexes`.
     static DirectionIndexes NeighboursInMazeIndexes(Hex hex, const OrderedHexSet& setOfHexes);
+    /// How many neighbours of `hex` are in `setOfHexes` (the size of the list above).
+    static int CountNeighboursIn(Hex hex, const OrderedHexSet& setOfHexes);
     /// Appends every neighbour of `hex` that is allowed and not in the maze, even if already a wall.
     void AddAllNeighboursToWalls(Hex hex);
     bool IsHexWithinGrid(Hex hex) const { return d_.allNodes.Contains(hex); }

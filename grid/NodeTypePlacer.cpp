@@ -233,13 +233,21 @@ HexModel* NodeTypePlacer::findRandomHexModel(const std::vector<HexModelPtr>& lis
 }
 
 HexModel* NodeTypePlacer::findRandomHexModelByStep(const std::vector<HexModelPtr>& list, int step) {
+    // The draws go on until an acceptable model comes up, which on a large maze's deepest
+    // layers can take many draws: they test a bit each, not a model far away in memory.
+    std::vector<uint64_t> acceptable((list.size() + 63) / 64, 0);
     bool any = false;
-    for (const auto& m : list)
-        if (m->nodeType == NodeType::Empty && m->step >= step) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->nodeType == NodeType::Empty && list[i]->step >= step) {
+            acceptable[i >> 6] |= uint64_t{1} << (i & 63);
             any = true;
-            break;
         }
-    return any ? DrawEmpty(list, step) : nullptr;
+    if (!any) return nullptr;
+    const int count = static_cast<int>(list.size());
+    for (;;) {
+        const auto i = static_cast<size_t>(Random::Range(0, count));
+        if ((acceptable[i >> 6] >> (i & 63)) & 1u) return list[i].get();
+    }
 }
 
 NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& data, const HexModel& model,

@@ -37,10 +37,11 @@ unsigned SelectBit(uint64_t bits, int n) {
     unsigned base = 0;
     for (unsigned width : {32u, 16u, 8u}) {
         const int below = PopCount(bits & ((uint64_t{1} << width) - 1));
-        const bool upper = n >= below;
-        n = upper ? n - below : n;
-        base = upper ? base + width : base;
-        bits = upper ? bits >> width : bits;
+        const int upper = -static_cast<int>(n >= below);
+        n -= below & upper;
+        const unsigned shift = width & static_cast<unsigned>(upper);
+        base += shift;
+        bits >>= shift;
     }
     return base + kSelectInByte[bits & 0xFFu][static_cast<size_t>(n)];
 }
@@ -85,9 +86,10 @@ int32_t RankedSlots::FindLive(int32_t k) const {
     int32_t rest = k;
     for (size_t step = tree_.size() - 1; step != 0; step >>= 1) {
         const int32_t count = tree_[pos + step];
-        const bool take = count <= rest;
-        pos = take ? pos + step : pos;
-        rest = take ? rest - count : rest;
+        // All ones when the node is taken; masks rather than a branch the compiler keeps.
+        const size_t take = size_t{0} - static_cast<size_t>(count <= rest);
+        pos += step & take;
+        rest -= count & static_cast<int32_t>(take);
     }
     // Leaf `pos` holds the answer: find its word, then the bit.
     const uint64_t* words = &words_[pos * kWordsPerLeaf];
@@ -95,9 +97,9 @@ int32_t RankedSlots::FindLive(int32_t k) const {
     for (size_t w = 0; w < kWordsPerLeaf; ++w) counts[w] = PopCount(words[w]);
     size_t word = 0;
     for (size_t w = 0; w + 1 < kWordsPerLeaf; ++w) {
-        const bool past = rest >= counts[word];
-        rest = past ? rest - counts[word] : rest;
-        word = past ? word + 1 : word;
+        const int past = -static_cast<int>(rest >= counts[word]);
+        rest -= counts[word] & past;
+        word += static_cast<size_t>(past & 1);
     }
     return static_cast<int32_t>(((pos * kWordsPerLeaf + word) << 6) + SelectBit(words[word], rest));
 }

@@ -1,5 +1,6 @@
 #include "play/AlertProximityController.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -161,7 +162,7 @@ void AlertProximityController::StartDisconnection() {
 }
 
 void AlertProximityController::DisableAllConnectors() {
-    const Vec3 containerPosition = GetObject().GetTransform().localPosition;
+    const Vec3 containerPosition = std::as_const(GetObject()).GetTransform().localPosition;
     const std::vector<Object*> children = GetObject().GetChildren();
     for (Object* child : children) {
         ConnectorController* link = child->GetComponent<ConnectorController>();

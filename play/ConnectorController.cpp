@@ -1,5 +1,7 @@
 #include "play/ConnectorController.h"
 
+#include <utility>
+
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
@@ -31,7 +33,7 @@ void ConnectorController::EnableConnector(Vec3 nodePosition) {
     if (isEnabled) return;
     if (HexVectorExtensions::ToHex(nodePosition) == connector.second) {
         Object& link = GetObject();
-        link.SetLocalRotationZ(HalfTurned(link.GetTransform().localRotationZ));
+        link.SetLocalRotationZ(HalfTurned(std::as_const(link).GetTransform().localRotationZ));
         connector.wasRotated = true;
     }
     SetShown(disabledOverlayImage, false);
@@ -77,7 +79,7 @@ void ConnectorController::ForceDisableConnector(Vec3 nodePosition) {
 void ConnectorController::RotateOnDisable(Vec3 /*nodePosition*/) {
     if (!connector.wasRotated) return;
     Object& link = GetObject();
-    link.SetLocalRotationZ(HalfTurned(link.GetTransform().localRotationZ));
+    link.SetLocalRotationZ(HalfTurned(std::as_const(link).GetTransform().localRotationZ));
     // The shut undoes the opening turn, so the mark goes with it: a link opened later from
     // its first end must not be turned on its next shut.
     connector.wasRotated = false;

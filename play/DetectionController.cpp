@@ -1,5 +1,6 @@
 #include "play/DetectionController.h"
 
+#include <utility>
 #include <algorithm>
 
 #include "core/GameManager.h"
@@ -87,12 +88,12 @@ void DetectionController::DisableConnectedNodes(const std::vector<ConnectionCont
 }
 
 void DetectionController::EnableConnectors() {
-    const Vec3 position = GetObject().GetTransform().localPosition;
+    const Vec3 position = std::as_const(GetObject()).GetTransform().localPosition;
     for (ConnectorController* link : FindAllConnectors()) link->EnableConnector(position);
 }
 
 void DetectionController::DisableConnectors() {
-    const Vec3 position = GetObject().GetTransform().localPosition;
+    const Vec3 position = std::as_const(GetObject()).GetTransform().localPosition;
     for (ConnectorController* link : FindAllConnectors())
         if (&link->GetObject() != &GetObject()) link->DisableConnector(position);
 }

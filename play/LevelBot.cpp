@@ -1,5 +1,6 @@
 #include "play/LevelBot.h"
 
+#include <utility>
 #include <algorithm>
 #include <limits>
 #include <queue>
@@ -49,13 +50,13 @@ struct Board {
             if (child->IsDestroyRequested()) continue;
             auto* node = child->GetComponent<ConnectionController>();
             if (node == nullptr) continue;
-            byCell[Hex::FromWorld(child->GetTransform().localPosition)] = nodes.size();
+            byCell[Hex::FromWorld(std::as_const(*child).GetTransform().localPosition)] = nodes.size();
             nodes.push_back(node);
             if (node->isCore) core = node;
         }
     }
     Hex CellOf(const ConnectionController& n) const {
-        return Hex::FromWorld(n.GetObject().GetTransform().localPosition);
+        return Hex::FromWorld(std::as_const(n.GetObject()).GetTransform().localPosition);
     }
     template <class Visit>
     void ForNeighbours(const ConnectionController& n, Visit visit) const {
@@ -213,7 +214,7 @@ void LevelBot::Tap(ConnectionController& node) {
     const Vec3 at = node.GetObject().GetWorldPosition();
     Object& eye = camera->GetObject();
     const Vec3 old = eye.GetWorldPosition();
-    eye.SetLocalPosition(eye.GetTransform().localPosition + Vec3{at.x - old.x, at.y - old.y, 0.0f});
+    eye.SetLocalPosition(std::as_const(eye).GetTransform().localPosition + Vec3{at.x - old.x, at.y - old.y, 0.0f});
     const Vec2 centre = camera->WorldToScreen(at);
     world_.GetInput().PushPointerDown(0, centre);
     world_.GetInput().PushPointerUp(0, centre);

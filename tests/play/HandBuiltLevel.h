@@ -80,7 +80,7 @@ public:
         for (Object* child : container_.GetChildren()) {
             if (child->IsDestroyRequested()) continue;
             auto* node = child->GetComponent<ConnectionController>();
-            if (node && Hex::FromWorld(child->GetTransform().localPosition) == cell) found = node;
+            if (node && Hex::FromWorld(std::as_const(*child).GetTransform().localPosition) == cell) found = node;
         }
         return found;
     }

@@ -1,0 +1,167 @@
+// One tap on a node of levels of growing size: the connection with its neighbourhood
+// updates (the neighbours opened, the links lit) and the rise of the suspicion count.
+// Neighbourhood queries go through the physics index, so the cost of a tap must not
+// grow with the level: compare the figures of one run (50 / 5,000 / 50,000 nodes).
+//
+// The levels are the game's own: the "Level" logic built from the content and generated
+// by the level generator from a story level record of the right grid size, with only
+// plain nodes. Each timed tap finds the node under the pointer through the physics index
+// and delivers the press and release to it, as the pointer input does; nodes are tapped
+// in breadth-first order from the start, so each is available when its turn comes.
+
+#include <utility>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "engine/CircleCollider.h"
+#include "engine/Files.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "grid/Hex.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
+#include "play/AlertProximityController.h"
+#include "play/ConnectionController.h"
+#include "scenes/LevelScene.h"
+#include "scenes/ManagerTemplates.h"
+
+namespace hb {
+namespace {
+
+/// A generated level of about `nodes` plain nodes, and the order to tap them in.
+class TapLevel {
+public:
+    explicit TapLevel(int nodes) {
+        Random::Seed(static_cast<uint64_t>(nodes));
+        // 70 % of the grid becomes the maze.
+        const int cells = nodes * 10 / 7 + 1;
+        level_.gridWidth = std::max(2, static_cast<int>(std::sqrt(static_cast<double>(cells) * 1.3)));
+        level_.gridHeight = std::max(1, cells / level_.gridWidth);
+        level_.id = 3;
+        CreateLoader(world_, ManagerTemplates::Game());
+        GameManager& game = *GameManager::instance;
+        game.currentGameMode = GameMode::Story;
+        game.currentLevel = &level_;
+        game.alertProximityPercentage = 1000;  // no alert: every tap is a plain connection
+        for (const char* type : {"empty", "resource", "security", "vulnareability", "core", "systemAlert"})
+            game.SetNodeShown(type);
+        BuildLevelScene(world_);
+        world_.Frame(1.0f / 60.0f);  // generated
+        world_.Frame(1.0f / 60.0f);  // every node started
+        alert_ = world_.FindObjectOfType<AlertProximityController>();
+        OrderTaps();
+    }
+
+    /// Leaves the interface test of the release out of the tap (BM_UiTest times it alone).
+    void WithoutUiTest() { world_.GetInput().SetUiRaycaster({}); }
+    /// The interface test a release makes, at the middle of the screen.
+    size_t UiTest() { return world_.GetInput().RaycastUi({960.0f, 540.0f}).size(); }
+
+    int NodeCount() const { return alert_->nodesCount; }
+    bool Exhausted() const { return next_ >= order_.size(); }
+
+    /// The player's tap on the next node: the hit test, then press and release.
+    void TapNext() {
+        const Vec3 at = order_[next_++];
+        CircleCollider* hit = world_.GetPhysics().ColliderAt(at);
+        ConnectionController* node = hit ? hit->GetObject().GetComponent<ConnectionController>() : nullptr;
+        if (node == nullptr) return;
+        const PointerEventData press{};
+        node->OnPointerDown(press);
+        node->OnPointerUp(press);
+    }
+    int Suspicion() const { return alert_->currentCircumspectionAlertPoints; }
+
+private:
+    void OrderTaps() {
+        std::unordered_map<Hex, Vec3> byCell;
+        Hex start{};
+        for (Object* child : alert_->GetObject().GetChildren())
+            if (auto* node = child->GetComponent<ConnectionController>()) {
+                const Hex cell = Hex::FromWorld(std::as_const(*child).GetTransform().localPosition);
+                byCell[cell] = child->GetWorldPosition();
+                if (node->isStartNode) start = cell;
+            }
+        std::unordered_map<Hex, bool> seen{{start, true}};
+        std::queue<Hex> queue;
+        queue.push(start);
+        while (!queue.empty()) {
+            const Hex h = queue.front();
+            queue.pop();
+            order_.push_back(byCell[h]);
+            for (Hex n : h.Neighbours())
+                if (byCell.count(n) && !seen[n]) {
+                    seen[n] = true;
+                    queue.push(n);
+                }
+        }
+    }
+
+    World world_;
+    LevelSO level_;
+    AlertProximityController* alert_ = nullptr;
+    std::vector<Vec3> order_;
+    size_t next_ = 0;
+};
+
+/// The game's content and a scratch data folder, once for the whole run.
+void PrepareOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Log::SetConsoleLevel(LogLevel::Error);
+    std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) Files::SetPersistentDataPath(pattern);
+    Preferences::Reload();
+    ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
+    ContentDatabase::Install(std::move(loaded.database));
+}
+
+void BM_Tap(benchmark::State& state) {
+    PrepareOnce();
+    const int wanted = static_cast<int>(state.range(0));
+    auto level = std::make_unique<TapLevel>(wanted);
+    level->WithoutUiTest();
+    const int before = level->Suspicion();
+    for (auto _ : state) {
+        if (level->Exhausted()) {
+            state.PauseTiming();
+            level.reset();
+            level = std::make_unique<TapLevel>(wanted);
+            level->WithoutUiTest();
+            state.ResumeTiming();
+        }
+        level->TapNext();
+    }
+    state.counters["nodes"] = level->NodeCount();
+    benchmark::DoNotOptimize(level->Suspicion() - before);
+}
+
+// The engine's interface test that every release asks for (is the pointer over the HUD?),
+// on the same levels: it looks at every object of the world.
+void BM_UiTest(benchmark::State& state) {
+    PrepareOnce();
+    TapLevel level(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(level.UiTest());
+    state.counters["nodes"] = level.NodeCount();
+}
+
+BENCHMARK(BM_Tap)->Arg(50)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiTest)->Arg(50)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hb
