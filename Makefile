@@ -30,7 +30,7 @@ asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 fuzz: bootstrap
-	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS)
+	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS) --target fuzzers
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

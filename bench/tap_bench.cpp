@@ -64,6 +64,8 @@ public:
         world_.Frame(1.0f / 60.0f);  // every node started
         alert_ = world_.FindObjectOfType<AlertProximityController>();
         OrderTaps();
+        // The physics index is built at the first query after the level was made.
+        world_.GetPhysics().OverlapSphere({}, 1.0f);
     }
 
     /// Leaves the interface test of the release out of the tap (BM_UiTest times it alone).

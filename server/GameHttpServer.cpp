@@ -58,14 +58,12 @@ thread_local RequestNotes tNotes;
 
 constexpr size_t kMaxLoggedPath = 160;
 
-void SetCommonHeaders(httplib::Response& res) {
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Cache-Control", "no-store");
-}
-
+// The game's replies carry no headers beyond what HTTP needs: every header costs time on
+// the busiest routes, and the game reads none. Operations replies say they are not to be
+// cached; the page adds its own protections.
 void SendJson(httplib::Response& res, int httpStatus, const Json& body) {
     res.status = httpStatus;
-    SetCommonHeaders(res);
+    res.set_header("Cache-Control", "no-store");
     res.set_content(DumpJson(body, false), "application/json");
 }
 
@@ -85,7 +83,6 @@ void SendEnvelope(httplib::Response& res, const RuleReply& r) {
     tNotes.word = r.status;
     tNotes.detail = r.detail;
     res.status = r.httpStatus;
-    SetCommonHeaders(res);
     res.set_content(ReplyWriter::Envelope(r), "application/json");
 }
 
@@ -221,7 +218,6 @@ void GameHttpServer::AddRoutes() {
     });
 
     http.Get(R"(/getRandomUser/([^/]*))", [this](const Request& req, Response& res) {
-        SetCommonHeaders(res);
         auto id = ParseStrictInt(req.matches[1].str(), 1, kIdMax);
         RuleReply r;
         if (id) {
@@ -246,7 +242,6 @@ void GameHttpServer::AddRoutes() {
     http.Get("/getAllAbilities", [catalogueBody](const Request&, Response& res) {
         tNotes.word = status::kSuccess;
         res.status = 200;
-        SetCommonHeaders(res);
         res.set_content(catalogueBody, "application/json");
     });
 
@@ -311,7 +306,7 @@ void GameHttpServer::AddRoutes() {
 
     http.Get("/metrics", [this](const Request&, Response& res) {
         res.status = 200;
-        SetCommonHeaders(res);
+        res.set_header("Cache-Control", "no-store");
         res.set_content(metrics_.Render(), "text/plain; version=0.0.4; charset=utf-8");
     });
 
