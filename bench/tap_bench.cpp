@@ -36,6 +36,7 @@
 #include "persistence/LevelSO.h"
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
+#include "play/Node.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 
@@ -64,8 +65,9 @@ public:
         world_.Frame(1.0f / 60.0f);  // every node started
         alert_ = world_.FindObjectOfType<AlertProximityController>();
         OrderTaps();
-        // The physics index is built at the first query after the level was made.
-        world_.GetPhysics().OverlapSphere({}, 1.0f);
+        // The physics index is built at the first query after the level was made; in
+        // play that is a node's neighbourhood, whose radius sizes the index's cells.
+        world_.GetPhysics().OverlapSphere({}, 4.0f);
     }
 
     /// Leaves the interface test of the release out of the tap (BM_UiTest times it alone).
@@ -80,7 +82,8 @@ public:
     void TapNext() {
         const Vec3 at = order_[next_++];
         CircleCollider* hit = world_.GetPhysics().ColliderAt(at);
-        ConnectionController* node = hit ? hit->GetObject().GetComponent<ConnectionController>() : nullptr;
+        const Node* marker = hit ? hit->GetObject().GetComponent<Node>() : nullptr;
+        ConnectionController* node = marker ? marker->Connection() : nullptr;
         if (node == nullptr) return;
         const PointerEventData press{};
         node->OnPointerDown(press);

@@ -368,7 +368,16 @@ void ConnectionController::PlayDamageSound() {
     if (damageOnHackStep > 0) NodeSounds::Play(NodeSound::ReceiveDamage);
 }
 
-SpriteController* ConnectionController::Sprite() const { return GetObject().GetComponent<SpriteController>(); }
-DetectionController* ConnectionController::Detection() const { return GetObject().GetComponent<DetectionController>(); }
+SpriteController* ConnectionController::Sprite() const {
+    if (SpriteController* s = sprite_.Get()) return s;
+    sprite_ = GetObject().GetComponent<SpriteController>();
+    return sprite_.Get();
+}
+
+DetectionController* ConnectionController::Detection() const {
+    if (DetectionController* d = detection_.Get()) return d;
+    detection_ = GetObject().GetComponent<DetectionController>();
+    return detection_.Get();
+}
 
 }  // namespace hb

@@ -127,6 +127,9 @@ public:
     void hack() { state = State::hacked; }
     void nullify() { wasNullified = true; }
 
+    /// The node's neighbourhood rules (its DetectionController).
+    DetectionController* Neighbourhood() const { return Detection(); }
+
     // --- Steps, public for tests and the tools ---
     void updateNodeStartParams();
     void recalculateDamageOnHack();
@@ -151,6 +154,9 @@ private:
     DetectionController* Detection() const;
 
     Vec2 lastPointerPosition_;
+    // The node's other parts, looked up once.
+    mutable Ref<SpriteController> sprite_;
+    mutable Ref<DetectionController> detection_;
 };
 
 }  // namespace hb

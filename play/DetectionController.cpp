@@ -20,7 +20,11 @@ bool IsPartOfTheLevel(const Object& o) { return !o.IsDestroyRequested(); }
 
 }  // namespace
 
-ConnectionController* DetectionController::Self() const { return GetObject().GetComponent<ConnectionController>(); }
+ConnectionController* DetectionController::Self() const {
+    if (ConnectionController* c = self_.Get()) return c;
+    self_ = GetObject().GetComponent<ConnectionController>();
+    return self_.Get();
+}
 
 float DetectionController::GetCurrentScaleCoeff() const {
     const GameManager* game = GameManager::instance.Get();
@@ -34,8 +38,9 @@ std::vector<ConnectionController*> DetectionController::FindAllConnectedNodes() 
     nodes.reserve(hits.size());
     for (CircleCollider* hit : hits) {
         Object& o = hit->GetObject();
-        if (!IsPartOfTheLevel(o) || o.GetComponent<Node>() == nullptr) continue;
-        ConnectionController* node = o.GetComponent<ConnectionController>();
+        const Node* marker = o.GetComponent<Node>();
+        if (marker == nullptr || !IsPartOfTheLevel(o)) continue;
+        ConnectionController* node = marker->Connection();
         // One entry per node object, even if a template gave it several colliders.
         if (node != nullptr && (nodes.empty() || nodes.back() != node)) nodes.push_back(node);
     }
@@ -75,7 +80,7 @@ void DetectionController::EnableConnectedNodes(const std::vector<ConnectionContr
     const ConnectionController* self = Self();
     for (ConnectionController* node : list) {
         if (node == self) continue;
-        const DetectionController* around = node->GetObject().GetComponent<DetectionController>();
+        const DetectionController* around = node->Neighbourhood();
         if (around == nullptr) continue;
         if (!around->IsThereAnyDefenceNodesConnected(around->FindAllConnectedNodes())) node->EnableForConnect();
     }
@@ -121,7 +126,7 @@ bool DetectionController::NullifyNeighborsAndLetUsKnowIfAny() {
     for (ConnectionController* node : FindAllConnectedNodes()) {
         if (node == self || !node->isAvailable()) continue;
         node->NullifyCurrentNode();
-        if (const DetectionController* around = node->GetObject().GetComponent<DetectionController>()) {
+        if (const DetectionController* around = node->Neighbourhood()) {
             const std::vector<ConnectionController*> theirs = around->FindAllConnectedNodes();
             reopen.insert(reopen.end(), theirs.begin(), theirs.end());
         }

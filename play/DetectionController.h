@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 
 namespace hb {
 
@@ -49,8 +50,10 @@ public:
     /// checkSphereRadius x GameManager.scaleCoeff (just the radius without a game state).
     float GetCurrentScaleCoeff() const;
 
-private:
     ConnectionController* Self() const;
+
+private:
+    mutable Ref<ConnectionController> self_;
 };
 
 }  // namespace hb

@@ -3,9 +3,12 @@
 // and turns its position into a cell.
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "grid/Hex.h"
 
 namespace hb {
+
+class ConnectionController;
 
 class Node : public Component {
 public:
@@ -20,6 +23,12 @@ public:
     Hex ToLocalHex() const;
     /// Moves the object to the centre of the cell of its local position.
     void SnapToGrid();
+
+    /// The node's state machine (looked up once: the neighbourhood queries ask it often).
+    ConnectionController* Connection() const;
+
+private:
+    mutable Ref<ConnectionController> connection_;
 };
 
 }  // namespace hb

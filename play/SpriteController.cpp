@@ -53,7 +53,7 @@ void SpriteController::EnableForConnectVisualization() {
     } else {
         simpleEnable();
     }
-    const ConnectionController* node = GetObject().GetComponent<ConnectionController>();
+    const ConnectionController* node = Connection();
     if (node != nullptr && node->isConnected()) {
         ShowNodeGlow();
         SetMainImageVisibility(true);
@@ -176,8 +176,8 @@ void SpriteController::UpdateNodeBonusHealthText(int bonus) {
 void SpriteController::UpdateDefencesCount(bool forceZeroDefenceCount) {
     int count = 0;
     if (!forceZeroDefenceCount)
-        if (const DetectionController* detection = GetObject().GetComponent<DetectionController>())
-            count = detection->CountNeighborsDefences();
+        if (const ConnectionController* node = Connection())
+            if (const DetectionController* detection = node->Neighbourhood()) count = detection->CountNeighborsDefences();
     if (count == 0) {
         UpdateNearestDefenceCountText("");
         UpdateDefenceCountGlow(false);
@@ -193,8 +193,14 @@ void SpriteController::UpdateNearestDefenceCountText(std::string_view text) {
     SetText(nearestDefencesCount, std::string(text));
 }
 
+const ConnectionController* SpriteController::Connection() const {
+    if (const ConnectionController* c = connection_.Get()) return c;
+    connection_ = GetObject().GetComponent<ConnectionController>();
+    return connection_.Get();
+}
+
 bool SpriteController::IsHackedOrUnavailable() const {
-    const ConnectionController* node = GetObject().GetComponent<ConnectionController>();
+    const ConnectionController* node = Connection();
     return node != nullptr && (node->isHacked() || node->isUnavailable());
 }
 

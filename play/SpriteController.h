@@ -26,6 +26,7 @@
 
 namespace hb {
 
+class ConnectionController;
 class Object;
 class Text;
 
@@ -87,6 +88,9 @@ public:
 private:
     void StopCurrentAnimation();
     bool IsHackedOrUnavailable() const;
+    const ConnectionController* Connection() const;
+
+    mutable Ref<ConnectionController> connection_;
 };
 
 }  // namespace hb

@@ -164,6 +164,11 @@ void GameHttpServer::AddRoutes() {
             SendRefusal(res, 429, status::kRateLimited);
             return httplib::Server::HandlerResponse::Handled;
         }
+        // The busiest route is answered here, before the library's pattern matching.
+        if (route == Route::GetUser && (req.method == "GET" || req.method == "HEAD")) {
+            ServeGetUser(std::string_view(req.path).substr(sizeof("/getUser/") - 1), res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
@@ -204,19 +209,7 @@ void GameHttpServer::AddRoutes() {
         SendRefusal(res, 500, status::kError);
     });
 
-    // -- the game's reads
-    http.Get(R"(/getUser/([^/]*))", [this](const Request& req, Response& res) {
-        auto id = ParseStrictInt(req.matches[1].str(), 1, kIdMax);
-        if (!id) {
-            RuleReply r;
-            r.httpStatus = 400;
-            r.status = status::kBadRequest;
-            r.detail = "player id";
-            return SendEnvelope(res, r);
-        }
-        SendEnvelope(res, rules_.GetUser(*id));
-    });
-
+    // -- the game's reads ("getUser" is served by the pre-routing step above)
     http.Get(R"(/getRandomUser/([^/]*))", [this](const Request& req, Response& res) {
         auto id = ParseStrictInt(req.matches[1].str(), 1, kIdMax);
         RuleReply r;
@@ -324,6 +317,18 @@ void GameHttpServer::AddRoutes() {
         http.Get(std::string(asset.path), serve);
         if (asset.path == "/index.html") http.Get("/", serve);
     }
+}
+
+void GameHttpServer::ServeGetUser(std::string_view idText, httplib::Response& res) {
+    auto id = ParseStrictInt(idText, 1, kIdMax);
+    if (!id) {
+        RuleReply r;
+        r.httpStatus = 400;
+        r.status = status::kBadRequest;
+        r.detail = "player id";
+        return SendEnvelope(res, r);
+    }
+    SendEnvelope(res, rules_.GetUser(*id));
 }
 
 // ---- serving ------------------------------------------------------------------------------

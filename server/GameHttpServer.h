@@ -6,8 +6,13 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "server/Metrics.h"
+
+namespace httplib {
+struct Response;
+}
 
 namespace hb {
 
@@ -48,6 +53,7 @@ public:
 private:
     class Listener;
     void AddRoutes();
+    void ServeGetUser(std::string_view idText, httplib::Response& res);
 
     GameRules& rules_;
     Store& store_;

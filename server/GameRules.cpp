@@ -92,18 +92,15 @@ ServerSurvivalPlayerInfoDTO GameRules::ToWire(const PlayerRecord& p, const std::
 // ---- reads --------------------------------------------------------------------------------
 
 RuleReply GameRules::GetUser(int id) {
-    std::optional<PlayerRecord> player;
-    std::vector<AbilityLevel> abilities;
-    auto result = store_.Run(TxMode::Read, [&](StoreSession& s) {
-        abilities.clear();
-        player = s.FindPlayer(id, false);
-        if (player) abilities = s.PlayerAbilities(id);
+    std::optional<std::pair<PlayerRecord, std::vector<AbilityLevel>>> found;
+    auto result = store_.Run(TxMode::SingleRead, [&](StoreSession& s) {
+        found = s.PlayerWithAbilities(id);
         return TxEnd::Commit;
     });
     if (!result.Ok()) return StoreFailed(result);
-    if (!player) return Refuse(404, status::kNotFound);
+    if (!found) return Refuse(404, status::kNotFound);
     RuleReply r;
-    r.player = ToWire(*player, abilities);
+    r.player = ToWire(found->first, found->second);
     return r;
 }
 

@@ -46,6 +46,10 @@ constexpr Prepared kStatements[] = {
     {"opponent_before",
      "SELECT " HB_PLAYER_COLUMNS
      " FROM players WHERE id < $1 AND id <> $2 AND shielded_until <= $3 ORDER BY id LIMIT 1"},
+    {"player_with_abilities",
+     "SELECT p.id, p.nickname, p.currency, p.fame, p.evidence, p.shielded_until, a.ability_id, a.level "
+     "FROM players p LEFT JOIN player_abilities a ON a.player_id = p.id AND a.level > 0 "
+     "WHERE p.id = $1 ORDER BY a.ability_id"},
     {"record_raid",
      "INSERT INTO raids (attacker_id, defender_id, corporate, attacker_won, difficulty, claimed, moved, at) "
      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
@@ -82,6 +86,22 @@ public:
         std::vector<AbilityLevel> out;
         out.reserve(r.size());
         for (const auto& row : r) out.push_back({row[0].as<int>(), row[1].as<int>()});
+        return out;
+    }
+
+    std::optional<std::pair<PlayerRecord, std::vector<AbilityLevel>>> PlayerWithAbilities(int id) override {
+        auto r = tx_.exec_prepared("player_with_abilities", id);
+        if (r.empty()) return std::nullopt;
+        std::pair<PlayerRecord, std::vector<AbilityLevel>> out;
+        PlayerRecord& p = out.first;
+        p.id = r[0][0].as<int>();
+        p.nickname = r[0][1].as<std::string>();
+        p.currency = r[0][2].as<std::int64_t>();
+        p.fame = r[0][3].as<std::int64_t>();
+        p.evidence = r[0][4].as<std::int64_t>();
+        p.shieldedUntil = r[0][5].as<std::int64_t>();
+        for (const auto& row : r)
+            if (!row[6].is_null()) out.second.push_back({row[6].as<int>(), row[7].as<int>()});
         return out;
     }
 
@@ -276,6 +296,10 @@ StoreResult PostgresStore::Run(TxMode mode, const Body& body) {
                 pqxx::work tx(*c);
                 PostgresSession session(tx);
                 if (body(session) == TxEnd::Commit) tx.commit();
+            } else if (mode == TxMode::SingleRead) {
+                pqxx::nontransaction tx(*c);
+                PostgresSession session(tx);
+                body(session);
             } else {
                 // One snapshot for every read of the request: a player and its abilities agree.
                 pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> tx(*c);

@@ -55,6 +55,7 @@ enum Statement : int {
     kOpponentFrom,
     kOpponentBefore,
     kRecordRaid,
+    kPlayerWithAbilities,
     kPing,
     kStatementCount
 };
@@ -81,6 +82,9 @@ constexpr std::array<const char*, kStatementCount> kSql = {
     "ORDER BY id LIMIT 1",
     "INSERT INTO raids (attacker_id, defender_id, corporate, attacker_won, difficulty, claimed, moved, at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+    "SELECT p.id, p.nickname, p.currency, p.fame, p.evidence, p.shielded_until, a.ability_id, a.level "
+    "FROM players p LEFT JOIN player_abilities a ON a.player_id = p.id AND a.level > 0 "
+    "WHERE p.id = ?1 ORDER BY a.ability_id",
     "SELECT 1",
 };
 
@@ -236,6 +240,24 @@ public:
         q.Bind(1, playerId);
         std::vector<AbilityLevel> out;
         while (q.Step()) out.push_back({ToId(q.Int(0)), static_cast<int>(q.Int(1))});
+        return out;
+    }
+
+    std::optional<std::pair<PlayerRecord, std::vector<AbilityLevel>>> PlayerWithAbilities(int id) override {
+        auto q = c_.Statement(kPlayerWithAbilities);
+        q.Bind(1, id);
+        if (!q.Step()) return std::nullopt;
+        std::pair<PlayerRecord, std::vector<AbilityLevel>> out;
+        PlayerRecord& p = out.first;
+        p.id = ToId(q.Int(0));
+        p.nickname = q.Text(1);
+        p.currency = q.Int(2);
+        p.fame = q.Int(3);
+        p.evidence = q.Int(4);
+        p.shieldedUntil = q.Int(5);
+        do {
+            if (!q.IsNull(6)) out.second.push_back({ToId(q.Int(6)), static_cast<int>(q.Int(7))});
+        } while (q.Step());
         return out;
     }
 
@@ -412,6 +434,18 @@ StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
     // milliseconds; the busy timeout still covers another process on the same file.
     std::unique_lock<std::mutex> writeLock;
     if (mode == TxMode::Write) writeLock = std::unique_lock(writeMutex_);
+
+    if (mode == TxMode::SingleRead) {
+        try {
+            SqliteSession session(*c);
+            body(session);
+            return {};
+        } catch (const SqliteError& e) {
+            return {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
+        } catch (const std::exception& e) {
+            return {StoreFailure::Internal, e.what()};
+        }
+    }
 
     constexpr int kAttempts = 4;
     for (int attempt = 1;; ++attempt) {

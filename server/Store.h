@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hb {
@@ -60,6 +61,9 @@ public:
     virtual std::optional<PlayerRecord> FindPlayer(int id, bool lockForUpdate) = 0;
     /// The player's abilities with a level of 1 or more, in ascending ability id.
     virtual std::vector<AbilityLevel> PlayerAbilities(int playerId) = 0;
+    /// The player (without its token hash) and its abilities as PlayerAbilities lists them,
+    /// read by one statement: fit for TxMode::SingleRead.
+    virtual std::optional<std::pair<PlayerRecord, std::vector<AbilityLevel>>> PlayerWithAbilities(int id) = 0;
     /// The new player's id, or nullopt when the nickname key is taken.
     virtual std::optional<int> InsertPlayer(const NewPlayer& player) = 0;
     /// Writes currency, fame, evidence and shieldedUntil of an existing player.
@@ -73,7 +77,13 @@ public:
     virtual void RecordRaid(const RaidRecord& raid) = 0;
 };
 
-enum class TxMode { Read, Write };
+enum class TxMode {
+    Read,
+    Write,
+    /// The body makes exactly one read call; a single statement sees one snapshot, so the
+    /// store may run it without an explicit transaction.
+    SingleRead,
+};
 enum class TxEnd { Commit, Rollback };
 
 enum class StoreFailure {

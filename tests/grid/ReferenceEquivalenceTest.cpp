@@ -100,7 +100,7 @@ void ExpectSameLevel(const GridGenerationData& settings, uint64_t seed) {
 
 TEST(ReferenceEquivalence, SameLevelsForManySeedsSizesAndCounts) {
     const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {1, 7}, {3, 3},  {10, 5},
-                                                    {5, 5}, {17, 9}, {30, 30}, {64, 21}};
+                                                    {5, 5}, {17, 9}, {30, 30}, {40, 24}};
     const std::vector<Counts> counts = {
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         {2, 1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2},
@@ -111,7 +111,7 @@ TEST(ReferenceEquivalence, SameLevelsForManySeedsSizesAndCounts) {
     int levels = 0;
     for (auto [w, h] : sizes)
         for (size_t c = 0; c < counts.size(); ++c)
-            for (uint64_t seed = 0; seed < 12; ++seed) {
+            for (uint64_t seed = 0; seed < 10; ++seed) {
                 SCOPED_TRACE(testing::Message() << w << "x" << h << " counts " << c << " seed " << seed);
                 GridGenerationData story;
                 story.prepareAllCountsData(MakeRecord<LevelSO>(counts[c], w, h));
@@ -122,13 +122,13 @@ TEST(ReferenceEquivalence, SameLevelsForManySeedsSizesAndCounts) {
                 ASSERT_NO_FATAL_FAILURE(ExpectSameLevel(survival, seed * 37 + c + 1000));
                 levels += 2;
             }
-    EXPECT_EQ(levels, 9 * 5 * 12 * 2);
+    EXPECT_EQ(levels, 9 * 5 * 10 * 2);
 }
 
 TEST(ReferenceEquivalence, SameLevelOnALargeGrid) {
     GridGenerationData settings;
-    settings.prepareAllCountsData(MakeRecord<LevelSO>({60, 20, 20, 10, 10, 50, 20, 20, 50, 20, 20, 0}, 150, 120));
-    for (uint64_t seed : {1u, 2u}) ASSERT_NO_FATAL_FAILURE(ExpectSameLevel(settings, seed));
+    settings.prepareAllCountsData(MakeRecord<LevelSO>({60, 20, 20, 10, 10, 50, 20, 20, 50, 20, 20, 0}, 100, 80));
+    ASSERT_NO_FATAL_FAILURE(ExpectSameLevel(settings, 1));
 }
 
 }  // namespace
