@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/Random.h"
 #include "grid/GridGenerationData.h"
 #include "grid/LevelAssembler.h"
@@ -92,6 +94,7 @@ void Reference(benchmark::State& state) {
 /// Seconds per iteration of each run, by benchmark name.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    Collector() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <queue>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -251,6 +252,13 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         ConnectionController* next = ChooseTap();
         if (next == nullptr) break;
         const long long before = snapshot();
+        if (trace_)
+            trace_("tap " + std::to_string(result.turns + 1) + ": " + next->GetObject().GetName().substr(0, 20) + " " +
+                   std::string(StateName(next->state)) + " health " + std::to_string(next->nodeHealth) + " damage " +
+                   std::to_string(next->damageOnHackStep) + ", virus " + std::to_string(PlayerVirus::Health()) +
+                   ", suspicion " + std::to_string(alertRef->currentCircumspectionAlertPoints) + "/" +
+                   std::to_string(alertRef->maxCircumspectionAlertPoints) +
+                   (alertRef->isDefenceEngaged ? ", alert" : ""));
         Tap(*next);
         ++result.turns;
         if (!watcher.ended && alertRef && snapshot() == before) {

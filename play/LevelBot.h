@@ -15,6 +15,7 @@
 //   4. with nothing better to do, connect any available node (never a guard).
 // A tap that changes nothing ends the game as stuck.
 
+#include <functional>
 #include <string>
 
 namespace hb {
@@ -43,12 +44,15 @@ public:
     explicit LevelBot(World& world) : world_(world) {}
 
     LevelBotResult Play(int maxTurns = 5000);
+    /// Receives one line per tap (the node, its state and figures, the virus's health).
+    void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
 
 private:
     ConnectionController* ChooseTap() const;
     void Tap(ConnectionController& node);
 
     World& world_;
+    std::function<void(const std::string&)> trace_;
 };
 
 }  // namespace hb

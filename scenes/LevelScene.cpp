@@ -167,7 +167,9 @@ LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const Manage
     world.Frame(1.0f / 60.0f);  // the generator builds the level, the nodes start
     world.Frame(1.0f / 60.0f);  // the nodes created during the first frame start
     if (options.beforePlay) options.beforePlay(world);
-    return LevelBot(world).Play(options.maxTurns);
+    LevelBot bot(world);
+    if (options.trace) bot.SetTrace(options.trace);
+    return bot.Play(options.maxTurns);
 }
 
 }  // namespace hb

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "play/LevelBot.h"
 
@@ -46,6 +47,8 @@ struct BotGameOptions {
     /// Runs once the level is generated and started, before the first tap.
     std::function<void(World&)> beforePlay;
     int maxTurns = 5000;
+    /// One line per tap of the bot, when set.
+    std::function<void(const std::string&)> trace;
 };
 
 /// One game of a story level played by the LevelBot, in a world of its own: the story map

@@ -5,6 +5,7 @@
 #include "core/SceneNames.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "scenes/LevelScene.h"
 
 namespace hb {
 
@@ -14,6 +15,7 @@ void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) 
     for (std::string_view name : scenes::kAllScenes) {
         world.Scenes().RegisterScene(std::string(name), [templates](World& w) { CreateLoader(w, templates); });
     }
+    RegisterLevelScene(world, templates);
 }
 
 }  // namespace hb

@@ -35,6 +35,7 @@ struct PlayOptions {
     int games = 20;
     int maxTurns = 5000;
     bool verbose = false;
+    bool trace = false;
     bool ownAll = false;
     std::vector<int> owned;  ///< story upgrades the virus owns, besides the save's
     std::optional<std::filesystem::path> dataDir;
@@ -110,6 +111,8 @@ PlayOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--trace") {
+            o.verbose = o.trace = true;
         } else {
             o.error = "unknown option '" + a + "'";
         }
@@ -134,6 +137,7 @@ void PrintHelp() {
         "  --owned LIST     story upgrades the virus owns: 'all' or ids (3,4,7); by default\n"
         "                   only those of the default save files\n"
         "  --verbose        one line per game\n"
+        "  --trace          and one line per tap\n"
         "  --content DIR    content folder (default: %s)\n"
         "  --data-dir DIR   save files to play with (default: a fresh temporary folder,\n"
         "                   so the player's own saves are never touched)\n",
@@ -220,6 +224,7 @@ int RunPlay(const std::vector<std::string>& args) {
         }
     BotGameOptions game;
     game.maxTurns = o.maxTurns;
+    if (o.trace) game.trace = [](const std::string& line) { std::printf("    %s\n", line.c_str()); };
     game.prepare = [&o, &content](GameManager&) {
         // On the records, after the save files were applied: RecomputeVirusParams follows.
         for (AbilitySO* a : content.Abilities().allAbilities)

@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
+#include "survival/SurvivalGameManager.h"
+#include "survival/SurvivalHideoutManager.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {
@@ -465,6 +467,44 @@ TEST_F(ConnectionTest, RevertingAHackedNodeChangesItsLookButNotItsState) {
     EXPECT_TRUE(vuln.isHacked());
     EXPECT_EQ(TextOf(vuln, NodeTemplates::kHealthText), "");
     EXPECT_TRUE(Shown(vuln, NodeTemplates::kDisconnectedOverlay));
+}
+
+TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {
+    AllFirstDialogsShown();
+    gm->currentGameMode = GameMode::Survival;
+    SurvivalVirusManager& virus = *SurvivalVirusManager::instance;
+    virus.maxVirusHealth = virus.currentVirusHealth = 4;
+    virus.playerVirusPower = 3;
+    virus.nodesDamageModifier = 1;
+    auto& start = level->Place(Kind("start"), {0, 0});
+    auto& evidence = level->Place(Kind("evidence"), {1, 0});  // health 5, damage 1, 3 evidence
+    auto& core = level->Place(Kind("core"), {0, 1});          // health 8
+    StartScene();
+    EXPECT_EQ(evidence.damageOnHackStep, 2) << "record damage and the survival modifier";
+    const int storyHealth = gm->currentVirusHealth;
+    const int evidenceBefore = SurvivalHideoutManager::instance->evidenceCount;
+
+    Tap(start);
+    EXPECT_EQ(SurvivalGameManager::instance->GetLastClickedNode(), start.uniqId);
+    EXPECT_TRUE(gm->GetLastClickedNode().IsEmpty()) << "the story's last node is left alone";
+    Tap(evidence);
+    Tap(evidence);
+    EXPECT_EQ(evidence.nodeHealth, 2) << "the survival virus's power";
+    EXPECT_EQ(virus.currentVirusHealth, 2);
+    Tap(evidence);
+    EXPECT_TRUE(evidence.isHacked());
+    EXPECT_EQ(virus.currentVirusHealth, 0);
+    EXPECT_EQ(SurvivalHideoutManager::instance->evidenceCount, evidenceBefore + 3);
+    EXPECT_EQ(gm->currentVirusHealth, storyHealth);
+    EXPECT_FALSE(virus.isPlayerVirusBusy);
+
+    log.Clear();
+    virus.currentVirusHealth = 10;
+    Tap(core);
+    TapTimes(core, 3);
+    EXPECT_TRUE(core.isHacked());
+    EXPECT_TRUE(log.Contains("Survival level complete, victory: True", LogLevel::Info));
+    EXPECT_FALSE(storyLevel.isComplete);
 }
 
 }  // namespace
