@@ -9,8 +9,8 @@
 // and delivers the press and release to it, as the pointer input does; nodes are tapped
 // in breadth-first order from the start, so each is available when its turn comes.
 
-#include <utility>
 #include <benchmark/benchmark.h>
+#include <utility>
 
 #include <unistd.h>
 

@@ -35,10 +35,11 @@ struct ServerSurvivalLevelDTO {
     /// The record read from JSON text; nullopt when the text is not a JSON object.
     static std::optional<ServerSurvivalLevelDTO> CreateFromJSON(std::string_view text);
 };
-HB_JSON_RECORD(ServerSurvivalLevelDTO, id, level, title, description, titleRu, descriptionRu, securityNodesCount,
-               securityNodesL2Count, securityNodesL3Count, spiderNodesCount, vampireNodesCount,
-               vulnerabilityNodesCount, vulnerabilityNodesL2Count, vulnerabilityNodesL3Count, resourceNodesCount,
-               resourceNodesL2Count, resourceNodesL3Count, gridWidth, gridHeight, evidenceNodesCount)
+HB_JSON_RECORD(ServerSurvivalLevelDTO, id, level, title, description, titleRu, descriptionRu,
+               securityNodesCount, securityNodesL2Count, securityNodesL3Count, spiderNodesCount,
+               vampireNodesCount, vulnerabilityNodesCount, vulnerabilityNodesL2Count,
+               vulnerabilityNodesL3Count, resourceNodesCount, resourceNodesL2Count, resourceNodesL3Count,
+               gridWidth, gridHeight, evidenceNodesCount)
 
 inline std::optional<ServerSurvivalLevelDTO> ServerSurvivalLevelDTO::CreateFromJSON(std::string_view text) {
     return FromJsonText<ServerSurvivalLevelDTO>(text);

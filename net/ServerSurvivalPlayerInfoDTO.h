@@ -27,7 +27,8 @@ struct ServerSurvivalPlayerInfoDTO {
 HB_JSON_RECORD(ServerSurvivalPlayerInfoDTO, id, nickname, currencyAmount, purchasedAbilities, fameAmount,
                evidenceAmount)
 
-inline std::optional<ServerSurvivalPlayerInfoDTO> ServerSurvivalPlayerInfoDTO::CreateFromJSON(std::string_view text) {
+inline std::optional<ServerSurvivalPlayerInfoDTO> ServerSurvivalPlayerInfoDTO::CreateFromJSON(
+    std::string_view text) {
     return FromJsonText<ServerSurvivalPlayerInfoDTO>(text);
 }
 

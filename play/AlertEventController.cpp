@@ -109,10 +109,13 @@ void AlertEventController::AddSecurityNode(Vec3 nodePosition) {
     created.SetLocalScale({kNodeScale, kNodeScale, kNodeScale});
     if (auto* sprite = created.GetComponent<SpriteController>()) sprite->EnableForConnectVisualization();
     if (auto* node = created.GetComponent<ConnectionController>()) node->EnableForHackOnAlert();
-    if (auto* detection = created.GetComponent<DetectionController>()) detection->TryToEnableConnectedNodes(true);
+    if (auto* detection = created.GetComponent<DetectionController>())
+        detection->TryToEnableConnectedNodes(true);
 }
 
-void AlertEventController::RemovePreviousNode(Object& node) { GetWorld().Destroy(node); }
+void AlertEventController::RemovePreviousNode(Object& node) {
+    GetWorld().Destroy(node);
+}
 
 bool AlertEventController::IsTutorialLevel() {
     if (PlayerVirus::IsSurvivalMode()) return false;

@@ -27,6 +27,8 @@ public:
 
     /// The alert's effect on the network around `coreObject`. Without a core it logs the
     /// error "No Core in level exception" and returns false: the caller's alert start stops.
+    /// The nodes it replaces are destroyed: call it within a frame (as taps are), so that
+    /// they go at the frame's end and not under the feet of the node whose tap started it.
     bool StartAlert(Object* coreObject);
 
     bool IsCoreNodeVisible() const;

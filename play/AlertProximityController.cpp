@@ -22,7 +22,9 @@ namespace hb {
 
 namespace {
 
-GameManager* Game() { return GameManager::instance.Get(); }
+GameManager* Game() {
+    return GameManager::instance.Get();
+}
 
 }  // namespace
 
@@ -40,8 +42,10 @@ void AlertProximityController::Initialize() {
     CountChildren();
     ConfigureCircumspectionPointsValue();
     ConfigureSlider();
-    EventManager::StartListening(events::kNodeConnected, this, &AlertProximityController::UpdateAlertProximityOnConnect);
-    EventManager::StartListening(events::kNodeHackTurn, this, &AlertProximityController::UpdateAlertProximityOnHack);
+    EventManager::StartListening(events::kNodeConnected, this,
+                                 &AlertProximityController::UpdateAlertProximityOnConnect);
+    EventManager::StartListening(events::kNodeHackTurn, this,
+                                 &AlertProximityController::UpdateAlertProximityOnHack);
     EventManager::StartListening(events::kRuntimeRepairAbilityUsed, this,
                                  &AlertProximityController::UpdateAlertProximityOnRuntimeRepair);
     EventManager::StartListening(events::kBlindNullifierAbilityUsed, this,
@@ -52,7 +56,8 @@ void AlertProximityController::CountChildren() {
     for (Object* child : GetObject().GetChildren()) {
         if (child->GetComponent<Node>() == nullptr) continue;
         ++nodesCount;
-        if (const ConnectionController* node = child->GetComponent<ConnectionController>(); node && node->isCore)
+        if (const ConnectionController* node = child->GetComponent<ConnectionController>();
+            node && node->isCore)
             coreNodeObject = child;
     }
 }
@@ -61,9 +66,11 @@ void AlertProximityController::ConfigureCircumspectionPointsValue() {
     const GameManager* game = Game();
     if (game == nullptr) return;
     // Single precision and truncation, as the game state computes the same budget.
-    const float share = static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
+    const float share =
+        static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
     maxCircumspectionAlertPoints =
-        static_cast<int>(share) + game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
+        static_cast<int>(share) +
+        game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
 }
 
 void AlertProximityController::ConfigureSlider() {
@@ -72,7 +79,8 @@ void AlertProximityController::ConfigureSlider() {
 }
 
 void AlertProximityController::UpdateSlider() {
-    if (Slider* slider = proximityAlertSlider.Get()) slider->SetValue(static_cast<float>(currentCircumspectionAlertPoints));
+    if (Slider* slider = proximityAlertSlider.Get())
+        slider->SetValue(static_cast<float>(currentCircumspectionAlertPoints));
 }
 
 // ---------------------------------------------------------------- rises
@@ -105,7 +113,8 @@ void AlertProximityController::UpdateAlertProximityOnRuntimeRepair() {
     GameManager* game = Game();
     if (game == nullptr) return;
     // The price of the repair is half the health it gives back, measured before it heals.
-    const int rise = RoundHalfToEven(static_cast<float>(game->maxVirusHealth - game->currentVirusHealth) * 0.5f);
+    const int rise =
+        RoundHalfToEven(static_cast<float>(game->maxVirusHealth - game->currentVirusHealth) * 0.5f);
     if (isDefenceEngaged) {
         if (DisconnectionController* d = Disconnection()) d->UpdateDisconnectionPoints(0);
     } else {
@@ -137,7 +146,9 @@ void AlertProximityController::StartAlert() {
     DisableAllConnectors();
 }
 
-void AlertProximityController::PlayAlarmSound() { NodeSounds::Play(NodeSound::SecurityAlarm); }
+void AlertProximityController::PlayAlarmSound() {
+    NodeSounds::Play(NodeSound::SecurityAlarm);
+}
 
 void AlertProximityController::ResetAllNotHackedNodes() {
     const std::vector<Object*> children = GetObject().GetChildren();
@@ -152,7 +163,8 @@ void AlertProximityController::ResetAllNotHackedNodes() {
 
 void AlertProximityController::ShowSystemAlertDialog() {
     const GameManager* game = Game();
-    if (game != nullptr && !game->GetNodeShown("systemAlert")) EventManager::TriggerEvent(events::kFirstSystemAlert);
+    if (game != nullptr && !game->GetNodeShown("systemAlert"))
+        EventManager::TriggerEvent(events::kFirstSystemAlert);
 }
 
 void AlertProximityController::StartDisconnection() {

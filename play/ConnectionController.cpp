@@ -25,7 +25,9 @@ namespace hb {
 
 namespace {
 
-GameManager* Game() { return GameManager::instance.Get(); }
+GameManager* Game() {
+    return GameManager::instance.Get();
+}
 
 }  // namespace
 
@@ -65,10 +67,13 @@ void ConnectionController::Start() {
     isInSurvivalMode = PlayerVirus::IsSurvivalMode();
     EventManager::StartListening(events::kDisableClicks, this, &ConnectionController::DisableClicks);
     EventManager::StartListening(events::kEnableClicks, this, &ConnectionController::EnableClicks);
-    EventManager::StartListening(events::kHiddenDangerNodeHacked, this, &ConnectionController::onHiddenDangerNodeHacked);
+    EventManager::StartListening(events::kHiddenDangerNodeHacked, this,
+                                 &ConnectionController::onHiddenDangerNodeHacked);
     if (!isSpider) {
-        EventManager::StartListening(events::kSpiderConnected, this, &ConnectionController::onSpiderConnected);
-        EventManager::StartListening(events::kSpiderDisconnected, this, &ConnectionController::onSpiderDisconnected);
+        EventManager::StartListening(events::kSpiderConnected, this,
+                                     &ConnectionController::onSpiderConnected);
+        EventManager::StartListening(events::kSpiderDisconnected, this,
+                                     &ConnectionController::onSpiderDisconnected);
     }
 }
 
@@ -103,7 +108,8 @@ void ConnectionController::CheckIfPressedMoreThan() {
     if (helpDialog != nullptr) {
 #ifdef HB_HAS_DIALOG_CONTROLLER
         if (Object* panel = GetWorld().Find(kDialogPanelObjectName))
-            if (auto* dialogs = panel->GetComponent<DialogController>()) dialogs->ConfigureDialogPanel(helpDialog);
+            if (auto* dialogs = panel->GetComponent<DialogController>())
+                dialogs->ConfigureDialogPanel(helpDialog);
 #endif
     }
     clickedDown = false;
@@ -237,8 +243,12 @@ void ConnectionController::HackThisNode() {
     if (isVampire) EventManager::TriggerEvent(events::kVampireDisconnected);
 }
 
-void ConnectionController::MarkVirusBusy() { PlayerVirus::MarkBusy(isInSurvivalMode); }
-void ConnectionController::MarkVirusFree() { PlayerVirus::MarkFree(isInSurvivalMode); }
+void ConnectionController::MarkVirusBusy() {
+    PlayerVirus::MarkBusy(isInSurvivalMode);
+}
+void ConnectionController::MarkVirusFree() {
+    PlayerVirus::MarkFree(isInSurvivalMode);
+}
 
 // ---------------------------------------------------------------- blind nullifier
 
@@ -317,8 +327,12 @@ void ConnectionController::connect() {
 
 // ---------------------------------------------------------------- listeners
 
-void ConnectionController::DisableClicks() { shouldEventBeCancelled = true; }
-void ConnectionController::EnableClicks() { shouldEventBeCancelled = false; }
+void ConnectionController::DisableClicks() {
+    shouldEventBeCancelled = true;
+}
+void ConnectionController::EnableClicks() {
+    shouldEventBeCancelled = false;
+}
 
 void ConnectionController::onHiddenDangerNodeHacked() {
     if (state == State::connected || (state == State::unavailable && onceConnected))
@@ -332,7 +346,9 @@ void ConnectionController::onSpiderConnected() {
             sprite->UpdateNodeDamageAndHealthVisualization(damageOnHackStep, nodeHealth, healthBonusOnHack);
 }
 
-void ConnectionController::onSpiderDisconnected() { onSpiderConnected(); }
+void ConnectionController::onSpiderDisconnected() {
+    onSpiderConnected();
+}
 
 // ---------------------------------------------------------------- dialogs and sounds
 
@@ -361,7 +377,8 @@ void ConnectionController::PlaySoundIfNeeded() {
         if (hacked) NodeSounds::Play(NodeSound::ReceiveMoney);
     }
     // Security and core nodes announce themselves above; everything else opens with a click.
-    if (!hacked && (isResource || hiddenHealth || (!hiddenDanger && !isCore))) NodeSounds::Play(NodeSound::NodeConnection);
+    if (!hacked && (isResource || hiddenHealth || (!hiddenDanger && !isCore)))
+        NodeSounds::Play(NodeSound::NodeConnection);
 }
 
 void ConnectionController::PlayDamageSound() {

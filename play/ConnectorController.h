@@ -20,10 +20,10 @@ class Image;
 
 class ConnectorController : public Component {
 public:
-    Connector connector;            ///< the link's two cells, relative to the start cell
-    Ref<Image> enabledImage;        ///< the lit link, filled 0..1 along its length
-    Ref<Image> disabledImage;       ///< the unlit link
-    Ref<Image> disabledOverlayImage;  ///< cover shown while the link is shut
+    Connector connector;                     ///< the link's two cells, relative to the start cell
+    Ref<Image> enabledImage;                 ///< the lit link, filled 0..1 along its length
+    Ref<Image> disabledImage;                ///< the unlit link
+    Ref<Image> disabledOverlayImage;         ///< cover shown while the link is shut
     float timeForDisablingAnimation = 0.7f;  ///< seconds of the opening fill
     bool isEnabled = false;
     bool forceDisable = false;  ///< a forced shut is in progress

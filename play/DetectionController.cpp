@@ -1,7 +1,7 @@
 #include "play/DetectionController.h"
 
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "engine/CircleCollider.h"
@@ -16,7 +16,9 @@ namespace hb {
 
 namespace {
 
-bool IsPartOfTheLevel(const Object& o) { return !o.IsDestroyRequested(); }
+bool IsPartOfTheLevel(const Object& o) {
+    return !o.IsDestroyRequested();
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ void DetectionController::EnableConnectedNodes(const std::vector<ConnectionContr
         if (node == self) continue;
         const DetectionController* around = node->Neighbourhood();
         if (around == nullptr) continue;
-        if (!around->IsThereAnyDefenceNodesConnected(around->FindAllConnectedNodes())) node->EnableForConnect();
+        if (!around->IsThereAnyDefenceNodesConnected(around->FindAllConnectedNodes()))
+            node->EnableForConnect();
     }
 }
 
@@ -103,13 +106,16 @@ void DetectionController::DisableConnectors() {
         if (&link->GetObject() != &GetObject()) link->DisableConnector(position);
 }
 
-bool DetectionController::IsThereAnyDefenceNodesConnected(const std::vector<ConnectionController*>& list) const {
+bool DetectionController::IsThereAnyDefenceNodesConnected(
+    const std::vector<ConnectionController*>& list) const {
     const ConnectionController* self = Self();
     return std::any_of(list.begin(), list.end(),
                        [self](const ConnectionController* n) { return n != self && n->IsBlockingOthers(); });
 }
 
-bool DetectionController::AreNeighborNodesBlocking() const { return IsThereAnyDefenceNodesConnected(FindAllConnectedNodes()); }
+bool DetectionController::AreNeighborNodesBlocking() const {
+    return IsThereAnyDefenceNodesConnected(FindAllConnectedNodes());
+}
 
 int DetectionController::CountNeighborsDefences() const {
     const ConnectionController* self = Self();
@@ -137,4 +143,3 @@ bool DetectionController::NullifyNeighborsAndLetUsKnowIfAny() {
 }
 
 }  // namespace hb
-

@@ -21,9 +21,11 @@ void DisconnectionController::ConfigureDisconnectionPointsValue(int nodesCount) 
     Log::Info("nodesCount: " + std::to_string(nodesCount));
     const GameManager* game = GameManager::instance.Get();
     if (game == nullptr) return;
-    const float share = static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
+    const float share =
+        static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
     const int alertBudget =
-        static_cast<int>(share) + game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
+        static_cast<int>(share) +
+        game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
     // Halved in integers before the rounding, so the rounding never moves it.
     maxDisconnectionPoints = alertBudget / 2;
 }
@@ -34,11 +36,13 @@ void DisconnectionController::ConfigureSlider() {
 }
 
 void DisconnectionController::UpdateSlider() {
-    if (Slider* slider = disconnectionSlider.Get()) slider->SetValue(static_cast<float>(currentDisconnectionPoints));
+    if (Slider* slider = disconnectionSlider.Get())
+        slider->SetValue(static_cast<float>(currentDisconnectionPoints));
 }
 
 void DisconnectionController::UpdateDisconnectionPoints(int /*forceValue*/) {
-    if (GameManager* game = GameManager::instance.Get(); game != nullptr && game->activatedCircumspectionShieldValue >= 1) {
+    if (GameManager* game = GameManager::instance.Get();
+        game != nullptr && game->activatedCircumspectionShieldValue >= 1) {
         game->DecrementCircumspectionShieldValue();
         return;
     }

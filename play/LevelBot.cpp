@@ -1,11 +1,11 @@
 #include "play/LevelBot.h"
 
-#include <utility>
 #include <algorithm>
 #include <limits>
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -33,8 +33,9 @@ class LevelEndWatcher : public Component {
 public:
     bool ended = false;
     void Awake() override {
-        for (std::string_view e : {events::kLevelCompleteWithWin, events::kLevelCompleteWithLose,
-                                   events::kSurvivalLevelCompleteWithWin, events::kSurvivalLevelCompleteWithLose})
+        for (std::string_view e :
+             {events::kLevelCompleteWithWin, events::kLevelCompleteWithLose,
+              events::kSurvivalLevelCompleteWithWin, events::kSurvivalLevelCompleteWithLose})
             EventManager::StartListening(e, this, &LevelEndWatcher::OnEnd);
     }
     void OnEnd() { ended = true; }
@@ -71,7 +72,9 @@ int StepsToHack(const ConnectionController& n) {
     return n.nodeHealth <= 0 ? 0 : (n.nodeHealth + power - 1) / power;
 }
 
-bool IsOpen(const ConnectionController& n) { return n.isConnected() || n.isHacked(); }
+bool IsOpen(const ConnectionController& n) {
+    return n.isConnected() || n.isHacked();
+}
 
 /// Suspicion points (and weighted health) of making `n` part of the way.
 double EntryCost(const ConnectionController& n) {
@@ -124,13 +127,15 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
 ConnectionController* HealingTap(const Board& board, int health) {
     for (ConnectionController* n : board.nodes)
         if (n->hiddenHealth && n->isConnected() && n->damageOnHackStep < health) return n;
-    return FirstStepTowards(board, [](const ConnectionController& n) { return n.hiddenHealth && !n.isHacked(); });
+    return FirstStepTowards(board,
+                            [](const ConnectionController& n) { return n.hiddenHealth && !n.isHacked(); });
 }
 
 /// A tap that only spends suspicion: a hack step that cannot hurt, or a plain connection.
 ConnectionController* HarmlessTap(const Board& board) {
     for (ConnectionController* n : board.nodes)
-        if (n->isConnected() && !n->IsEmpty() && !n->isCore && !n->IsSecurityNode() && n->damageOnHackStep <= 0)
+        if (n->isConnected() && !n->IsEmpty() && !n->isCore && !n->IsSecurityNode() &&
+            n->damageOnHackStep <= 0)
             return n;
     for (ConnectionController* n : board.nodes)
         if (n->isAvailable() && !n->IsSecurityNode() && !n->isCore) return n;
@@ -215,7 +220,8 @@ void LevelBot::Tap(ConnectionController& node) {
     const Vec3 at = node.GetObject().GetWorldPosition();
     Object& eye = camera->GetObject();
     const Vec3 old = eye.GetWorldPosition();
-    eye.SetLocalPosition(std::as_const(eye).GetTransform().localPosition + Vec3{at.x - old.x, at.y - old.y, 0.0f});
+    eye.SetLocalPosition(std::as_const(eye).GetTransform().localPosition +
+                         Vec3{at.x - old.x, at.y - old.y, 0.0f});
     const Vec2 centre = camera->WorldToScreen(at);
     world_.GetInput().PushPointerDown(0, centre);
     world_.GetInput().PushPointerUp(0, centre);
@@ -233,7 +239,8 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         return result;
     }
     const Ref<AlertProximityController> alertRef = alert;
-    const Ref<DisconnectionController> disconnection = alert->GetObject().GetComponent<DisconnectionController>();
+    const Ref<DisconnectionController> disconnection =
+        alert->GetObject().GetComponent<DisconnectionController>();
     Ref<ConnectionController> core;
     for (Object* child : alert->GetObject().GetChildren())
         if (auto* n = child->GetComponent<ConnectionController>(); n && n->isCore) core = n;
@@ -253,10 +260,12 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         if (next == nullptr) break;
         const long long before = snapshot();
         if (trace_)
-            trace_("tap " + std::to_string(result.turns + 1) + ": " + next->GetObject().GetName().substr(0, 20) + " " +
-                   std::string(StateName(next->state)) + " health " + std::to_string(next->nodeHealth) + " damage " +
-                   std::to_string(next->damageOnHackStep) + ", virus " + std::to_string(PlayerVirus::Health()) +
-                   ", suspicion " + std::to_string(alertRef->currentCircumspectionAlertPoints) + "/" +
+            trace_("tap " + std::to_string(result.turns + 1) + ": " +
+                   next->GetObject().GetName().substr(0, 20) + " " + std::string(StateName(next->state)) +
+                   " health " + std::to_string(next->nodeHealth) + " damage " +
+                   std::to_string(next->damageOnHackStep) + ", virus " +
+                   std::to_string(PlayerVirus::Health()) + ", suspicion " +
+                   std::to_string(alertRef->currentCircumspectionAlertPoints) + "/" +
                    std::to_string(alertRef->maxCircumspectionAlertPoints) +
                    (alertRef->isDefenceEngaged ? ", alert" : ""));
         Tap(*next);

@@ -6,14 +6,18 @@
 //
 // Strategy, each turn:
 //   1. finish what was started: hack a connected guard (a connected security node shuts
-//      its neighbours until it falls);
+//      its neighbours until it falls), healing first if its next strike would end the virus;
 //   2. when the core is connected, hack it, first healing on a vulnerability when the
 //      remaining strikes of the core would end the virus;
-//   3. otherwise walk the cheapest way to the core: entering a plain node costs its
+//   3. when the core is within reach, connect it; but if the suspicion would reach its
+//      budget while the core is being hacked (the alert would shut it and surround it with
+//      guards), first spend the rest of the suspicion harmlessly, so that the alert finds
+//      the core out of reach and the core then costs one disconnection point per step;
+//   4. otherwise walk the cheapest way to the core: entering a plain node costs its
 //      connection (1 point of suspicion), a guard its connection, its hack steps (2 points
 //      each) and its damage; nodes that pay only money are left alone;
-//   4. with nothing better to do, connect any available node (never a guard).
-// A tap that changes nothing ends the game as stuck.
+//   5. with nothing better to do, connect any available node (a guard last).
+// Three taps in a row that change nothing end the game as stuck.
 
 #include <functional>
 #include <string>
@@ -24,18 +28,18 @@ class ConnectionController;
 class World;
 
 struct LevelBotResult {
-    bool won = false;        ///< the core fell
-    bool lost = false;       ///< the level was lost (health, or the disconnection countdown)
-    bool stuck = false;      ///< no useful tap was left, or the turn limit was reached
-    int turns = 0;           ///< taps made
-    int healthLeft = 0;      ///< the virus's health when the game ended
+    bool won = false;    ///< the core fell
+    bool lost = false;   ///< the level was lost (health, or the disconnection countdown)
+    bool stuck = false;  ///< no useful tap was left, or the turn limit was reached
+    int turns = 0;       ///< taps made
+    int healthLeft = 0;  ///< the virus's health when the game ended
     bool alertEngaged = false;
-    int alertPoints = 0;     ///< the suspicion count reached
+    int alertPoints = 0;  ///< the suspicion count reached
     int alertBudget = 0;
     int disconnectionPoints = 0;
     int disconnectionBudget = 0;
-    int nodes = 0;           ///< node objects of the level when it was counted
-    std::string ending;      ///< "won", "lost by damage", "lost by disconnection", "stuck", ...
+    int nodes = 0;       ///< node objects of the level when it was counted
+    std::string ending;  ///< "won", "lost by damage", "lost by disconnection", "stuck", ...
 };
 
 class LevelBot {

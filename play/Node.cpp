@@ -7,11 +7,17 @@
 
 namespace hb {
 
-Hex Node::ToHex() const { return Hex::FromWorld(GetObject().GetWorldPosition()); }
+Hex Node::ToHex() const {
+    return Hex::FromWorld(GetObject().GetWorldPosition());
+}
 
-Hex Node::ToLocalHex() const { return Hex::FromWorld(std::as_const(GetObject()).GetTransform().localPosition); }
+Hex Node::ToLocalHex() const {
+    return Hex::FromWorld(std::as_const(GetObject()).GetTransform().localPosition);
+}
 
-void Node::SnapToGrid() { GetObject().SetLocalPosition(ToLocalHex().ToWorld()); }
+void Node::SnapToGrid() {
+    GetObject().SetLocalPosition(ToLocalHex().ToWorld());
+}
 
 ConnectionController* Node::Connection() const {
     if (ConnectionController* c = connection_.Get()) return c;

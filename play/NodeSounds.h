@@ -12,12 +12,12 @@ enum class NodeSound {
     Mistake,             ///< a tap on a node that can be neither connected nor hacked
     SecurityNodeAppear,  ///< a security node connected
     SecurityNodeHacked,
-    SecurityAlarm,       ///< the alert starts
-    ReceiveMoney,        ///< a resource node hacked
-    ReceiveVirusHP,      ///< a vulnerability node hacked
-    ReceiveDamage,       ///< a hack step on a damaging node
+    SecurityAlarm,   ///< the alert starts
+    ReceiveMoney,    ///< a resource node hacked
+    ReceiveVirusHP,  ///< a vulnerability node hacked
+    ReceiveDamage,   ///< a hack step on a damaging node
     NullifierUse,
-    NodeConnection,      ///< a plain, resource or vulnerability node connected
+    NodeConnection,  ///< a plain, resource or vulnerability node connected
 };
 
 /// The sound manager operation that plays it ("PlayMistake", ..., "ReceiveDamage").

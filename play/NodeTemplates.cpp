@@ -45,30 +45,50 @@ Text& Figure(Object& parent, const char* name, Vec3 localPosition) {
 }
 
 /// Nodes that never show health, damage or a heal bonus carry no figure texts.
-bool HasFigures(std::string_view kind) { return kind != "empty" && kind != "start"; }
+bool HasFigures(std::string_view kind) {
+    return kind != "empty" && kind != "start";
+}
 
 }  // namespace
 
 std::string_view NodeTemplates::ContentKindOf(NodeTemplateKind kind) {
     switch (kind) {
-        case NodeTemplateKind::emptyNodePrefab: return "empty";
-        case NodeTemplateKind::startNodePrefab: return "start";
-        case NodeTemplateKind::coreNodePrefab: return "core";
-        case NodeTemplateKind::coreNodePrefabL2: return "core_act2";
-        case NodeTemplateKind::coreNodePrefabL3: return "core_act3";
-        case NodeTemplateKind::unbeatableCoreNodePrefab: return "core_unbeatable";
-        case NodeTemplateKind::securityPrefab: return "security_l1";
-        case NodeTemplateKind::securityPrefabL2: return "security_l2";
-        case NodeTemplateKind::securityPrefabL3: return "security_l3";
-        case NodeTemplateKind::spiderNodePrefab: return "spider";
-        case NodeTemplateKind::vampireNodePrefab: return "vampire";
-        case NodeTemplateKind::vulnerabilityPrefab: return "vuln_l1";
-        case NodeTemplateKind::vulnerabilityPrefabL2: return "vuln_l2";
-        case NodeTemplateKind::vulnerabilityPrefabL3: return "vuln_l3";
-        case NodeTemplateKind::resourcesPrefab: return "resource_l1";
-        case NodeTemplateKind::resourcesPrefabL2: return "resource_l2";
-        case NodeTemplateKind::resourcesPrefabL3: return "resource_l3";
-        case NodeTemplateKind::evidencePrefab: return "evidence";
+        case NodeTemplateKind::emptyNodePrefab:
+            return "empty";
+        case NodeTemplateKind::startNodePrefab:
+            return "start";
+        case NodeTemplateKind::coreNodePrefab:
+            return "core";
+        case NodeTemplateKind::coreNodePrefabL2:
+            return "core_act2";
+        case NodeTemplateKind::coreNodePrefabL3:
+            return "core_act3";
+        case NodeTemplateKind::unbeatableCoreNodePrefab:
+            return "core_unbeatable";
+        case NodeTemplateKind::securityPrefab:
+            return "security_l1";
+        case NodeTemplateKind::securityPrefabL2:
+            return "security_l2";
+        case NodeTemplateKind::securityPrefabL3:
+            return "security_l3";
+        case NodeTemplateKind::spiderNodePrefab:
+            return "spider";
+        case NodeTemplateKind::vampireNodePrefab:
+            return "vampire";
+        case NodeTemplateKind::vulnerabilityPrefab:
+            return "vuln_l1";
+        case NodeTemplateKind::vulnerabilityPrefabL2:
+            return "vuln_l2";
+        case NodeTemplateKind::vulnerabilityPrefabL3:
+            return "vuln_l3";
+        case NodeTemplateKind::resourcesPrefab:
+            return "resource_l1";
+        case NodeTemplateKind::resourcesPrefabL2:
+            return "resource_l2";
+        case NodeTemplateKind::resourcesPrefabL3:
+            return "resource_l3";
+        case NodeTemplateKind::evidencePrefab:
+            return "evidence";
     }
     return "empty";
 }
@@ -93,39 +113,40 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
     const bool figures = HasFigures(kind);
     const std::string mainSprite = "node_" + std::string(kind);
 
-    return Template{name, [record, helpDialog, isStart, figures, mainSprite](Object& node) {
-                        node.AddComponent<Node>();
-                        node.AddComponent<NodeTypeController>().currentType = record;
-                        auto& sprite = node.AddComponent<SpriteController>();
-                        node.AddComponent<DetectionController>();
-                        node.AddComponent<CircleCollider>(kNodeColliderRadius);
-                        auto& connection = node.AddComponent<ConnectionController>();
-                        connection.isStartNode = isStart;
-                        connection.helpDialog = helpDialog;
+    return Template{
+        name, [record, helpDialog, isStart, figures, mainSprite](Object& node) {
+            node.AddComponent<Node>();
+            node.AddComponent<NodeTypeController>().currentType = record;
+            auto& sprite = node.AddComponent<SpriteController>();
+            node.AddComponent<DetectionController>();
+            node.AddComponent<CircleCollider>(kNodeColliderRadius);
+            auto& connection = node.AddComponent<ConnectionController>();
+            connection.isStartNode = isStart;
+            connection.helpDialog = helpDialog;
 
-                        Object& dangerGlow = Picture(node, kNodeGlowWhenInDanger, "node_glow_danger", false).GetObject();
-                        Object& glow = Picture(node, kNodeGlow, "node_glow", false).GetObject();
-                        Object& back = Picture(node, kMainImageBack, "node_back", false).GetObject();
-                        Object& main = Picture(node, kMainImage, mainSprite, false).GetObject();
-                        Object& disconnected =
-                            Picture(node, kDisconnectedOverlay, "node_disconnected_overlay", true).GetObject();
-                        Object& unavailable =
-                            Picture(node, kUnavailableOverlay, "node_unavailable_overlay", true).GetObject();
-                        const float cover = sprite.unavailableOverlayScaleValue;
-                        unavailable.SetLocalScale({cover, cover, cover});
-                        sprite.nodeGlowWhenInDanger = &dangerGlow;
-                        sprite.nodeGlow = &glow;
-                        sprite.mainImageBack = &back;
-                        sprite.mainImage = &main;
-                        sprite.disconnectedOverlay = &disconnected;
-                        sprite.unavailableOverlay = &unavailable;
-                        if (figures) {
-                            sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 0.9f, 0.0f});
-                            sprite.nodeDamageText = &Figure(node, kDamageText, {-0.8f, -0.7f, 0.0f});
-                            sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {0.8f, -0.7f, 0.0f});
-                        }
-                        sprite.nearestDefencesCount = &Figure(node, kDefenceCount, {0.0f, 0.0f, 0.0f});
-                    }};
+            Object& dangerGlow = Picture(node, kNodeGlowWhenInDanger, "node_glow_danger", false).GetObject();
+            Object& glow = Picture(node, kNodeGlow, "node_glow", false).GetObject();
+            Object& back = Picture(node, kMainImageBack, "node_back", false).GetObject();
+            Object& main = Picture(node, kMainImage, mainSprite, false).GetObject();
+            Object& disconnected =
+                Picture(node, kDisconnectedOverlay, "node_disconnected_overlay", true).GetObject();
+            Object& unavailable =
+                Picture(node, kUnavailableOverlay, "node_unavailable_overlay", true).GetObject();
+            const float cover = sprite.unavailableOverlayScaleValue;
+            unavailable.SetLocalScale({cover, cover, cover});
+            sprite.nodeGlowWhenInDanger = &dangerGlow;
+            sprite.nodeGlow = &glow;
+            sprite.mainImageBack = &back;
+            sprite.mainImage = &main;
+            sprite.disconnectedOverlay = &disconnected;
+            sprite.unavailableOverlay = &unavailable;
+            if (figures) {
+                sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 0.9f, 0.0f});
+                sprite.nodeDamageText = &Figure(node, kDamageText, {-0.8f, -0.7f, 0.0f});
+                sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {0.8f, -0.7f, 0.0f});
+            }
+            sprite.nearestDefencesCount = &Figure(node, kDefenceCount, {0.0f, 0.0f, 0.0f});
+        }};
 }
 
 Template NodeTemplates::Connector() {

@@ -12,7 +12,7 @@ struct NodeSO;
 
 class NodeTypeController : public Component {
 public:
-    NodeSO* currentType = nullptr;      ///< the node's parameters (owned by the content database)
+    NodeSO* currentType = nullptr;       ///< the node's parameters (owned by the content database)
     std::vector<NodeSO*> possibleTypes;  ///< kept with the template; the game does not read it
 
     NodeSO* GetCurrentType() const { return currentType; }

@@ -13,8 +13,12 @@ namespace hb {
 
 namespace {
 
-GameManager* Game() { return GameManager::instance.Get(); }
-SurvivalVirusManager* SurvivalVirus() { return SurvivalVirusManager::instance.Get(); }
+GameManager* Game() {
+    return GameManager::instance.Get();
+}
+SurvivalVirusManager* SurvivalVirus() {
+    return SurvivalVirusManager::instance.Get();
+}
 
 // The survival managers are growing alongside node play; until an operation lands the
 // same rule is applied here on their fields, and the real operation takes over as soon

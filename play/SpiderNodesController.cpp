@@ -9,8 +9,10 @@
 namespace hb {
 
 void SpiderNodesController::Start() {
-    EventManager::StartListening(events::kSpiderConnected, this, &SpiderNodesController::IncreaseBonusDamageValue);
-    EventManager::StartListening(events::kSpiderDisconnected, this, &SpiderNodesController::DecreaseBonusDamageValue);
+    EventManager::StartListening(events::kSpiderConnected, this,
+                                 &SpiderNodesController::IncreaseBonusDamageValue);
+    EventManager::StartListening(events::kSpiderDisconnected, this,
+                                 &SpiderNodesController::DecreaseBonusDamageValue);
 }
 
 void SpiderNodesController::IncreaseBonusDamageValue() {

@@ -34,7 +34,9 @@ void HideText(const Ref<Text>& part) {
     if (Text* t = part.Get()) t->GetObject().SetActive(false);
 }
 
-std::string FigureText(int value) { return value > 0 ? std::to_string(value) : std::string(); }
+std::string FigureText(int value) {
+    return value > 0 ? std::to_string(value) : std::string();
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ Task SpriteController::AvailabilityOpenAnimation() {
     currentCoroutine = 0;
 }
 
-void SpriteController::ConnectToCurrentNode(int damageOnHackStep, int nodeHealth, int nodeBonusHealth, bool isHacked) {
+void SpriteController::ConnectToCurrentNode(int damageOnHackStep, int nodeHealth, int nodeBonusHealth,
+                                            bool isHacked) {
     SetMainImageVisibility(true);
     UpdateNodeDamageAndHealthVisualization(damageOnHackStep, nodeHealth, nodeBonusHealth);
     UpdateDefencesCount(false);
@@ -166,8 +169,12 @@ void SpriteController::DisableHealthAndDamage() {
     HideText(nodeBonusHealthText);
 }
 
-void SpriteController::UpdateNodeHealthText(int health) { SetText(nodeHealthText, FigureText(health)); }
-void SpriteController::UpdateNodeDamageText(int damage) { SetText(nodeDamageText, FigureText(damage)); }
+void SpriteController::UpdateNodeHealthText(int health) {
+    SetText(nodeHealthText, FigureText(health));
+}
+void SpriteController::UpdateNodeDamageText(int damage) {
+    SetText(nodeDamageText, FigureText(damage));
+}
 
 void SpriteController::UpdateNodeBonusHealthText(int bonus) {
     SetText(nodeBonusHealthText, bonus != 0 ? "+" + std::to_string(bonus) : std::string());
@@ -177,7 +184,8 @@ void SpriteController::UpdateDefencesCount(bool forceZeroDefenceCount) {
     int count = 0;
     if (!forceZeroDefenceCount)
         if (const ConnectionController* node = Connection())
-            if (const DetectionController* detection = node->Neighbourhood()) count = detection->CountNeighborsDefences();
+            if (const DetectionController* detection = node->Neighbourhood())
+                count = detection->CountNeighborsDefences();
     if (count == 0) {
         UpdateNearestDefenceCountText("");
         UpdateDefenceCountGlow(false);
@@ -187,7 +195,9 @@ void SpriteController::UpdateDefencesCount(bool forceZeroDefenceCount) {
     }
 }
 
-void SpriteController::UpdateDefencesCountOnDefenceHacked() { UpdateDefencesCount(false); }
+void SpriteController::UpdateDefencesCountOnDefenceHacked() {
+    UpdateDefencesCount(false);
+}
 
 void SpriteController::UpdateNearestDefenceCountText(std::string_view text) {
     SetText(nearestDefencesCount, std::string(text));
@@ -234,7 +244,9 @@ void SpriteController::SetUnavailableOverlay(bool visible) {
     SetShown(unavailableOverlay, visible);
 }
 
-void SpriteController::HideDisabledOverlay() { SetShown(disconnectedOverlay, false); }
+void SpriteController::HideDisabledOverlay() {
+    SetShown(disconnectedOverlay, false);
+}
 
 void SpriteController::SetMainImageVisibility(bool visible) {
     SetShown(mainImage, visible);

@@ -17,11 +17,16 @@ enum class State : int32_t {
 /// The enumerator's name ("disconnected", ...); empty for a value outside the enumeration.
 constexpr std::string_view StateName(State state) {
     switch (state) {
-        case State::disconnected: return "disconnected";
-        case State::available: return "available";
-        case State::connected: return "connected";
-        case State::hacked: return "hacked";
-        case State::unavailable: return "unavailable";
+        case State::disconnected:
+            return "disconnected";
+        case State::available:
+            return "available";
+        case State::connected:
+            return "connected";
+        case State::hacked:
+            return "hacked";
+        case State::unavailable:
+            return "unavailable";
     }
     return {};
 }

@@ -4,11 +4,11 @@
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
-#include "engine/SceneManager.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -18,6 +18,7 @@
 #include "engine/ui/UiRect.h"
 #include "grid/GridGenerationController.h"
 #include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
 #include "persistence/TextLocalizationSO.h"
 #include "play/AlertEventController.h"
 #include "play/AlertProximityController.h"
@@ -27,7 +28,6 @@
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
-#include "persistence/LevelSO.h"
 
 namespace hb {
 
@@ -36,7 +36,8 @@ namespace {
 constexpr float kCameraSize = 12.0f;
 
 /// The caption under `key` in the content's texts, in the player's language.
-std::string Caption(const ContentDatabase& content, const char* key, const char* english, const char* russian) {
+std::string Caption(const ContentDatabase& content, const char* key, const char* english,
+                    const char* russian) {
     const bool ru = GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
     if (const TextLocalizationSO* text = content.FindText(key)) return ru ? text->contentRu : text->content;
     return ru ? russian : english;
@@ -125,13 +126,15 @@ void BuildLevelScene(World& world) {
     Object& hud = world.CreateObject("AlertHud");
     hud.AddComponent<Canvas>().sortingOrder = 20;
     ui::InstallUiRaycaster(world);
-    proximity.proximityAlertSlider = &AlertSlider(world, hud, "ProximityAlertSlider", 44.0f, Color{1.0f, 0.75f, 0.2f, 1.0f});
+    proximity.proximityAlertSlider =
+        &AlertSlider(world, hud, "ProximityAlertSlider", 44.0f, Color{1.0f, 0.75f, 0.2f, 1.0f});
     proximity.text = &AlertCaption(world, hud, "ProximityAlertText", 84.0f,
                                    Caption(*content, "alertProximityCaption", "SUSPICION", "ПОДОЗРЕНИЕ"));
     disconnection.disconnectionSlider =
         &AlertSlider(world, hud, "DisconnectionSlider", 44.0f, Color{1.0f, 0.2f, 0.25f, 1.0f});
-    disconnection.text = &AlertCaption(world, hud, "DisconnectionText", 84.0f,
-                                       Caption(*content, "disconnectionCaption", "DISCONNECTION", "ОТКЛЮЧЕНИЕ"));
+    disconnection.text =
+        &AlertCaption(world, hud, "DisconnectionText", 84.0f,
+                      Caption(*content, "disconnectionCaption", "DISCONNECTION", "ОТКЛЮЧЕНИЕ"));
     disconnection.disconnectionSlider->GetObject().SetActive(false);
     disconnection.text->GetObject().SetActive(false);
 }

@@ -22,8 +22,9 @@ bool ReadBounded(const Json& record, const char* key, long long min, long long m
         why = std::string("\"") + key + "\" is not a whole number";
         return false;
     }
-    long long v = it->is_number_unsigned() ? static_cast<long long>(std::min<uint64_t>(it->get<uint64_t>(), 1ull << 62))
-                                           : it->get<long long>();
+    long long v = it->is_number_unsigned()
+                      ? static_cast<long long>(std::min<uint64_t>(it->get<uint64_t>(), 1ull << 62))
+                      : it->get<long long>();
     if (v < min || v > max) {
         why = std::string("\"") + key + "\" is outside " + std::to_string(min) + ".." + std::to_string(max);
         return false;
@@ -78,7 +79,8 @@ std::optional<AbilityCatalogue> AbilityCatalogue::FromJson(std::string_view text
             error = source + ": ability #" + std::to_string(index) + " " + why;
             return std::nullopt;
         }
-        if (auto t = record.find("title"); t != record.end() && t->is_string()) a.title = t->get<std::string>();
+        if (auto t = record.find("title"); t != record.end() && t->is_string())
+            a.title = t->get<std::string>();
         catalogue.abilities_.push_back(std::move(a));
         ++index;
     }

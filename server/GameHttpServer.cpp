@@ -69,13 +69,20 @@ void SendJson(httplib::Response& res, int httpStatus, const Json& body) {
 
 std::string_view WordForHttpStatus(int code) {
     switch (code) {
-        case 400: return status::kBadRequest;
-        case 401: return status::kUnauthorized;
-        case 404: return status::kNotFound;
-        case 413: return status::kPayloadTooLarge;
-        case 429: return status::kRateLimited;
-        case 503: return status::kUnavailable;
-        default: return status::kError;
+        case 400:
+            return status::kBadRequest;
+        case 401:
+            return status::kUnauthorized;
+        case 404:
+            return status::kNotFound;
+        case 413:
+            return status::kPayloadTooLarge;
+        case 429:
+            return status::kRateLimited;
+        case 503:
+            return status::kUnavailable;
+        default:
+            return status::kError;
     }
 }
 
@@ -173,7 +180,8 @@ void GameHttpServer::AddRoutes() {
     });
 
     http.set_logger([this](const Request& req, const Response& res) {
-        double seconds = tNotes.started ? std::chrono::duration<double>(Clock::now() - tNotes.start).count() : 0.0;
+        double seconds =
+            tNotes.started ? std::chrono::duration<double>(Clock::now() - tNotes.start).count() : 0.0;
         Route route = RouteOfPath(req.path);
         metrics_.Record(route, res.status, seconds);
         if (log_.Enabled(LogSeverity::Info)) {

@@ -25,9 +25,9 @@ struct HttpSettings {
     std::string bind = "127.0.0.1";
     int port = 3030;  ///< 0 picks a free port
     int threads = 64;
-    int rateLimit = 50;           ///< requests per second per address; 0 is off
-    size_t maxBodyBytes = 8192;   ///< larger bodies are answered 413
-    int schemaVersion = 0;        ///< shown by /health
+    int rateLimit = 50;          ///< requests per second per address; 0 is off
+    size_t maxBodyBytes = 8192;  ///< larger bodies are answered 413
+    int schemaVersion = 0;       ///< shown by /health
 };
 
 class GameHttpServer {

@@ -70,11 +70,13 @@ GameRules::GameRules(Store& store, const AbilityCatalogue& catalogue, Clock cloc
 
 std::int64_t GameRules::Now() const {
     if (clock_) return clock_();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-ServerSurvivalPlayerInfoDTO GameRules::ToWire(const PlayerRecord& p, const std::vector<AbilityLevel>& abilities) const {
+ServerSurvivalPlayerInfoDTO GameRules::ToWire(const PlayerRecord& p,
+                                              const std::vector<AbilityLevel>& abilities) const {
     ServerSurvivalPlayerInfoDTO out;
     out.id = p.id;
     out.nickname = p.nickname;
@@ -257,7 +259,8 @@ RuleReply GameRules::HideoutRaid(std::string_view token, const HideoutRaidReport
             out.detail = "defender shielded";
             return TxEnd::Rollback;
         }
-        RaidRecord raid{attacker->id, defender->id, false, report.attackerWon, 0, report.currencyStolen, 0, now};
+        RaidRecord raid{attacker->id, defender->id, false, report.attackerWon, 0, report.currencyStolen, 0,
+                        now};
         if (report.attackerWon) {
             const int side = HideoutSide(s.PlayerAbilities(defender->id));
             std::int64_t moved = std::min<std::int64_t>(report.currencyStolen, defender->currency);
@@ -300,7 +303,8 @@ RuleReply GameRules::CorporateRaid(std::string_view token, const CorporateRaidRe
         pay = std::max<std::int64_t>(0, std::min(pay, kMaxCounter - player->currency));
         player->currency += pay;
         player->fame = AddCapped(player->fame, 1 + report.difficulty);
-        std::int64_t gained = std::clamp<std::int64_t>(report.evidenceCount - player->evidence, 0, kMaxEvidencePerRaid);
+        std::int64_t gained =
+            std::clamp<std::int64_t>(report.evidenceCount - player->evidence, 0, kMaxEvidencePerRaid);
         player->evidence = AddCapped(player->evidence, gained);
         s.UpdatePlayerCounters(*player);
         s.RecordRaid({player->id, 0, true, true, report.difficulty, report.currencyStolen, pay, now});

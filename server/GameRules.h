@@ -98,7 +98,8 @@ public:
     std::int64_t TheftBonus(const std::vector<AbilityLevel>& abilities) const;
 
 private:
-    ServerSurvivalPlayerInfoDTO ToWire(const PlayerRecord& player, const std::vector<AbilityLevel>& abilities) const;
+    ServerSurvivalPlayerInfoDTO ToWire(const PlayerRecord& player,
+                                       const std::vector<AbilityLevel>& abilities) const;
     std::int64_t Now() const;
 
     Store& store_;

@@ -7,8 +7,9 @@ namespace hb {
 namespace {
 
 constexpr std::string_view kRouteNames[] = {
-    "getUser",  "getRandomUser", "topten", "getAllAbilities", "sendHackerNickname", "hideoutHacked",
-    "npcHacked", "purchaseAbility", "health", "metrics", "page", "other"};
+    "getUser",       "getRandomUser", "topten",          "getAllAbilities", "sendHackerNickname",
+    "hideoutHacked", "npcHacked",     "purchaseAbility", "health",          "metrics",
+    "page",          "other"};
 static_assert(std::size(kRouteNames) == static_cast<size_t>(Route::Count));
 
 bool Prefixed(std::string_view path, std::string_view name) {
@@ -18,7 +19,9 @@ bool Prefixed(std::string_view path, std::string_view name) {
 
 }  // namespace
 
-std::string_view RouteName(Route route) { return kRouteNames[static_cast<size_t>(route)]; }
+std::string_view RouteName(Route route) {
+    return kRouteNames[static_cast<size_t>(route)];
+}
 
 Route RouteOfPath(std::string_view path) {
     if (path.empty() || path.front() != '/') return Route::Other;
@@ -63,7 +66,8 @@ std::string Metrics::Render() const {
             out += line;
         }
     }
-    out += "# HELP hexbreach_request_duration_seconds Time from the request's arrival to the reply written.\n";
+    out +=
+        "# HELP hexbreach_request_duration_seconds Time from the request's arrival to the reply written.\n";
     out += "# TYPE hexbreach_request_duration_seconds histogram\n";
     for (size_t i = 0; i < routes_.size(); ++i) {
         const auto& r = routes_[i];
@@ -84,7 +88,8 @@ std::string Metrics::Render() const {
             out += line;
         }
         std::snprintf(line, sizeof line, "hexbreach_request_duration_seconds_sum{route=\"%s\"} %.9f\n",
-                      kRouteNames[i].data(), static_cast<double>(r.sumNanos.load(std::memory_order_relaxed)) / 1e9);
+                      kRouteNames[i].data(),
+                      static_cast<double>(r.sumNanos.load(std::memory_order_relaxed)) / 1e9);
         out += line;
         std::snprintf(line, sizeof line, "hexbreach_request_duration_seconds_count{route=\"%s\"} %llu\n",
                       kRouteNames[i].data(), static_cast<unsigned long long>(count));

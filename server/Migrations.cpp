@@ -81,7 +81,11 @@ CREATE INDEX raids_by_defender ON raids (defender_id, at);
 
 }  // namespace
 
-std::span<const Migration> SqliteMigrations() { return kSqlite; }
-std::span<const Migration> PostgresMigrations() { return kPostgres; }
+std::span<const Migration> SqliteMigrations() {
+    return kSqlite;
+}
+std::span<const Migration> PostgresMigrations() {
+    return kPostgres;
+}
 
 }  // namespace hb

@@ -11,9 +11,15 @@ namespace hb {
 
 namespace {
 
-bool IsLetter(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
-bool IsMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
-bool IsAsciiDigit(UChar32 c) { return c >= '0' && c <= '9'; }
+bool IsLetter(UChar32 c) {
+    return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0;
+}
+bool IsMark(UChar32 c) {
+    return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
+}
+bool IsAsciiDigit(UChar32 c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

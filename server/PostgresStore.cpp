@@ -106,7 +106,8 @@ public:
     }
 
     std::optional<int> InsertPlayer(const NewPlayer& p) override {
-        auto r = tx_.exec_prepared("insert_player", p.nickname, p.nicknameKey, p.tokenHash, p.currency, p.createdAt);
+        auto r = tx_.exec_prepared("insert_player", p.nickname, p.nicknameKey, p.tokenHash, p.currency,
+                                   p.createdAt);
         if (r.empty()) return std::nullopt;
         return r[0][0].as<int>();
     }
@@ -144,8 +145,8 @@ public:
 
     void RecordRaid(const RaidRecord& raid) override {
         if (raid.defenderId > 0) {
-            tx_.exec_prepared("record_raid", raid.attackerId, raid.defenderId, raid.corporate, raid.attackerWon,
-                              raid.difficulty, raid.claimed, raid.moved, raid.at);
+            tx_.exec_prepared("record_raid", raid.attackerId, raid.defenderId, raid.corporate,
+                              raid.attackerWon, raid.difficulty, raid.claimed, raid.moved, raid.at);
         } else {
             tx_.exec_prepared("record_raid", raid.attackerId, nullptr, raid.corporate, raid.attackerWon,
                               raid.difficulty, raid.claimed, raid.moved, raid.at);
@@ -163,7 +164,7 @@ constexpr std::int64_t kMigrationLock = 0x6862736d69677261;  // "hbsmigra"
 
 void ApplyMigrations(pqxx::connection_base& c) {
     pqxx::work tx(c);
-    tx.exec("SELECT pg_advisory_xact_lock(" + pqxx::to_string(kMigrationLock) + ")");
+    tx.exec_params("SELECT pg_advisory_xact_lock($1)", kMigrationLock);
     tx.exec(
         "CREATE TABLE IF NOT EXISTS schema_migrations ("
         " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
@@ -173,12 +174,13 @@ void ApplyMigrations(pqxx::connection_base& c) {
         throw std::runtime_error("the database schema (version " + std::to_string(current) +
                                  ") is newer than this server knows");
     auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     for (const Migration& m : steps) {
         if (m.version <= current) continue;
         tx.exec(m.sql);
-        tx.exec_params("INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)", m.version,
-                       std::string(m.name), static_cast<std::int64_t>(now));
+        tx.exec_params("INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
+                       m.version, std::string(m.name), static_cast<std::int64_t>(now));
     }
     tx.commit();
 }
@@ -209,8 +211,8 @@ public:
     std::unique_ptr<pqxx::connection> Acquire(std::string& error, bool& busy) {
         {
             std::unique_lock lock(mutex_);
-            bool got =
-                available_.wait_for(lock, std::chrono::seconds(5), [&] { return !idle_.empty() || open_ < max_; });
+            bool got = available_.wait_for(lock, std::chrono::seconds(5),
+                                           [&] { return !idle_.empty() || open_ < max_; });
             if (!got) {
                 error = "every database connection stayed busy";
                 busy = true;
@@ -270,7 +272,8 @@ PostgresStore::PostgresStore(std::unique_ptr<Pool> pool) : pool_(std::move(pool)
 
 PostgresStore::~PostgresStore() = default;
 
-std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& url, int maxConnections, std::string& error) {
+std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& url, int maxConnections,
+                                                   std::string& error) {
     try {
         auto c = Connect(url);
         ApplyMigrations(*c);

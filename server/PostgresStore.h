@@ -15,7 +15,8 @@ class PostgresStore final : public Store {
 public:
     /// Connects to `url`, applies the missing migrations (under an advisory lock, so several
     /// processes may start together) and keeps at most `maxConnections` connections open.
-    static std::unique_ptr<PostgresStore> Open(const std::string& url, int maxConnections, std::string& error);
+    static std::unique_ptr<PostgresStore> Open(const std::string& url, int maxConnections,
+                                               std::string& error);
     ~PostgresStore() override;
 
     StoreResult Run(TxMode mode, const Body& body) override;

@@ -58,7 +58,8 @@ void ReplyWriter::AppendAbility(std::string& out, const SurvivalAbilityDTO& a) {
     out += '}';
 }
 
-void ReplyWriter::AppendPlayer(std::string& out, const ServerSurvivalPlayerInfoDTO& p, std::string_view token) {
+void ReplyWriter::AppendPlayer(std::string& out, const ServerSurvivalPlayerInfoDTO& p,
+                               std::string_view token) {
     out += "{\"id\":";
     AppendInt(out, p.id);
     out += ",\"nickname\":";

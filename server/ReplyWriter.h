@@ -23,7 +23,8 @@ public:
     static std::string Player(const ServerSurvivalPlayerInfoDTO& player);
 
     static void AppendString(std::string& out, std::string_view text);
-    static void AppendPlayer(std::string& out, const ServerSurvivalPlayerInfoDTO& player, std::string_view token = {});
+    static void AppendPlayer(std::string& out, const ServerSurvivalPlayerInfoDTO& player,
+                             std::string_view token = {});
     static void AppendAbility(std::string& out, const SurvivalAbilityDTO& ability);
 };
 

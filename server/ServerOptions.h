@@ -12,8 +12,8 @@ struct ServerOptions {
     int port = 3030;  ///< 0 picks a free port (see portFile)
     std::string bind = "127.0.0.1";
     std::string db = "sqlite:hexbreach-server.db";
-    int threads = 64;       ///< HTTP worker threads: each open keep-alive connection holds one
-    int dbConnections = 16; ///< PostgreSQL connections per process
+    int threads = 64;        ///< HTTP worker threads: each open keep-alive connection holds one
+    int dbConnections = 16;  ///< PostgreSQL connections per process
     LogSeverity logLevel = LogSeverity::Info;
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off

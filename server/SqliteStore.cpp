@@ -76,9 +76,11 @@ constexpr std::array<const char*, kStatementCount> kSql = {
     "ON CONFLICT (player_id, ability_id) DO UPDATE SET level = excluded.level",
     "SELECT " HB_PLAYER_COLUMNS " FROM players ORDER BY fame DESC, id ASC LIMIT ?1",
     "SELECT max(id) FROM players",
-    "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id >= ?1 AND id <> ?2 AND shielded_until <= ?3 "
+    "SELECT " HB_PLAYER_COLUMNS
+    " FROM players WHERE id >= ?1 AND id <> ?2 AND shielded_until <= ?3 "
     "ORDER BY id LIMIT 1",
-    "SELECT " HB_PLAYER_COLUMNS " FROM players WHERE id < ?1 AND id <> ?2 AND shielded_until <= ?3 "
+    "SELECT " HB_PLAYER_COLUMNS
+    " FROM players WHERE id < ?1 AND id <> ?2 AND shielded_until <= ?3 "
     "ORDER BY id LIMIT 1",
     "INSERT INTO raids (attacker_id, defender_id, corporate, attacker_won, difficulty, claimed, moved, at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
@@ -106,7 +108,8 @@ public:
         return *this;
     }
     Use& Bind(int index, std::string_view text) {
-        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT), "bind");
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
+              "bind");
         return *this;
     }
     Use& BindNull(int index) {
@@ -140,7 +143,8 @@ private:
 };
 
 int ToId(std::int64_t value) {
-    if (value < 0 || value > std::numeric_limits<int>::max()) throw SqliteError(SQLITE_RANGE, "id out of range");
+    if (value < 0 || value > std::numeric_limits<int>::max())
+        throw SqliteError(SQLITE_RANGE, "id out of range");
     return static_cast<int>(value);
 }
 
@@ -164,8 +168,8 @@ thread_local std::unordered_map<std::uint64_t, SqliteStore::Connection*> tConnec
 
 sqlite3* OpenHandle(const std::string& path) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -263,7 +267,11 @@ public:
 
     std::optional<int> InsertPlayer(const NewPlayer& p) override {
         auto q = c_.Statement(kInsertPlayer);
-        q.Bind(1, p.nickname).Bind(2, p.nicknameKey).Bind(3, p.tokenHash).Bind(4, p.currency).Bind(5, p.createdAt);
+        q.Bind(1, p.nickname)
+            .Bind(2, p.nicknameKey)
+            .Bind(3, p.tokenHash)
+            .Bind(4, p.currency)
+            .Bind(5, p.createdAt);
         if (!q.Step()) return std::nullopt;
         int id = ToId(q.Int(0));
         q.Run();
@@ -335,8 +343,8 @@ void ApplyMigrations(sqlite3* db) {
         int current = 0;
         {
             sqlite3_stmt* s = nullptr;
-            if (int rc = sqlite3_prepare_v2(db, "SELECT coalesce(max(version), 0) FROM schema_migrations", -1, &s,
-                                            nullptr);
+            if (int rc = sqlite3_prepare_v2(db, "SELECT coalesce(max(version), 0) FROM schema_migrations", -1,
+                                            &s, nullptr);
                 rc != SQLITE_OK)
                 Fail(db, rc, "read schema version");
             if (sqlite3_step(s) == SQLITE_ROW) current = sqlite3_column_int(s, 0);
@@ -354,8 +362,8 @@ void ApplyMigrations(sqlite3* db) {
             Exec(db, m.sql);
             sqlite3_stmt* s = nullptr;
             if (int rc = sqlite3_prepare_v2(
-                    db, "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?1, ?2, ?3)", -1, &s,
-                    nullptr);
+                    db, "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?1, ?2, ?3)", -1,
+                    &s, nullptr);
                 rc != SQLITE_OK)
                 Fail(db, rc, "record migration");
             sqlite3_bind_int(s, 1, m.version);
@@ -490,8 +498,8 @@ std::vector<int> SqliteStore::AppliedMigrations() {
     Connection* c = ThreadConnection(error);
     if (!c) return out;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(c->db, "SELECT version FROM schema_migrations ORDER BY version", -1, &s, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(c->db, "SELECT version FROM schema_migrations ORDER BY version", -1, &s,
+                           nullptr) != SQLITE_OK)
         return out;
     while (sqlite3_step(s) == SQLITE_ROW) out.push_back(sqlite3_column_int(s, 0));
     sqlite3_finalize(s);

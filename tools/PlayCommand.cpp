@@ -117,7 +117,8 @@ PlayOptions ParseOptions(const std::vector<std::string>& args) {
             o.error = "unknown option '" + a + "'";
         }
     }
-    if (o.error.empty() && !o.help && o.all == o.levelId.has_value()) o.error = "give either --level ID or --all";
+    if (o.error.empty() && !o.help && o.all == o.levelId.has_value())
+        o.error = "give either --level ID or --all";
     return o;
 }
 
@@ -228,12 +229,13 @@ int RunPlay(const std::vector<std::string>& args) {
     game.prepare = [&o, &content](GameManager&) {
         // On the records, after the save files were applied: RecomputeVirusParams follows.
         for (AbilitySO* a : content.Abilities().allAbilities)
-            if (o.ownAll || std::find(o.owned.begin(), o.owned.end(), a->id) != o.owned.end()) a->isPurchased = true;
+            if (o.ownAll || std::find(o.owned.begin(), o.owned.end(), a->id) != o.owned.end())
+                a->isPurchased = true;
     };
 
     const ManagerTemplates templates = ManagerTemplates::Game();
-    std::printf("%-6s %-4s %-6s %-6s %-6s %-7s %-7s %-7s %-7s %-11s %s\n", "level", "act", "nodes", "games", "wins",
-                "win%", "taps", "health", "alert%", "suspicion", "endings");
+    std::printf("%-6s %-4s %-6s %-6s %-6s %-7s %-7s %-7s %-7s %-11s %s\n", "level", "act", "nodes", "games",
+                "wins", "win%", "taps", "health", "alert%", "suspicion", "endings");
     int unwinnable = 0;
     for (LevelSO* level : levels) {
         LevelStats stats;
@@ -264,10 +266,13 @@ int RunPlay(const std::vector<std::string>& args) {
         char suspicion[32];
         std::snprintf(suspicion, sizeof suspicion, "%.1f/%.1f", stats.alertPoints / n, stats.alertBudget / n);
         char health[16] = "-";
-        if (stats.wins) std::snprintf(health, sizeof health, "%.1f", static_cast<double>(stats.healthLeftOnWins) / stats.wins);
-        std::printf("%-6d %-4d %-6d %-6d %-6d %-7.1f %-7.1f %-7s %-7.1f %-11s %s%s\n", level->id, level->actId,
-                    stats.nodes, stats.games, stats.wins, 100.0 * stats.wins / n, stats.turns / n, health,
-                    100.0 * stats.alerts / n, suspicion, endings.c_str(), level->isAlwaysVictory ? " (always victory)" : "");
+        if (stats.wins)
+            std::snprintf(health, sizeof health, "%.1f",
+                          static_cast<double>(stats.healthLeftOnWins) / stats.wins);
+        std::printf("%-6d %-4d %-6d %-6d %-6d %-7.1f %-7.1f %-7s %-7.1f %-11s %s%s\n", level->id,
+                    level->actId, stats.nodes, stats.games, stats.wins, 100.0 * stats.wins / n,
+                    stats.turns / n, health, 100.0 * stats.alerts / n, suspicion, endings.c_str(),
+                    level->isAlwaysVictory ? " (always victory)" : "");
         unwinnable += stats.wins == 0;
     }
     if (unwinnable > 0) std::printf("%d level(s) never won by the bot\n", unwinnable);
@@ -276,6 +281,7 @@ int RunPlay(const std::vector<std::string>& args) {
 
 }  // namespace
 
-HB_TOOL_COMMAND(play, "play", "play story levels headless with the level bot and print balance figures", RunPlay);
+HB_TOOL_COMMAND(play, "play", "play story levels headless with the level bot and print balance figures",
+                RunPlay);
 
 }  // namespace hb::tool

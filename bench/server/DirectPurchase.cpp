@@ -143,7 +143,8 @@ int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string&
                 PurchaseOrder order{who.id, abilities[a].id, who.levels[a] + 1};
                 auto t0 = Clock::now();
                 RuleReply r = rules.Purchase(who.token, order);
-                latencies[static_cast<size_t>(t)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                latencies[static_cast<size_t>(t)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 if (r.Succeeded()) {
                     who.levels[a] = order.abilityLevel;
                 } else {
@@ -165,8 +166,8 @@ int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string&
     }
     std::sort(all.begin(), all.end());
     double p99 = all.empty() ? 0 : all[std::min(all.size() - 1, static_cast<size_t>(all.size() * 0.99))];
-    std::printf("purchases %zu failures %ld seconds %.2f rate %.0f p99_ms %.3f\n", all.size(), failed, elapsed,
-                static_cast<double>(all.size() - static_cast<size_t>(failed)) / elapsed, p99);
+    std::printf("purchases %zu failures %ld seconds %.2f rate %.0f p99_ms %.3f\n", all.size(), failed,
+                elapsed, static_cast<double>(all.size() - static_cast<size_t>(failed)) / elapsed, p99);
     return failed > 0 ? 1 : 0;
 }
 
@@ -175,8 +176,9 @@ int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string&
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 3)
-        return Fail("usage: seed DB_URL CONTENT_DIR PLAYERS OUT_FILE | purchase DB_URL CONTENT_DIR PLAYERS_FILE "
-                    "SECONDS THREADS");
+        return Fail(
+            "usage: seed DB_URL CONTENT_DIR PLAYERS OUT_FILE | purchase DB_URL CONTENT_DIR PLAYERS_FILE "
+            "SECONDS THREADS");
     std::string error;
     auto catalogue = AbilityCatalogue::Load(args[2], error);
     if (!catalogue) return Fail(error);

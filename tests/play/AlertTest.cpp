@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         gm->circumspectionPointsBonusPerVirusComplexityLevel = 5;
-        for (const char* type : {"empty", "resource", "security", "vulnareability", "core", "spider", "vampire"})
+        for (const char* type :
+             {"empty", "resource", "security", "vulnareability", "core", "spider", "vampire"})
             gm->SetNodeShown(type);
     }
     AlertProximityController& Alert() { return level->Alert(); }
@@ -35,7 +36,8 @@ protected:
     void Row(int count, bool coreLast) {
         for (int q = 1; q < count; ++q) level->Link({q - 1, 0}, {q, 0});
         level->Place(Kind("start"), {0, 0});
-        for (int q = 1; q < count; ++q) level->Place(Kind(coreLast && q == count - 1 ? "core" : "empty"), {q, 0});
+        for (int q = 1; q < count; ++q)
+            level->Place(Kind(coreLast && q == count - 1 ? "core" : "empty"), {q, 0});
     }
     Slider& NewSlider(const char* name) {
         Object& o = world.CreateObject(name);
@@ -44,7 +46,8 @@ protected:
         return s;
     }
     bool IsAlertNode(const ConnectionController* node) const {
-        return node != nullptr && node->GetObject().GetName() == AlertEventController::kSecurityNodeOnAlertName;
+        return node != nullptr &&
+               node->GetObject().GetName() == AlertEventController::kSecurityNodeOnAlertName;
     }
 };
 
@@ -55,7 +58,8 @@ TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
         int alertBudget;
         int disconnectionBudget;
     };
-    const std::vector<Case> cases = {{40, 1, 29, 14}, {7, 1, 9, 4}, {1, 3, 15, 7}, {1, 0, 0, 0}, {35, 2, 31, 15}};
+    const std::vector<Case> cases = {
+        {40, 1, 29, 14}, {7, 1, 9, 4}, {1, 3, 15, 7}, {1, 0, 0, 0}, {35, 2, 31, 15}};
     int row = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.nodes) + " nodes, complexity " + std::to_string(c.complexity));
@@ -178,8 +182,8 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
     // start(0,0) - a(1,0) - b(2,0) - core(3,0); the core's other neighbours:
     //   (4,0) a guard already connected, (3,1) a guard waiting, (2,1) a hacked
     //   vulnerability, (3,-1) and (4,-1) plain nodes; last(0,1) is connected last.
-    const std::vector<std::pair<Hex, Hex>> links = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}},
-                                                    {{3, 0}, {4, 0}}, {{3, 0}, {3, 1}}, {{2, 0}, {2, 1}},
+    const std::vector<std::pair<Hex, Hex>> links = {{{0, 0}, {1, 0}},  {{1, 0}, {2, 0}},   {{2, 0}, {3, 0}},
+                                                    {{3, 0}, {4, 0}},  {{3, 0}, {3, 1}},   {{2, 0}, {2, 1}},
                                                     {{3, 0}, {3, -1}}, {{3, -1}, {4, -1}}, {{0, 0}, {0, 1}}};
     for (const auto& [from, to] : links) level->Link(from, to);
     auto& start = level->Place(Kind("start"), {0, 0});
@@ -232,7 +236,8 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
 
     Frame();  // the replaced nodes are gone at the end of the frame
     int nodes = 0;
-    for (Object* child : level->Container().GetChildren()) nodes += child->GetComponent<ConnectionController>() != nullptr;
+    for (Object* child : level->Container().GetChildren())
+        nodes += child->GetComponent<ConnectionController>() != nullptr;
     EXPECT_EQ(nodes, 10);
 }
 
@@ -294,8 +299,10 @@ TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
         SCOPED_TRACE(c.kind);
         storyLevel.actId = c.act;
         gm->currentGameMode = c.mode;
-        Object& made = world.Instantiate(level->Container().GetComponent<AlertEventController>()->choosePrefab());
-        EXPECT_EQ(made.GetComponent<NodeTypeController>()->currentType, ContentDatabase::Get()->FindNode(c.kind));
+        Object& made =
+            world.Instantiate(level->Container().GetComponent<AlertEventController>()->choosePrefab());
+        EXPECT_EQ(made.GetComponent<NodeTypeController>()->currentType,
+                  ContentDatabase::Get()->FindNode(c.kind));
         world.Destroy(made);
     }
     // In survival mode no level counts as a tutorial, whatever the story level says.
@@ -374,7 +381,8 @@ TEST_F(NeighbourhoodTest, ANodeReachesExactlyTheAdjacentCellsAndItsOwnLinksAtEve
     // centre to each neighbour, between neighbours, and from neighbours outwards.
     const Hex centre{0, 0};
     for (Hex n : centre.Neighbours()) level->Link(centre, n);
-    for (size_t i = 0; i < 6; ++i) level->Link(centre + Hex::AXIAL_DIRECTIONS[i], centre + Hex::AXIAL_DIRECTIONS[(i + 1) % 6]);
+    for (size_t i = 0; i < 6; ++i)
+        level->Link(centre + Hex::AXIAL_DIRECTIONS[i], centre + Hex::AXIAL_DIRECTIONS[(i + 1) % 6]);
     for (Hex d : Hex::AXIAL_DIRECTIONS) level->Link(centre + d, centre + d + d);
     auto& middle = level->Place(Kind("empty"), centre);
     for (Hex n : centre.Neighbours()) level->Place(Kind("empty"), n);

@@ -70,14 +70,17 @@ TEST_F(ConnectionTest, TheStartNodeConnectsOnTheFirstTapAndOpensItsNeighbours) {
 
 struct FirstEncounterCase {
     const char* kind;
-    Events events;   // raised by connecting it, first time
-    Sounds sounds;   // chosen on connecting
-    Events repeat;   // raised once every dialog was shown
+    Events events;  // raised by connecting it, first time
+    Sounds sounds;  // chosen on connecting
+    Events repeat;  // raised once every dialog was shown
 };
 
 TEST_F(ConnectionTest, FirstEncounterEventsComeInTheirOrderOnceEach) {
     const std::vector<FirstEncounterCase> cases = {
-        {"security_l1", {"FirstSecurityNode", "FirstEmptyNode", "NodeConnected"}, {NodeSound::SecurityNodeAppear}, {"NodeConnected"}},
+        {"security_l1",
+         {"FirstSecurityNode", "FirstEmptyNode", "NodeConnected"},
+         {NodeSound::SecurityNodeAppear},
+         {"NodeConnected"}},
         {"spider",
          {"SpiderConnected", "FirstSecurityNode", "FirstEmptyNode", "FirstSpiderNode", "NodeConnected"},
          {NodeSound::SecurityNodeAppear},
@@ -86,9 +89,15 @@ TEST_F(ConnectionTest, FirstEncounterEventsComeInTheirOrderOnceEach) {
          {"VampireConnected", "FirstSecurityNode", "FirstEmptyNode", "FirstVampireNode", "NodeConnected"},
          {NodeSound::SecurityNodeAppear},
          {"VampireConnected", "NodeConnected"}},
-        {"vuln_l1", {"FirstVulnarabilityNode", "FirstEmptyNode", "NodeConnected"}, {NodeSound::NodeConnection}, {"NodeConnected"}},
+        {"vuln_l1",
+         {"FirstVulnarabilityNode", "FirstEmptyNode", "NodeConnected"},
+         {NodeSound::NodeConnection},
+         {"NodeConnected"}},
         {"core", {"FirstCoreNode", "FirstEmptyNode", "NodeConnected"}, {}, {"NodeConnected"}},
-        {"resource_l1", {"FirstResourceNode", "FirstEmptyNode", "NodeConnected"}, {NodeSound::NodeConnection}, {"NodeConnected"}},
+        {"resource_l1",
+         {"FirstResourceNode", "FirstEmptyNode", "NodeConnected"},
+         {NodeSound::NodeConnection},
+         {"NodeConnected"}},
     };
     // Each case on two rows of its own (first meeting, then again), a start on each.
     for (size_t i = 0; i < cases.size(); ++i)
@@ -142,8 +151,11 @@ TEST_F(ConnectionTest, ASecurityNodeFallsOnTheThirdStepAndEveryStepStrikesBack) 
     const std::vector<Step> steps = {
         {3, 5, {"dealDamageToVirus", "NodeHackTurn"}, {NodeSound::ReceiveDamage}, "3"},
         {1, 4, {"dealDamageToVirus", "NodeHackTurn"}, {NodeSound::ReceiveDamage}, "1"},
-        {-1, 5, {"healVirus", "HiddenDangerNodeHacked", "dealDamageToVirus", "NodeHackTurn"},
-         {NodeSound::ReceiveDamage, NodeSound::SecurityNodeHacked}, ""},
+        {-1,
+         5,
+         {"healVirus", "HiddenDangerNodeHacked", "dealDamageToVirus", "NodeHackTurn"},
+         {NodeSound::ReceiveDamage, NodeSound::SecurityNodeHacked},
+         ""},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
@@ -170,7 +182,8 @@ TEST_F(ConnectionTest, ASecurityNodeFallsOnTheThirdStepAndEveryStepStrikesBack) 
     ClearJournal();
     Tap(guard);
     EXPECT_TRUE(Raised().empty());
-    EXPECT_TRUE(log.Contains("There're no possible actions on this node or virus is busy: False", LogLevel::Info));
+    EXPECT_TRUE(
+        log.Contains("There're no possible actions on this node or virus is busy: False", LogLevel::Info));
 }
 
 TEST_F(ConnectionTest, AConnectedSecurityNodeHoldsItsNeighboursUntilItIsHacked) {
@@ -221,7 +234,8 @@ TEST_F(ConnectionTest, ABusyVirusOrAShutNodeTakesNoTap) {
     EXPECT_TRUE(next.isAvailable());
     EXPECT_TRUE(Raised().empty());
     EXPECT_TRUE(sounds.empty());
-    EXPECT_TRUE(log.Contains("There're no possible actions on this node or virus is busy: True", LogLevel::Info));
+    EXPECT_TRUE(
+        log.Contains("There're no possible actions on this node or virus is busy: True", LogLevel::Info));
     gm->isPlayeVirusBusy = false;
 
     next.DisableForConnect();
@@ -288,9 +302,9 @@ TEST_F(ConnectionTest, DamagePerStepFollowsTheRecordTheSpiderBonusAndTheThirdTut
         int expected;
     };
     const std::vector<Case> cases = {
-        {3, GameMode::Story, 0, "resource_l3", 2},   {3, GameMode::Story, 2, "resource_l3", 4},
-        {2, GameMode::Story, 2, "resource_l3", 0},   {2, GameMode::Story, 2, "security_l1", 3},
-        {3, GameMode::Story, 2, "vuln_l1", 0},       {2, GameMode::Survival, 1, "resource_l3", 3},
+        {3, GameMode::Story, 0, "resource_l3", 2}, {3, GameMode::Story, 2, "resource_l3", 4},
+        {2, GameMode::Story, 2, "resource_l3", 0}, {2, GameMode::Story, 2, "security_l1", 3},
+        {3, GameMode::Story, 2, "vuln_l1", 0},     {2, GameMode::Survival, 1, "resource_l3", 3},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -349,9 +363,9 @@ TEST_F(ConnectionTest, AVampireAnnouncesItsConnectionAndItsFall) {
 TEST_F(ConnectionTest, TheBlindNullifierNeedsAnAvailableNeighbourAndPaysNoRewards) {
     AllFirstDialogsShown();
     auto& start = level->Place(Kind("start"), {0, 0});
-    auto& vuln = level->Place(Kind("vuln_l1"), {1, 0});        // heals 2, pays 1
-    auto& guard = level->Place(Kind("security_l1"), {2, 0});   // next to the vulnerability only
-    auto& plain = level->Place(Kind("empty"), {1, 1});         // next to the vulnerability only
+    auto& vuln = level->Place(Kind("vuln_l1"), {1, 0});       // heals 2, pays 1
+    auto& guard = level->Place(Kind("security_l1"), {2, 0});  // next to the vulnerability only
+    auto& plain = level->Place(Kind("empty"), {1, 1});        // next to the vulnerability only
     StartScene();
     Tap(start);
     Tap(vuln);

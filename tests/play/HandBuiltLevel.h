@@ -41,7 +41,9 @@ public:
 
     Object& Container() const { return container_; }
     AlertProximityController& Alert() const { return *container_.GetComponent<AlertProximityController>(); }
-    DisconnectionController& Disconnection() const { return *container_.GetComponent<DisconnectionController>(); }
+    DisconnectionController& Disconnection() const {
+        return *container_.GetComponent<DisconnectionController>();
+    }
 
     /// A link between two cells, as the generator creates it (call before the nodes).
     ConnectorController& Link(Hex first, Hex second) {
@@ -80,7 +82,8 @@ public:
         for (Object* child : container_.GetChildren()) {
             if (child->IsDestroyRequested()) continue;
             auto* node = child->GetComponent<ConnectionController>();
-            if (node && Hex::FromWorld(std::as_const(*child).GetTransform().localPosition) == cell) found = node;
+            if (node && Hex::FromWorld(std::as_const(*child).GetTransform().localPosition) == cell)
+                found = node;
         }
         return found;
     }
@@ -92,7 +95,8 @@ private:
     World& world_;
     Object& container_;
     std::map<Hex, Object*, HexLess> nodes_;
-    std::map<std::pair<Hex, Hex>, ConnectorController*, bool (*)(const std::pair<Hex, Hex>&, const std::pair<Hex, Hex>&)>
+    std::map<std::pair<Hex, Hex>, ConnectorController*,
+             bool (*)(const std::pair<Hex, Hex>&, const std::pair<Hex, Hex>&)>
         links_{[](const std::pair<Hex, Hex>& a, const std::pair<Hex, Hex>& b) {
             HexLess less;
             if (a.first != b.first) return less(a.first, b.first);

@@ -16,8 +16,8 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
-#include "engine/ui/Slider.h"
 #include "engine/World.h"
+#include "engine/ui/Slider.h"
 #include "grid/GridGenerationController.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
@@ -89,8 +89,10 @@ TEST_F(LevelPlayTest, TheLevelSceneIsBuiltHeadlessFromTheContentAndTakesTaps) {
     EXPECT_EQ(alert->nodesCount, nodes);
     EXPECT_TRUE(alert->coreNodeObject.IsAlive());
     ASSERT_TRUE(alert->proximityAlertSlider.IsAlive());
-    EXPECT_FLOAT_EQ(alert->proximityAlertSlider->MaxValue(), static_cast<float>(alert->maxCircumspectionAlertPoints));
-    EXPECT_FALSE(container->GetComponent<DisconnectionController>()->disconnectionSlider->GetObject().IsActiveSelf());
+    EXPECT_FLOAT_EQ(alert->proximityAlertSlider->MaxValue(),
+                    static_cast<float>(alert->maxCircumspectionAlertPoints));
+    EXPECT_FALSE(
+        container->GetComponent<DisconnectionController>()->disconnectionSlider->GetObject().IsActiveSelf());
 
     // The start node sits at the container's origin, under the camera, and takes a tap.
     ASSERT_NE(start, nullptr);
@@ -111,7 +113,8 @@ TEST_F(LevelPlayTest, TheBotWinsALevelAndTheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.ending, "won");
     EXPECT_GT(first.healthLeft, 0);
     EXPECT_GT(first.turns, 3);
-    EXPECT_TRUE(log.Contains("Here should go game ending part", LogLevel::Info)) << "the win reached the story";
+    EXPECT_TRUE(log.Contains("Here should go game ending part", LogLevel::Info))
+        << "the win reached the story";
     const LevelBotResult again = Play(11);
     EXPECT_EQ(again.turns, first.turns);
     EXPECT_EQ(again.alertPoints, first.alertPoints);

@@ -196,7 +196,8 @@ TEST_F(LinkLooksTest, OpeningFillsTheLinkAndASecondOpeningDoesNothing) {
     EXPECT_FLOAT_EQ(Fill(link->disabledImage), 1.0f);
     link->disabledOverlayImage->GetObject().SetActive(false);
     link->DisableConnector(Hex{0, 0}.ToWorld());
-    EXPECT_FALSE(link->disabledOverlayImage->GetObject().IsActiveSelf()) << "shutting a shut link does nothing";
+    EXPECT_FALSE(link->disabledOverlayImage->GetObject().IsActiveSelf())
+        << "shutting a shut link does nothing";
 }
 
 TEST_F(LinkLooksTest, ALinkOpenedFromItsSecondEndTurnsAwayFromItAndBackWhenShut) {

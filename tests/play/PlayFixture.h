@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HandBuiltLevel.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
@@ -21,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/NodeSO.h"
@@ -30,21 +32,33 @@
 #include "play/SpiderNodesController.h"
 #include "play/SpriteController.h"
 #include "scenes/ManagerTemplates.h"
-#include "engine/ui/Text.h"
-#include "HandBuiltLevel.h"
 
 namespace hb::test {
 
 /// Every event of node play and of the level's end, for the journal.
 inline const std::vector<std::string_view>& PlayEvents() {
     static const std::vector<std::string_view> names = {
-        events::kNodeConnected,        events::kNodeHackTurn,          events::kHiddenDangerNodeHacked,
-        events::kSpiderConnected,      events::kSpiderDisconnected,    events::kVampireConnected,
-        events::kVampireDisconnected,  events::kDealDamageToVirus,     events::kHealVirus,
-        events::kFirstSecurityNode,    events::kFirstVulnarabilityNode, events::kFirstCoreNode,
-        events::kFirstResourceNode,    events::kFirstEmptyNode,        events::kFirstSpiderNode,
-        events::kFirstVampireNode,     events::kFirstSystemAlert,      events::kBlindNullifierAbilityUsed,
-        events::kLevelCompleteWithWin, events::kLevelCompleteWithLose, events::kCircumspectionShieldDecreased,
+        events::kNodeConnected,
+        events::kNodeHackTurn,
+        events::kHiddenDangerNodeHacked,
+        events::kSpiderConnected,
+        events::kSpiderDisconnected,
+        events::kVampireConnected,
+        events::kVampireDisconnected,
+        events::kDealDamageToVirus,
+        events::kHealVirus,
+        events::kFirstSecurityNode,
+        events::kFirstVulnarabilityNode,
+        events::kFirstCoreNode,
+        events::kFirstResourceNode,
+        events::kFirstEmptyNode,
+        events::kFirstSpiderNode,
+        events::kFirstVampireNode,
+        events::kFirstSystemAlert,
+        events::kBlindNullifierAbilityUsed,
+        events::kLevelCompleteWithWin,
+        events::kLevelCompleteWithLose,
+        events::kCircumspectionShieldDecreased,
         events::kInstaHackValueDecreased,
     };
     return names;
@@ -92,7 +106,8 @@ protected:
         journal = &journalObject.AddComponent<EventJournal>();
         for (std::string_view name : PlayEvents()) journal->Listen({name});
         NodeSounds::SetObserver([this](NodeSound s) { sounds.push_back(s); });
-        level = std::make_unique<HandBuiltLevel>(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
+        level = std::make_unique<HandBuiltLevel>(world, Kind("security_l1"), Kind("security_l2"),
+                                                 Kind("security_l3"));
     }
 
     void TearDown() override {
@@ -103,7 +118,9 @@ protected:
     }
 
     /// The template of a content node kind.
-    Template Kind(std::string_view kind) const { return NodeTemplates::ForKind(*ContentDatabase::Get(), kind); }
+    Template Kind(std::string_view kind) const {
+        return NodeTemplates::ForKind(*ContentDatabase::Get(), kind);
+    }
     /// The template of a made-up node kind, named like the content kind it resembles.
     Template Custom(std::string_view kind, const NodeSO& values, DialogSO* help = nullptr) {
         records.push_back(std::make_unique<NodeSO>(values));
@@ -148,7 +165,8 @@ protected:
     }
     /// Marks every first-appearance dialog as shown, so the journal shows play only.
     void AllFirstDialogsShown() {
-        for (const char* type : {"empty", "resource", "security", "vulnareability", "core", "systemAlert", "spider", "vampire"})
+        for (const char* type :
+             {"empty", "resource", "security", "vulnareability", "core", "systemAlert", "spider", "vampire"})
             gm->SetNodeShown(type);
     }
 

@@ -21,9 +21,9 @@ TEST(ParseStrictInt, AcceptsOnlyPlainDecimalInRange) {
         {"42", 0, 42},
         {"007", 0, 7},
         {"2147483647", 0, INT_MAX},
-        {"2147483648", 0, std::nullopt},        // overflows 32 bits
+        {"2147483648", 0, std::nullopt},  // overflows 32 bits
         {"99999999999999999999", 0, std::nullopt},
-        {"-1", 0, std::nullopt},                // no negatives where none make sense
+        {"-1", 0, std::nullopt},  // no negatives where none make sense
         {"-1", -5, -1},
         {"-", -5, std::nullopt},
         {"+5", 0, std::nullopt},
@@ -35,14 +35,15 @@ TEST(ParseStrictInt, AcceptsOnlyPlainDecimalInRange) {
         {"", 0, std::nullopt},
         {"12abc", 0, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseStrictInt(c.text, c.min, INT_MAX), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseStrictInt(c.text, c.min, INT_MAX), c.expected) << '"' << c.text << '"';
     EXPECT_EQ(ParseStrictInt("6", 0, 5), std::nullopt);
     EXPECT_EQ(ParseStrictInt("5", 0, 5), 5);
 }
 
 TEST(FormReader, RefusesMissingRepeatedAndMalformedFields) {
-    FormReader::Fields fields = {{"a", "1"}, {"b", "x"}, {"c", "1"}, {"c", "2"}, {"w", "True"}, {"l", "false"},
-                                 {"y", "yes"}};
+    FormReader::Fields fields = {{"a", "1"},    {"b", "x"},     {"c", "1"},  {"c", "2"},
+                                 {"w", "True"}, {"l", "false"}, {"y", "yes"}};
     {
         FormReader f(fields);
         EXPECT_EQ(f.Int("a", 0, 10), 1);
@@ -62,9 +63,21 @@ TEST(FormReader, RefusesMissingRepeatedAndMalformedFields) {
 }
 
 TEST(ServerOptions, ParsesEveryOptionAndRefusesBadValues) {
-    const char* good[] = {"hexbreach-server", "--port",      "4000",       "--bind",     "0.0.0.0",
-                          "--db",             "sqlite:x.db", "--threads=8", "--log-level", "warn",
-                          "--rate-limit",     "0",           "--content",  "/c",         "--db-connections",
+    const char* good[] = {"hexbreach-server",
+                          "--port",
+                          "4000",
+                          "--bind",
+                          "0.0.0.0",
+                          "--db",
+                          "sqlite:x.db",
+                          "--threads=8",
+                          "--log-level",
+                          "warn",
+                          "--rate-limit",
+                          "0",
+                          "--content",
+                          "/c",
+                          "--db-connections",
                           "4"};
     auto parsed = ParseServerOptions(static_cast<int>(std::size(good)), good);
     ASSERT_TRUE(parsed.options) << parsed.error;
@@ -98,7 +111,8 @@ TEST(ServerOptions, ParsesEveryOptionAndRefusesBadValues) {
 }
 
 TEST(RedactDatabaseUrl, HidesPasswordsOnly) {
-    EXPECT_EQ(RedactDatabaseUrl("postgresql://hb:s3cret@db.local:5432/game"), "postgresql://hb:***@db.local:5432/game");
+    EXPECT_EQ(RedactDatabaseUrl("postgresql://hb:s3cret@db.local:5432/game"),
+              "postgresql://hb:***@db.local:5432/game");
     EXPECT_EQ(RedactDatabaseUrl("postgresql://hb@db/game?password=s3cret&sslmode=require"),
               "postgresql://hb@db/game?password=***&sslmode=require");
     EXPECT_EQ(RedactDatabaseUrl("postgresql://hb@127.0.0.1:5/game"), "postgresql://hb@127.0.0.1:5/game");

@@ -13,12 +13,15 @@ namespace hb::test {
 namespace {
 
 std::string DumpDom(const std::string& url, std::string& command) {
-    std::string profile = (std::filesystem::temp_directory_path() / ("hb-chromium-" + std::to_string(getpid()))).string();
+    std::string profile =
+        (std::filesystem::temp_directory_path() / ("hb-chromium-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(profile);
     std::filesystem::create_directories(profile);
-    command = "timeout 90 chromium --headless --disable-gpu --disable-quic --no-first-run "
-              "--disable-background-networking --disable-component-update --disable-sync "
-              "--disable-dev-shm-usage --user-data-dir=" + profile;
+    command =
+        "timeout 90 chromium --headless --disable-gpu --disable-quic --no-first-run "
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--disable-dev-shm-usage --user-data-dir=" +
+        profile;
     if (geteuid() == 0) command += " --no-sandbox";  // the sandbox refuses to run as root
     command += " --virtual-time-budget=3000 --dump-dom " + url + " 2>/dev/null";
     std::string out;

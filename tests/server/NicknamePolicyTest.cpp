@@ -20,23 +20,35 @@ TEST_P(NicknamePolicyCases, AcceptsExactlyTheAllowedCharactersAndLengths) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NicknamePolicyCases,
     ::testing::Values(NicknameCase{"Zero_Cool", true}, NicknameCase{"abc", true},
-                      NicknameCase{"ab", false},                          // too short
-                      NicknameCase{"abcdefghijklmnopqrstuvwx", true},     // 24
-                      NicknameCase{"abcdefghijklmnopqrstuvwxy", false},   // 25
-                      NicknameCase{"Хакер_01", true},                     // Cyrillic
-                      NicknameCase{"ハッカー", true},                      // Katakana
-                      NicknameCase{"名前です", true},                      // Han + Hiragana
-                      NicknameCase{"e\xCC\x81" "clair", true},               // combining acute after a letter
-                      NicknameCase{"\xCC\x81" "abc", false},              // a mark with no letter before it
-                      NicknameCase{"1-\xCC\x81" "ab", false},             // ... nor after a digit
+                      NicknameCase{"ab", false},                         // too short
+                      NicknameCase{"abcdefghijklmnopqrstuvwx", true},    // 24
+                      NicknameCase{"abcdefghijklmnopqrstuvwxy", false},  // 25
+                      NicknameCase{"Хакер_01", true},                    // Cyrillic
+                      NicknameCase{"ハッカー", true},                    // Katakana
+                      NicknameCase{"名前です", true},                    // Han + Hiragana
+                      NicknameCase{"e\xCC\x81"
+                                   "clair",
+                                   true},  // combining acute after a letter
+                      NicknameCase{"\xCC\x81"
+                                   "abc",
+                                   false},  // a mark with no letter before it
+                      NicknameCase{"1-\xCC\x81"
+                                   "ab",
+                                   false},  // ... nor after a digit
                       NicknameCase{"x--1_", true}, NicknameCase{"123", true},
                       NicknameCase{"has space", false}, NicknameCase{"semi;colon", false},
                       NicknameCase{"quote'd", false}, NicknameCase{"a'; DROP TABLE players;--", false},
                       NicknameCase{"tab\there", false}, NicknameCase{"new\nline", false},
-                      NicknameCase{"\xF0\x9F\x92\x80" "skull", false},      // emoji
-                      NicknameCase{"\xD9\xA3\xD9\xA4\xD9\xA5", false},   // Arabic-Indic digits: only 0-9
-                      NicknameCase{"bad\xC3" "(utf8", false},                // ill-formed UTF-8
-                      NicknameCase{"zero\xE2\x80\x8B" "width", false},       // zero-width space
+                      NicknameCase{"\xF0\x9F\x92\x80"
+                                   "skull",
+                                   false},                              // emoji
+                      NicknameCase{"\xD9\xA3\xD9\xA4\xD9\xA5", false},  // Arabic-Indic digits: only 0-9
+                      NicknameCase{"bad\xC3"
+                                   "(utf8",
+                                   false},  // ill-formed UTF-8
+                      NicknameCase{"zero\xE2\x80\x8B"
+                                   "width",
+                                   false},  // zero-width space
                       NicknameCase{"", false}));
 
 TEST(NicknamePolicy, LengthCountsCharactersNotBytes) {
@@ -52,15 +64,23 @@ TEST(NicknamePolicy, KeyIgnoresCaseAndWidthInEveryScript) {
     EXPECT_EQ(key("Zero_Cool"), key("zero_COOL"));
     EXPECT_EQ(key("Хакер"), key("хАКЕР"));
     EXPECT_EQ(key("ZERO"), key("\xEF\xBC\xBA\xEF\xBC\xA5\xEF\xBC\xB2\xEF\xBC\xAF"));  // fullwidth ＺＥＲＯ
-    EXPECT_EQ(key("Stra\xC3\x9F" "e"), key("STRASSE"));                                 // ß folds to ss
+    EXPECT_EQ(key("Stra\xC3\x9F"
+                  "e"),
+              key("STRASSE"));  // ß folds to ss
     EXPECT_NE(key("Zero_Cool"), key("Zero-Cool"));
 }
 
 TEST(NicknamePolicy, DisplayKeepsWhatWasTypedInComposedForm) {
-    auto decomposed = NicknamePolicy::Check("e\xCC\x81" "clair");
-    auto composed = NicknamePolicy::Check("\xC3\xA9" "clair");
+    auto decomposed = NicknamePolicy::Check(
+        "e\xCC\x81"
+        "clair");
+    auto composed = NicknamePolicy::Check(
+        "\xC3\xA9"
+        "clair");
     ASSERT_TRUE(decomposed && composed);
-    EXPECT_EQ(decomposed->display, "\xC3\xA9" "clair");
+    EXPECT_EQ(decomposed->display,
+              "\xC3\xA9"
+              "clair");
     EXPECT_EQ(decomposed->key, composed->key);
     EXPECT_EQ(NicknamePolicy::Check("Zero_Cool")->display, "Zero_Cool");
 }

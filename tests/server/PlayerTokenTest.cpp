@@ -12,7 +12,8 @@ namespace {
 
 TEST(PlayerToken, Sha256MatchesKnownDigests) {
     EXPECT_EQ(PlayerToken::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(PlayerToken::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(PlayerToken::Sha256Hex("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(PlayerToken, TokensAreFreshSecretsThatOnlyMatchTheirOwnHash) {
@@ -60,9 +61,10 @@ TEST(RateLimiter, AllowsABurstThenTheSteadyRatePerAddress) {
 TEST(AbilityCatalogue, RefusesRecordsThePricesCannotRestOn) {
     std::string error;
     const char* bad[] = {
-        R"({"allAbilities": [{"id": 1, "currencyCost": 100}, {"id": 1, "currencyCost": 50}]})",  // repeated id
-        R"({"allAbilities": [{"id": 1}]})",                                                   // no price
-        R"({"allAbilities": [{"id": 1, "currencyCost": 0}]})",                                // free
+        R"({"allAbilities": [{"id": 1, "currencyCost": 100}, {"id": 1, "currencyCost": 50}]})",  // repeated
+                                                                                                 // id
+        R"({"allAbilities": [{"id": 1}]})",                                                      // no price
+        R"({"allAbilities": [{"id": 1, "currencyCost": 0}]})",                                   // free
         R"({"allAbilities": [{"id": -2, "currencyCost": 10}]})",
         R"({"allAbilities": [{"id": 1, "currencyCost": 1.5}]})",
         R"({"abilities": []})",
@@ -74,7 +76,8 @@ TEST(AbilityCatalogue, RefusesRecordsThePricesCannotRestOn) {
         EXPECT_FALSE(error.empty());
     }
     auto ok = AbilityCatalogue::FromJson(
-        R"({"allAbilities": [{"id": 3, "currencyCost": 120, "sizeBonus": 2, "abilitiesToUnlock": [4]}]})", "t", error);
+        R"({"allAbilities": [{"id": 3, "currencyCost": 120, "sizeBonus": 2, "abilitiesToUnlock": [4]}]})",
+        "t", error);
     ASSERT_TRUE(ok) << error;
     ASSERT_NE(ok->Find(3), nullptr);
     EXPECT_EQ(ok->Find(3)->sizeBonus, 2);

@@ -28,7 +28,8 @@ ServerSurvivalPlayerInfoDTO Sample(std::string nickname) {
 }
 
 TEST(ReplyWriter, WritesExactlyWhatTheRecordsSerialiseTo) {
-    for (const char* nickname : {"Zero_Cool", "Хакер_Два", "", "quote\"back\\slash", "ctl\x01\n\t", "bad\xC3"}) {
+    for (const char* nickname :
+         {"Zero_Cool", "Хакер_Два", "", "quote\"back\\slash", "ctl\x01\n\t", "bad\xC3"}) {
         ServerSurvivalPlayerInfoDTO p = Sample(nickname);
         EXPECT_EQ(ReplyWriter::Player(p), Reference(p)) << nickname;
 

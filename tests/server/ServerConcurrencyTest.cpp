@@ -218,8 +218,14 @@ TEST(ServerScaleOut, TwoProcessesOnOnePostgresDatabaseStayConsistent) {
         std::string name = "Twin_" + std::to_string(i);
         Player r1, r2;
         std::latch start(2);
-        std::thread t1([&] { start.arrive_and_wait(); r1 = c1.Register(name); });
-        std::thread t2([&] { start.arrive_and_wait(); r2 = c2.Register(name); });
+        std::thread t1([&] {
+            start.arrive_and_wait();
+            r1 = c1.Register(name);
+        });
+        std::thread t2([&] {
+            start.arrive_and_wait();
+            r2 = c2.Register(name);
+        });
         t1.join();
         t2.join();
         EXPECT_EQ((r1.id > 0) + (r2.id > 0), 1) << name;
@@ -253,8 +259,9 @@ TEST(ServerScaleOut, ADroppedDatabaseConnectionIsReplacedWithoutLosingRequests) 
     for (int i = 0; i < 5; ++i) ASSERT_EQ(c.Vault(p.id), 100);
 
     // What a database restart or failover does to the server's open connections.
-    db.Query("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
-             "AND pid <> pg_backend_pid()");
+    db.Query(
+        "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid()");
     EXPECT_EQ(c.Get("/health").json["status"], "ok");
     EXPECT_EQ(c.Purchase(p, 0, 1).Status(), "success");
     EXPECT_EQ(c.Vault(p.id), 0);

@@ -14,8 +14,12 @@ namespace {
 
 using ServerEconomy = ServerTest;
 
-int Fame(const GameClient& c, const Player& p) { return c.PlayerData(p.id)["fameAmount"].get<int>(); }
-int Evidence(const GameClient& c, const Player& p) { return c.PlayerData(p.id)["evidenceAmount"].get<int>(); }
+int Fame(const GameClient& c, const Player& p) {
+    return c.PlayerData(p.id)["fameAmount"].get<int>();
+}
+int Evidence(const GameClient& c, const Player& p) {
+    return c.PlayerData(p.id)["evidenceAmount"].get<int>();
+}
 
 TEST_P(ServerEconomy, PurchasesOnlyTheNextLevelAtItsPrice) {
     const auto& c = Client();
@@ -38,14 +42,11 @@ TEST_P(ServerEconomy, PurchasesOnlyTheNextLevelAtItsPrice) {
         int price;
     };
     const Step steps[] = {
-        {0, 1, "wrong_level", 0},       // owned already
-        {0, 3, "wrong_level", 0},       // skips a level
-        {0, 2, "success", 200},         // base price × the level bought
-        {0, 3, "success", 300},
-        {4, 1, "success", 10},
-        {4, 2, "success", 20},
-        {4, 101, "max_level", 0},
-        {99, 1, "unknown_ability", 0},
+        {0, 1, "wrong_level", 0},  // owned already
+        {0, 3, "wrong_level", 0},  // skips a level
+        {0, 2, "success", 200},    // base price × the level bought
+        {0, 3, "success", 300},   {4, 1, "success", 10},         {4, 2, "success", 20},
+        {4, 101, "max_level", 0}, {99, 1, "unknown_ability", 0},
     };
     for (const auto& s : steps) {
         auto r = c.Purchase(a, s.ability, s.level);
@@ -198,8 +199,8 @@ TEST_P(ServerEconomy, TheRandomEnemyIsAnotherPlayerWithItsHideoutOpen) {
 TEST_P(ServerEconomy, TheTopTenRanksByFameWithTiesInRegistrationOrder) {
     const auto& c = Client();
     // Fame comes from corporate raids: 1 + difficulty each.
-    const std::vector<std::vector<int>> raids = {{},     {5},  {5}, {0},    {5, 5}, {2},
-                                                 {0, 0}, {3},  {5}, {1, 0}, {4},    {5, 5, 5}};
+    const std::vector<std::vector<int>> raids = {{},     {5}, {5}, {0},    {5, 5}, {2},
+                                                 {0, 0}, {3}, {5}, {1, 0}, {4},    {5, 5, 5}};
     std::vector<std::pair<int, int>> expected;  // (fame, id)
     for (size_t i = 0; i < raids.size(); ++i) {
         Player p = c.Register("Hacker_" + std::to_string(i));

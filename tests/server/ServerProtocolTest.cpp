@@ -13,12 +13,15 @@ std::vector<std::string> Keys(const Json& object) {
     return keys;
 }
 
-const std::vector<std::string> kEnvelopeKeys = {"status", "playerData", "allUsers", "allAbilities", "corporateLevel"};
-const std::vector<std::string> kPlayerKeys = {"id",         "nickname",        "currencyAmount", "purchasedAbilities",
-                                              "fameAmount", "evidenceAmount"};
+const std::vector<std::string> kEnvelopeKeys = {"status", "playerData", "allUsers", "allAbilities",
+                                                "corporateLevel"};
+const std::vector<std::string> kPlayerKeys = {
+    "id", "nickname", "currencyAmount", "purchasedAbilities", "fameAmount", "evidenceAmount"};
 
 /// Everything the protocol lets the game see of a player, to show a refused request changed nothing.
-Json Snapshot(const GameClient& c, const Player& p) { return c.PlayerData(p.id); }
+Json Snapshot(const GameClient& c, const Player& p) {
+    return c.PlayerData(p.id);
+}
 
 using ServerProtocol = ServerTest;
 
@@ -31,7 +34,8 @@ TEST_P(ServerProtocol, EveryEndpointAnswersTheRecordsTheGameReads) {
     auto withToken = kPlayerKeys;
     withToken.push_back("token");
     EXPECT_EQ(Keys(reg.json["playerData"]), withToken);
-    Player a{reg.json["playerData"]["id"].get<int>(), reg.json["playerData"]["token"].get<std::string>(), "Zero_Cool"};
+    Player a{reg.json["playerData"]["id"].get<int>(), reg.json["playerData"]["token"].get<std::string>(),
+             "Zero_Cool"};
     EXPECT_GT(a.id, 0);
     EXPECT_EQ(reg.json["playerData"]["nickname"], "Zero_Cool");
     EXPECT_EQ(reg.json["playerData"]["currencyAmount"], 100);
@@ -139,9 +143,11 @@ TEST_P(ServerProtocol, BadFormsAreRefusedAndChangeNothing) {
         {"/purchaseAbility", ""},
         {"/hideoutHacked", "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=yes&currencyStolen=5"},
         {"/hideoutHacked", "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=True&currencyStolen=-5"},
-        {"/hideoutHacked", "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=True&currencyStolen=99999999999"},
+        {"/hideoutHacked",
+         "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=True&currencyStolen=99999999999"},
         {"/hideoutHacked", "attackerId=" + A + "&isAttackerWin=True&currencyStolen=5"},
-        {"/hideoutHacked", "attackerId=" + A + "&defenderId=%20" + B + "&isAttackerWin=True&currencyStolen=5"},
+        {"/hideoutHacked",
+         "attackerId=" + A + "&defenderId=%20" + B + "&isAttackerWin=True&currencyStolen=5"},
         {"/npcHacked", "id=" + A + "&difficulty=6&currencyStolen=5&currentEvidenceCount=0"},
         {"/npcHacked", "id=" + A + "&difficulty=-1&currencyStolen=5&currentEvidenceCount=0"},
         {"/npcHacked", "id=" + A + "&difficulty=2&currencyStolen=5&currentEvidenceCount=x"},
@@ -153,7 +159,8 @@ TEST_P(ServerProtocol, BadFormsAreRefusedAndChangeNothing) {
         EXPECT_EQ(r.code, 400) << k.path << " " << k.body << " -> " << r.body;
         EXPECT_EQ(r.Status(), "bad_request") << k.path << " " << k.body;
     }
-    for (const std::string& body : {std::string(), std::string("nick=Charlie"), Form({{"nickname", "Charlie"}, {"nickname", "Delta"}})}) {
+    for (const std::string& body : {std::string(), std::string("nick=Charlie"),
+                                    Form({{"nickname", "Charlie"}, {"nickname", "Delta"}})}) {
         auto r = c.Post("/sendHackerNickname", body);
         EXPECT_EQ(r.Status(), "bad_request") << body;
     }
@@ -183,15 +190,16 @@ TEST_P(ServerProtocol, APlayerActsOnlyForItself) {
     for (const auto& [path, body] : acts) {
         // no token, the other player's token, a made-up one, the stored hash, another scheme
         for (const std::string& authorization :
-             {std::string(), "Bearer " + b.token, "Bearer " + forged, "Bearer " + storedHash, "Basic " + a.token,
-              "Bearer" + a.token, a.token}) {
+             {std::string(), "Bearer " + b.token, "Bearer " + forged, "Bearer " + storedHash,
+              "Basic " + a.token, "Bearer" + a.token, a.token}) {
             auto r = c.PostAuthorized(path, body, authorization);
             EXPECT_EQ(r.code, 401) << path << " with '" << authorization.substr(0, 12) << "'";
             EXPECT_EQ(r.Status(), "unauthorized") << path;
         }
     }
     // A real token naming a player that does not exist is no better.
-    auto ghost = c.Post("/npcHacked", "id=999&difficulty=5&currencyStolen=600&currentEvidenceCount=0", a.token);
+    auto ghost =
+        c.Post("/npcHacked", "id=999&difficulty=5&currencyStolen=600&currentEvidenceCount=0", a.token);
     EXPECT_EQ(ghost.Status(), "unauthorized");
 
     EXPECT_EQ(db_->Query("SELECT count(*) FROM raids"), raidsBefore);
@@ -210,7 +218,8 @@ TEST_P(ServerProtocol, NicknamesAreCheckedAndUniqueIgnoringCase) {
         {"zero_COOL", "nickname_taken"},
         {"Хакер_01", "success"},
         {"хАКЕР_01", "nickname_taken"},
-        {"\xEF\xBC\xBA\xEF\xBC\xA5\xEF\xBC\xB2\xEF\xBC\xAF_cool", "nickname_taken"},  // fullwidth ＺＥＲＯ_cool
+        {"\xEF\xBC\xBA\xEF\xBC\xA5\xEF\xBC\xB2\xEF\xBC\xAF_cool",
+         "nickname_taken"},  // fullwidth ＺＥＲＯ_cool
         {"zero_cool2", "success"},
         {"ab", "invalid_nickname"},
         {std::string(25, 'x'), "invalid_nickname"},
@@ -232,7 +241,8 @@ TEST_P(ServerProtocol, NicknamesAreCheckedAndUniqueIgnoringCase) {
 
 TEST_P(ServerProtocol, SqlLookingNicknamesAreStoredLiterally) {
     const auto& c = Client();
-    const std::vector<std::string> literal = {"DROP--TABLE", "1-OR-1", "--_--", "x_UNION_SELECT", "players--"};
+    const std::vector<std::string> literal = {"DROP--TABLE", "1-OR-1", "--_--", "x_UNION_SELECT",
+                                              "players--"};
     std::vector<Player> players;
     for (const auto& name : literal) {
         Player p = c.Register(name);
@@ -251,7 +261,8 @@ TEST_P(ServerProtocol, SqlLookingNicknamesAreStoredLiterally) {
         EXPECT_EQ(p["currencyAmount"], 100);
     }
     EXPECT_EQ(db_->Query("SELECT count(*) FROM players"), std::to_string(literal.size()));
-    EXPECT_EQ(db_->Query("SELECT nickname FROM players WHERE id = " + std::to_string(players[0].id)), "DROP--TABLE");
+    EXPECT_EQ(db_->Query("SELECT nickname FROM players WHERE id = " + std::to_string(players[0].id)),
+              "DROP--TABLE");
 }
 
 HB_SERVER_TEST_ON_BOTH_BACKENDS(ServerProtocol);

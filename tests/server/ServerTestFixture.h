@@ -38,11 +38,13 @@ protected:
     std::unique_ptr<GameClient> client_;
 };
 
-inline std::string BackendParamName(const ::testing::TestParamInfo<Backend>& info) { return BackendName(info.param); }
+inline std::string BackendParamName(const ::testing::TestParamInfo<Backend>& info) {
+    return BackendName(info.param);
+}
 
-#define HB_SERVER_TEST_ON_BOTH_BACKENDS(Suite)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(::hb::test::Backend::Sqlite,                      \
-                                                                ::hb::test::Backend::Postgres),                   \
+#define HB_SERVER_TEST_ON_BOTH_BACKENDS(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                               \
+                             ::testing::Values(::hb::test::Backend::Sqlite, ::hb::test::Backend::Postgres), \
                              ::hb::test::BackendParamName)
 
 }  // namespace hb::test

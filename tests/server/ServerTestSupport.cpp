@@ -44,9 +44,13 @@ std::atomic<int> gDatabaseCounter{0};
 
 }  // namespace
 
-std::string BackendName(Backend backend) { return backend == Backend::Sqlite ? "Sqlite" : "Postgres"; }
+std::string BackendName(Backend backend) {
+    return backend == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
 
-std::string FixtureContentDir() { return std::string(HB_SOURCE_DIR) + "/tests/server/fixtures"; }
+std::string FixtureContentDir() {
+    return std::string(HB_SOURCE_DIR) + "/tests/server/fixtures";
+}
 
 // ---- databases ----------------------------------------------------------------------------
 
@@ -62,13 +66,15 @@ TestDatabase::TestDatabase(Backend backend) : backend_(backend) {
     }
     const char* urlFile = std::getenv("HB_PG_URL_FILE");
     if (!urlFile || !*urlFile) {
-        error_ = "HB_PG_URL_FILE is not set: run the tests through ctest, which starts the PostgreSQL cluster";
+        error_ =
+            "HB_PG_URL_FILE is not set: run the tests through ctest, which starts the PostgreSQL cluster";
         return;
     }
     std::string base = ReadFile(urlFile);
     while (!base.empty() && (base.back() == '\n' || base.back() == ' ')) base.pop_back();
     if (base.empty()) {
-        error_ = std::string("no PostgreSQL URL in ") + urlFile + " (did scripts/pg-test-cluster start fail?)";
+        error_ =
+            std::string("no PostgreSQL URL in ") + urlFile + " (did scripts/pg-test-cluster start fail?)";
         return;
     }
     adminUrl_ = base;
@@ -114,7 +120,8 @@ std::string TestDatabase::Query(const std::string& sql) const {
     std::string out;
     if (sqlite3_open_v2(url_.substr(7).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             if (text) out = text;
         }
@@ -131,13 +138,20 @@ ServerProcess::ServerProcess(ServerConfig config) : config_(std::move(config)) {
     std::string portFile = folder_ + "/port";
     std::string logFile = folder_ + "/server.log";
     std::vector<std::string> args = {HB_SERVER_BINARY,
-                                     "--port", "0",
-                                     "--port-file", portFile,
-                                     "--db", config_.db,
-                                     "--content", config_.contentDir.empty() ? FixtureContentDir() : config_.contentDir,
-                                     "--threads", std::to_string(config_.threads),
-                                     "--rate-limit", std::to_string(config_.rateLimit),
-                                     "--db-connections", "8"};
+                                     "--port",
+                                     "0",
+                                     "--port-file",
+                                     portFile,
+                                     "--db",
+                                     config_.db,
+                                     "--content",
+                                     config_.contentDir.empty() ? FixtureContentDir() : config_.contentDir,
+                                     "--threads",
+                                     std::to_string(config_.threads),
+                                     "--rate-limit",
+                                     std::to_string(config_.rateLimit),
+                                     "--db-connections",
+                                     "8"};
     args.insert(args.end(), config_.extraArgs.begin(), config_.extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -145,7 +159,8 @@ ServerProcess::ServerProcess(ServerConfig config) : config_(std::move(config)) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     int rc = posix_spawn(&pid_, HB_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -175,7 +190,9 @@ ServerProcess::~ServerProcess() {
     if (!folder_.empty()) fs::remove_all(folder_, ec);
 }
 
-std::string ServerProcess::Log() const { return ReadFile(folder_ + "/server.log"); }
+std::string ServerProcess::Log() const {
+    return ReadFile(folder_ + "/server.log");
+}
 
 int ServerProcess::Stop() {
     if (pid_ <= 0) return exitStatus_;
@@ -305,8 +322,8 @@ std::string UrlEncode(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';

@@ -16,7 +16,9 @@ namespace hb::test {
 
 enum class Backend { Sqlite, Postgres };
 std::string BackendName(Backend backend);
-inline void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
+inline void PrintTo(Backend backend, std::ostream* os) {
+    *os << BackendName(backend);
+}
 
 /// A database nobody else uses. For PostgreSQL the cluster's URL comes from the file named
 /// by HB_PG_URL_FILE (written by scripts/pg-test-cluster); without it, `Error()` says why.
@@ -98,7 +100,8 @@ public:
     /// POSTs `body` as a url-encoded form; with `token`, as "Authorization: Bearer <token>".
     HttpReply Post(const std::string& path, const std::string& body, const std::string& token = {}) const;
     /// POSTs with `authorization` as the whole "Authorization" header value (none when empty).
-    HttpReply PostAuthorized(const std::string& path, const std::string& body, const std::string& authorization) const;
+    HttpReply PostAuthorized(const std::string& path, const std::string& body,
+                             const std::string& authorization) const;
 
     /// Registers and returns the new player; `id` 0 when refused.
     Player Register(const std::string& nickname) const;
