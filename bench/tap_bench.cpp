@@ -70,8 +70,6 @@ public:
         world_.GetPhysics().OverlapSphere({}, 4.0f);
     }
 
-    /// Leaves the interface test of the release out of the tap (BM_UiTest times it alone).
-    void WithoutUiTest() { world_.GetInput().SetUiRaycaster({}); }
     /// The interface test a release makes, at the middle of the screen.
     size_t UiTest() { return world_.GetInput().RaycastUi({960.0f, 540.0f}).size(); }
 
@@ -140,14 +138,12 @@ void BM_Tap(benchmark::State& state) {
     PrepareOnce();
     const int wanted = static_cast<int>(state.range(0));
     auto level = std::make_unique<TapLevel>(wanted);
-    level->WithoutUiTest();
     const int before = level->Suspicion();
     for (auto _ : state) {
         if (level->Exhausted()) {
             state.PauseTiming();
             level.reset();
             level = std::make_unique<TapLevel>(wanted);
-            level->WithoutUiTest();
             state.ResumeTiming();
         }
         level->TapNext();
@@ -157,7 +153,7 @@ void BM_Tap(benchmark::State& state) {
 }
 
 // The engine's interface test that every release asks for (is the pointer over the HUD?),
-// on the same levels: it looks at every object of the world.
+// on the same levels, alone: it walks the canvases only, so it must not grow with the level.
 void BM_UiTest(benchmark::State& state) {
     PrepareOnce();
     TapLevel level(static_cast<int>(state.range(0)));

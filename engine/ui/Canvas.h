@@ -7,6 +7,8 @@
 // 1920 x 1080 on a 16:9 screen, wider on a phone, taller on a 4:3 tablet. Elements
 // anchored to the centre stay centred; those anchored to an edge follow that edge.
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -14,6 +16,12 @@ namespace hb {
 
 class Canvas : public Component {
 public:
+    Canvas();
+
+    /// Every live canvas of every world, in creation order. Cheap: the UI raycast runs it
+    /// on each pointer event, and a level holds thousands of objects but a few canvases.
+    static std::vector<Canvas*> AllLive();
+
     Vec2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f;  ///< 0: follow the width only, 1: the height only
     /// Canvases with a higher order are drawn above (and hit before) lower ones;

@@ -49,9 +49,11 @@ bool UnderAnotherCanvas(const Object& o) {
 
 std::vector<Object*> RaycastUi(World& world, Vec2 screenPos) {
     std::vector<Canvas*> canvases;
-    for (Object* o : world.AllObjects()) {
-        Canvas* canvas = o->GetComponent<Canvas>();
-        if (!canvas || !canvas->IsActiveAndEnabled() || o->IsDestroyRequested() || UnderAnotherCanvas(*o)) continue;
+    for (Canvas* canvas : Canvas::AllLive()) {
+        Object& o = canvas->GetObject();
+        if (&o.GetWorld() != &world || !canvas->IsActiveAndEnabled() || o.IsDestroyRequested() ||
+            UnderAnotherCanvas(o))
+            continue;
         canvases.push_back(canvas);
     }
     if (const Renderer* renderer = world.GetRenderer())
