@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -13,11 +14,14 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/platform/Platform.h"
+#include "engine/sdl/SdlAudioBackend.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "shell/SoundClipCatalog.h"
 
 namespace hb {
 
@@ -98,6 +102,10 @@ int App::Run() {
     for (const ContentError& e : content.errors) Log::Error("content: " + e.ToString());
     ContentDatabase::Install(std::move(content.database));
 
+    // Declared before the world, so the world's sources are stopped before the device closes.
+    std::unique_ptr<SdlAudioBackend> sound;
+    std::optional<ScopedAudioBackend> useSound;
+
     World world;
     SceneCatalog::RegisterAll(world);
     RegisterLevelScene(world, ManagerTemplates::Game());  // the level's own builder over the catalogue's
@@ -116,6 +124,12 @@ int App::Run() {
         }
     }
     if (window) window->Attach(world);
+    if (window && !options_.mute) {
+        std::string error;
+        sound = SdlAudioBackend::Open(SoundClipCatalog::DefaultRecipesFile(), &error);
+        if (sound) useSound.emplace(*sound);
+        else Log::Error(error + "; running without sound");
+    }
 
     InterruptScope interrupts;
     Platform::ClearQuitRequest();

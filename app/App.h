@@ -4,7 +4,9 @@
 // registered, loads the first scene and runs the frame loop.
 //
 // A window is plugged in through AppWindow (the SDL back end registers a factory);
-// without one, or with --headless, the game runs without drawing.
+// without one, or with --headless, the game runs without drawing. Sound plays through
+// SDL_mixer when a window is open and the run is not muted; otherwise the null audio
+// back end only records what would have played.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +28,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;                ///< reproducible random draws
     std::string scene = "MainMenu";              ///< the first scene
     std::string logLevel = "info";               ///< "trace", "info" or "error"
+    bool mute = false;  ///< no sound even with a window (screenshots are always silent)
 };
 
 /// A window (or any presentation surface) that the frame loop drives.

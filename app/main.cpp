@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> sceneNames(hb::scenes::kAllScenes.begin(), hb::scenes::kAllScenes.end());
     cli.add_option("--scene", options.scene, "First scene")->check(CLI::IsMember(sceneNames))->capture_default_str();
+    cli.add_flag("--mute", options.mute, "No sound or music");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         options.frames = shot.frames;
         options.headless = false;
         options.fixedStep = true;  // the same picture on every run
+        options.mute = true;
         if (!lang.empty()) shot.language = lang;
         if (*levelOption) {
             shot.levelId = level;

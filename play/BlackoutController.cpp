@@ -13,15 +13,6 @@
 
 namespace hb {
 
-namespace {
-// The shell's sound and analytics managers grow these operations with the audio and
-// analytics work; until then the blackout goes on without them.
-template <class S>
-void StartFinalOst(S& sound) {
-    if constexpr (requires { sound.StartFinalOst(); }) sound.StartFinalOst();
-}
-}  // namespace
-
 void BlackoutController::Start() {
     EventManager::StartListening(events::kBlackout, this, &BlackoutController::onBlackoutInitiated);
 }
@@ -32,7 +23,7 @@ void BlackoutController::Update() {
 
 void BlackoutController::onBlackoutInitiated() {
     if (Object* wrapper = blackoutWrapper.Get()) wrapper->SetActive(true);
-    if (auto* sound = SoundManager::instance.Get()) StartFinalOst(*sound);
+    if (auto* sound = SoundManager::instance.Get()) sound->StartFinalOst();
     if (Object* panel = blackoutPanel.Get()) {
         panel->SetActive(true);
         if (auto* effect = panel->GetComponent<DamageEffectController>()) effect->DealLongDamage();

@@ -6,15 +6,6 @@
 
 namespace hb {
 
-namespace {
-// Usage analytics grows "scaleClicked" with the analytics work; until then zooming
-// reports nothing.
-template <class A>
-void ReportZoom(A& analytics, bool isEnlarging) {
-    if constexpr (requires { analytics.AddScaleButtonClick(isEnlarging); }) analytics.AddScaleButtonClick(isEnlarging);
-}
-}  // namespace
-
 void CameraScaleController::Start() {
     const float coeff = GameManager::instance ? GameManager::instance->scaleCoeff : 1.0f;
     ChangeScale(nodesPanelDefault * coeff);
@@ -31,7 +22,7 @@ void CameraScaleController::IncreaseScale() {
     const Vec3 candidate = panel->GetTransform().localScale + step;
     if (candidate.x <= kMaxScale) {
         ChangeScale(candidate);
-        if (auto* analytics = AnalyticsManager::instance.Get()) ReportZoom(*analytics, true);
+        if (auto* analytics = AnalyticsManager::instance.Get()) analytics->AddScaleButtonClick(true);
     }
 }
 
@@ -41,7 +32,7 @@ void CameraScaleController::DecreaseScale() {
     const Vec3 candidate = panel->GetTransform().localScale - step;
     if (candidate.x >= kMinScale) {
         ChangeScale(candidate);
-        if (auto* analytics = AnalyticsManager::instance.Get()) ReportZoom(*analytics, false);
+        if (auto* analytics = AnalyticsManager::instance.Get()) analytics->AddScaleButtonClick(false);
     }
 }
 

@@ -9,14 +9,9 @@ namespace hb::hud {
 
 inline bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
 
-/// SurvivalVirusManager.RecomputeVirusParams(), when the survival virus exists. The
-/// survival virus gains the operation with the survival work; until then nothing is
-/// recomputed.
-template <class V = SurvivalVirusManager>
-void RecomputeSurvivalVirus() {
-    V* virus = V::instance.Get();
-    if (!virus) return;
-    if constexpr (requires { virus->RecomputeVirusParams(); }) virus->RecomputeVirusParams();
+/// SurvivalVirusManager.RecomputeVirusParams(), when the survival virus exists.
+inline void RecomputeSurvivalVirus() {
+    if (auto* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
 }
 
 /// The story virus recomputed (GameManager.RecomputeVirusParams()), when it exists.

@@ -8,21 +8,9 @@ namespace hb {
 
 namespace {
 
-// Each effect is the sound manager's operation of that name; an operation the manager
-// does not offer yet plays nothing.
-#define HB_NODE_SOUND_CALL(op)                                  \
-    [](auto& manager) {                                         \
-        if constexpr (requires { manager.op(); }) manager.op(); \
-    }
-
 NodeSounds::Observer& TheObserver() {
     static NodeSounds::Observer observer;
     return observer;
-}
-
-template <class Call>
-void OnManager(Call call) {
-    if (SoundManager* manager = SoundManager::instance.Get()) call(*manager);
 }
 
 }  // namespace
@@ -57,37 +45,19 @@ void NodeSounds::SetObserver(Observer observer) {
 
 void NodeSounds::Play(NodeSound sound) {
     if (TheObserver()) TheObserver()(sound);
+    SoundManager* manager = SoundManager::instance.Get();
+    if (!manager) return;
     switch (sound) {
-        case NodeSound::Mistake:
-            OnManager(HB_NODE_SOUND_CALL(PlayMistake));
-            break;
-        case NodeSound::SecurityNodeAppear:
-            OnManager(HB_NODE_SOUND_CALL(PlaySecurityNodeAppear));
-            break;
-        case NodeSound::SecurityNodeHacked:
-            OnManager(HB_NODE_SOUND_CALL(PlaySecurityNodeHacked));
-            break;
-        case NodeSound::SecurityAlarm:
-            OnManager(HB_NODE_SOUND_CALL(PlaySecurityAlarm));
-            break;
-        case NodeSound::ReceiveMoney:
-            OnManager(HB_NODE_SOUND_CALL(PlayReceiveMoney));
-            break;
-        case NodeSound::ReceiveVirusHP:
-            OnManager(HB_NODE_SOUND_CALL(PlayReceiveVirusHP));
-            break;
-        case NodeSound::ReceiveDamage:
-            OnManager(HB_NODE_SOUND_CALL(ReceiveDamage));
-            break;
-        case NodeSound::NullifierUse:
-            OnManager(HB_NODE_SOUND_CALL(PlayNullifierUse));
-            break;
-        case NodeSound::NodeConnection:
-            OnManager(HB_NODE_SOUND_CALL(PlayNodeConnection));
-            break;
+        case NodeSound::Mistake: manager->PlayMistake(); break;
+        case NodeSound::SecurityNodeAppear: manager->PlaySecurityNodeAppear(); break;
+        case NodeSound::SecurityNodeHacked: manager->PlaySecurityNodeHacked(); break;
+        case NodeSound::SecurityAlarm: manager->PlaySecurityAlarm(); break;
+        case NodeSound::ReceiveMoney: manager->PlayReceiveMoney(); break;
+        case NodeSound::ReceiveVirusHP: manager->PlayReceiveVirusHP(); break;
+        case NodeSound::ReceiveDamage: manager->ReceiveDamage(); break;
+        case NodeSound::NullifierUse: manager->PlayNullifierUse(); break;
+        case NodeSound::NodeConnection: manager->PlayNodeConnection(); break;
     }
 }
-
-#undef HB_NODE_SOUND_CALL
 
 }  // namespace hb

@@ -1,9 +1,5 @@
 #include "play/PlayerVirus.h"
 
-#include <algorithm>
-
-#include "core/EventManager.h"
-#include "core/Events.h"
 #include "core/GameManager.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalHideoutManager.h"
@@ -20,50 +16,8 @@ SurvivalVirusManager* SurvivalVirus() {
     return SurvivalVirusManager::instance.Get();
 }
 
-// The survival managers are growing alongside node play; until an operation lands the
-// same rule is applied here on their fields, and the real operation takes over as soon
-// as it exists.
-template <class M>
-void SurvivalHackingOrConnecting(M& m) {
-    if constexpr (requires { m.HackingOrConnecting(); })
-        m.HackingOrConnecting();
-    else
-        m.isPlayerVirusBusy = true;
-}
-template <class M>
-void SurvivalEndHackingOrConnecting(M& m) {
-    if constexpr (requires { m.EndHackingOrConnecting(); })
-        m.EndHackingOrConnecting();
-    else
-        m.isPlayerVirusBusy = false;
-}
-template <class M>
-int SurvivalPower(const M& m) {
-    if constexpr (requires { m.GetPlayerVirusPower(); })
-        return m.GetPlayerVirusPower();
-    else
-        return std::max(1, m.playerVirusPower + m.virusPowerModifier);
-}
-template <class M>
-void SurvivalHeal(M& m, int heal) {
-    if constexpr (requires { m.HealVirus(heal); }) {
-        m.HealVirus(heal);
-    } else {
-        m.currentVirusHealth = std::min(m.maxVirusHealth, m.currentVirusHealth + heal);
-        EventManager::TriggerEvent(events::kHealVirus);
-    }
-}
-template <class M>
-void SurvivalDamage(M& m, int damage, bool force) {
-    if constexpr (requires { m.DealDamageToVirus(damage, force); }) {
-        m.DealDamageToVirus(damage, force);
-    } else {
-        m.currentVirusHealth -= damage;
-        if (m.currentVirusHealth <= 0)
-            if (auto* game = SurvivalGameManager::instance.Get()) game->CompleteLevel(false);
-        EventManager::TriggerEvent(events::kDealDamageToVirus);
-    }
-}
+// The hideout manager gains its evidence operation with the survival hideout work;
+// until then the count is raised on its field.
 template <class M>
 void SurvivalEvidence(M& m, int evidence) {
     if constexpr (requires { m.UpdateEvidenceCount(evidence); })
@@ -87,7 +41,7 @@ bool PlayerVirus::IsBusy(bool survival) {
 
 void PlayerVirus::MarkBusy(bool survival) {
     if (survival) {
-        if (auto* v = SurvivalVirus()) SurvivalHackingOrConnecting(*v);
+        if (auto* v = SurvivalVirus()) v->HackingOrConnecting();
     } else if (auto* game = Game()) {
         game->isPlayeVirusBusy = true;
     }
@@ -95,7 +49,7 @@ void PlayerVirus::MarkBusy(bool survival) {
 
 void PlayerVirus::MarkFree(bool survival) {
     if (survival) {
-        if (auto* v = SurvivalVirus()) SurvivalEndHackingOrConnecting(*v);
+        if (auto* v = SurvivalVirus()) v->EndHackingOrConnecting();
     } else if (auto* game = Game()) {
         game->isPlayeVirusBusy = false;
     }
@@ -123,7 +77,7 @@ int PlayerVirus::Health() {
 }
 
 int PlayerVirus::Power() {
-    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalPower(*SurvivalVirus()) : 1;
+    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalVirus()->GetPlayerVirusPower() : 1;
     return Game() ? Game()->GetPlayerVirusPower() : 1;
 }
 
@@ -134,7 +88,7 @@ int PlayerVirus::DamageModifier() {
 
 void PlayerVirus::Heal(bool survival, int heal) {
     if (survival) {
-        if (auto* v = SurvivalVirus()) SurvivalHeal(*v, heal);
+        if (auto* v = SurvivalVirus()) v->HealVirus(heal);
     } else if (auto* game = Game()) {
         game->HealVirus(heal);
     }
@@ -142,7 +96,7 @@ void PlayerVirus::Heal(bool survival, int heal) {
 
 void PlayerVirus::DealDamage(bool survival, int damage, bool forceDamageToBeDone) {
     if (survival) {
-        if (auto* v = SurvivalVirus()) SurvivalDamage(*v, damage, forceDamageToBeDone);
+        if (auto* v = SurvivalVirus()) v->DealDamageToVirus(damage, forceDamageToBeDone);
     } else if (auto* game = Game()) {
         game->DealDamageToVirus(damage, forceDamageToBeDone);
     }

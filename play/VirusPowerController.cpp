@@ -30,7 +30,7 @@ void VirusPowerController::FetchCurrentVirusPower() {
 
 void VirusPowerController::DecreaseBonusDamageValue() {
     if (hud::InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->virusPowerModifier -= 1;
+        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->DecreaseBonusVirusPowerValue();
     } else if (auto* game = GameManager::instance.Get()) {
         game->DecreaseBonusVirusPowerValue();
     }
@@ -39,7 +39,7 @@ void VirusPowerController::DecreaseBonusDamageValue() {
 
 void VirusPowerController::IncreaseBonusDamageValue() {
     if (hud::InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->virusPowerModifier += 1;
+        if (auto* virus = SurvivalVirusManager::instance.Get()) virus->IncreaseBonusVirusPowerValue();
     } else if (auto* game = GameManager::instance.Get()) {
         game->IncreaseBonusVirusPowerValue();
     }

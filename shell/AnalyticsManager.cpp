@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameMode.h"
 #include "core/SingletonRule.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -27,6 +28,41 @@ Ref<AnalyticsManager> AnalyticsManager::instance;
 
 void AnalyticsManager::Awake() {
     ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads);
+}
+
+void AnalyticsManager::LevelStarted(std::string_view levelId) {
+    Json parameters = Json::object();
+    parameters["levelId"] = std::string(levelId);
+    Report("levelStarted", parameters);
+}
+
+void AnalyticsManager::UpgradeBought(std::string_view upgradeId) {
+    Json parameters = Json::object();
+    parameters["upgradeBought"] = std::string(upgradeId);
+    Report("upgradeBought", parameters);
+}
+
+void AnalyticsManager::ActiveAbilityUsed(std::string_view abilityId) {
+    Json parameters = Json::object();
+    parameters["activeAbilityUsed"] = std::string(abilityId);
+    Report("activeAbilityUsed", parameters);
+}
+
+void AnalyticsManager::GameModeChoosen(int gameMod) {
+    // The game mode's integer, as GameMode stores it; the dashboard's spelling is kept.
+    const char* name = "None";
+    if (gameMod == static_cast<int>(GameMode::Story)) name = "Story";
+    else if (gameMod == static_cast<int>(GameMode::StoryEasy)) name = "StoryEasy";
+    else if (gameMod == static_cast<int>(GameMode::Survival)) name = "Multypleer";
+    Json parameters = Json::object();
+    parameters["gameMod"] = name;
+    Report("gameModeChoosen", parameters);
+}
+
+void AnalyticsManager::AddScaleButtonClick(bool isEnlarging) {
+    Json parameters = Json::object();
+    parameters["isEnlarging"] = isEnlarging;
+    Report("scaleClicked", parameters);
 }
 
 void AnalyticsManager::LevelFinished(std::string_view levelId, bool withVictory) {

@@ -17,8 +17,19 @@ public:
     /// Singleton rule; the first one survives scene loads.
     void Awake() override;
 
+    /// "levelStarted" with "levelId" (decimal text).
+    void LevelStarted(std::string_view levelId);
     /// "levelFinished" with "levelId" (decimal text) and "withVictory".
     void LevelFinished(std::string_view levelId, bool withVictory);
+    /// "upgradeBought" with "upgradeBought": the upgrade's id (decimal text).
+    void UpgradeBought(std::string_view upgradeId);
+    /// "activeAbilityUsed" with "activeAbilityUsed": the ability's id (decimal text).
+    void ActiveAbilityUsed(std::string_view abilityId);
+    /// "gameModeChoosen" with "gameMod": "Story" (1), "StoryEasy" (2), "Multypleer" (3),
+    /// "None" for any other value.
+    void GameModeChoosen(int gameMod);
+    /// "scaleClicked" with "isEnlarging" (true when zooming in).
+    void AddScaleButtonClick(bool isEnlarging);
     /// "gameFinished", no parameters.
     void GameFinished();
     /// "progressReseted", no parameters.

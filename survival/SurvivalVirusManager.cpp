@@ -1,17 +1,88 @@
 #include "survival/SurvivalVirusManager.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/SingletonRule.h"
+#include "persistence/SurvivalAbilitiesListSO.h"
+#include "persistence/SurvivalAbilitySO.h"
+#include "survival/SurvivalGameManager.h"
 
 namespace hb {
+
+namespace {
+
+// Sum over every survival ability record of one bonus times the level the player owns.
+// Without the survival manager or its records the sum is 0: the virus keeps its base.
+template <class Bonus>
+int GatherBonus(Bonus bonus) {
+    const SurvivalGameManager* game = SurvivalGameManager::instance.Get();
+    const SurvivalAbilitiesListSO* list = game ? game->GetAllAbilitiesSO() : nullptr;
+    if (!list) return 0;
+    int sum = 0;
+    for (const SurvivalAbilitySO* ability : list->allAbilities)
+        if (ability) sum += bonus(*ability) * ability->level;
+    return sum;
+}
+
+int GatherVirusHealth() {
+    return GatherBonus([](const SurvivalAbilitySO& a) { return a.healthBonus; });
+}
+int GatherVirusPower() {
+    return GatherBonus([](const SurvivalAbilitySO& a) { return a.powerBonus; });
+}
+int GatherVirusComplexity() {
+    return GatherBonus([](const SurvivalAbilitySO& a) { return a.complexityBonus; });
+}
+
+}  // namespace
 
 Ref<SurvivalVirusManager> SurvivalVirusManager::instance;
 
 void SurvivalVirusManager::Awake() {
-    // The virus values are recomputed from the survival abilities here once those exist.
+    // A duplicate recomputes too before it goes: harmless, it is removed at the frame's end.
     ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads);
+    RecomputeVirusParams();
 }
+
+void SurvivalVirusManager::RecomputeVirusParams() {
+    maxVirusHealth = GatherVirusHealth() + BASE_VIRUS_HEALTH + independentHealthBonus;
+    playerVirusPower = GatherVirusPower() + BASE_VIRUS_POWER + independentPowerBonus;
+    playerVirusComplexity = GatherVirusComplexity() + BASE_VIRUS_COMPLEXITY + independentComplexityBonus;
+    currentVirusHealth = maxVirusHealth;
+    currentCurrencyStolenCount = 0;
+    virusPowerModifier = 0;
+}
+
+void SurvivalVirusManager::DealDamageToVirus(int damage, bool /*forceDamageToBeDone*/) {
+    currentVirusHealth -= damage;
+    if (currentVirusHealth <= 0)
+        if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->CompleteLevel(false);
+    EventManager::TriggerEvent(events::kDealDamageToVirus);
+}
+
+void SurvivalVirusManager::HealVirus(int heal) {
+    currentVirusHealth = std::min(maxVirusHealth, currentVirusHealth + heal);
+    EventManager::TriggerEvent(events::kHealVirus);
+}
+
+void SurvivalVirusManager::HackingOrConnecting() { isPlayerVirusBusy = true; }
+void SurvivalVirusManager::EndHackingOrConnecting() { isPlayerVirusBusy = false; }
+bool SurvivalVirusManager::GetPlayerVirusStatus() const { return isPlayerVirusBusy; }
+
+int SurvivalVirusManager::GetCurrentVirusHealth() const { return currentVirusHealth; }
+int SurvivalVirusManager::GetMaxVirusHealth() const { return maxVirusHealth; }
+int SurvivalVirusManager::GetMissedVirusHealth() const { return maxVirusHealth - currentVirusHealth; }
+int SurvivalVirusManager::GetPlayerVirusPower() const { return std::max(1, playerVirusPower + virusPowerModifier); }
+int SurvivalVirusManager::GetPlayerVirusComplexity() const { return playerVirusComplexity; }
+
+void SurvivalVirusManager::IncreaseBonusVirusPowerValue() { ++virusPowerModifier; }
+void SurvivalVirusManager::DecreaseBonusVirusPowerValue() { --virusPowerModifier; }
+int SurvivalVirusManager::GetBonusVirusPowerValue() const { return virusPowerModifier; }
+void SurvivalVirusManager::IncreaseBonusDamageValue() { ++nodesDamageModifier; }
+void SurvivalVirusManager::DecreaseBonusDamageValue() { --nodesDamageModifier; }
+int SurvivalVirusManager::GetBonusDamageValue() const { return nodesDamageModifier; }
 
 int SurvivalVirusManager::GetCurrentCurrencyValue() const { return currentCurrencyStolenCount; }
 
@@ -21,5 +92,10 @@ void SurvivalVirusManager::UpdateVirusCurrencyStolenCount(int valueToAdd) {
 }
 
 void SurvivalVirusManager::ResetCurrentCurrencyStolenCountOnLevelRestart() { currentCurrencyStolenCount = 0; }
+
+void SurvivalVirusManager::ResetLevelData() {
+    isPlayerVirusBusy = false;
+    currentVirusHealth = maxVirusHealth;
+}
 
 }  // namespace hb
