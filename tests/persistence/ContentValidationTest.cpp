@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -86,6 +88,9 @@ struct BrokenCase {
     const char* expectedRecord;
     const char* expectedMessage;  ///< fragment of the reported message
 };
+
+// Test listings name a case by its name, not by the bytes of its record.
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
 
 Json& Find(Json& list, int id) {
     for (Json& r : list)

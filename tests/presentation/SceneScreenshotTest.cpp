@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -28,6 +30,8 @@ struct Shot {
     const char* language;
     int w, h;
 };
+
+void PrintTo(const Shot& s, std::ostream* out) { *out << s.scene << " " << s.w << "x" << s.h; }
 
 class SceneScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
