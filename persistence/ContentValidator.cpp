@@ -223,7 +223,7 @@ void CheckNodes(Checker& c, const ContentDatabase& db) {
             c.Error(f, n, "is not a node template of the level generator");
             continue;
         }
-        auto starts = [&](const char* prefix) { return kind.rfind(prefix, 0) == 0; };
+        auto starts = [&k = kind](const char* prefix) { return k.rfind(prefix, 0) == 0; };
         const bool hackable = node->hiddenDanger || node->hiddenHealth || node->isCore || node->isResource;
         std::string want;
         if (kind == "empty" || kind == "start") {

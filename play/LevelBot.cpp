@@ -1,6 +1,7 @@
 #include "play/LevelBot.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <queue>
 #include <string>
@@ -101,7 +102,9 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
         queue.push({dist[i], i});
     }
     while (!queue.empty()) {
-        auto [d, u] = queue.top();
+        // Plain locals rather than a structured binding: the neighbour lambda below captures both.
+        const double d = queue.top().first;
+        const size_t u = queue.top().second;
         queue.pop();
         if (d > dist[u]) continue;
         if (isGoal(*board.nodes[u])) {
@@ -247,18 +250,20 @@ LevelBotResult LevelBot::Play(int maxTurns) {
 
     int unchanged = 0;
     auto snapshot = [&] {
-        long long s = PlayerVirus::Health() * 1000003LL;
-        if (auto* a = alertRef.Get()) s += a->currentCircumspectionAlertPoints * 7919LL;
-        if (auto* d = disconnection.Get()) s += d->currentDisconnectionPoints * 104729LL;
+        // Unsigned so that the hash wraps instead of overflowing on big levels.
+        auto mix = [](std::uint64_t h, long long v) { return h * 31 + static_cast<std::uint64_t>(v); };
+        std::uint64_t s = static_cast<std::uint64_t>(PlayerVirus::Health()) * 1000003u;
+        if (auto* a = alertRef.Get()) s = mix(s, a->currentCircumspectionAlertPoints * 7919LL);
+        if (auto* d = disconnection.Get()) s = mix(s, d->currentDisconnectionPoints * 104729LL);
         for (Object* child : alertRef->GetObject().GetChildren())
             if (auto* n = child->GetComponent<ConnectionController>())
-                s = s * 31 + static_cast<int>(n->state) * 5 + n->nodeHealth;
+                s = mix(s, static_cast<long long>(n->state) * 5 + n->nodeHealth);
         return s;
     };
     while (!watcher.ended && result.turns < maxTurns && alertRef) {
         ConnectionController* next = ChooseTap();
         if (next == nullptr) break;
-        const long long before = snapshot();
+        const std::uint64_t before = snapshot();
         if (trace_)
             trace_("tap " + std::to_string(result.turns + 1) + ": " +
                    next->GetObject().GetName().substr(0, 20) + " " + std::string(StateName(next->state)) +

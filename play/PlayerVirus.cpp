@@ -16,16 +16,6 @@ SurvivalVirusManager* SurvivalVirus() {
     return SurvivalVirusManager::instance.Get();
 }
 
-// The hideout manager gains its evidence operation with the survival hideout work;
-// until then the count is raised on its field.
-template <class M>
-void SurvivalEvidence(M& m, int evidence) {
-    if constexpr (requires { m.UpdateEvidenceCount(evidence); })
-        m.UpdateEvidenceCount(evidence);
-    else
-        m.evidenceCount += evidence;
-}
-
 }  // namespace
 
 bool PlayerVirus::IsSurvivalMode() {
@@ -111,7 +101,7 @@ void PlayerVirus::CompleteLevelWithWin(bool survival) {
 }
 
 void PlayerVirus::AddEvidence(int evidence) {
-    if (auto* h = SurvivalHideoutManager::instance.Get()) SurvivalEvidence(*h, evidence);
+    if (auto* h = SurvivalHideoutManager::instance.Get()) h->UpdateEvidenceCount(evidence);
 }
 
 }  // namespace hb

@@ -28,13 +28,11 @@ namespace hb {
 namespace {
 
 // The terminal palette: one hue per quantity, the same as its icon.
-constexpr Color kCyan{0.13f, 0.9f, 1.0f, 1.0f};
 constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
 constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
 constexpr Color kYellow{1.0f, 0.82f, 0.24f, 1.0f};
 constexpr Color kViolet{0.78f, 0.49f, 1.0f, 1.0f};
 constexpr Color kRed{1.0f, 0.23f, 0.36f, 1.0f};
-constexpr Color kInk{0.9f, 0.97f, 1.0f, 1.0f};
 constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 

@@ -21,8 +21,13 @@ SoundClipCatalog SoundClipCatalog::Load(const std::filesystem::path& recipesFile
     SoundClipCatalog catalog;
     const std::optional<std::string> text = Files::ReadText(recipesFile);
     const std::optional<Json> doc = text ? ParseJson(*text) : std::nullopt;
+    if (!text) {
+        // A build or test without the assets folder: every clip is named, none has a length.
+        Log::Info("no sound recipes at " + recipesFile.string());
+        return catalog;
+    }
     if (!doc || !doc->contains("clips") || !(*doc)["clips"].is_object()) {
-        Log::Error("sound recipes missing or unreadable: " + recipesFile.string());
+        Log::Error("sound recipes unreadable: " + recipesFile.string());
         return catalog;
     }
     for (const auto& [name, clip] : (*doc)["clips"].items()) {
@@ -35,7 +40,7 @@ SoundClipCatalog SoundClipCatalog::Load(const std::filesystem::path& recipesFile
 AudioClip SoundClipCatalog::Clip(std::string_view name) const {
     auto it = durations_.find(name);
     if (it == durations_.end()) {
-        Log::Error("no sound recipe named " + std::string(name));
+        if (!durations_.empty()) Log::Error("no sound recipe named " + std::string(name));
         return AudioClip{std::string(name), 0.0f};
     }
     return AudioClip{it->first, it->second};

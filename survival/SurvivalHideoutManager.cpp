@@ -1,6 +1,7 @@
 #include "survival/SurvivalHideoutManager.h"
 
 #include "core/SingletonRule.h"
+#include "survival/SurvivalGameManager.h"
 
 namespace hb {
 
@@ -16,5 +17,18 @@ int SurvivalHideoutManager::GetEvidenceCount() const { return evidenceCount; }
 void SurvivalHideoutManager::SetCurrencyInVaultFromServer(int newValue) { currencyInVaultValue = newValue; }
 void SurvivalHideoutManager::SetFameFromServer(int newValue) { fameCount = newValue; }
 void SurvivalHideoutManager::SetEvidenceCountFromServer(int newCount) { evidenceCount = newCount; }
+
+void SurvivalHideoutManager::UpdateEvidenceCount(int countToAdd) {
+    evidenceCount += countToAdd;
+    PersistPlayerCurrencyInVault(false);
+}
+
+void SurvivalHideoutManager::PersistPlayerCurrencyInVault(bool /*shouldSendToServer*/) {
+    SurvivalGameManager* game = SurvivalGameManager::instance.Get();
+    if (game == nullptr || !game->playerInfoDTO) return;
+    game->playerInfoDTO->currencyCount = currencyInVaultValue;
+    game->playerInfoDTO->evidenceCount = evidenceCount;
+    game->playerInfoDTO->fameCount = fameCount;
+}
 
 }  // namespace hb

@@ -24,6 +24,13 @@ public:
     void SetCurrencyInVaultFromServer(int newValue);
     void SetFameFromServer(int newValue);
     void SetEvidenceCountFromServer(int newCount);
+
+    /// Evidence found in a level (an evidence node hacked): counted at once and mirrored into
+    /// the player record; the server's count replaces it with its next reply.
+    void UpdateEvidenceCount(int countToAdd);
+    /// Copies vault, evidence and fame into the in-memory survival player record (when there is
+    /// one). Nothing is written to a file or sent, whatever `shouldSendToServer` says.
+    void PersistPlayerCurrencyInVault(bool shouldSendToServer);
 };
 
 }  // namespace hb

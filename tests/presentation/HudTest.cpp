@@ -154,7 +154,9 @@ TEST_F(HudTest, SurvivalModeReadsTheSurvivalVirus) {
     EXPECT_EQ(HealthText(), std::to_string(cur) + " / " + std::to_string(max));
     EXPECT_EQ(PowerText(), std::to_string(std::max(2, Survival().playerVirusPower + Survival().virusPowerModifier)));
     EXPECT_EQ(ComplexityText(), std::to_string(Survival().playerVirusComplexity));
-    EXPECT_EQ(CurrencyText(), "12");
+    // The recomputation also cleared the stolen count: the level starts with nothing stolen.
+    EXPECT_EQ(Survival().currentCurrencyStolenCount, 0);
+    EXPECT_EQ(CurrencyText(), "0");
 
     EventManager::TriggerEvent(events::kVampireConnected);
     EXPECT_EQ(Survival().virusPowerModifier, -1);
@@ -162,7 +164,7 @@ TEST_F(HudTest, SurvivalModeReadsTheSurvivalVirus) {
 
     Survival().currentCurrencyStolenCount = 30;
     Step();  // survival follows its event only
-    EXPECT_EQ(CurrencyText(), "12");
+    EXPECT_EQ(CurrencyText(), "0");
     EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
     EXPECT_EQ(CurrencyText(), "30");
 }

@@ -83,7 +83,9 @@ TEST_F(SceneFlowTest, TheFirstLoaderCreatesEveryManagerInOrder) {
     for (size_t i = 1; i < managers.size(); ++i)
         EXPECT_LT(managers[i - 1]->GetSerial(), managers[i]->GetSerial()) << managers[i]->GetName();
     for (Object* m : managers) EXPECT_EQ(m->SurvivesSceneLoad(), m->GetName() != "UpgradesManager") << m->GetName();
-    EXPECT_EQ(world.ObjectCount(), 9u);  // the Loader and the eight managers
+    // The Loader, the eight managers and the sound manager's seven sources (three effects,
+    // click, win, mistake, music).
+    EXPECT_EQ(world.ObjectCount(), 16u);
 }
 
 TEST_F(SceneFlowTest, ALaterSceneCreatesOnlyAFreshUpgradesManager) {
