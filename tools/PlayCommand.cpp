@@ -94,7 +94,7 @@ PlayOptions ParseOptions(const std::vector<std::string>& args) {
                 o.error = "--owned needs a value";
                 break;
             }
-            const std::string list = args[++i];
+            const std::string& list = args[++i];
             if (list == "all") {
                 o.ownAll = true;
                 continue;

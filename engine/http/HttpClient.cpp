@@ -228,7 +228,7 @@ void HttpClient::Get(std::string url, Ref<Component> owner, HttpCallback onDone,
                             .onDone = std::move(onDone)});
 }
 
-void HttpClient::PostForm(std::string url, HttpFields fields, Ref<Component> owner, HttpCallback onDone,
+void HttpClient::PostForm(std::string url, const HttpFields& fields, Ref<Component> owner, HttpCallback onDone,
                           HttpFields headers) {
     state_->Enqueue(Request{.isPost = true,
                             .url = std::move(url),

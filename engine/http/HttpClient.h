@@ -73,7 +73,7 @@ public:
     /// Queues a GET. `headers` are sent as given (for example "Authorization").
     void Get(std::string url, Ref<Component> owner, HttpCallback onDone, HttpFields headers = {});
     /// Queues a POST of `fields` as an application/x-www-form-urlencoded body.
-    void PostForm(std::string url, HttpFields fields, Ref<Component> owner, HttpCallback onDone,
+    void PostForm(std::string url, const HttpFields& fields, Ref<Component> owner, HttpCallback onDone,
                   HttpFields headers = {});
 
     /// Stops the worker and joins it (see the file comment). Idempotent.
