@@ -2,7 +2,7 @@
 # the screen effects and the screenshot checks of every scene.
 file(GLOB HB_PRESENTATION_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(HB_PRESENTATION_TESTS)
-  add_executable(test_presentation ${HB_PRESENTATION_TESTS})
+  add_executable(test_presentation ${HB_PRESENTATION_TESTS} ${HB_TEST_ENVIRONMENT_SRC})
   target_compile_options(test_presentation PRIVATE ${HB_WARNINGS})
   target_include_directories(test_presentation PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # The tests feed SDL events and read SDL surfaces directly.
@@ -11,6 +11,5 @@ if(HB_PRESENTATION_TESTS)
   target_compile_definitions(test_presentation PRIVATE
     HB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HB_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_presentation DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "presentation"
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_RENDER_DRIVER=software")
+    PROPERTIES LABELS "presentation")
 endif()
