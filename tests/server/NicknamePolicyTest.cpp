@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "server/NicknamePolicy.h"
 
@@ -9,6 +10,9 @@ struct NicknameCase {
     const char* text;
     bool accepted;
 };
+
+// Test listings name a case by its text, not by the bytes of its record.
+void PrintTo(const NicknameCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class NicknamePolicyCases : public ::testing::TestWithParam<NicknameCase> {};
 

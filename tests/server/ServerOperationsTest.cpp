@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -46,7 +47,15 @@ TEST_F(ServerRuntime, MetricsCountRequestsByRouteAndStatusWithLatencies) {
     for (int i = 0; i < 3; ++i) c.Get("/getUser/" + std::to_string(p.id));
     c.Get("/getUser/999");
     c.Purchase(p, 0, 1);
+    // A request is counted once its reply has gone out, so the count of the last request
+    // may land a moment after the client read that reply: ask until it is there.
     auto m = c.Get("/metrics");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (m.code == 200 && m.body.find("route=\"purchaseAbility\"") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m = c.Get("/metrics");
+    }
     ASSERT_EQ(m.code, 200);
     const std::string& text = m.body;
     EXPECT_NE(text.find("# TYPE hexbreach_requests_total counter"), std::string::npos);
