@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/RoundTrip.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/DialogsListDTO.h"
 #include "persistence/LevelsListDTO.h"
@@ -15,18 +16,7 @@
 #include "persistence/SurvivalAbilitiesListDTO.h"
 #include "persistence/SurvivalPlayerInfoDTO.h"
 
-namespace {
-
-template <class T>
-void RoundTrip(std::string_view text) {
-    std::optional<T> record = T::CreateFromJSON(text);
-    if (!record) return;
-    const std::string written = hb::ToJsonText(*record);
-    std::optional<T> again = T::CreateFromJSON(written);
-    if (!again || hb::ToJsonText(*again) != written) std::abort();
-}
-
-}  // namespace
+using hb::fuzz::RoundTrip;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
