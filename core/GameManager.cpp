@@ -70,10 +70,7 @@ Ref<GameManager> GameManager::instance;
 void GameManager::Awake() {
     if (!ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads)) return;
     // Nothing here may raise an event: the bus is created after this manager.
-    PersistanceHelper::ReadLevelsInfo(false);
-    PersistanceHelper::ReadDialogsInfo(false);
-    PersistanceHelper::ReadAbilitiesInfo(false);
-    PersistanceHelper::ReadPlayerInfo(false);
+    ReadPersistedInfo();
     SetDefaultCurrentLevel();
     UpdateSOWithUsersData();
     ResetLevelData();

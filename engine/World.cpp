@@ -27,6 +27,12 @@ World* g_current = nullptr;
 // values must not lose a fixed step that is due.
 constexpr double kTimeEpsilon = 1e-5;
 
+// Pops the build stack when a build (or a run of Awakes) leaves, by return or by throw.
+struct PopBuild {
+    std::vector<std::vector<Ref<Component>>*>& stack;
+    ~PopBuild() { stack.pop_back(); }
+};
+
 void CollectPreorder(Object* o, std::vector<Object*>& out) {
     out.push_back(o);
     for (Object* child : o->GetChildren()) CollectPreorder(child, out);
@@ -97,10 +103,6 @@ Object& World::CreateObject(std::string name, Object* parent) {
 Object& World::Instantiate(const Template& tmpl, Object* parent) {
     std::vector<Ref<Component>> added;
     buildStack_.push_back(&added);
-    struct PopBuild {
-        std::vector<std::vector<Ref<Component>>*>& stack;
-        ~PopBuild() { stack.pop_back(); }
-    };
     Object* built = nullptr;
     {
         PopBuild pop{buildStack_};
@@ -130,10 +132,7 @@ void World::OnComponentAttached(Component& c) {
 
 void World::RunAwakes(std::vector<Ref<Component>>& list) {
     buildStack_.push_back(nullptr);  // what an Awake adds wakes at once
-    struct PopBuild {
-        std::vector<std::vector<Ref<Component>>*>& stack;
-        ~PopBuild() { stack.pop_back(); }
-    } pop{buildStack_};
+    PopBuild pop{buildStack_};
     CallbackScope scope(*this);
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].Get();

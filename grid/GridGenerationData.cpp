@@ -21,43 +21,41 @@ void ApplyDefaults(GridGenerationData& d, int defaultWidth) {
     if (d.gridHeight <= 0) d.gridHeight = 5;
 }
 
+/// The counters both level kinds fill alike: the per-level counts, the vulnerability and
+/// resource totals (every level summed) and the grid size. The security total is left to
+/// the caller, since the two modes sum it differently.
+template <typename Level>
+void CopySharedCounts(GridGenerationData& d, const Level& level) {
+    d.securityNodesL2Count = level.securityNodesL2Count;
+    d.securityNodesL3Count = level.securityNodesL3Count;
+    d.spiderNodesCount = level.spiderNodesCount;
+    d.vampireNodesCount = level.vampireNodesCount;
+    d.vulnerabilityNodesCount =
+        level.vulnerabilityNodesCount + level.vulnerabilityNodesL2Count + level.vulnerabilityNodesL3Count;
+    d.vulnerabilityNodesL2Count = level.vulnerabilityNodesL2Count;
+    d.vulnerabilityNodesL3Count = level.vulnerabilityNodesL3Count;
+    d.resourceNodesCount = level.resourceNodesCount + level.resourceNodesL2Count + level.resourceNodesL3Count;
+    d.resourceNodesL2Count = level.resourceNodesL2Count;
+    d.resourceNodesL3Count = level.resourceNodesL3Count;
+    d.gridWidth = level.gridWidth;
+    d.gridHeight = level.gridHeight;
+}
+
 }  // namespace
 
 void GridGenerationData::prepareAllCountsData(const LevelSO& level) {
+    CopySharedCounts(*this, level);
+    // Story security counts its spiders and vampires in the total, not its L2/L3 nodes.
     securityNodesCount = level.securityNodesCount + level.spiderNodesCount + level.vampireNodesCount;
-    securityNodesL2Count = level.securityNodesL2Count;
-    securityNodesL3Count = level.securityNodesL3Count;
-    spiderNodesCount = level.spiderNodesCount;
-    vampireNodesCount = level.vampireNodesCount;
-    vulnerabilityNodesCount =
-        level.vulnerabilityNodesCount + level.vulnerabilityNodesL2Count + level.vulnerabilityNodesL3Count;
-    vulnerabilityNodesL2Count = level.vulnerabilityNodesL2Count;
-    vulnerabilityNodesL3Count = level.vulnerabilityNodesL3Count;
-    resourceNodesCount = level.resourceNodesCount + level.resourceNodesL2Count + level.resourceNodesL3Count;
-    resourceNodesL2Count = level.resourceNodesL2Count;
-    resourceNodesL3Count = level.resourceNodesL3Count;
-    gridWidth = level.gridWidth;
-    gridHeight = level.gridHeight;
     ApplyDefaults(*this, 10);
 }
 
 void GridGenerationData::prepareAllCountsData(const SurvivalLevelSO& level) {
+    CopySharedCounts(*this, level);
+    // Survival security counts its L2/L3 nodes and spiders in the total, not its vampires.
     securityNodesCount = level.securityNodesCount + level.securityNodesL2Count + level.securityNodesL3Count +
                          level.spiderNodesCount;
-    securityNodesL2Count = level.securityNodesL2Count;
-    securityNodesL3Count = level.securityNodesL3Count;
-    spiderNodesCount = level.spiderNodesCount;
-    vampireNodesCount = level.vampireNodesCount;
-    vulnerabilityNodesCount =
-        level.vulnerabilityNodesCount + level.vulnerabilityNodesL2Count + level.vulnerabilityNodesL3Count;
-    vulnerabilityNodesL2Count = level.vulnerabilityNodesL2Count;
-    vulnerabilityNodesL3Count = level.vulnerabilityNodesL3Count;
-    resourceNodesCount = level.resourceNodesCount + level.resourceNodesL2Count + level.resourceNodesL3Count;
-    resourceNodesL2Count = level.resourceNodesL2Count;
-    resourceNodesL3Count = level.resourceNodesL3Count;
     evidenceNodeCount = level.evidenceNodesCount;
-    gridWidth = level.gridWidth;
-    gridHeight = level.gridHeight;
     Log::Trace("prepareSurvivalLevelSettings called");
     Log::Trace("gridWidth: " + std::to_string(gridWidth));
     Log::Trace("gridHeight: " + std::to_string(gridHeight));

@@ -91,6 +91,20 @@ std::optional<T> ReadExistingSaveFile(const fs::path& path, const char* fallback
     return std::nullopt;
 }
 
+template <class Entry>
+Entry* FirstEntryWithId(std::vector<Entry>& entries, int id) {
+    for (Entry& e : entries)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+/// The record of a default resource, or nullopt when it is missing or unreadable.
+template <class T>
+std::optional<T> ReadDefaultRecord(const char* defaultName) {
+    auto text = PersistanceHelper::LoadDefaultResource(defaultName);
+    return text ? T::CreateFromJSON(*text) : std::nullopt;
+}
+
 std::vector<LevelDTO>& Entries(LevelsListDTO& l) { return l.allGameLevels; }
 std::vector<DialogDTO>& Entries(DialogsListDTO& l) { return l.allDialogs; }
 std::vector<AbilityDTO>& Entries(AbilitiesListDTO& l) { return l.allAbilities; }
@@ -102,15 +116,12 @@ std::vector<AbilityDTO>& Entries(AbilitiesListDTO& l) { return l.allAbilities; }
 template <class T>
 void AddEntriesNewInTheDefault(T& saved, const StoryFile& file) {
     if constexpr (!std::is_same_v<T, PlayerInfoDTO>) {
-        auto text = PersistanceHelper::LoadDefaultResource(file.defaultName);
-        std::optional<T> defaults = text ? T::CreateFromJSON(*text) : std::nullopt;
+        std::optional<T> defaults = ReadDefaultRecord<T>(file.defaultName);
         if (!defaults) return;
         auto& entries = Entries(saved);
         int added = 0;
         for (const auto& d : Entries(*defaults)) {
-            bool present = false;
-            for (const auto& e : entries) present = present || e.id == d.id;
-            if (present) continue;
+            if (FirstEntryWithId(entries, d.id)) continue;
             entries.push_back(d);
             ++added;
         }
@@ -149,13 +160,6 @@ GameManager* LiveGameManager(const char* operation) {
     GameManager* gm = GameManager::instance.Get();
     if (!gm) Log::Error(std::string(operation) + " called without a GameManager");
     return gm;
-}
-
-template <class Entry>
-Entry* FirstEntryWithId(std::vector<Entry>& entries, int id) {
-    for (Entry& e : entries)
-        if (e.id == id) return &e;
-    return nullptr;
 }
 
 }  // namespace
@@ -239,8 +243,9 @@ int PersistanceHelper::ReadMessagesInfo(DialogsListSO& allDialogsSO) {
 
 // ---- Writing ----
 
-bool PersistanceHelper::WriteSaveText(const std::string& text, std::string_view path) {
-    const fs::path file = Files::PersistentDataPath() / fs::path(path);
+namespace {
+
+bool WriteTextLogged(const fs::path& file, const std::string& text) {
     if (auto error = Files::WriteTextAtomic(file, text)) {
         Log::Error("Cant save " + file.string() + ": " + *error);
         return false;
@@ -248,13 +253,14 @@ bool PersistanceHelper::WriteSaveText(const std::string& text, std::string_view 
     return true;
 }
 
+}  // namespace
+
+bool PersistanceHelper::WriteSaveText(const std::string& text, std::string_view path) {
+    return WriteTextLogged(Files::PersistentDataPath() / fs::path(path), text);
+}
+
 bool PersistanceHelper::WriteResourceText(const std::string& text, std::string_view defaultPath) {
-    const fs::path file = Files::ResourcePath() / "defaults" / fs::path(defaultPath);
-    if (auto error = Files::WriteTextAtomic(file, text)) {
-        Log::Error("Cant save " + file.string() + ": " + *error);
-        return false;
-    }
-    return true;
+    return WriteTextLogged(Files::ResourcePath() / "defaults" / fs::path(defaultPath), text);
 }
 
 bool PersistanceHelper::SaveLevelsToFile(const LevelsListDTO& list) { return SaveToFile(list, levelsDataFileName); }

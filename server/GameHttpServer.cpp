@@ -95,26 +95,15 @@ void SendEnvelope(httplib::Response& res, const RuleReply& r) {
 
 /// A refusal that no rule made (rate limit, body too large, unknown route, a fault).
 void SendRefusal(httplib::Response& res, int httpStatus, std::string_view word) {
-    RuleReply r;
-    r.httpStatus = httpStatus;
-    r.status = word;
-    SendEnvelope(res, r);
+    SendEnvelope(res, Refuse(httpStatus, word));
 }
 
 RuleReply BadForm(const FormReader& form) {
-    RuleReply r;
-    r.httpStatus = 400;
-    r.status = status::kBadRequest;
-    r.detail = form.Problem();
-    return r;
+    return Refuse(400, status::kBadRequest, form.Problem());
 }
 
 RuleReply NoToken() {
-    RuleReply r;
-    r.httpStatus = 401;
-    r.status = status::kUnauthorized;
-    r.detail = "no bearer token";
-    return r;
+    return Refuse(401, status::kUnauthorized, "no bearer token");
 }
 
 std::string_view BearerToken(const httplib::Request& req) {
@@ -220,13 +209,7 @@ void GameHttpServer::AddRoutes() {
     // -- the game's reads ("getUser" is served by the pre-routing step above)
     http.Get(R"(/getRandomUser/([^/]*))", [this](const Request& req, Response& res) {
         auto id = ParseStrictInt(req.matches[1].str(), 1, kIdMax);
-        RuleReply r;
-        if (id) {
-            r = rules_.RandomEnemy(*id);
-        } else {
-            r.httpStatus = 400;
-            r.status = status::kBadRequest;
-        }
+        RuleReply r = id ? rules_.RandomEnemy(*id) : Refuse(400, status::kBadRequest);
         tNotes.word = r.status;
         tNotes.detail = r.detail;
         res.status = r.httpStatus;

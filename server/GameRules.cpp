@@ -13,17 +13,17 @@
 
 namespace hb {
 
-namespace {
-
 // ---- helpers ------------------------------------------------------------------------------
 
-RuleReply Refuse(int httpStatus, std::string_view word, std::string detail = {}) {
+RuleReply Refuse(int httpStatus, std::string_view word, std::string detail) {
     RuleReply r;
     r.httpStatus = httpStatus;
     r.status = word;
     r.detail = std::move(detail);
     return r;
 }
+
+namespace {
 
 RuleReply StoreFailed(const StoreResult& result) {
     if (result.failure == StoreFailure::Internal) return Refuse(500, status::kError, result.message);

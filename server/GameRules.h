@@ -30,6 +30,9 @@ struct RuleReply {
     bool Succeeded() const { return status == status::kSuccess; }
 };
 
+/// A reply that carries no records: an HTTP status, its word and the reason for the log.
+RuleReply Refuse(int httpStatus, std::string_view word, std::string detail = {});
+
 struct HideoutRaidReport {
     int attackerId = 0;
     int defenderId = 0;
