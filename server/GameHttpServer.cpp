@@ -161,7 +161,9 @@ void GameHttpServer::AddRoutes() {
             return httplib::Server::HandlerResponse::Handled;
         }
         // The busiest route is answered here, before the library's pattern matching.
-        if (route == Route::GetUser && (req.method == "GET" || req.method == "HEAD")) {
+        // "/getUser" without an id is no route at all: it falls through to the 404.
+        if (route == Route::GetUser && req.path.size() >= sizeof("/getUser/") - 1 &&
+            (req.method == "GET" || req.method == "HEAD")) {
             ServeGetUser(std::string_view(req.path).substr(sizeof("/getUser/") - 1), res);
             return httplib::Server::HandlerResponse::Handled;
         }
