@@ -5,11 +5,16 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/InterfaceSlot.h"
 #include "core/PreferenceKeys.h"
 #include "core/SingletonRule.h"
+#include "core/StoryAnalytics.h"
+#include "core/SurvivalHandoff.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/Preferences.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentRecordsHelper.h"
@@ -18,9 +23,6 @@
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "persistence/PersistanceHelper.h"
-#include "shell/AnalyticsManager.h"
-#include "survival/SurvivalGameManager.h"
-#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 
@@ -172,8 +174,8 @@ void GameManager::DecreaseBonusVirusPowerValue() {
 
 void GameManager::UpdateCryptoCurrencyCount(int valueToAdd, bool shouldPersist) {
     if (IsInSurvivalMode()) {
-        if (SurvivalVirusManager* survivalVirus = SurvivalVirusManager::instance.Get())
-            survivalVirus->UpdateVirusCurrencyStolenCount(valueToAdd);
+        if (SurvivalCurrency* survival = InterfaceSlot<SurvivalCurrency>::Current())
+            survival->UpdateVirusCurrencyStolenCount(valueToAdd);
         else
             Log::Error("UpdateCryptoCurrencyCount: no survival virus in survival mode");
         return;
@@ -292,6 +294,7 @@ bool GameManager::GetShouldAnimateNodes() const { return shouldAnimateNodes; }
 
 void GameManager::setCurrentLevel(LevelSO* levelStarted) {
     currentLevel = levelStarted;
+    levelResultSceneLoad = 0;
     BlockLevelsIfNeeded();
 }
 
@@ -340,9 +343,27 @@ void GameManager::SetDefaultCurrentLevel() {
 
 // ---------------------------------------------------------------- level end
 
+bool GameManager::TryRecordLevelResult() {
+    if (HasLevelResult()) return false;
+    // Counted from 1 so that 0 can mean "no result"; a scene load starts a new count.
+    levelResultSceneLoad = GetWorld().Scenes().SceneLoadCount() + 1;
+    return true;
+}
+
+bool GameManager::HasLevelResult() const {
+    return levelResultSceneLoad != 0 && levelResultSceneLoad == GetWorld().Scenes().SceneLoadCount() + 1;
+}
+
 void GameManager::CompleteLevel(bool isVictory) {
+    if (!TryRecordLevelResult()) {
+        // A level ends once: a later damaging step, the countdown or the core must not
+        // roll the currency back again or turn a defeat into a victory.
+        Log::Info(std::string("CompleteLevel ignored: the level already has its result (asked ") +
+                  (isVictory ? "victory" : "defeat") + ")");
+        return;
+    }
     if (IsInSurvivalMode()) {
-        if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get())
+        if (SurvivalLevelEnd* survival = InterfaceSlot<SurvivalLevelEnd>::Current())
             survival->CompleteLevel(isVictory);
         else
             Log::Error("CompleteLevel: no survival game manager in survival mode");
@@ -370,7 +391,7 @@ void GameManager::CompleteLevel(bool isVictory) {
     activatedCircumspectionShieldValue = 0;
     isBlindNullifierSelected = false;
     if (currentLevel) {
-        if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
+        if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current())
             analytics->LevelFinished(std::to_string(currentLevel->id), isVictory);
     }
 }
@@ -441,7 +462,7 @@ void GameManager::RestartStoryMode() {
     Log::Info("Here we reset whole user data to default state");
     isGameFinished = false;
     PersistanceHelper::ForceReset();
-    if (AnalyticsManager* analytics = AnalyticsManager::instance.Get()) analytics->ProgressReseted();
+    if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
 }
 
 void GameManager::UpdateSOWithUsersData() {

@@ -19,6 +19,7 @@
 // those two folders at a temporary place (then Preferences::Reload()) and a GameManager
 // runs on real files of its own; the tests do exactly that.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,8 @@ public:
     AbilitiesListDTO abilitiesListDTO;  ///< saved upgrade states
     int availableAct = 1;
     bool isGameFinished = false;
+    /// The scene load in which the running level got its result; 0: none yet.
+    uint64_t levelResultSceneLoad = 0;
 
     /// Singleton rule, then (only for the instance) the creation steps: read the four
     /// save files, choose the current level, apply the saved state to the records, reset
@@ -175,8 +178,14 @@ public:
     bool GetIsGameFinished() const;
     void SetSelectedLevel(LevelSO* level);
     LevelSO* GetSelectedLevel() const;
-    /// End of a level (story, or handed to the survival manager in survival mode).
+    /// End of a level (story, or handed to the survival manager in survival mode). A level
+    /// ends once: a call after the running level already has a result is refused.
     void CompleteLevel(bool isVictory);
+    /// Records that the running level has a result; false when it already had one. The
+    /// record lasts until a level is made current or another scene is loaded.
+    bool TryRecordLevelResult();
+    /// The running level has a result: nothing may change it any more.
+    bool HasLevelResult() const;
     void UnlockLevel(LevelSO* levelToUnlock);
     void BlockLevelsIfNeeded();
     void PersistCompletedLevel();

@@ -1,7 +1,8 @@
 #pragma once
 // Which of the generator's node templates a cell is created from; each value names the
-// GridGenerationController field that holds the template.
+// template (its spelling is the name the log and the tools use).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +28,9 @@ enum class NodeTemplateKind : int32_t {
     resourcesPrefabL3,
     evidencePrefab,
 };
+
+/// Number of NodeTemplateKind values (the generator keeps its templates in an array of this size).
+inline constexpr std::size_t kNodeTemplateKindCount = static_cast<std::size_t>(NodeTemplateKind::evidencePrefab) + 1;
 
 /// The field name ("emptyNodePrefab", ...).
 std::string_view NodeTemplateKindName(NodeTemplateKind kind);

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
-#include "grid/GridGenerationController.h"
+#include "play/GridGenerationController.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/TextLocalizationSO.h"
@@ -28,6 +28,7 @@
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "story/StoryPanels.h"
 
 namespace hb {
 
@@ -73,28 +74,15 @@ Text& AlertCaption(World& world, Object& canvas, const char* name, float y, std:
 }
 
 void SetNodeTemplates(GridGenerationController& g, const ContentDatabase& content) {
-    auto from = [&content](NodeTemplateKind kind) { return NodeTemplates::ForTemplateKind(content, kind); };
     using K = NodeTemplateKind;
-    g.emptyNodePrefab = from(K::emptyNodePrefab);
-    g.startNodePrefab = from(K::startNodePrefab);
-    g.coreNodePrefab = from(K::coreNodePrefab);
-    g.coreNodePrefabL2 = from(K::coreNodePrefabL2);
-    g.coreNodePrefabL3 = from(K::coreNodePrefabL3);
-    // The unbeatable core is optional: without its kind in the content the field stays empty.
-    if (content.FindNode(NodeTemplates::ContentKindOf(K::unbeatableCoreNodePrefab)) != nullptr)
-        g.unbeatableCoreNodePrefab = from(K::unbeatableCoreNodePrefab);
-    g.securityPrefab = from(K::securityPrefab);
-    g.securityPrefabL2 = from(K::securityPrefabL2);
-    g.securityPrefabL3 = from(K::securityPrefabL3);
-    g.spiderNodePrefab = from(K::spiderNodePrefab);
-    g.vampireNodePrefab = from(K::vampireNodePrefab);
-    g.vulnerabilityPrefab = from(K::vulnerabilityPrefab);
-    g.vulnerabilityPrefabL2 = from(K::vulnerabilityPrefabL2);
-    g.vulnerabilityPrefabL3 = from(K::vulnerabilityPrefabL3);
-    g.resourcesPrefab = from(K::resourcesPrefab);
-    g.resourcesPrefabL2 = from(K::resourcesPrefabL2);
-    g.resourcesPrefabL3 = from(K::resourcesPrefabL3);
-    g.evidencePrefab = from(K::evidencePrefab);
+    for (std::size_t i = 0; i < kNodeTemplateKindCount; ++i) {
+        const auto kind = static_cast<K>(i);
+        // The unbeatable core is optional: without its kind in the content its template stays empty.
+        if (kind == K::unbeatableCoreNodePrefab &&
+            content.FindNode(NodeTemplates::ContentKindOf(kind)) == nullptr)
+            continue;
+        g.TemplateFor(kind) = NodeTemplates::ForTemplateKind(content, kind);
+    }
     g.connectorPrefab = NodeTemplates::Connector();
 }
 
@@ -144,6 +132,7 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
         CreateLoader(w, templates);
         BuildLevelScene(w);
         if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
+        StoryPanels::BuildLevelParts(w);  // dialogs, the result dialog, the level's title
     });
 }
 

@@ -7,7 +7,7 @@
 #include "abilities/UpgradesManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "core/Loader.h"
+#include "scenes/Loader.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameMode.h"
+#include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -27,7 +28,8 @@ void Report(std::string_view eventName, const Json& parameters) {
 Ref<AnalyticsManager> AnalyticsManager::instance;
 
 void AnalyticsManager::Awake() {
-    ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads);
+    if (ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads))
+        InterfaceSlot<StoryAnalytics>::Register(*this, *this);
 }
 
 void AnalyticsManager::LevelStarted(std::string_view levelId) {

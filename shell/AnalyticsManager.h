@@ -5,22 +5,23 @@
 
 #include <string_view>
 
+#include "core/StoryAnalytics.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 namespace hb {
 
-class AnalyticsManager : public Component {
+class AnalyticsManager : public Component, public StoryAnalytics {
 public:
     static Ref<AnalyticsManager> instance;
 
-    /// Singleton rule; the first one survives scene loads.
+    /// Singleton rule; the first one survives scene loads and reports GameManager's story moments.
     void Awake() override;
 
     /// "levelStarted" with "levelId" (decimal text).
     void LevelStarted(std::string_view levelId);
     /// "levelFinished" with "levelId" (decimal text) and "withVictory".
-    void LevelFinished(std::string_view levelId, bool withVictory);
+    void LevelFinished(std::string_view levelId, bool withVictory) override;
     /// "upgradeBought" with "upgradeBought": the upgrade's id (decimal text).
     void UpgradeBought(std::string_view upgradeId);
     /// "activeAbilityUsed" with "activeAbilityUsed": the ability's id (decimal text).
@@ -33,7 +34,7 @@ public:
     /// "gameFinished", no parameters.
     void GameFinished();
     /// "progressReseted", no parameters.
-    void ProgressReseted();
+    void ProgressReseted() override;
 };
 
 }  // namespace hb

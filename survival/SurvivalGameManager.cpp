@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
 #include "engine/Log.h"
 #include "persistence/PersistanceHelper.h"
@@ -14,6 +15,7 @@ Ref<SurvivalGameManager> SurvivalGameManager::instance;
 
 void SurvivalGameManager::Awake() {
     if (!ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads)) return;
+    InterfaceSlot<SurvivalLevelEnd>::Register(*this, *this);
     ReadPersistedPlayerInfo();
     // The three start-up requests to the game server (player, abilities, top ten) are
     // sent from here once the server client sits on this object.

@@ -4,8 +4,11 @@
 // enemy, the top ten and the server's ability catalogue. One instance for the whole run.
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/SurvivalHandoff.h"
 #include "engine/Component.h"
 #include "engine/Guid.h"
 #include "engine/Ref.h"
@@ -18,7 +21,7 @@ namespace hb {
 struct SurvivalAbilitiesListSO;
 struct SurvivalLevelSO;
 
-class SurvivalGameManager : public Component {
+class SurvivalGameManager : public Component, public SurvivalLevelEnd {
 public:
     static Ref<SurvivalGameManager> instance;
 
@@ -34,13 +37,18 @@ public:
     Guid lastClickedNode;
 
     /// Singleton rule (survives scene loads), then, for the instance, reads the survival
-    /// player file.
+    /// player file and starts the three start-up requests (player, abilities, top ten).
     void Awake() override;
+
+    /// The server client on this object (added on first use).
+    RequestsController& Requests();
 
     SurvivalLevelSO* GetCurrentLevel() const;
     Guid GetCurrentLevelGuid() const;
     /// Stores both and raises "SurvivalLevelOnMapSelected".
     void SetCurrentLevel(SurvivalLevelSO* newCurrentLevel, const Guid& newGuid);
+    /// Whether the level being played has already ended.
+    bool HasLevelEnded() const { return levelEnded_; }
     Guid GetLastClickedNode() const;
     void SetLastClickedNode(const Guid& newLastClickedNode);
     SurvivalLevelSO* GetHideoutLevelBlueprint() const;
@@ -49,9 +57,35 @@ public:
     void MakeHideoutLevelACurrentLevel();
     void MakeCorporateLevelACurrentLevel();
 
-    /// End of a survival level. For now it records the outcome in the log; the level-end
-    /// events and the report to the server come with the survival mode.
-    void CompleteLevel(bool isVictory);
+    /// Difficulty 0 to 5 of `currentLevel` from its security, spider and vampire nodes
+    /// (0 without a level).
+    int CalculateLevelDifficulty() const;
+    /// A survival level is about to be played: its end will be reported once.
+    void BeginLevel();
+    /// End of a survival level: the virus is free again, the level-end event is raised
+    /// (a defeat drops the loot) and the result is reported to the server. A level ends
+    /// once: later calls only free the virus.
+    void CompleteLevel(bool isVictory) override;
+    /// Reports the level's result: every hideout raid (won or lost), won corporate levels.
+    void CheckIfHideoutLevelAndSendHack(bool isVictory, int currencyStolen);
+    /// Vault, fame and evidence from a server record; the listed ability levels (an
+    /// empty list changes none); then RecomputeEVERYTHING.
+    void UpdatePlayerInfoWithServerJSON(const ServerSurvivalPlayerInfoDTO& playerFromServer);
+    /// Stores the random enemy of a reply text (none when it holds no record) and
+    /// rebuilds the hideout blueprint from its abilities.
+    void UpdateEnemyPlayerInfoWithServerJSON(std::string_view serverJSON);
+    void GenerateEnemyHideout(const ServerSurvivalPlayerInfoDTO& playerFromServer);
+    /// "1. N: 40" lines, one per top-ten record in the server's order.
+    std::vector<std::string> GetTop10Players() const;
+    /// Higher fame first: the comparison of y's fame with x's (negative, zero, positive).
+    static int ComparePlayers(const ServerSurvivalPlayerInfoDTO& x, const ServerSurvivalPlayerInfoDTO& y);
+    /// Player, abilities and top ten from the server, in this order.
+    void UpdateGameDataWithServerInformation();
+    /// UpdateGameDataWithServerInformation, then RecomputeEVERYTHING.
+    void RequestUserInfoFromServer();
+    /// Recomputes the virus and raises "evidenceAmountChange", "fameAmountChange",
+    /// "CurrencyInVaultValueChanged".
+    void RecomputeEVERYTHING();
 
     /// Stores the record; logs "playerInfo set: " and its id.
     void SetPlayerInfo(const SurvivalPlayerInfoDTO& playerInfo);
@@ -66,6 +100,9 @@ public:
     void SetAllAbilities(std::vector<SurvivalAbilityDTO> newAbilitiesList);
     void SetTop10Players(std::vector<ServerSurvivalPlayerInfoDTO> newTopTen);
     const std::optional<ServerSurvivalPlayerInfoDTO>& GetLastEnemyPlayerInfo() const;
+
+private:
+    bool levelEnded_ = false;
 };
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
 #include "persistence/SurvivalAbilitiesListSO.h"
 #include "persistence/SurvivalAbilitySO.h"
@@ -42,7 +43,8 @@ Ref<SurvivalVirusManager> SurvivalVirusManager::instance;
 
 void SurvivalVirusManager::Awake() {
     // A duplicate recomputes too before it goes: harmless, it is removed at the frame's end.
-    ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads);
+    if (ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads))
+        InterfaceSlot<SurvivalCurrency>::Register(*this, *this);
     RecomputeVirusParams();
 }
 

@@ -6,12 +6,13 @@
 // the server changes their levels); a recomputation restores full health and clears
 // the stolen count.
 
+#include "core/SurvivalHandoff.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 namespace hb {
 
-class SurvivalVirusManager : public Component {
+class SurvivalVirusManager : public Component, public SurvivalCurrency {
 public:
     static Ref<SurvivalVirusManager> instance;
 
@@ -64,7 +65,7 @@ public:
 
     int GetCurrentCurrencyValue() const;
     /// Adds to the stolen count (no bound) and raises "SurvivalCurrencyCountChanged".
-    void UpdateVirusCurrencyStolenCount(int valueToAdd);
+    void UpdateVirusCurrencyStolenCount(int valueToAdd) override;
     void ResetCurrentCurrencyStolenCountOnLevelRestart();
     /// Not busy, full health.
     void ResetLevelData();

@@ -18,7 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/Slider.h"
-#include "grid/GridGenerationController.h"
+#include "play/GridGenerationController.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "play/AlertProximityController.h"
@@ -83,8 +83,8 @@ TEST_F(LevelPlayTest, TheLevelSceneIsBuiltHeadlessFromTheContentAndTakesTaps) {
         }
         links += child->GetComponent<ConnectorController>() != nullptr;
     }
-    EXPECT_EQ(nodes, static_cast<int>(generator->inMazeWithStepsModel.size()));
-    EXPECT_EQ(links, static_cast<int>(generator->connectors.size()));
+    EXPECT_EQ(nodes, static_cast<int>(generator->data.inMazeWithStepsModel.size()));
+    EXPECT_EQ(links, static_cast<int>(generator->data.connectors.size()));
     const auto* alert = container->GetComponent<AlertProximityController>();
     EXPECT_EQ(alert->nodesCount, nodes);
     EXPECT_TRUE(alert->coreNodeObject.IsAlive());

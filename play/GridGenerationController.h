@@ -4,11 +4,11 @@
 // numbers and types its cells, creates the connector objects and then the node objects
 // as children of the container (start node at the origin), and initialises the alert.
 //
-// The data (counters, maze, models, links) are the GridGenerationData fields this class
-// carries; the steps themselves live in MazeGenerator, NodeTypePlacer and
-// LevelAssembler, which run without a scene. The templates are set by the level
-// scene's builder.
+// The data (counters, maze, models, links) are its GridGenerationData member; the steps
+// themselves live in grid/ (MazeGenerator, NodeTypePlacer, LevelAssembler) and run
+// without a scene. The templates are set by the level scene's builder.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -23,27 +23,13 @@ namespace hb {
 
 class Object;
 
-class GridGenerationController : public Component, public GridGenerationData {
+class GridGenerationController : public Component {
 public:
-    // Node templates, one per kind and level; unbeatableCoreNodePrefab may be left empty.
-    Template emptyNodePrefab;
-    Template startNodePrefab;
-    Template coreNodePrefab;
-    Template coreNodePrefabL2;
-    Template coreNodePrefabL3;
-    Template unbeatableCoreNodePrefab;
-    Template securityPrefab;
-    Template securityPrefabL2;
-    Template securityPrefabL3;
-    Template spiderNodePrefab;
-    Template vampireNodePrefab;
-    Template vulnerabilityPrefab;
-    Template vulnerabilityPrefabL2;
-    Template vulnerabilityPrefabL3;
-    Template resourcesPrefab;
-    Template resourcesPrefabL2;
-    Template resourcesPrefabL3;
-    Template evidencePrefab;
+    /// The counters, maze, models and links of the level being generated.
+    GridGenerationData data;
+    /// Node templates, one per NodeTemplateKind (indexed by it); the unbeatable core's
+    /// may be left empty.
+    std::array<Template, kNodeTemplateKindCount> nodeTemplates;
     Template connectorPrefab;
 
     /// The whole generation, once, when the level scene starts.
@@ -76,7 +62,7 @@ public:
     Vec3 FindAngle(const Connector& con) const;
     Vec3 FindPositionOffset(const Connector& con) const;
 
-    /// The template held in the field that `kind` names.
+    /// The template of `kind`.
     const Template& TemplateFor(NodeTemplateKind kind) const;
     Template& TemplateFor(NodeTemplateKind kind);
     /// What the core's template depends on, from the current story level.

@@ -1,4 +1,4 @@
-#include "core/Loader.h"
+#include "scenes/Loader.h"
 
 #include "abilities/UpgradesManager.h"
 #include "core/EventManager.h"

@@ -13,7 +13,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "grid/GridGenerationController.h"
+#include "play/GridGenerationController.h"
 #include "grid/HexVectorExtensions.h"
 #include "grid/LevelAssembler.h"
 #include "persistence/ContentDatabase.h"
@@ -83,7 +83,7 @@ TEST_F(GridGenerationControllerTest, CreatesConnectorsThenNodesAsTheDataSays) {
 
     const auto& children = generator.GetObject().GetChildren();
     ASSERT_EQ(children.size(), expectedLinks.size() + expectedNodes.size());
-    ASSERT_EQ(generator.connectors.size(), expectedLinks.size());
+    ASSERT_EQ(generator.data.connectors.size(), expectedLinks.size());
     for (size_t i = 0; i < expectedLinks.size(); ++i) {
         const Object& link = *children[i];
         const auto* controller = link.GetComponent<ConnectorController>();
@@ -113,9 +113,9 @@ TEST_F(GridGenerationControllerTest, CreatesConnectorsThenNodesAsTheDataSays) {
             EXPECT_TRUE(connection->isAvailable());
         }
     }
-    EXPECT_TRUE(generator.resultMazeWithAllDataSetUp.empty());
-    EXPECT_EQ(generator.spiderNodesCount, expected.spiderNodesCount);
-    EXPECT_EQ(generator.vampireNodesCount, expected.vampireNodesCount);
+    EXPECT_TRUE(generator.data.resultMazeWithAllDataSetUp.empty());
+    EXPECT_EQ(generator.data.spiderNodesCount, expected.spiderNodesCount);
+    EXPECT_EQ(generator.data.vampireNodesCount, expected.vampireNodesCount);
     EXPECT_EQ(generator.GetObject().GetComponent<AlertProximityController>()->nodesCount,
               static_cast<int>(expectedNodes.size()));
 }
@@ -140,11 +140,11 @@ TEST_F(GridGenerationControllerTest, SurvivalModeReadsTheSurvivalLevelAndPlacesE
     LogCapture log;
     GridGenerationController& generator = Container();
     world.Frame(0.02f);
-    EXPECT_TRUE(generator.isSurvivalMode);
-    EXPECT_EQ(generator.gridWidth, 6);
+    EXPECT_TRUE(generator.data.isSurvivalMode);
+    EXPECT_EQ(generator.data.gridWidth, 6);
     EXPECT_TRUE(log.Contains("gridWidth: 6", LogLevel::Trace));
     int evidence = 0;
-    for (const auto& m : generator.inMazeWithStepsModel) evidence += m->nodeType == NodeType::Evidence;
+    for (const auto& m : generator.data.inMazeWithStepsModel) evidence += m->nodeType == NodeType::Evidence;
     EXPECT_EQ(evidence, 2);
     int evidenceNodes = 0;
     for (const Object* child : generator.GetObject().GetChildren())
@@ -158,9 +158,9 @@ TEST(GridGenerationControllerAlone, WithoutALevelItLogsAndMakesTheDefaultLevel) 
     auto& generator = world.CreateObject("LevelContainer").AddComponent<GridGenerationController>();
     world.Frame(0.02f);
     EXPECT_TRUE(log.ContainsFragment("no current story level"));
-    EXPECT_EQ(generator.gridWidth, 10);
-    EXPECT_EQ(generator.gridHeight, 5);
-    EXPECT_FALSE(generator.inMazeWithStepsModel.empty());
+    EXPECT_EQ(generator.data.gridWidth, 10);
+    EXPECT_EQ(generator.data.gridHeight, 5);
+    EXPECT_FALSE(generator.data.inMazeWithStepsModel.empty());
     // No templates were given: nothing is created, and each missing one is told.
     EXPECT_TRUE(generator.GetObject().GetChildren().empty());
     EXPECT_TRUE(log.ContainsFragment("no startNodePrefab"));

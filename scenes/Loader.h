@@ -1,8 +1,10 @@
 #pragma once
 // Loader: the first component of every scene that uses the managers. Its creation
-// step brings in whichever managers do not exist yet, always in the same order:
+// step brings in whichever managers do not exist yet, always in this order:
 //   GameManager, EventManager, UpgradesManager, SoundManager, AnalyticsManager,
 //   SurvivalGameManager, SurvivalVirusManager, SurvivalHideoutManager.
+// It lives with the scene catalogue because it is the one component that names every
+// manager of every folder.
 // GameManager reads the save files and needs nobody; the bus exists before any scene
 // component registers; the survival virus is computed from the abilities that
 // SurvivalGameManager holds. Every manager but UpgradesManager survives scene loads,
@@ -20,13 +22,14 @@ public:
     Template gameManager;
     Template eventManager;
     Template upgradesManager;
-    Template survivalGameManager;  ///< also carries the server client
+    Template survivalGameManager;
     Template survivalVirusManager;
     Template survivalHideoutManager;
     Template soundManager;
     Template analyticsManager;
 
-    /// Creates the missing managers, in the order above; each applies its singleton rule.
+    /// Creates the missing managers in the order of the comment at the top of this file;
+    /// each applies its singleton rule.
     void Awake() override;
 };
 

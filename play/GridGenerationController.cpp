@@ -1,7 +1,6 @@
-#include "grid/GridGenerationController.h"
+#include "play/GridGenerationController.h"
 
 #include <string>
-#include <utility>
 
 #include "core/GameManager.h"
 #include "engine/Log.h"
@@ -33,11 +32,11 @@ void GridGenerationController::Start() {
 }
 
 void GridGenerationController::choseGameMode() {
-    isSurvivalMode = GameManager::instance && GameManager::instance->currentGameMode == GameMode::Survival;
+    data.isSurvivalMode = GameManager::instance && GameManager::instance->currentGameMode == GameMode::Survival;
 }
 
 void GridGenerationController::choseProperLevelSettingsToPrepare() {
-    if (isSurvivalMode)
+    if (data.isSurvivalMode)
         prepareSurvivalLevelSettings();
     else
         prepareLevelSettings();
@@ -49,10 +48,10 @@ void GridGenerationController::prepareLevelSettings() {
         // The level scene is entered only once a level is chosen; should that ever fail,
         // a default level beats a crash.
         Log::Error("GridGenerationController: no current story level; generating a default level");
-        prepareAllCountsData(LevelSO{});
+        data.prepareAllCountsData(LevelSO{});
         return;
     }
-    prepareAllCountsData(*level);
+    data.prepareAllCountsData(*level);
 }
 
 void GridGenerationController::prepareSurvivalLevelSettings() {
@@ -60,17 +59,17 @@ void GridGenerationController::prepareSurvivalLevelSettings() {
         SurvivalGameManager::instance ? SurvivalGameManager::instance->GetCurrentLevel() : nullptr;
     if (level == nullptr) {
         Log::Error("GridGenerationController: no current survival level; generating a default level");
-        prepareAllCountsData(SurvivalLevelSO{});
+        data.prepareAllCountsData(SurvivalLevelSO{});
         return;
     }
-    prepareAllCountsData(*level);
+    data.prepareAllCountsData(*level);
 }
 
-void GridGenerationController::generateNodesList() { MazeGenerator(*this).generateNodesList(); }
-void GridGenerationController::mazeGeneration() { MazeGenerator(*this).mazeGeneration(); }
-void GridGenerationController::calculateConnectors() { MazeGenerator(*this).calculateConnectors(); }
-void GridGenerationController::calculateSteps() { MazeGenerator(*this).calculateSteps(); }
-void GridGenerationController::findOutNodesTypes() { NodeTypePlacer(*this).findOutNodesTypes(); }
+void GridGenerationController::generateNodesList() { MazeGenerator(data).generateNodesList(); }
+void GridGenerationController::mazeGeneration() { MazeGenerator(data).mazeGeneration(); }
+void GridGenerationController::calculateConnectors() { MazeGenerator(data).calculateConnectors(); }
+void GridGenerationController::calculateSteps() { MazeGenerator(data).calculateSteps(); }
+void GridGenerationController::findOutNodesTypes() { NodeTypePlacer(data).findOutNodesTypes(); }
 
 Vec3 GridGenerationController::FindAngle(const Connector& con) const { return LevelAssembler::FindAngle(con); }
 
@@ -80,7 +79,7 @@ Vec3 GridGenerationController::FindPositionOffset(const Connector& con) const {
 
 CoreTemplateChoice GridGenerationController::CurrentCoreChoice() const {
     CoreTemplateChoice choice;
-    choice.hasUnbeatableCoreTemplate = static_cast<bool>(unbeatableCoreNodePrefab.build);
+    choice.hasUnbeatableCoreTemplate = static_cast<bool>(TemplateFor(NodeTemplateKind::unbeatableCoreNodePrefab).build);
     // Read in both game modes: the core's look follows the story level.
     if (const LevelSO* level = GameManager::instance ? GameManager::instance->getCurrentLevel() : nullptr) {
         choice.isAlwaysVictory = level->isAlwaysVictory;
@@ -90,45 +89,25 @@ CoreTemplateChoice GridGenerationController::CurrentCoreChoice() const {
 }
 
 const Template& GridGenerationController::TemplateFor(NodeTemplateKind kind) const {
-    switch (kind) {
-        case NodeTemplateKind::emptyNodePrefab: return emptyNodePrefab;
-        case NodeTemplateKind::startNodePrefab: return startNodePrefab;
-        case NodeTemplateKind::coreNodePrefab: return coreNodePrefab;
-        case NodeTemplateKind::coreNodePrefabL2: return coreNodePrefabL2;
-        case NodeTemplateKind::coreNodePrefabL3: return coreNodePrefabL3;
-        case NodeTemplateKind::unbeatableCoreNodePrefab: return unbeatableCoreNodePrefab;
-        case NodeTemplateKind::securityPrefab: return securityPrefab;
-        case NodeTemplateKind::securityPrefabL2: return securityPrefabL2;
-        case NodeTemplateKind::securityPrefabL3: return securityPrefabL3;
-        case NodeTemplateKind::spiderNodePrefab: return spiderNodePrefab;
-        case NodeTemplateKind::vampireNodePrefab: return vampireNodePrefab;
-        case NodeTemplateKind::vulnerabilityPrefab: return vulnerabilityPrefab;
-        case NodeTemplateKind::vulnerabilityPrefabL2: return vulnerabilityPrefabL2;
-        case NodeTemplateKind::vulnerabilityPrefabL3: return vulnerabilityPrefabL3;
-        case NodeTemplateKind::resourcesPrefab: return resourcesPrefab;
-        case NodeTemplateKind::resourcesPrefabL2: return resourcesPrefabL2;
-        case NodeTemplateKind::resourcesPrefabL3: return resourcesPrefabL3;
-        case NodeTemplateKind::evidencePrefab: return evidencePrefab;
-    }
-    return emptyNodePrefab;
+    return nodeTemplates[static_cast<size_t>(kind)];
 }
 
 Template& GridGenerationController::TemplateFor(NodeTemplateKind kind) {
-    return const_cast<Template&>(std::as_const(*this).TemplateFor(kind));
+    return nodeTemplates[static_cast<size_t>(kind)];
 }
 
 const Template& GridGenerationController::findOutWhatPrefabToChose(const HexModel& model) {
-    return TemplateFor(NodeTypePlacer::findOutWhatPrefabToChose(*this, model, CurrentCoreChoice()));
+    return TemplateFor(NodeTypePlacer::findOutWhatPrefabToChose(data, model, CurrentCoreChoice()));
 }
 
 void GridGenerationController::instantiateConnections() {
-    if (!connectorPrefab.build && !connectors.empty()) {
+    if (!connectorPrefab.build && !data.connectors.empty()) {
         Log::Error("GridGenerationController: no connector template; the level has no links");
         return;
     }
     Object& container = GetObject();
     const float s = LevelAssembler::kConnectorScale;
-    for (const ConnectorPlacement& p : LevelAssembler::PlanConnections(*this)) {
+    for (const ConnectorPlacement& p : LevelAssembler::PlanConnections(data)) {
         Object& link = GetWorld().Instantiate(connectorPrefab, &container);
         link.SetLocalScale({s, s, s});
         link.SetLocalPosition(p.localPosition);
@@ -143,12 +122,12 @@ void GridGenerationController::instantiateConnections() {
 void GridGenerationController::instantiateMaze() {
     // The creation order is drawn first, then the objects are made in that order: the
     // order and the templates are the same as when each pick is followed by its node.
-    for (const NodePlacement& p : LevelAssembler::PlanMaze(*this, CurrentCoreChoice()))
+    for (const NodePlacement& p : LevelAssembler::PlanMaze(data, CurrentCoreChoice()))
         CreateNode(p.templateKind, p.localPosition, p.model->hex);
 }
 
 Object* GridGenerationController::InstantiateNodeFromHex(const HexModel& hexModel, Hex offsetHex) {
-    const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(*this, hexModel, CurrentCoreChoice());
+    const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(data, hexModel, CurrentCoreChoice());
     return CreateNode(kind, (hexModel.hex + offsetHex).ToWorld(), hexModel.hex);
 }
 
