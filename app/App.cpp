@@ -108,7 +108,6 @@ int App::Run() {
 
     World world;
     SceneCatalog::RegisterAll(world);
-    RegisterLevelScene(world, ManagerTemplates::Game());  // the level's own builder over the catalogue's
     if (!world.Scenes().HasScene(options_.scene)) {
         std::fprintf(stderr, "hexbreach: no scene named \"%s\"\n", options_.scene.c_str());
         return 2;

@@ -11,7 +11,8 @@ namespace hb {
 
 void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) {
     // Each builder keeps its own copy of the templates: a scene may be loaded long after
-    // the caller's templates are gone.
+    // the caller's templates are gone. A scene without a builder of its own yet opens
+    // with its Loader only; the scenes with builders register theirs after.
     for (std::string_view name : scenes::kAllScenes) {
         world.Scenes().RegisterScene(std::string(name), [templates](World& w) { CreateLoader(w, templates); });
     }
