@@ -13,6 +13,9 @@ namespace hb {
 /// `text` as an integer in [min, max], or nullopt.
 std::optional<int> ParseStrictInt(std::string_view text, int min, int max);
 
+/// %XX escapes decoded (and "+" as a space when `plusIsSpace`); a broken escape stays as sent.
+std::string PercentDecode(std::string_view text, bool plusIsSpace);
+
 class FormReader {
 public:
     using Fields = std::multimap<std::string, std::string>;
@@ -34,5 +37,9 @@ private:
     const Fields& fields_;
     std::string problem_;
 };
+
+/// Splits a url-encoded form into `fields`, keeping every pair: a field sent twice, even
+/// with the same value, is there twice for FormReader to refuse.
+void ParseFormFields(std::string_view text, FormReader::Fields& fields);
 
 }  // namespace hb

@@ -1,10 +1,16 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <string_view>
+#include <thread>
 
 #include "server/FormReader.h"
 
 namespace hb {
+
+int DefaultServerThreads() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::string ServerUsage() {
     return R"(Usage: hexbreach-server [options]
@@ -17,8 +23,10 @@ Options:
   --bind ADDRESS      address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)
   --db URL            sqlite:PATH (default sqlite:hexbreach-server.db, created on first start)
                       or postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE
-  --threads N         HTTP worker threads (default 64); each open keep-alive connection
-                      occupies one, so give at least as many as concurrent clients
+  --threads N         threads serving HTTP (default: one per core); connections cost
+                      no thread, but a request waiting on the database holds one
+  --max-connections N open connections at once (default: what the file limit allows);
+                      beyond it the longest-idle connections are closed first
   --db-connections N  PostgreSQL connections this process may open (default 16)
   --content DIR       folder holding survival_abilities.json (default: the installed game
                       content, else the source tree's content/)
@@ -79,6 +87,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.db);
         } else if (name == "--threads") {
             ok = number(1, 4096, o.threads);
+        } else if (name == "--max-connections") {
+            ok = number(1, 1'000'000, o.maxConnections);
         } else if (name == "--db-connections") {
             ok = number(1, 1000, o.dbConnections);
         } else if (name == "--content") {

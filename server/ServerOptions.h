@@ -8,11 +8,15 @@
 
 namespace hb {
 
+/// One per core.
+int DefaultServerThreads();
+
 struct ServerOptions {
     int port = 3030;  ///< 0 picks a free port (see portFile)
     std::string bind = "127.0.0.1";
     std::string db = "sqlite:hexbreach-server.db";
-    int threads = 64;        ///< HTTP worker threads: each open keep-alive connection holds one
+    int threads = DefaultServerThreads();  ///< event-loop threads serving every connection
+    int maxConnections = 0;  ///< open connections at once; 0 follows the process's file limit
     int dbConnections = 16;  ///< PostgreSQL connections per process
     LogSeverity logLevel = LogSeverity::Info;
     std::string contentDir;  ///< empty: the installed content, else the source tree's

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     http.bind = options.bind;
     http.port = options.port;
     http.threads = options.threads;
+    http.maxConnections = options.maxConnections;
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
     GameHttpServer server(rules, *store, log, http);
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
                {"schemaVersion", http.schemaVersion},
                {"abilities", catalogue->All().size()},
                {"content", contentDir},
-               {"threads", options.threads},
+               {"threads", server.Threads()},
+               {"maxConnections", server.MaxConnections()},
                {"rateLimit", options.rateLimit}});
 
     bool served = true;

@@ -12,7 +12,7 @@ file(GLOB HB_SERVER_TEST_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(test_server ${HB_SERVER_TEST_SRCS})
 target_compile_options(test_server PRIVATE ${HB_WARNINGS})
 target_include_directories(test_server PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(test_server PRIVATE hb_server GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(test_server PRIVATE hb_server PkgConfig::HTTPLIB GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_definitions(test_server PRIVATE
   HB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HB_BINARY_DIR="${CMAKE_BINARY_DIR}"
   HB_SERVER_BINARY="$<TARGET_FILE:hexbreach-server>")
