@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build play test bench asan fuzz format clean
+.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package
 
 all: build
 
@@ -25,6 +25,13 @@ test: build
 
 bench: build
 	@scripts/run-bench $(BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/*.deb
+
+install: build
+	@cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/InstallLayout.h"
+
 namespace hb {
 
 namespace fs = std::filesystem;
@@ -23,6 +25,7 @@ struct Folders {
     std::mutex mutex;
     std::optional<fs::path> persistent;
     std::optional<fs::path> resources;
+    fs::path throwaway;  ///< empty: every write is durable
 };
 
 Folders& TheFolders() {
@@ -40,13 +43,8 @@ fs::path DefaultPersistentPath() {
 
 fs::path DefaultResourcePath() {
     if (const char* env = std::getenv("HEXBREACH_CONTENT_DIR"); env && *env) return fs::path(env);
-#ifdef HB_CONTENT_DIR
-    {
-        std::error_code ec;
-        fs::path built(HB_CONTENT_DIR);
-        if (fs::is_directory(built, ec)) return built;
-    }
-#endif
+    // Installed or built, the content sits in share/hexbreach beside the program's folder.
+    if (fs::path beside = InstallLayout::FindDataFolder("content"); !beside.empty()) return beside;
     return fs::path("content");
 }
 
@@ -118,6 +116,43 @@ std::optional<std::string> ReadText(const fs::path& file) {
     return std::move(buffer).str();
 }
 
+std::optional<uintmax_t> FileSize(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+void SetThrowawayFolder(fs::path folder) {
+    std::error_code ec;
+    fs::path absolute = folder.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) absolute = fs::absolute(folder);
+    Folders& f = TheFolders();
+    std::lock_guard lock(f.mutex);
+    f.throwaway = std::move(absolute);
+}
+
+bool IsThrowaway(const fs::path& file) {
+    fs::path throwaway;
+    {
+        Folders& f = TheFolders();
+        std::lock_guard lock(f.mutex);
+        throwaway = f.throwaway;
+    }
+    if (throwaway.empty()) return false;
+    std::error_code ec;
+    fs::path absolute = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec) return false;
+    // Inside means every part of the folder's path starts the file's path.
+    auto f = absolute.begin();
+    for (auto t = throwaway.begin(); t != throwaway.end(); ++t, ++f) {
+        if (t->empty()) continue;  // a trailing separator
+        if (f == absolute.end() || *f != *t) return false;
+    }
+    return true;
+}
+
 bool Exists(const fs::path& file) {
     std::error_code ec;
     return fs::exists(file, ec);
@@ -143,10 +178,12 @@ std::optional<std::string> WriteTextAtomic(const fs::path& file, std::string_vie
         ::unlink(temp.c_str());
         return ErrnoText(what, path, err);
     };
+    const bool durable = !IsThrowaway(file);
     if (!WriteAll(fd, text)) return fail("cannot write", temp, errno, true);
-    if (::fsync(fd) != 0) return fail("cannot flush", temp, errno, true);
+    if (durable && ::fsync(fd) != 0) return fail("cannot flush", temp, errno, true);
     if (::close(fd) != 0) return fail("cannot close", temp, errno, false);
     if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace", file, errno, false);
+    if (!durable) return std::nullopt;
 
     // The rename is only durable once the folder's entry is on disk.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
