@@ -112,13 +112,16 @@ RuleReply GameRules::RandomEnemy(int askerId) {
     std::vector<AbilityLevel> abilities;
     const std::int64_t now = Now();
     const std::uint64_t pick = RandomPick();
-    auto result = store_.Run(TxMode::Read, [&](StoreSession& s) {
+    auto result = store_.Run(TxMode::Write, [&](StoreSession& s) {
         enemy.reset();
         abilities.clear();
         askerKnown = s.FindPlayer(askerId, false).has_value();
-        if (!askerKnown) return TxEnd::Commit;
+        if (!askerKnown) return TxEnd::Rollback;
         enemy = s.RandomOpponent(askerId, now, pick);
-        if (enemy) abilities = s.PlayerAbilities(enemy->id);
+        if (!enemy) return TxEnd::Rollback;
+        abilities = s.PlayerAbilities(enemy->id);
+        // The game builds the hideout from this reply: the asker may now enter it.
+        s.RecordEntry(askerId, enemy->id, now);
         return TxEnd::Commit;
     });
     if (!result.Ok()) return StoreFailed(result);
@@ -275,7 +278,20 @@ RuleReply GameRules::HideoutRaid(std::string_view token, const HideoutRaidReport
             raid.moved = moved;
         } else {
             attacker->fame = std::max<std::int64_t>(0, attacker->fame - kFameRaidLost);
-            defender->fame = AddCapped(defender->fame, kFameHideoutHeld);
+            // The defender's fame rests on a raid the server saw begin: the hideout was
+            // offered to this attacker a moment ago, that offer is used up, and a pair of
+            // players (or a crowd of attackers) cannot pump a defender past the window's bound.
+            auto entry = s.FindEntry(attacker->id, defender->id);
+            if (!entry || entry->enteredAt == 0 || entry->enteredAt < now - kEntrySeconds) {
+                out.detail = "held raid without an entry: no fame";
+            } else if (entry->fameAt > now - kHeldFameWindowSeconds) {
+                out.detail = "held raid of this pair already counted in the window";
+            } else if (s.HeldFameSince(defender->id, now - kHeldFameWindowSeconds + 1) >= kHeldFamePerWindow) {
+                out.detail = "defender's held raids already counted in the window";
+            } else {
+                defender->fame = AddCapped(defender->fame, kFameHideoutHeld);
+                s.UpdateEntry(attacker->id, defender->id, {0, now});
+            }
         }
         s.UpdatePlayerCounters(*attacker);
         s.UpdatePlayerCounters(*defender);

@@ -68,6 +68,13 @@ public:
     static constexpr std::int64_t kFameHideoutHeld = 5;
     static constexpr std::int64_t kMaxEvidencePerRaid = 3;
     static constexpr std::int64_t kShieldSeconds = 600;
+    /// A held raid earns the defender fame only when the random enemy offered that hideout
+    /// to the attacker this recently, once per offer...
+    static constexpr std::int64_t kEntrySeconds = 600;
+    /// ... once per attacker and defender in this window, and from this many attackers per
+    /// defender in the window.
+    static constexpr std::int64_t kHeldFameWindowSeconds = 3600;
+    static constexpr int kHeldFamePerWindow = 5;
     static constexpr int kTopTenSize = 10;
 
     using Clock = std::function<std::int64_t()>;  ///< unix seconds

@@ -40,6 +40,16 @@ CREATE TABLE raids (
 );
 CREATE INDEX raids_by_defender ON raids (defender_id, at);
 )SQL"},
+    {3, "hideout entries", R"SQL(
+CREATE TABLE raid_entries (
+    attacker_id INTEGER NOT NULL REFERENCES players (id),
+    defender_id INTEGER NOT NULL REFERENCES players (id),
+    entered_at  INTEGER NOT NULL,
+    fame_at     INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (attacker_id, defender_id)
+) WITHOUT ROWID;
+CREATE INDEX raid_entries_by_defender ON raid_entries (defender_id, fame_at);
+)SQL"},
 };
 
 constexpr Migration kPostgres[] = {
@@ -76,6 +86,16 @@ CREATE TABLE raids (
     at           BIGINT  NOT NULL
 );
 CREATE INDEX raids_by_defender ON raids (defender_id, at);
+)SQL"},
+    {3, "hideout entries", R"SQL(
+CREATE TABLE raid_entries (
+    attacker_id INTEGER NOT NULL REFERENCES players (id),
+    defender_id INTEGER NOT NULL REFERENCES players (id),
+    entered_at  BIGINT  NOT NULL,
+    fame_at     BIGINT  NOT NULL DEFAULT 0,
+    PRIMARY KEY (attacker_id, defender_id)
+);
+CREATE INDEX raid_entries_by_defender ON raid_entries (defender_id, fame_at);
 )SQL"},
 };
 

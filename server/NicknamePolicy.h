@@ -1,8 +1,9 @@
 #pragma once
 // What a hacker nickname may be: 3 to 24 characters, each a letter of any script (with its
-// combining marks), a digit 0-9, "_" or "-". Two nicknames are the same when they match
-// after compatibility normalisation and case folding ("Zero_Cool", "zero_cool" and
-// "ＺＥＲＯ_ＣＯＯＬ" are one name).
+// combining marks), a digit 0-9, "_" or "-"; nothing invisible. Two nicknames are the same
+// when they look alike: they match after compatibility normalisation, case folding and
+// ICU's confusable skeleton ("Zero_Cool", "zero_cool", "ＺＥＲＯ_ＣＯＯＬ" and "Zеro_Cool"
+// with a Cyrillic "е" are one name).
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@ namespace hb {
 
 struct Nickname {
     std::string display;  ///< as the player typed it, in NFC
-    std::string key;      ///< NFKC case-folded: the form that must be unique
+    std::string key;      ///< the confusable skeleton of the NFKC case-folded name: the form that must be unique
 };
 
 class NicknamePolicy {

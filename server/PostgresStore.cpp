@@ -53,6 +53,13 @@ constexpr Prepared kStatements[] = {
     {"record_raid",
      "INSERT INTO raids (attacker_id, defender_id, corporate, attacker_won, difficulty, claimed, moved, at) "
      "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
+    {"record_entry",
+     "INSERT INTO raid_entries (attacker_id, defender_id, entered_at) VALUES ($1, $2, $3) "
+     "ON CONFLICT (attacker_id, defender_id) DO UPDATE SET entered_at = excluded.entered_at"},
+    {"find_entry", "SELECT entered_at, fame_at FROM raid_entries WHERE attacker_id = $1 AND defender_id = $2"},
+    {"update_entry",
+     "UPDATE raid_entries SET entered_at = $3, fame_at = $4 WHERE attacker_id = $1 AND defender_id = $2"},
+    {"held_fame_since", "SELECT count(*) FROM raid_entries WHERE defender_id = $1 AND fame_at >= $2"},
 };
 
 #undef HB_PLAYER_COLUMNS
@@ -151,6 +158,25 @@ public:
             tx_.exec_prepared("record_raid", raid.attackerId, nullptr, raid.corporate, raid.attackerWon,
                               raid.difficulty, raid.claimed, raid.moved, raid.at);
         }
+    }
+
+    void RecordEntry(int attackerId, int defenderId, std::int64_t now) override {
+        tx_.exec_prepared("record_entry", attackerId, defenderId, now);
+    }
+
+    std::optional<RaidEntry> FindEntry(int attackerId, int defenderId) override {
+        auto r = tx_.exec_prepared("find_entry", attackerId, defenderId);
+        if (r.empty()) return std::nullopt;
+        return RaidEntry{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>()};
+    }
+
+    void UpdateEntry(int attackerId, int defenderId, const RaidEntry& e) override {
+        tx_.exec_prepared("update_entry", attackerId, defenderId, e.enteredAt, e.fameAt);
+    }
+
+    int HeldFameSince(int defenderId, std::int64_t since) override {
+        auto r = tx_.exec_prepared("held_fame_since", defenderId, since);
+        return r.empty() ? 0 : r[0][0].as<int>();
     }
 
 private:

@@ -57,6 +57,10 @@ enum Statement : int {
     kRecordRaid,
     kPlayerWithAbilities,
     kPing,
+    kRecordEntry,
+    kFindEntry,
+    kUpdateEntry,
+    kHeldFameSince,
     kStatementCount
 };
 
@@ -88,6 +92,11 @@ constexpr std::array<const char*, kStatementCount> kSql = {
     "FROM players p LEFT JOIN player_abilities a ON a.player_id = p.id AND a.level > 0 "
     "WHERE p.id = ?1 ORDER BY a.ability_id",
     "SELECT 1",
+    "INSERT INTO raid_entries (attacker_id, defender_id, entered_at) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (attacker_id, defender_id) DO UPDATE SET entered_at = excluded.entered_at",
+    "SELECT entered_at, fame_at FROM raid_entries WHERE attacker_id = ?1 AND defender_id = ?2",
+    "UPDATE raid_entries SET entered_at = ?3, fame_at = ?4 WHERE attacker_id = ?1 AND defender_id = ?2",
+    "SELECT count(*) FROM raid_entries WHERE defender_id = ?1 AND fame_at >= ?2",
 };
 
 #undef HB_PLAYER_COLUMNS
@@ -328,6 +337,31 @@ public:
         q.Bind(3, r.corporate ? 1 : 0).Bind(4, r.attackerWon ? 1 : 0).Bind(5, r.difficulty);
         q.Bind(6, r.claimed).Bind(7, r.moved).Bind(8, r.at);
         q.Run();
+    }
+
+    void RecordEntry(int attackerId, int defenderId, std::int64_t now) override {
+        auto q = c_.Statement(kRecordEntry);
+        q.Bind(1, attackerId).Bind(2, defenderId).Bind(3, now);
+        q.Run();
+    }
+
+    std::optional<RaidEntry> FindEntry(int attackerId, int defenderId) override {
+        auto q = c_.Statement(kFindEntry);
+        q.Bind(1, attackerId).Bind(2, defenderId);
+        if (!q.Step()) return std::nullopt;
+        return RaidEntry{q.Int(0), q.Int(1)};
+    }
+
+    void UpdateEntry(int attackerId, int defenderId, const RaidEntry& e) override {
+        auto q = c_.Statement(kUpdateEntry);
+        q.Bind(1, attackerId).Bind(2, defenderId).Bind(3, e.enteredAt).Bind(4, e.fameAt);
+        q.Run();
+    }
+
+    int HeldFameSince(int defenderId, std::int64_t since) override {
+        auto q = c_.Statement(kHeldFameSince);
+        q.Bind(1, defenderId).Bind(2, since);
+        return q.Step() ? static_cast<int>(q.Int(0)) : 0;
     }
 
 private:

@@ -50,6 +50,12 @@ struct RaidRecord {
     std::int64_t at = 0;
 };
 
+/// What the server knows of one attacker's visits to one defender's hideout.
+struct RaidEntry {
+    std::int64_t enteredAt = 0;  ///< when the hideout was last offered to the attacker; 0 once a held raid used it
+    std::int64_t fameAt = 0;     ///< when a held raid of this pair last earned the defender fame; 0 never
+};
+
 /// The primitives available inside one transaction. Every call may throw the back end's
 /// own error type; Store::Run turns those into a StoreResult.
 class StoreSession {
@@ -75,6 +81,13 @@ public:
     /// shield is up at `now` only when nobody else is left. nullopt when there is no other player.
     virtual std::optional<PlayerRecord> RandomOpponent(int askerId, std::int64_t now, std::uint64_t pick) = 0;
     virtual void RecordRaid(const RaidRecord& raid) = 0;
+    /// Notes that `defenderId`'s hideout was offered to `attackerId` at `now`.
+    virtual void RecordEntry(int attackerId, int defenderId, std::int64_t now) = 0;
+    virtual std::optional<RaidEntry> FindEntry(int attackerId, int defenderId) = 0;
+    /// Rewrites an existing entry.
+    virtual void UpdateEntry(int attackerId, int defenderId, const RaidEntry& entry) = 0;
+    /// Attackers whose held raids earned `defenderId` fame at `since` or later.
+    virtual int HeldFameSince(int defenderId, std::int64_t since) = 0;
 };
 
 enum class TxMode {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "server/NicknamePolicy.h"
 
@@ -87,6 +89,16 @@ TEST(NicknamePolicy, DisplayKeepsWhatWasTypedInComposedForm) {
               "clair");
     EXPECT_EQ(decomposed->key, composed->key);
     EXPECT_EQ(NicknamePolicy::Check("Zero_Cool")->display, "Zero_Cool");
+}
+
+TEST(NicknamePolicy, NothingInvisibleAndLookAlikesShareAKey) {
+    const std::string filler = "\xE3\x85\xA4";  // U+3164 HANGUL FILLER, a letter that shows nothing
+    for (const std::string& invisible : std::vector<std::string>{filler + filler + filler, "ab" + filler, "Ze\xE2\x80\x8Cro", "Neo\xEF\xB8\x8F", "ab\xC2\xAD" "c"})
+        EXPECT_FALSE(NicknamePolicy::Check(invisible).has_value()) << invisible;
+    auto key = [](const std::string& text) { return NicknamePolicy::Check(text).value().key; };
+    EXPECT_EQ(key("Zero_Cool"), key("Z\xD0\xB5ro_Cool"));  // Cyrillic e
+    EXPECT_EQ(key("paypal"), key("p\xD0\xB0yp\xD0\xB0l"));  // Cyrillic a
+    EXPECT_NE(key("Zero_Cool"), key("Acid_Burn"));
 }
 
 }  // namespace

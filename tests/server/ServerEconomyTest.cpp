@@ -118,6 +118,8 @@ TEST_P(ServerEconomy, ALostRaidMovesFameOnlyAndBadTargetsAreRefused) {
     c.Fund(attacker, 700);  // +6 fame
     int attackerVault = c.Vault(attacker.id), defenderVault = c.Vault(defender.id);
 
+    // The game enters a hideout the random enemy offered; only that raid is the defender's to hold.
+    ASSERT_EQ(c.Get("/getRandomUser/" + std::to_string(attacker.id)).json["id"], defender.id);
     auto lost = c.Raid(attacker, defender.id, false, 500);
     ASSERT_EQ(lost.Status(), "success");
     EXPECT_EQ(c.Vault(attacker.id), attackerVault);

@@ -40,5 +40,83 @@ TEST_F(ServerFaults, AGetUserPathWithoutAnIdIsNoRouteRatherThanAFault) {
     EXPECT_EQ(metrics->body.find("code=\"500\""), std::string::npos) << metrics->body;
 }
 
+TEST_F(ServerFaults, ALostRaidEarnsTheDefenderFameOnlyFromAnEntryOncePerWindow) {
+    auto c = Client();
+    Player friendly = c.Register("Accomplice");
+    Player pumped = c.Register("Pumped");
+    auto fame = [&](const Player& p) { return c.PlayerData(p.id)["fameAmount"].get<int>(); };
+
+    // Reports with no hideout ever offered: the friend's "defeats" earn nothing.
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(c.Raid(friendly, pumped.id, false, 0).Status(), "success");
+    EXPECT_EQ(fame(pumped), 0);
+
+    // Entered through the random enemy (the only other player), the first held raid counts...
+    ASSERT_EQ(c.Get("/getRandomUser/" + std::to_string(friendly.id)).json["id"], pumped.id);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(c.Raid(friendly, pumped.id, false, 0).Status(), "success");
+    EXPECT_EQ(fame(pumped), 5) << "one entry, one held raid";
+    // ... and a fresh entry by the same attacker within the window adds nothing more.
+    ASSERT_EQ(c.Get("/getRandomUser/" + std::to_string(friendly.id)).json["id"], pumped.id);
+    ASSERT_EQ(c.Raid(friendly, pumped.id, false, 0).Status(), "success");
+    EXPECT_EQ(fame(pumped), 5) << "one held raid per pair in the window";
+
+    // Another attacker that really entered still counts.
+    Player other = c.Register("Other_One");
+    bool offered = false;
+    for (int i = 0; i < 60 && !offered; ++i)
+        offered = c.Get("/getRandomUser/" + std::to_string(other.id)).json["id"] == pumped.id;
+    ASSERT_TRUE(offered);
+    ASSERT_EQ(c.Raid(other, pumped.id, false, 0).Status(), "success");
+    EXPECT_EQ(fame(pumped), 10);
+}
+
+TEST_F(ServerFaults, InvisibleAndLookAlikeNicknamesAreRefused) {
+    auto c = Client();
+    ASSERT_GT(c.Register("Zero_Cool").id, 0);
+    struct Case {
+        const char* why;
+        std::string nickname;
+        int code;
+        const char* word;
+    };
+    const std::string filler = "\xE3\x85\xA4";  // U+3164, a "letter" that shows nothing
+    for (const Case& k : std::vector<Case>{
+             {"three fillers: a blank name", filler + filler + filler, 400, "invalid_nickname"},
+             {"two letters and a filler", "ab" + filler, 400, "invalid_nickname"},
+             {"a zero-width joiner", "Zero\xE2\x80\x8D" "Cool", 400, "invalid_nickname"},
+             {"a variation selector", "Neo\xEF\xB8\x8F", 400, "invalid_nickname"},
+             {"a Cyrillic e", "Z\xD0\xB5ro_Cool", 409, "nickname_taken"},
+             {"zeros for Os", "Zer0_C00l", 409, "nickname_taken"},
+         }) {
+        auto r = c.Post("/sendHackerNickname", Form({{"nickname", k.nickname}}));
+        EXPECT_EQ(r.code, k.code) << k.why;
+        EXPECT_EQ(r.Status(), k.word) << k.why;
+    }
+    EXPECT_EQ(db_.Query("SELECT count(*) FROM players"), "1");
+}
+
+TEST_F(ServerFaults, RepeatedFieldsAndQueryStringFieldsOnPostsAreRefused) {
+    auto c = Client();
+    Player p = c.Register("Formal");
+    const std::string id = std::to_string(p.id);
+    struct Case {
+        std::string path;
+        std::string body;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"/npcHacked", "id=" + id + "&id=" + id + "&difficulty=5&currencyStolen=600&currentEvidenceCount=0"},
+             {"/npcHacked?difficulty=5", "id=" + id + "&currencyStolen=600&currentEvidenceCount=0"},
+             {"/npcHacked?id=" + id + "&difficulty=5&currencyStolen=600&currentEvidenceCount=0", ""},
+             {"/purchaseAbility", "userId=" + id + "&abilityId=4&abilityId=4&abilityLevel=1"},
+         }) {
+        auto r = c.Post(k.path, k.body, p.token);
+        EXPECT_EQ(r.code, 400) << k.path << " " << k.body;
+        EXPECT_EQ(r.Status(), "bad_request") << k.path << " " << k.body;
+    }
+    EXPECT_EQ(c.Vault(p.id), 100) << "a refused request changes nothing";
+    EXPECT_EQ(c.Post("/sendHackerNickname?nickname=Sneaky", "").code, 400);
+    EXPECT_EQ(c.Post("/sendHackerNickname", "nickname=Twice&nickname=Twice").code, 400);
+    EXPECT_EQ(db_.Query("SELECT count(*) FROM players"), "1");
+}
+
 }  // namespace
 }  // namespace hb::test
