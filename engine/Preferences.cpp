@@ -67,14 +67,13 @@ void LoadLocked(Store& s) {
     s.loaded = true;
     const fs::path file = s.folder / kFileName;
     if (!Files::Exists(file)) return;
-    auto text = Files::ReadText(file);
-    std::optional<Json> parsed;
-    if (text) parsed = ParseJson(*text);
-    if (parsed && parsed->is_object()) {
-        s.values = std::move(*parsed);
+    JsonParse parsed = ReadJsonFile(file);
+    if (parsed && parsed.value->is_object()) {
+        s.values = std::move(*parsed.value);
         return;
     }
-    Log::Error("Preferences: cannot read " + file.string() + ", starting with empty preferences");
+    const std::string why = parsed ? "not a JSON object" : parsed.error;
+    Log::Error("Preferences: cannot read " + file.string() + " (" + why + "), starting with empty preferences");
     KeepCorruptFile(file);
 }
 

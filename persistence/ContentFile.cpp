@@ -5,6 +5,12 @@
 namespace hb::ContentFile {
 
 std::optional<Json> Parse(const std::string& text, std::string& error) {
+    // The game's limits first (size, nesting), so no file can crash the loader; then the
+    // parser's own report, which says where an author's typo is.
+    if (auto refusal = JsonLimitsRefusal(text)) {
+        error = *refusal;
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -38,6 +44,11 @@ std::optional<Json> ReadObject(const std::filesystem::path& file, ContentErrors&
     const std::string name = file.generic_string();
     if (!Files::Exists(file)) {
         errors.push_back({name, "", "file is missing"});
+        return std::nullopt;
+    }
+    if (auto size = Files::FileSize(file); size && *size > GetJsonLimits().maxBytes) {
+        errors.push_back({name, "", std::to_string(*size) + " bytes, more than the limit of " +
+                                        std::to_string(GetJsonLimits().maxBytes)});
         return std::nullopt;
     }
     auto text = Files::ReadText(file);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cassert>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
@@ -115,19 +116,57 @@ struct HttpClient::State {
     }
 
     HttpResponse Send(const Request& r, httplib::Client* client, const SplitUrl& url) {
-        httplib::Headers headers;
-        for (const auto& [name, value] : r.headers) headers.emplace(name, value);
-        httplib::Result result = r.isPost
-                                     ? client->Post(url.path, headers, r.body, "application/x-www-form-urlencoded")
-                                     : client->Get(url.path, headers);
+        httplib::Request request;
+        request.method = r.isPost ? "POST" : "GET";
+        request.path = url.path;
+        for (const auto& [name, value] : r.headers) request.headers.emplace(name, value);
+        if (r.isPost) {
+            request.headers.emplace("Content-Type", "application/x-www-form-urlencoded");
+            request.body = r.body;
+        }
+        // The body is collected here rather than by the library so that a hostile or
+        // broken server cannot make the game hold more than the limit: a declared length
+        // over it is refused before reading, a longer stream is cut off at the limit.
+        const size_t limit = options.maxReplyBytes;
+        std::string body;
+        bool tooLarge = false;
+        request.response_handler = [&](const httplib::Response& head) {
+            if (head.has_header("Content-Length")) {
+                const std::string declared = head.get_header_value("Content-Length");
+                char* end = nullptr;
+                const unsigned long long n = std::strtoull(declared.c_str(), &end, 10);
+                if (end != declared.c_str() && n > limit) {
+                    tooLarge = true;
+                    return false;
+                }
+            }
+            return true;
+        };
+        request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
+            if (length > limit - body.size()) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        };
+        httplib::Result result = client->send(request);
         HttpResponse out;
+        if (tooLarge) {
+            out.isNetworkError = true;
+            out.error = "The reply to " + request.method + " " + r.url + " is larger than " + std::to_string(limit) +
+                        " bytes; not read";
+            // The rest of that reply is still on the connection: never reuse it.
+            client->stop();
+            return out;
+        }
         if (!result) {
             out.isNetworkError = true;
             out.error = TransportErrorText(result.error());
             return out;
         }
         out.status = result->status;
-        out.body = std::move(result->body);
+        out.body = std::move(body);
         if (out.status >= 400) {
             out.isHttpError = true;
             const std::string reason = ReasonPhrase(out.status);

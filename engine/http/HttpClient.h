@@ -22,7 +22,9 @@
 // connection timeout); a reply being read is cut off at once.
 //
 // The transport has time-outs (HttpClientOptions) so a silent server cannot hold the
-// one worker for ever; a time-out is a network error like any other.
+// one worker for ever; a time-out is a network error like any other. A reply body
+// longer than HttpClientOptions::maxReplyBytes is not read past the limit: the
+// connection is dropped and the request ends as a network error that says so.
 
 #include <chrono>
 #include <functional>
@@ -56,6 +58,8 @@ struct HttpClientOptions {
     std::chrono::milliseconds connectionTimeout{5000};
     std::chrono::milliseconds readTimeout{15000};
     std::chrono::milliseconds writeTimeout{15000};
+    /// Longest reply body read (every reply of the game server is a few kilobytes).
+    size_t maxReplyBytes = size_t{4} << 20;
 };
 
 class HttpClient {

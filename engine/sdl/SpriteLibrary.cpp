@@ -159,8 +159,8 @@ std::filesystem::path SpriteLibrary::DefaultAssetsPath() {
 SpriteLibrary::SpriteLibrary(std::filesystem::path assetsDir) : dir_(std::move(assetsDir)) {
     auto text = Files::ReadText(dir_ / "sprites" / "catalog.json");
     if (!text) return;
-    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("worldUnits") || !doc["worldUnits"].is_object()) {
+    const Json doc = ParseJson(*text).value_or(Json());
+    if (!doc.is_object() || !doc.contains("worldUnits") || !doc["worldUnits"].is_object()) {
         Log::Error("sprites/catalog.json: not a sprite catalogue");
         return;
     }

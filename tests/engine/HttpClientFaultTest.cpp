@@ -1,0 +1,124 @@
+// The engine's HTTP client facing a hostile or broken server: every fault ends as an
+// error value on the main thread, with nothing of the reply past the size limit read.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/Json.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/World.h"
+#include "engine/http/HttpClient.h"
+#include "support/HostileServer.h"
+
+namespace hb {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Fault;
+
+class RequestOwner : public Component {};
+
+class HttpClientFaultTest : public ::testing::Test {
+protected:
+    std::optional<HttpResponse> Get(HttpClient& client, const std::string& path) {
+        std::optional<HttpResponse> got;
+        client.Get(server_.Url(path), &owner_, [&](const HttpResponse& r) { got = r; });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!got && std::chrono::steady_clock::now() < deadline) {
+            world_.Frame(0.016f);
+            std::this_thread::sleep_for(1ms);
+        }
+        return got;
+    }
+
+    World world_;
+    test::HostileServer server_;
+    RequestOwner& owner_ = world_.CreateObject("requests").AddComponent<RequestOwner>();
+    HttpClient client_{world_.GetMainThreadQueue(),
+                       {.connectionTimeout = 2000ms, .readTimeout = 300ms, .writeTimeout = 2000ms}};
+};
+
+TEST_F(HttpClientFaultTest, TransportFaultsAreNetworkErrors) {
+    server_.SetBody(R"({"status":"success","playerData":{"id":7,"nickname":"ok"}})");
+    server_.SetSlowDelay(3000ms);
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const Case cases[] = {{"closes before the reply", Fault::CloseBeforeReply},
+                          {"cuts the body off", Fault::CutMidBody},
+                          {"answers after the read time-out", Fault::Slow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.SetFault(c.fault);
+        auto got = Get(client_, "getUser/7");
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->isNetworkError);
+        EXPECT_EQ(got->status, 0);
+        EXPECT_FALSE(got->error.empty());
+        EXPECT_TRUE(got->body.empty());
+    }
+    // The client is still usable after each of them.
+    server_.Release();
+    server_.SetFault(Fault::None);
+    auto fine = Get(client_, "getUser/7");
+    ASSERT_TRUE(fine);
+    EXPECT_FALSE(fine->isNetworkError);
+    EXPECT_EQ(fine->status, 200);
+}
+
+TEST_F(HttpClientFaultTest, A500IsAnHttpErrorWithItsBody) {
+    server_.SetFault(Fault::Status500);
+    auto got = Get(client_, "topten");
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->isNetworkError);
+    EXPECT_TRUE(got->isHttpError);
+    EXPECT_EQ(got->status, 500);
+    EXPECT_EQ(got->error, "HTTP/1.1 500 Internal Server Error");
+}
+
+// Bodies that arrive whole but are not a usable reply: the reading path refuses them
+// with the request named, and never crashes.
+TEST_F(HttpClientFaultTest, TruncatedAndDeepRepliesAreRefusedByTheReader) {
+    server_.SetBody(R"({"status":"success","allUsers":[{"id":1,"nickname":"a"}]})");
+    for (Fault fault : {Fault::TruncatedJson, Fault::DeepJson}) {
+        server_.SetFault(fault);
+        auto got = Get(client_, "topten");
+        ASSERT_TRUE(got);
+        ASSERT_EQ(got->status, 200);
+        JsonParse parsed = ParseJsonText(got->body, "GET topten");
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(parsed.error.rfind("GET topten: ", 0), 0u) << parsed.error;
+    }
+}
+
+TEST_F(HttpClientFaultTest, AHundredMegabyteReplyIsNotReadPastTheLimit) {
+    HttpClient limited(world_.GetMainThreadQueue(), {.connectionTimeout = 2000ms, .readTimeout = 2000ms,
+                                                     .writeTimeout = 2000ms, .maxReplyBytes = 1 << 20});
+    for (Fault fault : {Fault::Huge, Fault::HugeChunked}) {
+        SCOPED_TRACE(fault == Fault::Huge ? "with a length" : "chunked");
+        const size_t sentBefore = server_.BodyBytesSent();
+        server_.SetFault(fault);
+        auto got = Get(limited, "getAllAbilities");
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->isNetworkError);
+        EXPECT_TRUE(got->body.empty());
+        EXPECT_NE(got->error.find("larger than 1048576 bytes"), std::string::npos) << got->error;
+        EXPECT_NE(got->error.find("GET " + server_.Url("getAllAbilities")), std::string::npos) << got->error;
+        // The server got rid of far less than it meant to send (socket buffers hold a few MB).
+        EXPECT_LT(server_.BodyBytesSent() - sentBefore, test::HostileServer::kHugeBytes / 4);
+    }
+    // A reply within the limit still reads, on a fresh connection.
+    server_.SetFault(Fault::None);
+    auto fine = Get(limited, "getAllAbilities");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+    EXPECT_EQ(fine->body, R"({"status":"success"})");
+}
+
+}  // namespace
+}  // namespace hb
