@@ -13,9 +13,11 @@ inline constexpr std::string_view kSurvivalMap = "SurvivalMap";
 inline constexpr std::string_view kLevel = "Level";
 inline constexpr std::string_view kUpgrades = "Upgrades";
 inline constexpr std::string_view kSurvivalUpgrades = "SurvivalUpgrades";
+/// The console staged for trailers (reached from the main menu and with --scene Promo).
+inline constexpr std::string_view kPromo = "Promo";
 
-inline constexpr std::array<std::string_view, 7> kAllScenes{
-    kMainMenu, kSettings, kStoryModeMap, kSurvivalMap, kLevel, kUpgrades, kSurvivalUpgrades,
+inline constexpr std::array<std::string_view, 8> kAllScenes{
+    kMainMenu, kSettings, kStoryModeMap, kSurvivalMap, kLevel, kUpgrades, kSurvivalUpgrades, kPromo,
 };
 
 }  // namespace hb::scenes

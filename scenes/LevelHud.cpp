@@ -22,6 +22,9 @@
 #include "play/VirusComplexityController.h"
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/TextKeys.h"
+#include "shell/TextLocalizationController.h"
 
 namespace hb {
 
@@ -39,21 +42,6 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kMargin = 24.0f;
 constexpr float kValueSize = 46.0f;
 constexpr float kLabelSize = 24.0f;
-
-struct Label {
-    const char* en;
-    const char* ru;
-};
-constexpr Label kHealth{"HEALTH", "ЗДОРОВЬЕ"};
-constexpr Label kPower{"POWER", "МОЩНОСТЬ"};
-constexpr Label kComplexity{"COMPLEXITY", "СЛОЖНОСТЬ"};
-constexpr Label kCurrency{"CRYPTO", "КРИПТА"};
-constexpr Label kTerminated{"CONNECTION TERMINATED", "СОЕДИНЕНИЕ РАЗОРВАНО"};
-
-std::string Say(const Label& l) {
-    const bool ru = GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
-    return ru ? l.ru : l.en;
-}
 
 Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     Object& o = world.CreateObject(name, parent);
@@ -84,6 +72,13 @@ Text& Words(Object& o, std::string text, float size, Color color, TextAlignment 
     return t;
 }
 
+/// A static caption: the interface text under `key`, kept by its localization controller.
+Text& Caption(Object& o, std::string_view key, float size, Color color, TextAlignment alignment) {
+    Text& t = Words(o, InterfaceTexts::Say(key), size, color, alignment);
+    o.AddComponent<TextLocalizationController>().localization = InterfaceTexts::Find(key);
+    return t;
+}
+
 Canvas& MakeCanvas(World& world, const char* name, int order) {
     Object& o = world.CreateObject(name);
     auto& canvas = o.AddComponent<Canvas>();
@@ -93,15 +88,15 @@ Canvas& MakeCanvas(World& world, const char* name, int order) {
 
 /// A stat chip: a panel with an icon, a small label and a big value. Returns the value text.
 Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* icon,
-           Color color, const Label& label) {
+           Color color, std::string_view labelKey) {
     Object& panel = Ui(world, &hud, name, anchor, position, size);
     Picture(panel, "panel", kWhite).preserveAspect = false;
     const float iconSize = size.y - 30.0f;
     Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, kWhite);
     const float textLeft = 30.0f + iconSize;
     const float textWidth = size.x - textLeft - 18.0f;
-    Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
-          Say(label), kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    Caption(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
+            labelKey, kLabelSize, kLabel, TextAlignment::MiddleLeft);
     return Words(Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
                  "0", kValueSize, color, TextAlignment::MiddleLeft);
 }
@@ -145,8 +140,8 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
                         {kMargin + healthSize.x * 0.5f, kMargin + healthSize.y * 0.5f}, healthSize);
     Picture(health, "panel", kWhite).preserveAspect = false;
     Picture(Ui(world, &health, "Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {92.0f, 92.0f}), "icon_health", kWhite);
-    Words(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}), Say(kHealth),
-          kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    Caption(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}),
+            texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
     Text& healthText = Words(Ui(world, &health, "Value", {1.0f, 0.0f}, {-22.0f - 110.0f, 38.0f}, {220.0f, 52.0f}),
                              "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
     Object& bar = Ui(world, &health, "HealthBar", {0.0f, 1.0f}, {126.0f + 226.0f, -40.0f}, {452.0f, 34.0f});
@@ -159,14 +154,14 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     const Vec2 chip{290.0f, 108.0f};
     const float chipY = kMargin + healthSize.y + 14.0f + chip.y * 0.5f;
     Text& powerText = Chip(world, hud, "PowerPanel", {0.0f, 0.0f}, {kMargin + chip.x * 0.5f, chipY}, chip,
-                           "icon_power", kYellow, kPower);
+                           "icon_power", kYellow, texts::kLevelPower);
     Text& complexityText = Chip(world, hud, "ComplexityPanel", {0.0f, 0.0f},
                                 {kMargin + healthSize.x - chip.x * 0.5f, chipY}, chip, "icon_complexity", kViolet,
-                                kComplexity);
+                                texts::kLevelComplexity);
     const Vec2 currencySize{330.0f, 108.0f};
     Text& currencyText = Chip(world, hud, "CurrencyPanel", {1.0f, 0.0f},
                               {-kMargin - currencySize.x * 0.5f, kMargin + currencySize.y * 0.5f}, currencySize,
-                              "icon_currency", kAmber, kCurrency);
+                              "icon_currency", kAmber, texts::kLevelCrypto);
 
     // Zoom, bottom right, within a thumb's reach.
     Object& zoomIn = ZoomButton(world, hud, "ZoomIn", {-kMargin - 60.0f, -kMargin - 60.0f - 136.0f}, "icon_zoom_in");
@@ -190,7 +185,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
     Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
-    Words(farewell, Say(kTerminated), 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
+    Caption(farewell, texts::kLevelTerminated, 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
     auto& animator = farewell.AddComponent<Animator>();
     animator.AddTween(BlackoutController::kTrigger,
                       Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds), Tweens::Fade(0.0f, 1.0f, 1.5f)}));

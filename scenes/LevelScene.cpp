@@ -28,6 +28,10 @@
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/LevelMenu.h"
+#include "shell/TextKeys.h"
+#include "shell/TextLocalizationController.h"
 #include "story/StoryPanels.h"
 
 namespace hb {
@@ -35,14 +39,6 @@ namespace hb {
 namespace {
 
 constexpr float kCameraSize = 12.0f;
-
-/// The caption under `key` in the content's texts, in the player's language.
-std::string Caption(const ContentDatabase& content, const char* key, const char* english,
-                    const char* russian) {
-    const bool ru = GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
-    if (const TextLocalizationSO* text = content.FindText(key)) return ru ? text->contentRu : text->content;
-    return ru ? russian : english;
-}
 
 Object& UiElement(World& world, Object& parent, const char* name, Vec2 position, Vec2 size) {
     Object& o = world.CreateObject(name, &parent);
@@ -63,10 +59,12 @@ Slider& AlertSlider(World& world, Object& canvas, const char* name, float y, Col
     return slider;
 }
 
-Text& AlertCaption(World& world, Object& canvas, const char* name, float y, std::string caption) {
+/// A caption of the alert in the player's language (the interface text under `key`).
+Text& AlertCaption(World& world, Object& canvas, const char* name, float y, std::string_view key) {
     Object& o = UiElement(world, canvas, name, {0.0f, y}, {640.0f, 40.0f});
     auto& text = o.AddComponent<Text>();
-    text.text = std::move(caption);
+    text.text = InterfaceTexts::Say(key);
+    o.AddComponent<TextLocalizationController>().localization = InterfaceTexts::Find(key);
     text.fontSize = 30.0f;
     text.alignment = TextAlignment::MiddleCenter;
     o.GetComponent<UiRect>()->raycastTarget = false;
@@ -116,13 +114,10 @@ void BuildLevelScene(World& world) {
     ui::InstallUiRaycaster(world);
     proximity.proximityAlertSlider =
         &AlertSlider(world, hud, "ProximityAlertSlider", 44.0f, Color{1.0f, 0.75f, 0.2f, 1.0f});
-    proximity.text = &AlertCaption(world, hud, "ProximityAlertText", 84.0f,
-                                   Caption(*content, "alertProximityCaption", "SUSPICION", "ПОДОЗРЕНИЕ"));
+    proximity.text = &AlertCaption(world, hud, "ProximityAlertText", 84.0f, texts::kLevelSuspicion);
     disconnection.disconnectionSlider =
         &AlertSlider(world, hud, "DisconnectionSlider", 44.0f, Color{1.0f, 0.2f, 0.25f, 1.0f});
-    disconnection.text =
-        &AlertCaption(world, hud, "DisconnectionText", 84.0f,
-                      Caption(*content, "disconnectionCaption", "DISCONNECTION", "ОТКЛЮЧЕНИЕ"));
+    disconnection.text = &AlertCaption(world, hud, "DisconnectionText", 84.0f, texts::kLevelDisconnection);
     disconnection.disconnectionSlider->GetObject().SetActive(false);
     disconnection.text->GetObject().SetActive(false);
 }
@@ -132,6 +127,7 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
         CreateLoader(w, templates);
         BuildLevelScene(w);
         if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
+        LevelMenu::Build(w);  // leave, restart, the first level's help panel
         StoryPanels::BuildLevelParts(w);  // dialogs, the result dialog, the level's title
     });
 }

@@ -6,6 +6,11 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "scenes/LevelScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/PromoScene.h"
+#include "scenes/SettingsScene.h"
+#include "scenes/StoryModeMapScene.h"
+#include "scenes/UpgradesScene.h"
 
 namespace hb {
 
@@ -17,6 +22,11 @@ void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) 
         world.Scenes().RegisterScene(std::string(name), [templates](World& w) { CreateLoader(w, templates); });
     }
     RegisterLevelScene(world, templates);
+    RegisterStoryModeMapScene(world, templates);
+    RegisterMainMenuScene(world, templates);
+    RegisterSettingsScene(world, templates);
+    RegisterPromoScene(world, templates);
+    RegisterUpgradesScene(world, templates);
 }
 
 }  // namespace hb

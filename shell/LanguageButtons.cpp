@@ -1,0 +1,20 @@
+#include "shell/LanguageButtons.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+
+namespace hb {
+
+void ChoosePlayerLanguage(std::string_view language, Object* dialog) {
+    if (GameManager* game = GameManager::instance.Get()) game->SetPlayerLanguage(language);
+    else Log::Error("language button: there is no game state");
+    if (dialog) dialog->SetActive(false);
+    const std::string scene = ActiveSceneName();  // a copy: the load replaces it
+    LoadScene(scene);
+}
+
+}  // namespace hb

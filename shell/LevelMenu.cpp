@@ -1,0 +1,98 @@
+#include "shell/LevelMenu.h"
+
+#include "core/GameManager.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "persistence/TextLocalizationSO.h"
+#include "shell/HelpPanelLocalizationController.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/KeyShortcuts.h"
+#include "shell/MenuButtons.h"
+#include "shell/ShellUi.h"
+#include "shell/TextKeys.h"
+
+namespace hb {
+
+namespace {
+
+using namespace shellui;
+
+constexpr int kMenuOrder = 30;
+constexpr int kHelpOrder = 35;
+
+/// One language's half of the help panel: its title and text, as authored.
+Object& HelpTexts(World& world, Object& panel, const char* name, bool russian) {
+    Object& group = Ui(world, &panel, name, {0.5f, 0.5f}, {}, {1100.0f, 520.0f});
+    auto pick = [russian](std::string_view key) {
+        const TextLocalizationSO* t = InterfaceTexts::Find(key);
+        if (!t) return std::string(key);
+        return russian ? t->contentRu : t->content;
+    };
+    Plain(Ui(world, &group, "Title", {0.5f, 0.0f}, {0.0f, 60.0f}, {1000.0f, 70.0f}), pick(texts::kLevelHelpTitle),
+          52.0f, kCyan, TextAlignment::MiddleCenter);
+    Plain(Ui(world, &group, "Text", {0.5f, 0.0f}, {0.0f, 240.0f}, {960.0f, 240.0f}), pick(texts::kLevelHelp), 36.0f,
+          kInk, TextAlignment::UpperCenter, true);
+    return group;
+}
+
+}  // namespace
+
+LevelMenuParts LevelMenu::Build(World& world) {
+    LevelMenuParts parts;
+    GameManager* game = GameManager::instance.Get();
+    const bool survival = game && game->IsInSurvivalMode();
+
+    Object& menu = MakeCanvas(world, "LevelMenu", kMenuOrder).GetObject();
+    parts.menu = &menu;
+    const Vec2 size{300.0f, 90.0f};
+    auto& leave = MenuButton<OpenLeaveAcceptDialog>(world, menu, "LeaveButton", {0.0f, 1.0f},
+                                                    {24.0f + size.x * 0.5f, -24.0f - size.y * 0.5f}, size,
+                                                    texts::kLevelDisconnect, 36.0f);
+    MenuButton<RestartButton>(world, menu, "RestartButton", {0.0f, 1.0f},
+                              {24.0f + size.x * 1.5f + 16.0f, -24.0f - size.y * 0.5f}, size, texts::kLevelRestart,
+                              36.0f);
+    parts.leaveButton = &leave.GetObject();
+    parts.restartButton = menu.FindChild("RestartButton");
+
+    // --- the leave dialog ---
+    DialogParts dialog = Dialog(world, "LeaveDialog", {1100.0f, 480.0f}, texts::kLevelLeaveTitle,
+                                survival ? texts::kLevelLeaveSurvival : texts::kLevelLeaveStory);
+    leave.dialog = dialog.root;
+    parts.leaveDialog = dialog.root;
+    auto& disconnect = MenuButton<DisconnectFromLevelButton>(world, *dialog.panel, "DisconnectButton", {0.5f, 1.0f},
+                                                             {-200.0f, -80.0f}, {340.0f, 92.0f},
+                                                             texts::kLevelDisconnect, 38.0f);
+    Button& cancel = DialogButton(world, *dialog.panel, "CancelButton", {200.0f, -80.0f}, texts::kMenuNo);
+    Ref<OpenLeaveAcceptDialog> leaveRef(&leave);
+    cancel.AddListener(Ref<Component>(&leave), [leaveRef] { leaveRef->CloseDialog(); });
+
+    // --- the help panel, on a story player's first level ---
+    DialogParts help = Dialog(world, "LevelHelpPanel", {1200.0f, 620.0f}, {}, {});
+    help.root->GetComponent<Canvas>()->sortingOrder = kHelpOrder;
+    Object& english = HelpTexts(world, *help.panel, "HelpEN", false);
+    Object& russian = HelpTexts(world, *help.panel, "HelpRU", true);
+    russian.SetActive(false);
+    auto& languages = help.panel->AddComponent<HelpPanelLocalizationController>();
+    languages.enTexts = {&english};
+    languages.ruTexts = {&russian};
+    auto& close = MenuButton<CloseLevelHelpPanelButton>(world, *help.panel, "CloseHelpButton", {0.5f, 1.0f},
+                                                        {0.0f, -80.0f}, {380.0f, 92.0f}, texts::kLevelHelpClose, 38.0f);
+    close.levelHelpPanel = help.root;
+    const bool firstLevel = game && !survival && !game->GetHelpPanelWasAppeared();
+    help.root->SetActive(firstLevel);
+    parts.helpPanel = help.root;
+
+    // --- the keyboard: the open panel first, then the leave button ---
+    auto& keys = menu.AddComponent<KeyShortcuts>();
+    Button& closeButton = *close.GetObject().GetComponent<Button>();
+    keys.Bind(Key::Return, closeButton);
+    keys.Bind(Key::Escape, closeButton);
+    keys.Bind(Key::Return, *disconnect.GetObject().GetComponent<Button>());
+    keys.Bind(Key::Escape, cancel);
+    keys.Bind(Key::Escape, *leave.GetObject().GetComponent<Button>());
+    return parts;
+}
+
+}  // namespace hb

@@ -1,0 +1,33 @@
+#pragma once
+// LevelMenu: the shell's part of the level screen, added by the level scene's builder:
+//
+//   "LevelMenu"        canvas (sortingOrder 30), bottom left:
+//     LeaveButton      OpenLeaveAcceptDialog
+//     RestartButton    RestartButton (a new maze of the same level)
+//   "LeaveDialog"      the leave confirmation: the consequence in this mode (a lost level
+//                      in story, nothing recorded in survival), Disconnect
+//                      (DisconnectFromLevelButton, Enter) and Cancel (Escape)
+//   "LevelHelpPanel"   how to hack, in both languages (HelpPanelLocalizationController),
+//                      shown on a story player's first level until closed
+//                      (CloseLevelHelpPanelButton, Enter or Escape)
+//   KeyShortcuts       Escape opens the leave dialog when nothing else is open
+
+namespace hb {
+
+class Object;
+class World;
+
+struct LevelMenuParts {
+    Object* menu = nullptr;
+    Object* leaveButton = nullptr;
+    Object* restartButton = nullptr;
+    Object* leaveDialog = nullptr;
+    Object* helpPanel = nullptr;
+};
+
+class LevelMenu {
+public:
+    static LevelMenuParts Build(World& world);
+};
+
+}  // namespace hb

@@ -1,0 +1,94 @@
+#include "shell/MenuButtons.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Preferences.h"
+#include "engine/SceneManager.h"
+#include "engine/platform/Platform.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/ShellSettings.h"
+
+namespace hb {
+
+namespace {
+
+GameManager* Game() {
+    GameManager* game = GameManager::instance.Get();
+    if (!game) Log::Error("menu button: there is no game state");
+    return game;
+}
+
+}  // namespace
+
+void DialogOpenerButton::TaskOnClick() {
+    if (Object* dialog = DialogObject()) dialog->SetActive(true);
+}
+
+void DialogOpenerButton::CloseDialog() {
+    if (Object* dialog = DialogObject()) dialog->SetActive(false);
+}
+
+void BackToMainMenuButton::TaskOnClick() { LoadScene(scenes::kMainMenu); }
+
+void SettingsButton::TaskOnClick() { LoadScene(scenes::kSettings); }
+
+void OpenGameModeSelectionDialog::TaskOnClick() {
+    if (Preferences::GetInt(prefs::kGameMode, 0) == 0) {
+        DialogOpenerButton::TaskOnClick();
+        return;
+    }
+    if (GameManager* game = Game()) game->SetGameModeFromStoredSettings();
+    LoadScene(scenes::kStoryModeMap);
+}
+
+void ChoseDifficultyAndOpenStoryMapButton::TaskOnClick() {
+    const GameMode mode = isEasy ? GameMode::StoryEasy : GameMode::Story;
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
+        analytics->GameModeChoosen(static_cast<int>(mode));
+    if (GameManager* game = Game()) {
+        if (isEasy) game->SetGameModeToEasy();
+        else game->SetGameModeToDefault();
+    }
+    LoadScene(scenes::kStoryModeMap);
+}
+
+void OpenStoryMapButton::TaskOnClick() {
+    if (withFullReset) {
+        if (GameManager* game = Game()) game->CompleteLevel(false);
+    }
+    LoadScene(scenes::kStoryModeMap);
+}
+
+void DisconnectFromLevelButton::TaskOnClick() {
+    GameManager* game = Game();
+    if (game && game->IsInSurvivalMode()) {
+        LoadScene(scenes::kSurvivalMap);  // a raid left early is neither won nor lost
+        return;
+    }
+    if (game) game->CompleteLevel(false);
+    LoadScene(scenes::kStoryModeMap);
+}
+
+void RestartButton::TaskOnClick() { LoadScene(scenes::kLevel); }
+
+void CloseLevelHelpPanelButton::TaskOnClick() {
+    if (Object* panel = levelHelpPanel.Get()) panel->SetActive(false);
+    if (GameManager* game = Game()) game->SetHelpPanelWasAppeared(true);
+}
+
+void RestartStoryModeButton::TaskOnClick() {
+    if (GameManager* game = Game()) game->RestartStoryMode();
+}
+
+void OpenChooseSupportDialog::RateUs() { Platform::OpenUrl(ShellSettings::StoreUrl()); }
+
+void VisitDevblogButton::OpenURL() { Platform::OpenUrl(ShellSettings::DevblogUrl()); }
+
+void ExitGameButton::TaskOnClick() { Platform::RequestQuit(); }
+
+}  // namespace hb
