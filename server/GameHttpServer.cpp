@@ -698,16 +698,18 @@ bool GameHttpServer::Impl::Serve() {
         beast::error_code ignored;
         acceptor_.close(ignored);
     });
-    for (auto& c : connections_) {
-        if (c->state == State::Idle) {
+    auto closeAll = [this](State which) {
+        for (auto& c : connections_) {
+            if (c->state != which) continue;
             c->state = State::Closing;
             CloseSoon(c);
-        } else if (c->state == State::Reading) {
-            auto grace = std::min(settings_.shutdownGrace / 2, settings_.requestTimeout);
-            asio::post(c->stream.get_executor(), [c, grace] { c->stream.expires_after(grace); });
         }
-    }
-    changed_.wait_for(lock, settings_.shutdownGrace, [this] { return open_ == 0; });
+    };
+    const auto graceEnds = Clock::now() + settings_.shutdownGrace;
+    closeAll(State::Idle);
+    changed_.wait_for(lock, settings_.shutdownGrace / 2, [this] { return open_ == 0; });
+    closeAll(State::Reading);
+    changed_.wait_until(lock, graceEnds, [this] { return open_ == 0; });
     lock.unlock();
     work.reset();
     io_.stop();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
     http.port = options.port;
     http.threads = options.threads;
     http.maxConnections = options.maxConnections;
+    http.requestTimeout = std::chrono::seconds(options.requestTimeout);
+    http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
     GameHttpServer server(rules, *store, log, http);
