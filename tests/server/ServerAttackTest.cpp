@@ -218,18 +218,25 @@ TEST_F(ServerAttack, AThousandIdleKeepAliveConnectionsLeaveRoomForAPlayer) {
 
 TEST_F(ServerAttack, PastTheCapTheLongestIdleConnectionsAreClosedFirst) {
     Start(TwoThreads({"--max-connections", "20"}));
+    auto served = [](RawConnection& c) {
+        return c.Send(kHealthRequest) && c.ReadReply().rfind("HTTP/1.1 200 OK", 0) == 0;
+    };
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
     std::vector<RawConnection> conns;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 20; ++i) {
         conns.emplace_back(server_->Port());
-        ASSERT_TRUE(conns.back().Send(kHealthRequest));
-        ASSERT_FALSE(conns.back().ReadReply().empty()) << i;  // served, then idle
+        ASSERT_TRUE(served(conns.back())) << i;
     }
-    // The ten oldest made room for the ten newest; the newest twenty still work.
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(conns[static_cast<size_t>(i)].ClosedWithin(std::chrono::seconds(2))) << i;
-    for (size_t i = 10; i < conns.size(); ++i) {
-        ASSERT_TRUE(conns[i].Send(kHealthRequest)) << i;
-        EXPECT_EQ(conns[i].ReadReply().rfind("HTTP/1.1 200 OK", 0), 0u) << i;
+    settle();
+    // The first five stay quiet; the other fifteen ask again, so the five wait longest.
+    for (size_t i = 5; i < 20; ++i) ASSERT_TRUE(served(conns[i])) << i;
+    settle();
+    for (int i = 0; i < 5; ++i) {
+        conns.emplace_back(server_->Port());
+        ASSERT_TRUE(served(conns.back())) << "newcomer " << i;
     }
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(conns[i].ClosedWithin(std::chrono::seconds(2))) << i;
+    for (size_t i = 5; i < conns.size(); ++i) EXPECT_TRUE(served(conns[i])) << i;
 }
 
 TEST_F(ServerAttack, DeadlinesCoverTheWholeRequestAndTheIdleWait) {
