@@ -16,10 +16,7 @@
 #include "play/NodeTypeController.h"
 #include "play/PlayerVirus.h"
 #include "play/SpriteController.h"
-#if __has_include("story/DialogController.h")
-#include "story/DialogController.h"
-#define HB_HAS_DIALOG_CONTROLLER 1
-#endif
+#include "core/DialogPresenter.h"
 
 namespace hb {
 
@@ -75,6 +72,9 @@ void ConnectionController::Start() {
         EventManager::StartListening(events::kSpiderDisconnected, this,
                                      &ConnectionController::onSpiderDisconnected);
     }
+    // At the start of a level the start node is the only one to tap: it pulses until then.
+    if (isStartNode && state == State::available && !onceConnected)
+        if (SpriteController* sprite = Sprite()) sprite->StartFirstTapPulse();
 }
 
 void ConnectionController::recalculateDamageOnHack() {
@@ -96,7 +96,7 @@ void ConnectionController::NullifyDamageForThirdStoryLevelResourceNodes() {
 
 void ConnectionController::Update() {
     if (clickedDown) timeClicked += GetWorld().GetTime().deltaTime;
-    if (isCore && GetWorld().GetInput().GetKeyDown(Key::W)) {
+    if (isCore && GetWorld().GetInput().GetKeyDown(Key::W) && !LevelHasEnded()) {
         HackCurrentNode();
         Log::Info("cheat used");
     }
@@ -105,12 +105,12 @@ void ConnectionController::Update() {
 
 void ConnectionController::CheckIfPressedMoreThan() {
     if (!(timeClicked > kLongPressSeconds) || state != State::connected) return;
-    if (helpDialog != nullptr) {
-#ifdef HB_HAS_DIALOG_CONTROLLER
-        if (Object* panel = GetWorld().Find(kDialogPanelObjectName))
-            if (auto* dialogs = panel->GetComponent<DialogController>())
-                dialogs->ConfigureDialogPanel(helpDialog);
-#endif
+    if (helpDialog != nullptr && !LevelHasEnded()) {
+        if (DialogPresenter* dialogs = DialogPresenter::Current())
+            dialogs->ConfigureDialogPanel(helpDialog);
+        else
+            Log::Error("ConnectionController: no dialog panel in this scene for the help of '" +
+                       GetObject().GetName() + "'");
     }
     clickedDown = false;
     timeClicked = 0.0f;
@@ -142,7 +142,17 @@ bool ConnectionController::IsOverlapingWithUI() const {
 
 // ---------------------------------------------------------------- tap, connect and hack step
 
+bool ConnectionController::LevelHasEnded() const {
+    const GameManager* game = Game();
+    return game != nullptr && game->HasLevelResult();
+}
+
 void ConnectionController::HackOrConnect() {
+    if (LevelHasEnded()) {
+        // The result is settled; the result screen is on its way back to the map.
+        Log::Info("The level has ended: no more actions on its nodes");
+        return;
+    }
     const bool busy = PlayerVirus::IsBusy(isInSurvivalMode);
     if (state == State::hacked || busy) {
         Log::Info(std::string("There're no possible actions on this node or virus is busy: ") +
@@ -152,7 +162,10 @@ void ConnectionController::HackOrConnect() {
     } else if (state == State::available) {
         ConnectToCurrentNode();
     } else {
+        // Out of reach: the error sound, and the node itself shakes and flashes red so
+        // that a new player sees which tap was refused.
         NodeSounds::Play(NodeSound::Mistake);
+        if (SpriteController* sprite = Sprite()) sprite->ShowRefusedTap();
     }
 }
 

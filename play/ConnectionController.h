@@ -58,8 +58,6 @@ public:
     static constexpr float kLongPressSeconds = 2.0f;
     /// The level's drag surface: a release over it alone still counts as a tap.
     static constexpr const char* kDragPanelName = "dragPanel";
-    /// The scene object whose DialogController shows help dialogs.
-    static constexpr const char* kDialogPanelObjectName = "DialogPanelController";
 
     /// Creation: reads the NodeSO from the NodeTypeController, computes the damage; a start
     /// node becomes available at once. Then draws the fresh uniqId. The template must have
@@ -76,8 +74,12 @@ public:
     void OnPointerUp(const PointerEventData& data) override;
 
     // --- Play ---
-    /// The tap: hack a connected node, connect an available one, refuse anything else.
+    /// The tap: hack a connected node, connect an available one, refuse anything else
+    /// (with the error sound and a shake of the node). Once the level has its result
+    /// every tap is ignored.
     void HackOrConnect();
+    /// The level this node belongs to has its result (won or lost).
+    bool LevelHasEnded() const;
     /// One hack step (or the blind nullifier, when it is armed). No state test: the W key
     /// uses it on a core in any state.
     void HackCurrentNode();

@@ -1,10 +1,12 @@
 #include "play/SpriteController.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/GameManager.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "play/ConnectionController.h"
 #include "play/DetectionController.h"
@@ -251,6 +253,85 @@ void SpriteController::HideDisabledOverlay() {
 void SpriteController::SetMainImageVisibility(bool visible) {
     SetShown(mainImage, visible);
     SetShown(mainImageBack, visible);
+}
+
+// ---------------------------------------------------------------- tap feedback
+
+void SpriteController::ShowRefusedTap() {
+    if (!GetObject().IsActiveInHierarchy()) return;
+    if (refusal_ != 0) {
+        StopCoroutine(refusal_);
+        RestoreRefusedLook();
+    }
+    refusedLook_.clear();
+    for (Object* part : GetObject().GetChildren()) {
+        if (const Image* image = part->GetComponent<Image>())
+            refusedLook_.push_back({Ref<Object>(part), part->GetTransform().localPosition, image->color});
+    }
+    refusal_ = StartCoroutine(RefusalAnimation());
+}
+
+Task SpriteController::RefusalAnimation() {
+    constexpr float kAmplitude = 0.16f;  // node units: a clear wobble, well inside its hex
+    constexpr float kShakesPerSecond = 9.0f;
+    constexpr Color kFlash{1.0f, 0.2f, 0.28f, 1.0f};
+    float elapsed = 0.0f;
+    while (elapsed < kRefusalSeconds) {
+        const float left = 1.0f - elapsed / kRefusalSeconds;
+        const float offset = kAmplitude * left * std::sin(elapsed * kShakesPerSecond * 6.2831853f);
+        for (const PartLook& look : refusedLook_) {
+            Object* part = look.part.Get();
+            if (part == nullptr) continue;
+            part->SetLocalPosition({look.position.x + offset, look.position.y, look.position.z});
+            if (Image* image = part->GetComponent<Image>()) {
+                const Color& c = look.color;
+                image->color = Color{c.r + (kFlash.r - c.r) * left, c.g + (kFlash.g - c.g) * left,
+                                     c.b + (kFlash.b - c.b) * left, c.a};
+            }
+        }
+        co_await NextFrame{};
+        elapsed += GetWorld().GetTime().deltaTime;
+    }
+    RestoreRefusedLook();
+    refusal_ = 0;
+}
+
+void SpriteController::RestoreRefusedLook() {
+    for (const PartLook& look : refusedLook_) {
+        if (Object* part = look.part.Get()) {
+            part->SetLocalPosition(look.position);
+            if (Image* image = part->GetComponent<Image>()) image->color = look.color;
+        }
+    }
+    refusedLook_.clear();
+}
+
+void SpriteController::StartFirstTapPulse() {
+    if (pulse_ != 0 || !GetObject().IsActiveInHierarchy()) return;
+    pulse_ = StartCoroutine(FirstTapPulse());
+}
+
+Task SpriteController::FirstTapPulse() {
+    float elapsed = 0.0f;
+    for (;;) {
+        const ConnectionController* node = Connection();
+        Object* glow = nodeGlow.Get();
+        if (node == nullptr || glow == nullptr || !node->isAvailable() || node->onceConnected) break;
+        glow->SetActive(true);
+        const float beat = 0.5f + 0.5f * std::sin(elapsed / kPulseSeconds * 6.2831853f);
+        const float scale = 1.0f + 0.14f * beat;
+        glow->SetLocalScale({scale, scale, scale});
+        if (Image* image = glow->GetComponent<Image>()) image->color.a = 0.45f + 0.55f * beat;
+        co_await NextFrame{};
+        elapsed += GetWorld().GetTime().deltaTime;
+    }
+    if (Object* glow = nodeGlow.Get()) {
+        glow->SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (Image* image = glow->GetComponent<Image>()) image->color.a = 1.0f;
+        const ConnectionController* node = Connection();
+        if (node == nullptr || !node->isConnected()) glow->SetActive(false);
+    }
+    pulse_ = 0;
 }
 
 }  // namespace hb

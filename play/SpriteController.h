@@ -19,9 +19,11 @@
 //   thrown back     hidden at 2 s hidden              grows in over 2 s    none        empty
 
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 
 namespace hb {
@@ -85,8 +87,33 @@ public:
     Task AvailabilityOpenAnimation();
     Task DisconnectAnimation();
 
+    // --- Tap feedback ---
+    static constexpr float kRefusalSeconds = 0.4f;
+    static constexpr float kPulseSeconds = 1.2f;  ///< one beat of the start node's pulse
+    /// A refused tap (a node out of reach): the node's pictures shake sideways and flash
+    /// red for kRefusalSeconds, then are put back exactly; a new refusal restarts it.
+    void ShowRefusedTap();
+    /// The start node's glow beats while the node is available and was never connected:
+    /// at the start of a level it is the only node to tap.
+    void StartFirstTapPulse();
+    bool IsShowingRefusal() const { return refusal_ != 0; }
+    bool IsPulsing() const { return pulse_ != 0; }
+
 private:
     void StopCurrentAnimation();
+    Task RefusalAnimation();
+    Task FirstTapPulse();
+    void RestoreRefusedLook();
+
+    // What the refusal animation changes, to put it back.
+    struct PartLook {
+        Ref<Object> part;
+        Vec3 position;
+        Color color;
+    };
+    std::vector<PartLook> refusedLook_;
+    CoroutineId refusal_ = 0;
+    CoroutineId pulse_ = 0;
     bool IsHackedOrUnavailable() const;
     const ConnectionController* Connection() const;
 

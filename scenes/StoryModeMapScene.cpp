@@ -1,0 +1,349 @@
+#include "scenes/StoryModeMapScene.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRaycast.h"
+#include "engine/ui/UiRect.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/ContentRoles.h"
+#include "persistence/DialogSO.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
+#include "play/ConnectorController.h"
+#include "play/CurrencyController.h"
+#include "scenes/ManagerTemplates.h"
+#include "shell/SoundManager.h"
+#include "story/ActWrapperController.h"
+#include "story/AfterLevelOnMapController.h"
+#include "story/DialogController.h"
+#include "story/EmailTextsController.h"
+#include "story/FirstAppearOnMapController.h"
+#include "story/LevelAccessController.h"
+#include "story/LevelInformationController.h"
+#include "story/MapMessageController.h"
+#include "story/SelectedLevelController.h"
+#include "story/StartLevelButton.h"
+#include "story/StoryPanels.h"
+#include "story/StoryUi.h"
+#include "story/UnlockLevelButton.h"
+
+namespace hb {
+
+using namespace storyui;
+
+namespace {
+
+constexpr float kNodeSize = 150.0f;
+constexpr float kColumnStep = 330.0f;
+constexpr float kRowStep = 230.0f;
+constexpr float kMapCentreY = -70.0f;
+constexpr float kTraceWidth = 10.0f;
+constexpr Color kTraceOff{0.2f, 0.32f, 0.45f, 0.75f};
+
+const char* kActKeys[] = {"map.act1", "map.act2", "map.act3"};
+const char* kActFallback[] = {"Act I", "Act II", "Act III"};
+
+// A level opens another when it lists it as a next level or a mission e-mail about it
+// waits for it.
+std::vector<std::pair<LevelSO*, LevelSO*>> UnlockEdges(const ContentDatabase& content) {
+    std::vector<std::pair<LevelSO*, LevelSO*>> edges;
+    for (LevelSO* level : content.Levels().allGameLevels) {
+        if (level == nullptr) continue;
+        for (LevelSO* next : level->nextLevels)
+            if (next) edges.emplace_back(level, next);
+    }
+    for (const MapMessageRole& mail : content.Roles().mapMessages)
+        if (mail.levelCondition && mail.levelToUnlock) edges.emplace_back(mail.levelCondition, mail.levelToUnlock);
+    return edges;
+}
+
+Object& MapButton(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                  std::string label, float fontSize = 36.0f) {
+    Object& o = Ui(world, parent, name, anchor, position, size);
+    Picture(o, "button", kWhite, true);
+    o.AddComponent<Button>();
+    Object& caption = Ui(world, &o, "Label", {0.5f, 0.5f}, {}, {size.x - 20.0f, size.y - 10.0f});
+    Words(caption, std::move(label), fontSize, kInk, TextAlignment::MiddleCenter);
+    return o;
+}
+
+void OnClick(Object& buttonObject, Component& owner, std::function<void()> action) {
+    auto* button = buttonObject.GetComponent<Button>();
+    if (button == nullptr) return;
+    button->AddListener(Ref<Component>(&owner), std::move(action));
+    button->AddPointerDownListener(Ref<Component>(&owner), [] {
+        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayClick();
+    });
+}
+
+// A trace segment between two points on one axis, dim until its level opens.
+Object& Trace(World& world, Object& page, const std::string& name, Vec2 a, Vec2 b) {
+    const bool horizontal = std::abs(a.y - b.y) < 0.5f;
+    const Vec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    const Vec2 size = horizontal ? Vec2{std::abs(b.x - a.x) + kTraceWidth, kTraceWidth}
+                                 : Vec2{kTraceWidth, std::abs(b.y - a.y) + kTraceWidth};
+    Object& link = Ui(world, &page, name.c_str(), {0.5f, 0.5f}, centre, size);
+    auto& controller = link.AddComponent<ConnectorController>();
+    Object& off = Ui(world, &link, "Disabled", {0.5f, 0.5f}, {}, size);
+    Image& offImage = Picture(off, nullptr, kTraceOff);
+    Object& on = Ui(world, &link, "Enabled", {0.5f, 0.5f}, {}, size);
+    Image& onImage = Picture(on, nullptr, kCyan);
+    onImage.fillOrigin = (b.x < a.x || b.y < a.y) ? 1 : 0;
+    if (!horizontal) onImage.fillMethod = FillMethod::Vertical;
+    onImage.SetFillAmount(0.0f);
+    on.SetActive(false);
+    controller.disabledImage = &offImage;
+    controller.enabledImage = &onImage;
+    return link;
+}
+
+/// The traces from `a` to `b`: across, then up or down halfway, then across.
+std::vector<Object*> Connect(World& world, Object& page, const std::string& name, Vec2 a, Vec2 b) {
+    std::vector<Object*> parts;
+    if (std::abs(a.y - b.y) < 0.5f) {
+        parts.push_back(&Trace(world, page, name, a, b));
+        return parts;
+    }
+    const float mid = (a.x + b.x) * 0.5f;
+    parts.push_back(&Trace(world, page, name + "_a", a, {mid, a.y}));
+    parts.push_back(&Trace(world, page, name + "_b", {mid, a.y}, {mid, b.y}));
+    parts.push_back(&Trace(world, page, name + "_c", {mid, b.y}, b));
+    return parts;
+}
+
+std::string LevelLabel(const LevelSO& level) { return Russian() ? level.titleRU : level.title; }
+
+}  // namespace
+
+std::map<int, Vec2> StoryMapLayout() {
+    std::map<int, Vec2> at;
+    const ContentDatabase* content = ContentDatabase::Get();
+    if (content == nullptr) return at;
+    const auto edges = UnlockEdges(*content);
+    const auto& levels = content->Levels().allGameLevels;
+    for (int act = 1; act <= 3; ++act) {
+        // Steps along the act's graph: a level one step after any level of its act that opens it.
+        std::map<const LevelSO*, int> depth;
+        std::vector<const LevelSO*> inAct;
+        for (const LevelSO* l : levels)
+            if (l && l->actId == act) {
+                inAct.push_back(l);
+                depth[l] = 0;
+            }
+        for (std::size_t pass = 0; pass < inAct.size(); ++pass)
+            for (const auto& [from, to] : edges)
+                if (from->actId == act && to->actId == act && depth.count(to) && depth[to] < depth[from] + 1 &&
+                    depth[from] + 1 < static_cast<int>(inAct.size()))
+                    depth[to] = depth[from] + 1;
+        int deepest = 0;
+        for (const auto& [l, d] : depth) deepest = std::max(deepest, d);
+        const float step = deepest > 0 ? std::min(kColumnStep, 1500.0f / static_cast<float>(deepest)) : 0.0f;
+        for (int d = 0; d <= deepest; ++d) {
+            std::vector<const LevelSO*> column;
+            for (const LevelSO* l : inAct)
+                if (depth[l] == d) column.push_back(l);
+            const float x = -step * static_cast<float>(deepest) * 0.5f + step * static_cast<float>(d);
+            // A lone node zigzags up and down, so that the traces read as a path.
+            const float zig = column.size() == 1 ? ((d % 2) ? -70.0f : 70.0f) : 0.0f;
+            for (std::size_t i = 0; i < column.size(); ++i) {
+                const float row = static_cast<float>(i) - static_cast<float>(column.size() - 1) * 0.5f;
+                at[column[i]->id] = {x, kMapCentreY + zig + row * kRowStep};
+            }
+        }
+    }
+    return at;
+}
+
+void BuildStoryModeMapScene(World& world) {
+    ui::InstallUiRaycaster(world);
+    const ContentDatabase* content = ContentDatabase::Get();
+    if (content == nullptr) {
+        Log::Error("BuildStoryModeMapScene: no content database is installed; the map stays empty");
+        return;
+    }
+    Canvas& mapCanvas = MakeCanvas(world, "StoryMap", 0);
+    Object& map = mapCanvas.GetObject();
+    Picture(Ui(world, &map, "MapBackdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
+
+    // --- the act pages ---
+    Object& strip = Ui(world, &map, "ActWrapper", {0.5f, 0.5f}, {}, {1920.0f, 1080.0f});
+    auto& acts = strip.AddComponent<ActWrapperController>();
+    std::vector<Object*> pages;
+    for (int act = 1; act <= 3; ++act) {
+        const std::string name = "ActPage" + std::to_string(act);
+        Object& page = Ui(world, &strip, name.c_str(), {0.5f, 0.5f},
+                          {ActWrapperController::kPageWidth * static_cast<float>(act - 1), 0.0f}, {1920.0f, 1080.0f});
+        Words(Ui(world, &page, "ActTitle", {0.5f, 0.5f}, {0.0f, -420.0f}, {800.0f, 70.0f}),
+              Say(kActKeys[act - 1], kActFallback[act - 1]), 52.0f, kCyan, TextAlignment::MiddleCenter);
+        pages.push_back(&page);
+    }
+
+    // Info panel and connect button first: the nodes' selection writes into them.
+    const Vec2 infoSize{1180.0f, 210.0f};
+    Object& info = Ui(world, &map, "InfoPanel", {0.5f, 1.0f}, {-150.0f, -24.0f - infoSize.y * 0.5f}, infoSize);
+    Picture(info, "panel", kWhite);
+    Text& infoTitle = Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 46.0f}, {infoSize.x - 70.0f, 50.0f}),
+                            "", 40.0f, kCyan, TextAlignment::MiddleLeft);
+    Text& infoText = Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 134.0f},
+                              {infoSize.x - 70.0f, 110.0f}),
+                           "", 28.0f, kInk, TextAlignment::UpperLeft, true);
+    Object& connect = MapButton(world, &map, "ConnectButton", {0.5f, 1.0f},
+                                {infoSize.x * 0.5f - 150.0f + 30.0f + 170.0f, -24.0f - infoSize.y * 0.5f},
+                                {340.0f, infoSize.y}, Say("map.connect", "Connect"), 44.0f);
+    connect.GetComponent<Button>()->interactable = false;
+    auto& selected = connect.AddComponent<SelectedLevelController>();
+    selected.connectButton = &connect;
+
+    const std::map<int, Vec2> layout = StoryMapLayout();
+    auto pageOf = [&pages](const LevelSO& l) { return pages[static_cast<std::size_t>(std::clamp(l.actId, 1, 3) - 1)]; };
+    std::map<const LevelSO*, std::vector<Ref<Object>>> connectorsTo;
+    for (const auto& [from, to] : UnlockEdges(*content)) {
+        if (!layout.count(to->id) || !layout.count(from->id)) continue;
+        const Vec2 b = layout.at(to->id);
+        std::vector<Object*> parts;
+        if (from->actId == to->actId) {
+            parts = Connect(world, *pageOf(*to), "Connector_" + std::to_string(from->id) + "_" + std::to_string(to->id),
+                            layout.at(from->id), b);
+        } else {
+            // From the previous act: a trace in from the page's edge, once per level.
+            if (!connectorsTo[to].empty()) continue;
+            parts.push_back(&Trace(world, *pageOf(*to), "Connector_in_" + std::to_string(to->id), {-960.0f, b.y}, b));
+        }
+        for (Object* p : parts) connectorsTo[to].push_back(Ref<Object>(p));
+    }
+
+    for (LevelSO* level : content->Levels().allGameLevels) {
+        if (level == nullptr || !layout.count(level->id)) continue;
+        const Vec2 at = layout.at(level->id);
+        const std::string name = "Level_" + std::to_string(level->id);
+        Object& node = Ui(world, pageOf(*level), name.c_str(), {0.5f, 0.5f}, at, {kNodeSize, kNodeSize});
+        Object& highlight = Ui(world, &node, "Highlight", {0.5f, 0.5f}, {}, {kNodeSize * 1.7f, kNodeSize * 1.7f});
+        Picture(highlight, "node_glow", kWhite);
+        Picture(node, "node_start", kWhite, true);
+        node.AddComponent<Button>();
+        Object& lock = Ui(world, &node, "Locked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
+        Picture(lock, "node_disconnected_overlay", kWhite);
+        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {60.0f, 60.0f}), "icon_lock", kWhite).preserveAspect =
+            true;
+        Object& done = Ui(world, &node, "Complete", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
+        Picture(done, "map_complete", kWhite).preserveAspect = true;
+        Object& blocked = Ui(world, &node, "Blocked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
+        Picture(blocked, "node_unavailable_overlay", kRed);
+        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, 44.0f}, {300.0f, 60.0f}), LevelLabel(*level), 24.0f,
+              kLabel, TextAlignment::UpperCenter, true);
+
+        auto& access = node.AddComponent<LevelAccessController>();
+        access.levelSO = level;
+        access.connectorObjects = connectorsTo[level];
+        access.lockMark = &lock;
+        access.completeMark = &done;
+        access.blockedMark = &blocked;
+        auto& information = node.AddComponent<LevelInformationController>();
+        information.titleObject = &infoTitle;
+        information.descriptionObject = &infoText;
+    }
+    // Start the strip on the act of the level played last (ActWrapperController does it
+    // when it starts; the page arrows move it).
+    Object& prev = MapButton(world, &map, "PrevPage", {0.0f, 0.5f}, {90.0f, -70.0f}, {110.0f, 170.0f}, "<", 72.0f);
+    Object& next = MapButton(world, &map, "NextPage", {1.0f, 0.5f}, {-90.0f, -70.0f}, {110.0f, 170.0f}, ">", 72.0f);
+    Ref<ActWrapperController> actsRef(&acts);
+    OnClick(prev, acts, [actsRef] { if (auto* a = actsRef.Get()) a->Prev(); });
+    OnClick(next, acts, [actsRef] { if (auto* a = actsRef.Get()) a->Next(); });
+
+    // --- top bar ---
+    Object& back = MapButton(world, &map, "BackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 50.0f},
+                             {260.0f, 100.0f}, Say("menu.back", "Back"));
+    OnClick(back, acts, [&world] { world.Scenes().LoadScene(scenes::kMainMenu); });
+    Object& upgrades = MapButton(world, &map, "UpgradesButton", {1.0f, 0.0f}, {-24.0f - 340.0f - 24.0f - 160.0f, 74.0f},
+                                 {320.0f, 100.0f}, Say("map.upgrades", "Upgrades"));
+    OnClick(upgrades, acts, [&world] { world.Scenes().LoadScene(scenes::kUpgrades); });
+    Object& purse = Ui(world, &map, "CurrencyPanel", {1.0f, 0.0f}, {-24.0f - 170.0f, 74.0f}, {340.0f, 100.0f});
+    Picture(purse, "panel", kWhite);
+    Picture(Ui(world, &purse, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {70.0f, 70.0f}), "icon_currency", kWhite)
+        .preserveAspect = true;
+    Text& purseText = Words(Ui(world, &purse, "Value", {0.0f, 0.5f}, {110.0f + 100.0f, 0.0f}, {200.0f, 60.0f}), "0",
+                            46.0f, kAmber, TextAlignment::MiddleLeft);
+    purse.AddComponent<CurrencyController>().currencyCountText = &purseText;
+
+    // --- mission e-mails ---
+    Canvas& mailCanvas = MakeCanvas(world, "MapMessages", 55);
+    for (const MapMessageRole& role : content->Roles().mapMessages) {
+        if (role.dialog == nullptr) continue;
+        const std::string name = "MapMessage_" + std::to_string(role.dialog->id);
+        Object& mail = world.CreateObject(name, &mailCanvas.GetObject());
+        Object& blocker = Ui(world, &mail, "Blocker", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+        Picture(blocker, nullptr, kDim, true);
+        blocker.SetActive(false);
+        const Vec2 size{1200.0f, 640.0f};
+        Object& panel = Ui(world, &mail, "EmailPanel", {0.5f, 0.5f}, {0.0f, -40.0f}, size);
+        Picture(panel, "panel", kWhite);
+        auto& animator = panel.AddComponent<Animator>();
+        animator.AddTween(MapMessageController::kOpenTrigger, Tweens::Scale({0, 0, 1}, {1, 1, 1}, 0.35f));
+        animator.AddTween(MapMessageController::kCloseTrigger, Tweens::Scale({1, 1, 1}, {0, 0, 1}, 0.25f));
+        panel.SetLocalScale({0.0f, 0.0f, 1.0f});
+        Text& mailTitle = Words(Ui(world, &panel, "EmailTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {size.x - 100.0f, 60.0f}),
+                                "", 40.0f, kAmber, TextAlignment::MiddleLeft);
+        Text& mailBody = Words(Ui(world, &panel, "EmailBody", {0.5f, 0.0f}, {0.0f, 120.0f + 210.0f}, {1000.0f, 420.0f}),
+                               "", 30.0f, kInk, TextAlignment::UpperLeft, true);
+        auto& texts = panel.AddComponent<EmailTextsController>();
+        texts.dialogSO = role.dialog;
+        texts.title = &mailTitle;
+        texts.content = &mailBody;
+        Object& accept = MapButton(world, &panel, "AcceptButton", {0.5f, 1.0f}, {0.0f, -80.0f}, {360.0f, 110.0f},
+                                   Say("map.accept", "Accept"), 40.0f);
+        auto& unlock = accept.AddComponent<UnlockLevelButton>();
+        unlock.levelToUnlock = role.levelToUnlock;
+        unlock.dialogToMarkShown = role.dialog;
+        auto& message = mail.AddComponent<MapMessageController>();
+        message.emailPanel = &panel;
+        message.dialog = role.dialog;
+        message.levelCondition = role.levelCondition;
+        message.isOnInitial = role.isOnInitial;
+        message.blockerPanel = &blocker;
+    }
+
+    // --- dialogs ---
+    DialogController& dialogs = StoryPanels::BuildDialogPanel(world);
+    dialogs.GetObject().AddComponent<AfterLevelOnMapController>();
+    dialogs.GetObject().AddComponent<FirstAppearOnMapController>().dialogSO = content->Roles().welcomeDialog;
+
+    // --- the loading screen ---
+    Canvas& loadingCanvas = MakeCanvas(world, "Loading", 90);
+    Object& loading = Ui(world, &loadingCanvas.GetObject(), "LoadingScreen", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Picture(loading, nullptr, Color{0.016f, 0.024f, 0.043f, 1.0f}, true);
+    Picture(Ui(world, &loading, "LoadingBackdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
+    Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {1200.0f, 80.0f}),
+          Say("map.loading", "Connecting..."), 56.0f, kCyan, TextAlignment::MiddleCenter);
+    Object& bar = Ui(world, &loading, "LoadingSlider", {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 30.0f});
+    Picture(bar, nullptr, kCyan);
+    auto& slider = bar.AddComponent<Slider>();
+    slider.interactable = false;
+    loading.SetActive(false);
+    auto& start = connect.AddComponent<StartLevelButton>();
+    start.loadingScreen = &loading;
+    start.slider = &slider;
+}
+
+void RegisterStoryModeMapScene(World& world, const ManagerTemplates& templates) {
+    world.Scenes().RegisterScene(std::string(scenes::kStoryModeMap), [templates](World& w) {
+        CreateLoader(w, templates);
+        BuildStoryModeMapScene(w);
+    });
+}
+
+}  // namespace hb

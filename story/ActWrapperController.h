@@ -1,0 +1,39 @@
+#pragma once
+// ActWrapperController: the strip that holds the map's three act pages, each 1920 layout
+// units wide. The map opens on the act of the level played last; the page arrows slide
+// the strip one page at a time at 1920 units a second, on fixed steps. A slide does not
+// stop one that is already running.
+//
+// The strip's position is its UiRect position (x in layout units; y stays 0).
+
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+#include "engine/Math.h"
+
+namespace hb {
+
+class ActWrapperController : public Component {
+public:
+    static constexpr float kPageWidth = 1920.0f;
+
+    int currentPage = 1;  ///< 1 to 3
+    float xPosFirst = 0.0f;
+    float xPosSecond = -1920.0f;
+    float xPosThird = -3840.0f;
+
+    void Start() override;
+    void Next();
+    void Prev();
+    /// The slide from `from` to `to`; `moveBack` is not used.
+    Task move(Vec2 from, Vec2 to, bool moveBack);
+
+    Vec2 Position() const;
+    void SetPosition(Vec2 position);
+    /// Slides started and not yet ended.
+    int RunningSlides() const { return runningSlides_; }
+
+private:
+    int runningSlides_ = 0;
+};
+
+}  // namespace hb

@@ -1,0 +1,27 @@
+#include "story/LevelInformationController.h"
+
+#include "core/GameManager.h"
+#include "engine/Object.h"
+#include "engine/ui/Text.h"
+#include "persistence/LevelSO.h"
+#include "story/LevelAccessController.h"
+
+namespace hb {
+
+void LevelInformationController::Start() {
+    if (const auto* access = GetObject().GetComponent<LevelAccessController>()) levelData = access->levelSO;
+}
+
+void LevelInformationController::OnPointerClick(const PointerEventData&) { SelectLevel(); }
+
+void LevelInformationController::SelectLevel() {
+    if (levelData == nullptr || !levelData->isAvailable || levelData->blockedForThisRun) return;
+    GameManager* game = GameManager::instance.Get();
+    if (game == nullptr) return;
+    game->SetSelectedLevel(levelData);
+    const bool russian = game->ShouldShowRussianTexts();
+    if (Text* t = titleObject.Get()) t->text = russian ? levelData->titleRU : levelData->title;
+    if (Text* t = descriptionObject.Get()) t->text = russian ? levelData->descriptionRU : levelData->description;
+}
+
+}  // namespace hb

@@ -1,0 +1,26 @@
+#pragma once
+// LevelInformationController: a tap on an available level node selects its level and
+// shows its title and description in the map's information panel.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace hb {
+
+struct LevelSO;
+class Text;
+
+class LevelInformationController : public Component {
+public:
+    Ref<Text> titleObject;
+    Ref<Text> descriptionObject;
+    LevelSO* levelData = nullptr;
+
+    /// Takes the level of the LevelAccessController on the same node.
+    void Start() override;
+    void OnPointerClick(const PointerEventData& data) override;
+    /// The selection: nothing for a missing, unavailable or blocked level.
+    void SelectLevel();
+};
+
+}  // namespace hb

@@ -1,0 +1,61 @@
+#include "story/StoryUi.h"
+
+#include "core/GameManager.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/TextLocalizationSO.h"
+
+namespace hb::storyui {
+
+Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object& o = world.CreateObject(name, parent);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.anchor = anchor;
+    rect.position = position;
+    rect.size = size;
+    return o;
+}
+
+Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer) {
+    auto& image = o.AddComponent<Image>();
+    if (sprite) image.sprite.id = sprite;
+    image.color = color;
+    if (auto* rect = o.GetComponent<UiRect>()) rect->raycastTarget = catchesPointer;
+    return image;
+}
+
+Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
+    auto& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = alignment;
+    t.wrap = wrap;
+    if (auto* rect = o.GetComponent<UiRect>()) rect->raycastTarget = false;
+    return t;
+}
+
+Canvas& MakeCanvas(World& world, const char* name, int order) {
+    Object& o = world.CreateObject(name);
+    auto& canvas = o.AddComponent<Canvas>();
+    canvas.sortingOrder = order;
+    return canvas;
+}
+
+bool Russian() {
+    const GameManager* game = GameManager::instance.Get();
+    return game != nullptr && game->ShouldShowRussianTexts();
+}
+
+std::string Say(std::string_view key, std::string_view englishFallback) {
+    if (const ContentDatabase* content = ContentDatabase::Get())
+        if (const TextLocalizationSO* text = content->FindText(key))
+            return Russian() ? text->contentRu : text->content;
+    return std::string(englishFallback);
+}
+
+}  // namespace hb::storyui

@@ -1,0 +1,44 @@
+#pragma once
+// Small builders shared by the story's screens (the dialog and result panels, the story
+// map): UI elements in the game's terminal look, and interface texts from the content.
+
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+#include "engine/ui/Text.h"
+
+namespace hb {
+
+class Canvas;
+class Image;
+class Object;
+class World;
+
+namespace storyui {
+
+// The terminal palette of the level's HUD.
+inline constexpr Color kCyan{0.13f, 0.9f, 1.0f, 1.0f};
+inline constexpr Color kInk{0.91f, 0.98f, 1.0f, 1.0f};
+inline constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
+inline constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
+inline constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
+inline constexpr Color kRed{1.0f, 0.23f, 0.36f, 1.0f};
+inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kDim{0.0f, 0.02f, 0.05f, 0.62f};
+
+/// A UI object under `parent` with a UiRect at `anchor` (parent fractions) + `position`.
+Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size);
+/// An Image on `o`; `catchesPointer` makes it a raycast target.
+Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false);
+/// A Text on `o` that does not catch the pointer.
+Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap = false);
+Canvas& MakeCanvas(World& world, const char* name, int order);
+/// The interface text under `key` (content/texts.json) in the player's language; the
+/// English fallback when the content has none.
+std::string Say(std::string_view key, std::string_view englishFallback);
+/// The player reads Russian.
+bool Russian();
+
+}  // namespace storyui
+}  // namespace hb

@@ -1,0 +1,81 @@
+#include "story/WinScreenController.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace hb {
+
+namespace {
+constexpr Color kWinColor{0.24f, 1.0f, 0.6f, 1.0f};
+constexpr Color kLoseColor{1.0f, 0.23f, 0.36f, 1.0f};
+}  // namespace
+
+void WinScreenController::Start() {
+    using C = WinScreenController;
+    EventManager::StartListening(events::kLevelCompleteWithWin, this, &C::LevelCompleteWithWin);
+    EventManager::StartListening(events::kSurvivalLevelCompleteWithWin, this, &C::LevelCompleteWithWin);
+    EventManager::StartListening(events::kLevelCompleteWithLose, this, &C::LevelCompleteWithLose);
+    EventManager::StartListening(events::kSurvivalLevelCompleteWithLose, this, &C::LevelCompleteWithLose);
+}
+
+void WinScreenController::LevelCompleteWithWin() { Show(true); }
+void WinScreenController::LevelCompleteWithLose() { Show(false); }
+
+void WinScreenController::Show(bool isWin) {
+    LocalizationChooser(isWin);
+    ActivateWinLoseDialog();
+    PlayOpenAnimation();
+    StartCoroutine(Slide(isWin));
+}
+
+void WinScreenController::LocalizationChooser(bool isWin) {
+    const MessageSO& message = isWin ? winMessage : loseMessage;
+    const GameManager* game = GameManager::instance.Get();
+    const bool russian = game != nullptr && game->ShouldShowRussianTexts();
+    if (Text* t = messageText.Get()) {
+        t->text = russian ? message.contentRu : message.content;
+        t->color = isWin ? kWinColor : kLoseColor;
+    }
+}
+
+void WinScreenController::ActivateWinLoseDialog() {
+    if (Object* block = dialogScreenBlock.Get()) block->SetActive(true);
+    if (Object* dialog = winLoseDialogObject.Get()) dialog->SetActive(true);
+}
+
+void WinScreenController::PlayOpenAnimation() {
+    if (Object* dialog = winLoseDialogObject.Get())
+        if (auto* animator = dialog->GetComponent<Animator>()) animator->SetTrigger(kOpenTrigger);
+}
+
+Task WinScreenController::Slide(bool /*isWin*/) {
+    co_await WaitSeconds{kWaitSeconds};
+    Object* barObject = sliderObject.Get();
+    Ref<Slider> bar(barObject ? barObject->GetComponent<Slider>() : nullptr);
+    const float delayTime = kBarSeconds;
+    float currentTime = 0.0f;
+    while (currentTime < delayTime) {
+        currentTime += GetWorld().GetTime().deltaTime;
+        if (Slider* s = bar.Get()) s->SetValue(std::min(currentTime / delayTime, 1.0f));
+        co_await EndOfFrame{};
+    }
+    const GameManager* game = GameManager::instance.Get();
+    const bool survival = game != nullptr && game->IsInSurvivalMode();
+    GetWorld().Scenes().LoadScene(survival ? scenes::kSurvivalMap : scenes::kStoryModeMap);
+}
+
+void WinScreenController::SendCompleteLevel(bool isWin) {
+    if (GameManager* game = GameManager::instance.Get()) game->CompleteLevel(isWin);
+}
+
+}  // namespace hb
