@@ -47,12 +47,23 @@ std::vector<Object*> Input::RaycastUi(Vec2 screenPosition) const {
 
 bool Input::IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
 
+bool Input::IsPressing(const Object& object) const {
+    for (const auto& [id, p] : pointers_)
+        if (!p.dragging && p.uiPress.Get() == &object && UiHandler(p.last, kPressCallbacks) == &object) return true;
+    return false;
+}
+
 void Input::BeginFrame() {
     downThisFrame_ = downPending_;
     downPending_.reset();
+    textThisFrame_.swap(textPending_);
+    textPending_.clear();
 }
 
-void Input::EndFrame() { downThisFrame_.reset(); }
+void Input::EndFrame() {
+    downThisFrame_.reset();
+    textThisFrame_.clear();
+}
 
 void Input::Dispatch() {
     std::vector<Event> events;

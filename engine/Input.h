@@ -22,6 +22,8 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +68,11 @@ public:
     /// True while the key is held.
     bool GetKey(Key key) const;
 
+    /// Text typed by the player (UTF-8, as the platform composed it); readable during the
+    /// next frame through TypedText(), then gone.
+    void PushText(std::string_view utf8) { textPending_ += utf8; }
+    const std::string& TypedText() const { return textThisFrame_; }
+
     /// Installed by the UI: lists the UI objects under a screen point, topmost first,
     /// counting only those that catch the pointer.
     void SetUiRaycaster(UiRaycaster raycaster) { uiRaycaster_ = std::move(raycaster); }
@@ -75,6 +82,9 @@ public:
     Vec2 GetPointerPosition() const { return lastPosition_; }
     /// Whether pointer `pointerId` is down (as dispatched so far).
     bool IsPointerDown(int pointerId) const;
+    /// Whether a pointer went down on `object` (its UI press went there), is still down, has
+    /// not become a drag and is over `object` again: releasing it now would click it.
+    bool IsPressing(const Object& object) const;
 
     /// Movement in pixels from the press after which a press becomes a drag.
     float dragThreshold = 10.0f;
@@ -110,6 +120,7 @@ private:
     std::unordered_map<int, Pointer> pointers_;
     Vec2 lastPosition_;
     std::bitset<static_cast<size_t>(Key::Count)> held_, downPending_, downThisFrame_;
+    std::string textPending_, textThisFrame_;
 };
 
 }  // namespace hb

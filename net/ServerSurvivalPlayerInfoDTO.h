@@ -11,10 +11,9 @@
 
 namespace hb {
 
-struct SurvivalPlayerInfoDTO;
-
 /// `id` is assigned by the server (0 stands for no player on the client); the counters are
-/// the server's authoritative values after the request that produced the record.
+/// the server's authoritative values after the request that produced the record. The
+/// game keeps who the player is in its own save record (survival/SurvivalPlayerRecords.h).
 struct ServerSurvivalPlayerInfoDTO {
     int id = 0;
     std::string nickname;
@@ -25,9 +24,6 @@ struct ServerSurvivalPlayerInfoDTO {
 
     /// The record read from JSON text; nullopt when the text is not a JSON object.
     static std::optional<ServerSurvivalPlayerInfoDTO> CreateFromJSON(std::string_view text);
-    /// A new survival save record holding only the server player's `id` and `nickname`; its
-    /// counts stay 0 (the counts in force always come from the server). Game side only.
-    static SurvivalPlayerInfoDTO GenerateDataForSave(const ServerSurvivalPlayerInfoDTO& serverPlayer);
 };
 HB_JSON_RECORD(ServerSurvivalPlayerInfoDTO, id, nickname, currencyAmount, purchasedAbilities, fameAmount,
                evidenceAmount)

@@ -10,6 +10,8 @@
 #include "scenes/PromoScene.h"
 #include "scenes/SettingsScene.h"
 #include "scenes/StoryModeMapScene.h"
+#include "scenes/SurvivalMapScene.h"
+#include "scenes/SurvivalUpgradesScene.h"
 #include "scenes/UpgradesScene.h"
 
 namespace hb {
@@ -27,6 +29,8 @@ void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) 
     RegisterSettingsScene(world, templates);
     RegisterPromoScene(world, templates);
     RegisterUpgradesScene(world, templates);
+    RegisterSurvivalMapScene(world, templates);
+    RegisterSurvivalUpgradesScene(world, templates);
 }
 
 }  // namespace hb

@@ -7,18 +7,29 @@
 #include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "persistence/PersistanceHelper.h"
+#include "persistence/SurvivalLevelSO.h"
+#include "survival/RequestsController.h"
+#include "survival/SurvivalAbilitiesHelper.h"
+#include "survival/SurvivalHideoutManager.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 
 Ref<SurvivalGameManager> SurvivalGameManager::instance;
 
 void SurvivalGameManager::Awake() {
+    // A duplicate goes at once, sending nothing: the instance already holds the player.
     if (!ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads)) return;
     InterfaceSlot<SurvivalLevelEnd>::Register(*this, *this);
     ReadPersistedPlayerInfo();
-    // The three start-up requests to the game server (player, abilities, top ten) are
-    // sent from here once the server client sits on this object.
+    UpdateGameDataWithServerInformation();
+}
+
+RequestsController& SurvivalGameManager::Requests() {
+    if (auto* requests = GetObject().GetComponent<RequestsController>()) return *requests;
+    return GetObject().AddComponent<RequestsController>();
 }
 
 SurvivalLevelSO* SurvivalGameManager::GetCurrentLevel() const { return currentLevel; }
@@ -37,8 +48,103 @@ SurvivalLevelSO* SurvivalGameManager::GetCorporateLevelBlueprint() const { retur
 void SurvivalGameManager::MakeHideoutLevelACurrentLevel() { currentLevel = hideoutLevelSO; }
 void SurvivalGameManager::MakeCorporateLevelACurrentLevel() { currentLevel = corporateLevelSO; }
 
+int SurvivalGameManager::CalculateLevelDifficulty() const {
+    if (currentLevel == nullptr) return 0;
+    const SurvivalLevelSO& l = *currentLevel;
+    const int s = l.securityNodesCount + l.securityNodesL2Count + l.securityNodesL3Count + 2 * l.spiderNodesCount +
+                  2 * l.vampireNodesCount;
+    if (s <= 0) return 0;
+    if (s <= 4) return 1;
+    if (s <= 10) return 2;
+    if (s <= 16) return 3;
+    if (s <= 20) return 4;
+    return 5;
+}
+
+void SurvivalGameManager::BeginLevel() { levelEnded_ = false; }
+
 void SurvivalGameManager::CompleteLevel(bool isVictory) {
-    Log::Info(std::string("Survival level complete, victory: ") + (isVictory ? "True" : "False"));
+    SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get();
+    if (virus) virus->isPlayerVirusBusy = false;
+    if (levelEnded_) {
+        Log::Info("CompleteLevel: this survival level has already ended");
+        return;
+    }
+    levelEnded_ = true;
+    if (isVictory) {
+        EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithWin);
+    } else {
+        EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithLose);
+        if (SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get()) hideout->RollbackCurrencyOnLose();
+    }
+    CheckIfHideoutLevelAndSendHack(isVictory, virus ? virus->currentCurrencyStolenCount : 0);
+}
+
+void SurvivalGameManager::CheckIfHideoutLevelAndSendHack(bool isVictory, int currencyStolen) {
+    Log::Trace("CheckIfHideoutLevelAndSendHack called");
+    if (currentLevel == nullptr) {
+        Log::Error("CheckIfHideoutLevelAndSendHack: no survival level is being played");
+        return;
+    }
+    if (currentLevel->isHideoutLevel)
+        Requests().SendHackHideoutData(isVictory, currencyStolen);
+    else if (isVictory)
+        Requests().SendHackNPCData(currencyStolen);
+}
+
+void SurvivalGameManager::UpdatePlayerInfoWithServerJSON(const ServerSurvivalPlayerInfoDTO& playerFromServer) {
+    if (SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get()) {
+        hideout->SetCurrencyInVaultFromServer(playerFromServer.currencyAmount);
+        hideout->SetFameFromServer(playerFromServer.fameAmount);
+        hideout->SetEvidenceCountFromServer(playerFromServer.evidenceAmount);
+    }
+    if (!playerFromServer.purchasedAbilities.empty())
+        SurvivalAbilitiesHelper::PurchaseAbilitiesFromServer(playerFromServer.purchasedAbilities);
+    RecomputeEVERYTHING();
+}
+
+void SurvivalGameManager::UpdateEnemyPlayerInfoWithServerJSON(std::string_view serverJSON) {
+    enemyFromServer = ServerSurvivalPlayerInfoDTO::CreateFromJSON(serverJSON);
+    if (enemyFromServer)
+        GenerateEnemyHideout(*enemyFromServer);
+    else
+        Log::Info("UpdateEnemyPlayerInfoWithServerJSON received empty server info");
+}
+
+void SurvivalGameManager::GenerateEnemyHideout(const ServerSurvivalPlayerInfoDTO& playerFromServer) {
+    SurvivalAbilitiesHelper::GenerateEnemyHideoutParams(playerFromServer.purchasedAbilities);
+}
+
+std::vector<std::string> SurvivalGameManager::GetTop10Players() const {
+    std::vector<std::string> lines;
+    lines.reserve(topTenPlayers.size());
+    for (size_t i = 0; i < topTenPlayers.size(); ++i)
+        lines.push_back(std::to_string(i + 1) + ". " + topTenPlayers[i].nickname + ": " +
+                        std::to_string(topTenPlayers[i].fameAmount));
+    return lines;
+}
+
+int SurvivalGameManager::ComparePlayers(const ServerSurvivalPlayerInfoDTO& x, const ServerSurvivalPlayerInfoDTO& y) {
+    return (y.fameAmount > x.fameAmount) - (y.fameAmount < x.fameAmount);
+}
+
+void SurvivalGameManager::UpdateGameDataWithServerInformation() {
+    RequestsController& requests = Requests();
+    requests.GetPlayerDataFromServer();
+    requests.GetAllAbilities();
+    requests.GetTopTenUsers();
+}
+
+void SurvivalGameManager::RequestUserInfoFromServer() {
+    UpdateGameDataWithServerInformation();
+    RecomputeEVERYTHING();
+}
+
+void SurvivalGameManager::RecomputeEVERYTHING() {
+    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+    EventManager::TriggerEvent(events::kEvidenceAmountChange);
+    EventManager::TriggerEvent(events::kFameAmountChange);
+    EventManager::TriggerEvent(events::kCurrencyInVaultValueChanged);
 }
 
 void SurvivalGameManager::SetPlayerInfo(const SurvivalPlayerInfoDTO& playerInfo) {
@@ -48,7 +154,9 @@ void SurvivalGameManager::SetPlayerInfo(const SurvivalPlayerInfoDTO& playerInfo)
 
 const std::optional<SurvivalPlayerInfoDTO>& SurvivalGameManager::GetPlayerInfo() const { return playerInfoDTO; }
 int SurvivalGameManager::GetPlayerInfoId() const { return playerInfoDTO ? playerInfoDTO->id : -1; }
-void SurvivalGameManager::ReadPersistedPlayerInfo() { PersistanceHelper::ReadSurvivalPlayerInfo(); }
+void SurvivalGameManager::ReadPersistedPlayerInfo() {
+    if (auto saved = PersistanceHelper::ReadSurvivalPlayerInfo()) SetPlayerInfo(*saved.record);
+}
 
 SurvivalAbilitiesListSO* SurvivalGameManager::GetAllAbilitiesSO() const { return allAbilitiesSO; }
 const std::vector<SurvivalAbilityDTO>& SurvivalGameManager::GetAllAbilities() const { return abilitiesListDTO; }

@@ -20,6 +20,7 @@ namespace hb {
 
 struct SurvivalAbilitiesListSO;
 struct SurvivalLevelSO;
+class RequestsController;
 
 class SurvivalGameManager : public Component, public SurvivalLevelEnd {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/SingletonRule.h"
 #include "survival/SurvivalGameManager.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 
@@ -17,6 +18,10 @@ int SurvivalHideoutManager::GetEvidenceCount() const { return evidenceCount; }
 void SurvivalHideoutManager::SetCurrencyInVaultFromServer(int newValue) { currencyInVaultValue = newValue; }
 void SurvivalHideoutManager::SetFameFromServer(int newValue) { fameCount = newValue; }
 void SurvivalHideoutManager::SetEvidenceCountFromServer(int newCount) { evidenceCount = newCount; }
+
+void SurvivalHideoutManager::RollbackCurrencyOnLose() {
+    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->currentCurrencyStolenCount = 0;
+}
 
 void SurvivalHideoutManager::UpdateEvidenceCount(int countToAdd) {
     evidenceCount += countToAdd;

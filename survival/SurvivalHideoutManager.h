@@ -25,6 +25,8 @@ public:
     void SetFameFromServer(int newValue);
     void SetEvidenceCountFromServer(int newCount);
 
+    /// The level's loot is lost: the survival virus's stolen count becomes 0.
+    void RollbackCurrencyOnLose();
     /// Evidence found in a level (an evidence node hacked): counted at once and mirrored into
     /// the player record; the server's count replaces it with its next reply.
     void UpdateEvidenceCount(int countToAdd);

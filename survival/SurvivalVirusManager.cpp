@@ -6,38 +6,10 @@
 #include "core/Events.h"
 #include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
-#include "persistence/SurvivalAbilitiesListSO.h"
-#include "persistence/SurvivalAbilitySO.h"
+#include "survival/SurvivalAbilitiesHelper.h"
 #include "survival/SurvivalGameManager.h"
 
 namespace hb {
-
-namespace {
-
-// Sum over every survival ability record of one bonus times the level the player owns.
-// Without the survival manager or its records the sum is 0: the virus keeps its base.
-template <class Bonus>
-int GatherBonus(Bonus bonus) {
-    const SurvivalGameManager* game = SurvivalGameManager::instance.Get();
-    const SurvivalAbilitiesListSO* list = game ? game->GetAllAbilitiesSO() : nullptr;
-    if (!list) return 0;
-    int sum = 0;
-    for (const SurvivalAbilitySO* ability : list->allAbilities)
-        if (ability) sum += bonus(*ability) * ability->level;
-    return sum;
-}
-
-int GatherVirusHealth() {
-    return GatherBonus([](const SurvivalAbilitySO& a) { return a.healthBonus; });
-}
-int GatherVirusPower() {
-    return GatherBonus([](const SurvivalAbilitySO& a) { return a.powerBonus; });
-}
-int GatherVirusComplexity() {
-    return GatherBonus([](const SurvivalAbilitySO& a) { return a.complexityBonus; });
-}
-
-}  // namespace
 
 Ref<SurvivalVirusManager> SurvivalVirusManager::instance;
 
@@ -49,9 +21,9 @@ void SurvivalVirusManager::Awake() {
 }
 
 void SurvivalVirusManager::RecomputeVirusParams() {
-    maxVirusHealth = GatherVirusHealth() + BASE_VIRUS_HEALTH + independentHealthBonus;
-    playerVirusPower = GatherVirusPower() + BASE_VIRUS_POWER + independentPowerBonus;
-    playerVirusComplexity = GatherVirusComplexity() + BASE_VIRUS_COMPLEXITY + independentComplexityBonus;
+    maxVirusHealth = SurvivalAbilitiesHelper::GatherVirusHealth() + BASE_VIRUS_HEALTH + independentHealthBonus;
+    playerVirusPower = SurvivalAbilitiesHelper::GatherVirusPower() + BASE_VIRUS_POWER + independentPowerBonus;
+    playerVirusComplexity = SurvivalAbilitiesHelper::GatherVirusComplexity() + BASE_VIRUS_COMPLEXITY + independentComplexityBonus;
     currentVirusHealth = maxVirusHealth;
     currentCurrencyStolenCount = 0;
     virusPowerModifier = 0;

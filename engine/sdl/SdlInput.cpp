@@ -68,6 +68,7 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, Vec2 size) {
             }
             return true;
         }
+        case SDL_TEXTINPUT: input.PushText(e.text.text); return true;
         default: return false;
     }
 }

@@ -2,7 +2,6 @@
 
 #include "net/ServerResponseDTO.h"
 #include "net/ServerSurvivalPlayerInfoListDTO.h"
-#include "persistence/SurvivalPlayerInfoDTO.h"
 
 namespace hb {
 namespace {
@@ -43,21 +42,6 @@ TEST(ServerRecords, WriteMembersInDeclarationOrder) {
     std::string text = ToJsonText(level, false);
     EXPECT_LT(text.find("\"titleRu\""), text.find("\"descriptionRu\""));
     EXPECT_LT(text.find("\"gridHeight\""), text.find("\"evidenceNodesCount\""));
-}
-
-TEST(ServerRecords, GenerateDataForSaveKeepsOnlyWhoThePlayerIs) {
-    ServerSurvivalPlayerInfoDTO server;
-    server.id = 42;
-    server.nickname = "Acid_Burn";
-    server.currencyAmount = 900;
-    server.fameAmount = 30;
-    server.evidenceAmount = 4;
-    SurvivalPlayerInfoDTO saved = ServerSurvivalPlayerInfoDTO::GenerateDataForSave(server);
-    EXPECT_EQ(saved.id, 42);
-    EXPECT_EQ(saved.nickname, "Acid_Burn");
-    EXPECT_EQ(saved.currencyCount, 0);
-    EXPECT_EQ(saved.evidenceCount, 0);
-    EXPECT_EQ(saved.fameCount, 0);
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#include "abilities/SurvivalUpgradeComponents.h"
+
+#include <string>
+
+#include "abilities/UpgradesManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "persistence/SurvivalAbilitySO.h"
+#include "play/ConnectorController.h"
+#include "shell/SoundManager.h"
+#include "abilities/InterfaceText.h"
+
+namespace hb {
+
+namespace {
+void PlayClick() {
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayClick();
+}
+}  // namespace
+
+int UpgradeSurvivalAbilityController::NextLevelPrice(const SurvivalAbilitySO& ability) {
+    return ability.currencyCost * (ability.level + 1);
+}
+
+void UpgradeSurvivalAbilityController::Start() {
+    if (abilityData) {
+        EventManager::StartListening(events::EventNameWithId(events::kSurvivalAbilityPurchased, abilityData->id), this,
+                                     &UpgradeSurvivalAbilityController::updateUI);
+        EventManager::StartListening(events::EventNameWithId(events::kSurvivalAbilityUnlocked, abilityData->id), this,
+                                     &UpgradeSurvivalAbilityController::updateUI);
+    }
+    // A refused purchase or a reply for the whole player can change every card's level.
+    EventManager::StartListening(events::kSomeAbilityPurchased, this, &UpgradeSurvivalAbilityController::updateUI);
+    EventManager::StartListening(events::kSurvivalAbilityUpgradeSelected, Ref<Component>(this), [this] {
+        if (selectionFrame)
+            selectionFrame->SetActive(UpgradesManager::instance && abilityData &&
+                                      UpgradesManager::instance->GetSelectedSurvivalUpgrade() == abilityData);
+    });
+    updateUI();
+    World& world = GetObject().GetWorld();
+    if (Object* t = world.Find(kTitleObjectName)) titleObject = t->GetComponent<Text>();
+    if (Object* d = world.Find(kDescriptionObjectName)) descriptionObject = d->GetComponent<Text>();
+    if (selectionFrame) selectionFrame->SetActive(false);
+}
+
+void UpgradeSurvivalAbilityController::updateUI() {
+    if (abilityData == nullptr) return;
+    UpdateCost();
+    UpdateImageIfNeeded();
+    UpdateCostColor();
+    UpdateAbilityLevelText();
+    UpdateAbilityBonusText();
+}
+
+void UpgradeSurvivalAbilityController::UpdateCost() {
+    if (costObject) costObject->text = std::to_string(NextLevelPrice(*abilityData));
+}
+
+void UpgradeSurvivalAbilityController::UpdateImageIfNeeded() {
+    if (imageObject) {
+        imageObject->sprite.id = abilityData->abilityImage;
+        if (abilityData->isAvailableForPurchase) {
+            imageObject->color.a = 1.0f;
+            UpdateConnectors();
+        }
+    }
+    // A level owned counts as bought: the card turns green.
+    if (abilityData->isPurchased || abilityData->level > 0) {
+        if (imageObject) imageObject->color = kPurchasedColor;
+        if (Image* own = GetObject().GetComponent<Image>()) own->color = kPurchasedColor;
+        UpdateConnectors();
+    }
+}
+
+void UpgradeSurvivalAbilityController::UpdateCostColor() {
+    const float alpha = abilityData->isAvailableForPurchase ? 1.0f : 50.0f / 255.0f;
+    if (costObject) costObject->color = Color{1.0f, 1.0f, 1.0f, alpha};
+    if (bitcoinImageObject) bitcoinImageObject->color = Color{1.0f, 1.0f, 1.0f, alpha};
+}
+
+void UpgradeSurvivalAbilityController::UpdateAbilityLevelText() {
+    if (!abilityLevelText) return;
+    abilityLevelText->text =
+        abilityData->level == 0 ? abilityData->title : abilityData->title + " level " + std::to_string(abilityData->level);
+}
+
+void UpgradeSurvivalAbilityController::UpdateAbilityBonusText() {
+    if (!abilityBonusText) return;
+    abilityBonusText->text =
+        abilityData->level == 0 ? "N/A" : "Bonus: " + std::to_string(GetAbilityBonus() * abilityData->level);
+}
+
+int UpgradeSurvivalAbilityController::GetAbilityBonus() const {
+    if (abilityData == nullptr) return 0;
+    const SurvivalAbilitySO& a = *abilityData;
+    for (int v : {a.healthBonus, a.powerBonus, a.complexityBonus, a.maximumCurrencyTheftBonus, a.traceDifficultyBonus,
+                  a.sizeBonus, a.maxMinersNodesCountBonus, a.maxDefenceNodesCountBounus, a.currencyStorageSizeBonus})
+        if (v > 0) return v;
+    return 0;
+}
+
+void UpgradeSurvivalAbilityController::UpdateConnectors() {
+    for (const Ref<ConnectorController>& c : connectors)
+        if (c) c->SimpleEnableConnector();
+}
+
+void UpgradeSurvivalAbilityController::OnPointerClick(const PointerEventData&) { OnCardTapped(); }
+
+void UpgradeSurvivalAbilityController::OnCardTapped() {
+    if (abilityData == nullptr) return;
+    PlayClick();
+    if (UpgradesManager* upgrades = UpgradesManager::instance.Get()) upgrades->SetSelectedSurvivalUpgrade(abilityData);
+    const bool ru = ShowsRussianTexts();
+    if (titleObject) titleObject->text = ru ? abilityData->titleRU : abilityData->title;
+    if (descriptionObject) descriptionObject->text = ru ? abilityData->descriptionRU : abilityData->description;
+}
+
+void SurvivalPurchaseUpgradeButton::Awake() {
+    EventManager::StartListening(events::kServerRequestSuccess, this,
+                                 &SurvivalPurchaseUpgradeButton::UnblockButtonAndHideSpinner);
+    // A failed purchase frees the button too (the loader panel says what went wrong).
+    EventManager::StartListening(events::kServerRequestError, this,
+                                 &SurvivalPurchaseUpgradeButton::UnblockButtonAndHideSpinner);
+}
+
+void SurvivalPurchaseUpgradeButton::Start() {
+    if (!button) button = GetObject().GetComponent<Button>();
+    if (button) {
+        button->AddListener(Ref<Component>(this), [this] { TaskOnClick(); });
+        button->AddPointerDownListener(Ref<Component>(this), [] { PlayClick(); });
+    }
+}
+
+void SurvivalPurchaseUpgradeButton::TaskOnClick() {
+    BlockButtonAndShowSpinner();
+    if (UpgradesManager* upgrades = UpgradesManager::instance.Get())
+        upgrades->TryToPurchaseASurvivalUpgrade();
+    else
+        UnblockButtonAndHideSpinner();
+}
+
+void SurvivalPurchaseUpgradeButton::BlockButtonAndShowSpinner() {
+    if (spinner) spinner->SetActive(true);
+    if (button) button->interactable = false;
+}
+
+void SurvivalPurchaseUpgradeButton::UnblockButtonAndHideSpinner() {
+    if (spinner) spinner->SetActive(false);
+    if (button) {
+        const SurvivalAbilitySO* selected =
+            UpgradesManager::instance ? UpgradesManager::instance->GetSelectedSurvivalUpgrade() : nullptr;
+        button->interactable = selected && selected->isAvailableForPurchase;
+    }
+}
+
+void SelectedSurvivalUpgradeController::Start() {
+    EventManager::StartListening(events::kSurvivalAbilityUpgradeSelected, this,
+                                 &SelectedSurvivalUpgradeController::onAbilityUpgradeSelected);
+}
+
+void SelectedSurvivalUpgradeController::onAbilityUpgradeSelected() {
+    if (!upgradeButton) return;
+    Button* b = upgradeButton->GetComponent<Button>();
+    const SurvivalAbilitySO* selected =
+        UpgradesManager::instance ? UpgradesManager::instance->GetSelectedSurvivalUpgrade() : nullptr;
+    if (b) b->interactable = selected && selected->isAvailableForPurchase;
+}
+
+}  // namespace hb

@@ -1,0 +1,312 @@
+#include "scenes/SurvivalMapScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/SceneNames.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRaycast.h"
+#include "engine/ui/UiRect.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/SurvivalLevelSO.h"
+#include "scenes/ManagerTemplates.h"
+#include "scenes/SurvivalSceneUi.h"
+#include "survival/FindHackerController.h"
+#include "survival/RequestsController.h"
+#include "survival/ServerLoaderController.h"
+#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalTexts.h"
+
+namespace hb {
+
+using namespace survival_ui;
+
+namespace {
+
+constexpr float kEntrySize = 92.0f;   // before the map's scale
+constexpr float kMapScale = 2.3f;
+
+Object& Panel(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object& o = Ui(world, &parent, name, anchor, position, size);
+    Picture(o, "panel", kWhite, true, false);
+    return o;
+}
+
+/// The seven entries: the own hideout at the centre, then the corporate networks of the
+/// content and other hackers' hideouts, alternating, around it.
+std::vector<SurvivalMapEntry> MapEntries() {
+    std::vector<SurvivalMapEntry> entries{{nullptr, SurvivalEntryKind::OwnHideout}};
+    std::vector<SurvivalLevelSO*> corporate;
+    SurvivalLevelSO* hideout = nullptr;
+    if (const ContentDatabase* db = ContentDatabase::Get()) {
+        corporate = db->CorporateLevels();
+        hideout = db->FindHideoutLevel();
+    }
+    const size_t corporateSlots = std::min<size_t>(corporate.size(), 5);
+    const size_t enemySlots = 6 - corporateSlots;
+    size_t c = 0, e = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const bool takeCorporate = c < corporateSlots && (e >= enemySlots || i % 2 == 0);
+        if (takeCorporate)
+            entries.push_back({corporate[c++], SurvivalEntryKind::Corporate});
+        else {
+            entries.push_back({hideout, SurvivalEntryKind::EnemyHideout});
+            ++e;
+        }
+    }
+    return entries;
+}
+
+const char* IconOf(SurvivalEntryKind kind) {
+    switch (kind) {
+        case SurvivalEntryKind::OwnHideout: return "node_start";
+        case SurvivalEntryKind::EnemyHideout: return "node_core";
+        case SurvivalEntryKind::Corporate: default: return "node_resource_l2";
+    }
+}
+
+}  // namespace
+
+void BuildSurvivalMapScene(World& world) {
+    Backdrop(world, "SurvivalBackdrop");
+    Object& canvasObject = world.CreateObject("SurvivalMap");
+    canvasObject.AddComponent<Canvas>().sortingOrder = 10;
+    ui::InstallUiRaycaster(world);
+    Object& root = canvasObject;
+    root.AddComponent<SurvivalMapEntered>();
+    root.AddComponent<RequestsController>();
+    root.AddComponent<SincWithServerController>();
+
+    // --- top bar ---
+    Button& back = CaptionButton(world, root, "SurvivalBackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 54.0f},
+                                 {260.0f, 108.0f}, SurvivalText("menu.back", "Back", "Назад"), kWhite);
+    back.AddListener(Ref<Component>(&back), [] { LoadScene(scenes::kMainMenu); });
+    Words(Ui(world, &root, "SurvivalTitle", {0.0f, 0.0f}, {330.0f + 260.0f, 78.0f}, {520.0f, 70.0f}),
+          SurvivalText("menu.survival", "Survival", "Выживание"), 54.0f, kCyan, TextAlignment::MiddleLeft);
+    Object& vault = Counter(world, root, "VaultPanel", {-24.0f - 150.0f - 2 * 320.0f, 24.0f + 54.0f}, "icon_currency",
+                            kAmber, SurvivalText("survival.vault", "Vault", "Хранилище"));
+    auto& vaultDisplay = root.AddComponent<SurvivalCurrencyInVaultController>();
+    vaultDisplay.currencyCountText = vault.GetComponent<Text>();
+    Counter(world, root, "EvidencePanel", {-24.0f - 150.0f - 320.0f, 24.0f + 54.0f}, "icon_eye", kViolet,
+            SurvivalText("survival.evidence", "Evidence", "Улики"))
+        .AddComponent<EvidenceAmountController>();
+    Counter(world, root, "FamePanel", {-24.0f - 150.0f, 24.0f + 54.0f}, "icon_alert", kGreen,
+            SurvivalText("survival.fame", "Fame", "Слава"))
+        .AddComponent<FameAmountController>();
+
+    // --- info panel (right) ---
+    Object& info = Panel(world, root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 330.0f, 156.0f + 450.0f}, {660.0f, 880.0f});
+    auto& mapInfo = info.AddComponent<SurvivalMapLevelInfoController>();
+    mapInfo.titleObject = &Words(Ui(world, &info, "SurvivalLevelTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {600.0f, 70.0f}),
+                                 SurvivalText("survival.pickTarget", "Pick a target", "Выберите цель"), 46.0f, kCyan,
+                                 TextAlignment::MiddleLeft);
+    mapInfo.descriptionObject =
+        &Words(Ui(world, &info, "SurvivalLevelDescription", {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 260.0f}),
+               SurvivalText("survival.pickTargetHelp",
+                            "Tap a network on the map. Corporate networks pay currency and evidence; with 3 "
+                            "evidence you can raid other hackers' hideouts.",
+                            "Нажмите на сеть на карте. Корпоративные сети платят валютой и уликами; с 3 уликами "
+                            "можно грабить убежища других хакеров."),
+               30.0f, kInk, TextAlignment::UpperLeft, true);
+    auto& selected = info.AddComponent<SurvivalSelectedLevelController>();
+    Button& connect = CaptionButton(world, info, "ConnectButton", {0.5f, 1.0f}, {0.0f, -390.0f}, {600.0f, 100.0f},
+                                    SurvivalText("survival.connect", "Connect", "Подключиться"), kGreen, 40.0f);
+    connect.interactable = false;
+    selected.connectButton = &connect.GetObject();
+    auto& start = connect.GetObject().AddComponent<SurvivalStartLevelButton>();
+    Button& find = CaptionButton(world, info, "FindHackerButton", {0.5f, 1.0f}, {0.0f, -270.0f}, {600.0f, 100.0f},
+                                 SurvivalText("survival.searchHideout", "Find a hideout", "Найти убежище"), kRed);
+    find.GetObject().AddComponent<CouldFindHackerController>();
+    Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -140.0f}, {296.0f, 100.0f},
+                                   SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), kAmber, 32.0f);
+    Button& upgrades =
+        CaptionButton(world, info, "SurvivalUpgradesButton", {0.5f, 1.0f}, {152.0f, -140.0f}, {296.0f, 100.0f},
+                      SurvivalText("survival.upgradesShort", "Abilities", "Способности"), kViolet, 32.0f);
+    upgrades.GetObject().AddComponent<ToSurvivalUpgradesButton>();
+
+    // --- hacker search result ---
+    Object& hacker = Panel(world, root, "HackerPanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 640.0f});
+    auto& search = root.AddComponent<FindHackerController>();
+    search.enemyHideoutInformationPanel = &hacker;
+    search.findHackerButton = &find;
+    Words(Ui(world, &hacker, "HackerTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 60.0f}),
+          SurvivalText("survival.hackerFound", "Hacker found", "Хакер найден"), 42.0f, kRed, TextAlignment::MiddleLeft);
+    auto row = [&](const char* name, float y, std::string label, Color color) {
+        Words(Ui(world, &hacker, (std::string(name) + "Label").c_str(), {0.0f, 0.0f}, {40.0f + 190.0f, y}, {380.0f, 50.0f}),
+              std::move(label), 30.0f, kLabel, TextAlignment::MiddleLeft);
+        return &Words(Ui(world, &hacker, name, {0.0f, 0.0f}, {440.0f + 170.0f, y}, {340.0f, 50.0f}), "-", 36.0f, color,
+                      TextAlignment::MiddleLeft);
+    };
+    search.enemyNicknameText = row("EnemyNickname", 150.0f, SurvivalText("survival.nickname.short", "Hacker", "Хакер"), kInk);
+    search.enemyCurrencyText = row("EnemyVault", 215.0f, SurvivalText("survival.vault", "Vault", "Хранилище"), kAmber);
+    search.enemyFameText = row("EnemyFame", 280.0f, SurvivalText("survival.fame", "Fame", "Слава"), kGreen);
+    search.enemyHideoutLevelText =
+        row("EnemyHideoutLevel", 345.0f, SurvivalText("survival.hideoutLevel", "Hideout level", "Уровень убежища"), kViolet);
+    search.attackButton = &CaptionButton(world, hacker, "AttackHackerButton", {0.5f, 1.0f}, {-200.0f, -170.0f},
+                                         {360.0f, 96.0f}, SurvivalText("survival.attack", "Raid", "Налёт"), kRed);
+    search.findAnotherHackerButton =
+        &CaptionButton(world, hacker, "FindAnotherHackerButton", {0.5f, 1.0f}, {200.0f, -170.0f}, {360.0f, 96.0f},
+                       SurvivalText("survival.findAnother", "Another one", "Другого"), kAmber);
+    Button& closeHacker = CaptionButton(world, hacker, "CloseHackerButton", {0.5f, 1.0f}, {0.0f, -60.0f},
+                                        {360.0f, 80.0f}, SurvivalText("common.close", "Close", "Закрыть"), kWhite, 30.0f);
+    closeHacker.AddListener(Ref<Component>(&search), [&search] { search.CloseHideoutInfoPanel(); });
+    search.onAttack = [&search, &start] {
+        search.enemyHideoutInformationPanel->SetActive(false);
+        start.TaskOnClick();
+    };
+    hacker.SetActive(false);
+
+    // --- the map ---
+    Object& mapParent = Ui(world, &root, "MapEntries", {0.0f, 0.5f}, {40.0f + 580.0f, 60.0f}, {10.0f, 10.0f});
+    mapParent.GetTransform().localScale = Vec3{kMapScale, kMapScale, 1.0f};
+    auto& generator = mapParent.AddComponent<SurvivalMapGeneratorController>();
+    generator.instantiationParent = &mapParent;
+    generator.mapInfoController = &mapInfo;
+    generator.entries = MapEntries();
+    generator.spacing = kEntrySize * 0.62f;
+    generator.SurvivalLevelOnMapPrefab = Template{"MapEntry", [&search](Object& o) {
+        World& w = o.GetWorld();
+        auto& rect = o.AddComponent<UiRect>();
+        rect.size = {kEntrySize, kEntrySize};
+        Object& glow = Ui(w, &o, "Highlight", {0.5f, 0.5f}, {}, {kEntrySize * 1.25f, kEntrySize * 1.25f});
+        Picture(glow, "node_glow", kCyan);
+        Picture(o, "node_back", kWhite, true);
+        o.AddComponent<SurvivalLevelAccessController>();
+        auto& information = o.AddComponent<SurvivalLevelInformationController>();
+        information.onEnemyHideoutChosen = [&search](const Guid& entry) { search.entryGuid = entry; };
+    }};
+    // Icons and names come once the entries exist (they know their kind then).
+    struct EntryDecor : Component {
+        SurvivalMapGeneratorController* generator = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done || generator->created.size() < 7) return;
+            done = true;
+            World& w = GetObject().GetWorld();
+            int index = 0;
+            for (Object* e : generator->created) {
+                e->SetName("MapEntry" + std::to_string(index++));
+                auto* access = e->GetComponent<SurvivalLevelAccessController>();
+                Picture(Ui(w, e, "Icon", {0.5f, 0.5f}, {}, {kEntrySize * 0.8f, kEntrySize * 0.8f}), IconOf(access->kind),
+                        kWhite);
+                std::string name;
+                switch (access->kind) {
+                    case SurvivalEntryKind::OwnHideout: name = SurvivalText("survival.ownHideout", "Your hideout", "Ваше убежище"); break;
+                    case SurvivalEntryKind::EnemyHideout: name = SurvivalText("survival.enemyHideout", "Hacker hideout", "Убежище хакера"); break;
+                    case SurvivalEntryKind::Corporate:
+                        name = access->levelSO ? (SurvivalShowsRussian() ? access->levelSO->titleRU : access->levelSO->title) : "";
+                        break;
+                }
+                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 9.0f}, {kEntrySize * 1.3f, 16.0f}), name, 11.0f, kInk,
+                      TextAlignment::MiddleCenter);
+            }
+        }
+    };
+    mapParent.AddComponent<EntryDecor>().generator = &generator;
+
+    // The own hideout's lock: it opens with evidence.
+    Object& lock = Ui(world, &mapParent, "HideoutLock", {0.5f, 0.5f}, {}, {kEntrySize * 0.9f, kEntrySize * 0.9f});
+    auto& lockImage = Picture(lock, "icon_lock", Color{1.0f, 0.3f, 0.4f, 0.85f});
+    lockImage.fillMethod = FillMethod::Vertical;
+    Object& evidence = Ui(world, &mapParent, "HideoutEvidence", {0.5f, 0.5f}, {0.0f, kEntrySize * 0.62f}, {60.0f, 16.0f});
+    auto& overlay = mapParent.AddComponent<SurvivalHideoutDisablingController>();
+    overlay.disableOverlay = &lockImage;
+    overlay.evidenceCount = &Words(evidence, "0/3", 12.0f, kViolet, TextAlignment::MiddleCenter);
+
+    // --- top ten ---
+    Object& topPanel = Panel(world, root, "TopTenPanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 820.0f});
+    Words(Ui(world, &topPanel, "TopTenTitle", {0.5f, 0.0f}, {0.0f, 64.0f}, {680.0f, 64.0f}),
+          SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), 46.0f, kAmber, TextAlignment::MiddleLeft);
+    Object& topText = Ui(world, &topPanel, "TopTenText", {0.5f, 0.0f}, {0.0f, 400.0f}, {680.0f, 600.0f});
+    Words(topText, "", 36.0f, kInk, TextAlignment::UpperLeft, true);
+    topText.AddComponent<Top10Controller>();
+    auto& topButton = topTen.GetObject().AddComponent<Top10ButtonController>();
+    topButton.top10panel = &topPanel;
+    topTen.AddListener(Ref<Component>(&topButton), [&topButton] { topButton.ShowPanel(); });
+    Button& closeTop = CaptionButton(world, topPanel, "CloseTopTenButton", {0.5f, 1.0f}, {0.0f, -70.0f},
+                                     {360.0f, 90.0f}, SurvivalText("common.close", "Close", "Закрыть"), kWhite, 30.0f);
+    closeTop.AddListener(Ref<Component>(&topButton), [&topButton] { topButton.HidePanel(); });
+    topPanel.SetActive(false);
+
+    // --- loading bar of the level ---
+    Object& loading = Ui(world, &root, "LoadingScreen", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Picture(loading, nullptr, kShade, true, false);
+    Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 60.0f}),
+          SurvivalText("survival.connecting", "Connecting ...", "Подключение ..."), 44.0f, kCyan,
+          TextAlignment::MiddleCenter);
+    Object& sliderObject = Ui(world, &loading, "LoadingSlider", {0.5f, 0.5f}, {0.0f, 30.0f}, {900.0f, 28.0f});
+    Picture(sliderObject, nullptr, kCyan, false, false);
+    auto& slider = sliderObject.AddComponent<Slider>();
+    slider.interactable = false;
+    start.loadingScreen = &loading;
+    start.slider = &slider;
+    loading.SetActive(false);
+
+    // --- nickname panel ---
+    Object& nick = Panel(world, root, "NicknamePanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 560.0f});
+    Words(Ui(world, &nick, "NicknameTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {820.0f, 70.0f}),
+          SurvivalText("survival.nickname", "Choose a hacker name", "Выберите хакерское имя"), 44.0f, kCyan,
+          TextAlignment::MiddleLeft);
+    Words(Ui(world, &nick, "NicknameHelp", {0.5f, 0.0f}, {0.0f, 140.0f}, {820.0f, 60.0f}),
+          SurvivalText("survival.nicknameHelp", "Type it on the keyboard.", "Наберите его на клавиатуре."), 28.0f,
+          kLabel, TextAlignment::MiddleLeft);
+    Object& field = Ui(world, &nick, "NicknameField", {0.5f, 0.0f}, {0.0f, 240.0f}, {820.0f, 96.0f});
+    Picture(field, "button", kCyan, true, false);
+    auto& nicknameField = field.AddComponent<NicknameField>();
+    nicknameField.display = &Words(Ui(world, &field, "NicknameText", {0.5f, 0.5f}, {}, {780.0f, 90.0f}), "", 42.0f,
+                                   kInk, TextAlignment::MiddleLeft);
+    Text& nickError = Words(Ui(world, &nick, "NicknameError", {0.5f, 0.0f}, {0.0f, 340.0f}, {820.0f, 90.0f}), "", 28.0f,
+                            kRed, TextAlignment::UpperLeft, true);
+    Button& registerButton = CaptionButton(world, nick, "RegisterButton", {0.5f, 1.0f}, {0.0f, -80.0f},
+                                           {480.0f, 100.0f},
+                                           SurvivalText("survival.register", "Register", "Зарегистрироваться"), kGreen);
+    auto& firstTime = nick.AddComponent<FirstTimeEnterMultyplayerController>();
+    nick.AddComponent<RequestsController>();
+    firstTime.nickname = &nicknameField;
+    firstTime.errorText = &nickError;
+    firstTime.confirmButton = &registerButton;
+
+    // --- server loader (over everything) ---
+    Object& loaderHost = world.CreateObject("ServerLoaderHost", &root);
+    Object& loader = Ui(world, &root, "ServerLoader", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Picture(loader, nullptr, kShade, true, false);
+    Object& loaderBox = Panel(world, loader, "ServerLoaderBox", {0.5f, 0.5f}, {}, {900.0f, 440.0f});
+    auto& server = loaderHost.AddComponent<ServerLoaderController>();
+    server.objectToDisable = &loader;
+    Object& loadingImage = Ui(world, &loaderBox, "ServerLoadingImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
+    Picture(loadingImage, "node_glow", kCyan);
+    Object& errorImage = Ui(world, &loaderBox, "ServerErrorImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
+    Picture(errorImage, "icon_alert", kRed);
+    errorImage.SetActive(false);
+    server.loadingImage = &loadingImage;
+    server.errorImage = &errorImage;
+    server.panelText = &Words(Ui(world, &loaderBox, "ServerLoaderText", {0.5f, 0.0f}, {0.0f, 210.0f}, {820.0f, 120.0f}),
+                              SurvivalText("survival.loading", "Loading ...", "Загрузка ..."), 34.0f, kInk,
+                              TextAlignment::MiddleCenter, true);
+    Button& retry = CaptionButton(world, loaderBox, "ServerRetryButton", {0.5f, 1.0f}, {-200.0f, -70.0f},
+                                  {360.0f, 90.0f}, SurvivalText("survival.retry", "Retry", "Повторить"), kGreen, 32.0f);
+    Button& menu = CaptionButton(world, loaderBox, "ServerMenuButton", {0.5f, 1.0f}, {200.0f, -70.0f}, {360.0f, 90.0f},
+                                 SurvivalText("menu.mainMenu", "Main menu", "Главное меню"), kWhite, 32.0f);
+    menu.AddListener(Ref<Component>(&server), [] { LoadScene(scenes::kMainMenu); });
+    server.retryButton = &retry.GetObject();
+    server.toMainMenuButton = &menu.GetObject();
+    retry.GetObject().SetActive(false);
+    menu.GetObject().SetActive(false);
+}
+
+void RegisterSurvivalMapScene(World& world, const ManagerTemplates& templates) {
+    world.Scenes().RegisterScene(std::string(scenes::kSurvivalMap), [templates](World& w) {
+        CreateLoader(w, templates);
+        BuildSurvivalMapScene(w);
+    });
+}
+
+}  // namespace hb

@@ -1,0 +1,162 @@
+#include "survival/LocalGameServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace hb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kStartWait = std::chrono::seconds(8);
+constexpr auto kStopWait = std::chrono::seconds(3);
+
+bool WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD)) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+LocalGameServer::~LocalGameServer() { Stop(); }
+
+bool LocalGameServer::SomethingListens(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, 500) == 1) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+            connected = error == 0;
+        }
+    }
+    close(fd);
+    return connected;
+}
+
+std::optional<fs::path> LocalGameServer::FindServerProgram() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    const fs::path dir = self.parent_path();
+    for (const fs::path& candidate : {dir / "hexbreach-server", dir.parent_path() / "server" / "hexbreach-server",
+                                      dir.parent_path() / "bin" / "hexbreach-server"}) {
+        if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& dataFolder,
+                            const fs::path& contentFolder) {
+    if (IsRunning()) return true;
+    std::error_code ec;
+    fs::create_directories(dataFolder, ec);
+    const fs::path portFile = dataFolder / "hexbreach-server.port";
+    const fs::path logFile = dataFolder / "hexbreach-server.log";
+    fs::remove(portFile, ec);
+
+    // Everything the child needs is prepared before the fork: after it only
+    // async-signal-safe calls are allowed.
+    std::vector<std::string> args{program.string(),
+                                  "--port",
+                                  std::to_string(port),
+                                  "--bind",
+                                  "127.0.0.1",
+                                  "--db",
+                                  "sqlite:" + (dataFolder / "hexbreach-server.db").string(),
+                                  "--port-file",
+                                  portFile.string(),
+                                  "--log-level",
+                                  "warn"};
+    if (!contentFolder.empty()) {
+        args.push_back("--content");
+        args.push_back(contentFolder.string());
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string logPath = logFile.string();
+    const pid_t parent = getpid();
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        Log::Error("Could not start the local game server: fork failed");
+        return false;
+    }
+    if (pid == 0) {
+        // The server goes with the game, even when the game is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (log >= 0) {
+            dup2(log, STDOUT_FILENO);
+            dup2(log, STDERR_FILENO);
+        }
+        const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null >= 0) dup2(null, STDIN_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    port_ = port;
+
+    const auto until = std::chrono::steady_clock::now() + kStartWait;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            Log::Error("The local game server stopped at once; see " + logPath);
+            pid_ = -1;
+            return false;
+        }
+        if (fs::exists(portFile, ec) && fs::file_size(portFile, ec) > 0) {
+            Log::Info("Local game server started on 127.0.0.1:" + std::to_string(port));
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Log::Error("The local game server did not start listening in time; see " + logPath);
+    Stop();
+    return false;
+}
+
+void LocalGameServer::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    if (!WaitForExit(pid_, kStopWait)) {
+        kill(pid_, SIGKILL);
+        WaitForExit(pid_, kStopWait);
+    }
+    Log::Info("Local game server stopped");
+    pid_ = -1;
+}
+
+}  // namespace hb

@@ -1,0 +1,86 @@
+#pragma once
+// RequestsController: the game server client. One sits on every object that talks to
+// the server (the survival game state, the upgrades manager, the hideout search, the
+// nickname panel, the scene-start synchronisation). Each public operation returns at
+// once; its effect comes when the reply arrives, on the main thread, and only while this
+// component lives.
+//
+// Every operation first raises "ShowSpinner". A reply that decides the request failed
+// logs the request's error prefix and raises "ServerRequestError", changing nothing; a
+// successful one applies its steps to the survival state and raises
+// "ServerRequestSuccess" last. Failure is: no answer (refused, cut off, timed out), an
+// HTTP error status, a status word other than "success" (exact case), or a body that is
+// not JSON or lacks a member the success steps read. Why the last request failed is
+// kept in GameServerSettings::LastFailure() for the loader panel.
+//
+// The requests that act for the player (hideout raid, corporate raid, purchase) carry
+// "Authorization: Bearer <token>" with the token of the survival player record. The
+// token is never written to the log.
+
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/http/HttpClient.h"
+
+namespace hb {
+
+class RequestsController : public Component {
+public:
+    /// A completion that is invoked at most once, on success only.
+    using CallbackMethod = std::function<void()>;
+
+    // Endpoint settings.
+    std::string serverUrl;  ///< from GameServerSettings at creation, ends in "/"
+    std::string getUserMethodUrl = "getUser";
+    std::string getRandomEnemyUrl = "getRandomUser";
+    std::string sendHackerNickname = "sendHackerNickname";
+    std::string sendEnemyPlayerHideoutHackedUrl = "hideoutHacked";
+    std::string sendNPCHackedUrl = "npcHacked";
+    std::string getTop10PlayersUrl = "topten";
+    std::string purchaseAbilityUrl = "purchaseAbility";
+    std::string getAllAbilitiesUrl = "getAllAbilities";
+
+    void Awake() override;
+
+    void GetPlayerDataFromServer();
+    void GetRandomEnemyPlayerDataFromServer(CallbackMethod method);
+    void GetTopTenUsers();
+    void GetAllAbilities();
+    void SendHackerNicknameData(const std::string& hackerNickname, CallbackMethod method);
+    void SendHackHideoutData(bool isVictory, int currencyStolen);
+    void SendHackNPCData(int currencyStolen);
+    void SendPurchaseAbilityData(int abilityId, int abilityLevel);
+    void ShowSpinner();
+
+    // Form builders.
+    static HttpFields PrepareHackerForm(const std::string& hackerNickname);
+    static HttpFields PrepareEnemyPlayerDataForm(bool isVictory, int currencyStolen);
+    static HttpFields PrepareNPCDataForm(int currencyStolen);
+    static HttpFields PreparePurchaseAbilityDataForm(int abilityId, int abilityLevel);
+
+    /// The player's own id in requests: the survival player record's, or -1 without one.
+    static int OwnId();
+
+    /// The requests of this component not answered yet.
+    int PendingRequests() const { return pending_; }
+
+private:
+    void GetPlayerData(const std::string& url, const std::string& methodUrl);
+    void GetRandomEnemyPlayerData(const std::string& url, const std::string& methodUrl, CallbackMethod method);
+    void CreateNewPlayer(const std::string& url, const std::string& methodUrl, const HttpFields& form,
+                         CallbackMethod method);
+    void HackHideoutData(const std::string& url, const std::string& methodUrl, const HttpFields& form);
+    void GetTopTenUsersRoutine(const std::string& url, const std::string& methodUrl);
+    void PurchaseAbilityData(const std::string& url, const std::string& methodUrl, const HttpFields& form,
+                             int abilityId);
+    void HackNPCData(const std::string& url, const std::string& methodUrl, const HttpFields& form);
+    void GetAllAbilitiesRoutine(const std::string& url, const std::string& methodUrl);
+
+    void Get(const std::string& address, HttpCallback done);
+    void Post(const std::string& address, const HttpFields& form, bool actsForPlayer, HttpCallback done);
+
+    int pending_ = 0;
+};
+
+}  // namespace hb

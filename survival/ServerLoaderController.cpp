@@ -1,0 +1,99 @@
+#include "survival/ServerLoaderController.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "survival/GameServerSettings.h"
+#include "survival/RequestsController.h"
+#include "survival/SurvivalGameManager.h"
+#include "survival/SurvivalTexts.h"
+
+namespace hb {
+
+namespace {
+
+constexpr Color kErrorColour{178.0f / 255.0f, 56.0f / 255.0f, 56.0f / 255.0f, 1.0f};
+
+// Refusals the screen that asked answers itself (the nickname panel shows the rules).
+bool AnsweredElsewhere(const ServerFailure& f) {
+    return f.kind == ServerFailureKind::Refused && (f.statusWord == "invalid_nickname" || f.statusWord == "nickname_taken");
+}
+
+void Show(Object* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void ServerLoaderController::Awake() {
+    EventManager::StartListening(events::kServerRequestError, this, &ServerLoaderController::onError);
+    EventManager::StartListening(events::kServerRequestSuccess, this, &ServerLoaderController::onSuccess);
+}
+
+void ServerLoaderController::Start() {
+    if (retryButton)
+        if (auto* b = retryButton->GetComponent<Button>()) b->AddListener(Ref<Component>(this), [this] { Retry(); });
+}
+
+std::string ServerLoaderController::ErrorMessage() {
+    const ServerFailure& f = GameServerSettings::LastFailure();
+    switch (f.kind) {
+        case ServerFailureKind::Unauthorized:
+            return SurvivalText("survival.unauthorized",
+                                "The server does not recognise this hacker's key. Your saved player belongs to "
+                                "another server or was damaged.",
+                                "Сервер не узнаёт ключ этого хакера. Сохранённый игрок принадлежит другому "
+                                "серверу или повреждён.");
+        case ServerFailureKind::BadReply:
+            return SurvivalText("survival.badReply", "The server sent an answer the game cannot read.",
+                                "Сервер прислал ответ, который игра не может прочесть.");
+        case ServerFailureKind::Refused:
+            if (f.statusWord == "insufficient_funds")
+                return SurvivalText("survival.insufficientFunds", "Not enough currency in the vault.",
+                                    "В хранилище недостаточно валюты.");
+            if (f.statusWord == "rate_limited" || f.statusWord == "unavailable")
+                return SurvivalText("survival.serverBusy", "The server is busy. Try again in a moment.",
+                                    "Сервер занят. Попробуйте чуть позже.");
+            return SurvivalText("survival.refused", "The server refused the request.", "Сервер отклонил запрос.") +
+                   (f.statusWord.empty() ? "" : " (" + f.statusWord + ")");
+        case ServerFailureKind::Transport:
+        case ServerFailureKind::None:
+        default: return SurvivalText("survival.cantConnect", "Can't connect to server", "Нет связи с сервером");
+    }
+}
+
+void ServerLoaderController::onError() {
+    if (AnsweredElsewhere(GameServerSettings::LastFailure())) return;
+    Show(objectToDisable, true);
+    Show(toMainMenuButton, true);
+    Show(retryButton, true);
+    Show(loadingImage, false);
+    Show(errorImage, true);
+    if (panelText) {
+        panelText->text = ErrorMessage();
+        panelText->color = kErrorColour;
+    }
+}
+
+void ServerLoaderController::onSuccess() { Show(objectToDisable, false); }
+
+void ServerLoaderController::Retry() {
+    Show(errorImage, false);
+    Show(retryButton, false);
+    Show(loadingImage, true);
+    if (panelText) {
+        panelText->text = SurvivalText("survival.loading", defaultText.c_str(), "Загрузка ...");
+        panelText->color = Color{};
+    }
+    if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->RequestUserInfoFromServer();
+}
+
+void SincWithServerController::Start() {
+    RequestsController* requests = GetObject().GetComponent<RequestsController>();
+    if (!requests) requests = &GetObject().AddComponent<RequestsController>();
+    requests->GetPlayerDataFromServer();
+}
+
+}  // namespace hb
