@@ -2,7 +2,11 @@
 // of about 60 nodes and one of about 600, beside a bare loop that issues the very same
 // textured copies and texts straight to SDL (what the renderer itself costs). Compare
 // BM_LevelFrame/N with BM_BareCopies/N of the same N in one run: the target is a game
-// frame within 2x of the bare loop.
+// frame within 2x of the bare loop. The bare loop issues the draw list the drawer built
+// for the level's last frame, again and again.
+//
+// The levels are made once and kept for every run; main() tears them down before the
+// program's static objects go (the audio back end a level's sources stop on is one).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/DrawList.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
@@ -101,9 +106,13 @@ private:
 // Grid sizes that give about 60 and about 600 nodes.
 std::pair<int, int> GridFor(int nodes) { return nodes <= 60 ? std::pair{12, 7} : std::pair{35, 25}; }
 
-LevelRig& Rig(int nodes) {
+std::map<int, std::unique_ptr<LevelRig>>& Rigs() {
     static std::map<int, std::unique_ptr<LevelRig>> rigs;
-    auto& rig = rigs[nodes];
+    return rigs;
+}
+
+LevelRig& Rig(int nodes) {
+    auto& rig = Rigs()[nodes];
     if (!rig) {
         Log::SetConsoleLevel(LogLevel::Error);
         auto [w, h] = GridFor(nodes);
@@ -122,11 +131,11 @@ void BM_LevelFrame(benchmark::State& state) {
 
 void BM_BareCopies(benchmark::State& state) {
     LevelRig& rig = Rig(static_cast<int>(state.range(0)));
-    rig.Renderer().Drawer().RecordNextDraw();
     rig.GetWorld().Frame(kFrame);
-    for (auto _ : state) rig.Renderer().ReplayRecording();
+    const DrawList recorded = rig.Renderer().Drawer().LastList();
+    for (auto _ : state) rig.Renderer().Submit(recorded);
     state.counters["nodes"] = rig.Nodes();
-    state.counters["copies"] = static_cast<double>(rig.Renderer().Drawer().RecordedCount());
+    state.counters["copies"] = static_cast<double>(recorded.CopyCount());
 }
 
 BENCHMARK(BM_LevelFrame)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -134,3 +143,12 @@ BENCHMARK(BM_BareCopies)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hb
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    hb::Rigs().clear();  // while everything the worlds use is still there
+    benchmark::Shutdown();
+    return 0;
+}

@@ -74,8 +74,9 @@ uint32_t OffscreenRenderer::Pixel(int x, int y) const {
 
 SceneDrawer& OffscreenRenderer::Drawer() { return *s_->drawer; }
 
-bool OffscreenRenderer::ReplayRecording() {
-    if (!s_->drawer || !s_->drawer->ReplayRecording()) return false;
+bool OffscreenRenderer::Submit(const DrawList& list) {
+    if (!s_->drawer) return false;
+    s_->drawer->Submit(list);
     SDL_RenderFlush(s_->renderer);
     return true;
 }

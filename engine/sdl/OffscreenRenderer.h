@@ -14,6 +14,7 @@
 namespace hb {
 
 class SceneDrawer;
+struct DrawList;
 
 class OffscreenRenderer final : public Renderer {
 public:
@@ -32,9 +33,9 @@ public:
     /// The last frame's pixel at (x, y) as 0xAARRGGBB (0 outside the surface).
     uint32_t Pixel(int x, int y) const;
     SceneDrawer& Drawer();
-    /// Benchmarks: issues the copies SceneDrawer recorded (RecordNextDraw) again, straight
-    /// to SDL, and waits for them to be drawn.
-    bool ReplayRecording();
+    /// Benchmarks: issues a draw list this renderer's drawer built (a copy of
+    /// Drawer().LastList()) again, straight to SDL, and waits for it to be drawn.
+    bool Submit(const DrawList& list);
 
 private:
     struct State;

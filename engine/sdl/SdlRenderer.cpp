@@ -49,8 +49,22 @@ void SdlRenderer::Render(World& world) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
-    drawer_->Draw(world, w, h);
+    drawer_->Build(world, w, h);
+    const uint64_t now = SDL_GetTicks64();
+    if (skipUnchanged_ && !redraw_ && drawer_->SameAsPrevious()) {
+        ++skipped_;
+        // Keep the pace a shown frame would have kept (vsync): an idle screen must not spin.
+        SDL_DisplayMode mode;
+        const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const uint64_t next = lastShown_ + static_cast<uint64_t>(1000 / hz);
+        if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
+        lastShown_ = SDL_GetTicks64();
+        return;
+    }
+    redraw_ = false;
+    drawer_->Submit();
     SDL_RenderPresent(renderer_);
+    lastShown_ = SDL_GetTicks64();
 }
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 // at the window's drawable size (high-DPI screens draw at their full pixel count) and
 // showing it at the end of each frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,15 @@ public:
     const std::string& Name() const { return name_; }
     SceneDrawer& Drawer() { return *drawer_; }
 
+    /// Idle screens: when on, a frame whose draw list equals the one before is neither
+    /// drawn nor shown again (the window keeps the picture) and Render waits out the
+    /// rest of the display's refresh instead, as showing it would have. Off by default.
+    void SetSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    /// Frames left as they were (since the renderer was made).
+    uint64_t SkippedFrames() const { return skipped_; }
+    /// Draws the next frame even when it is unchanged (the window was uncovered, resized).
+    void RedrawNextFrame() { redraw_ = true; }
+
 private:
     SDL_Window* window_;
     SDL_Renderer* renderer_ = nullptr;
@@ -43,6 +53,10 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneDrawer> drawer_;
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;
+    uint64_t skipped_ = 0;
+    uint64_t lastShown_ = 0;  // SDL_GetTicks64 when a frame was last shown
 };
 
 }  // namespace hb

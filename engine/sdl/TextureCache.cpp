@@ -40,6 +40,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, SpriteLibrary& sprites, FontL
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
+    ++epoch_;
     DestroyAll(sprites_);
     DestroyAll(texts_);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
@@ -157,6 +158,7 @@ void TextureCache::EndFrame(uint64_t keepFrames) {
                 if (frame_ - it->second.lastUsed > keepFrames) {
                     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                     it = map->erase(it);
+                    ++epoch_;
                 } else {
                     ++it;
                 }

@@ -50,6 +50,9 @@ public:
     void EndFrame(uint64_t keepFrames = 240);
     /// Drops everything (the renderer is about to go, or its textures were lost).
     void Clear();
+    /// Grows whenever textures are destroyed: a texture address seen before a change of
+    /// epoch may name another picture after it.
+    uint64_t Epoch() const { return epoch_; }
 
     size_t SpriteCount() const { return sprites_.size(); }
     size_t TextCount() const { return texts_.size(); }
@@ -64,6 +67,7 @@ private:
     SpriteLibrary& sprites_lib_;
     FontLibrary& fonts_;
     uint64_t frame_ = 1;
+    uint64_t epoch_ = 0;
     Entry white_;
     std::unordered_map<std::string, Entry> sprites_;
     std::unordered_map<std::string, Entry> texts_;

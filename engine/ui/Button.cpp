@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/Input.h"
+#include "engine/World.h"
+
 namespace hb {
 
 bool Button::Click() {
@@ -7,6 +10,8 @@ bool Button::Click() {
     onClick.Invoke();
     return true;
 }
+
+bool Button::IsPressed() const { return IsEnabled() && GetWorld().GetInput().IsPressing(GetObject()); }
 
 void Button::OnPointerDown(const PointerEventData&) {
     if (IsActiveAndEnabled()) onPointerDown.Invoke();

@@ -5,7 +5,7 @@
 // listeners when the button is interactable and enabled; otherwise nothing happens.
 // Pointer-down listeners run whenever the pointer goes down on it, interactable or
 // not, as any component on the object would see the pointer go down (the game plays
-// its click sound there).
+// its click sound there). The pressed look follows IsPressed, which asks Input.
 
 #include <functional>
 
@@ -30,6 +30,9 @@ public:
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
     /// A click as if tapped (keyboard shortcuts, tests). False when nothing happened.
     bool Click();
+    /// Whether it shows pressed: enabled, and a pointer that went down on it is still down
+    /// over it (releasing would click it, when interactable).
+    bool IsPressed() const;
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiTestScene.h"
 
 namespace hb {
@@ -59,6 +61,50 @@ TEST_F(ButtonTest, ListenersOfAGoneOwnerAreSkippedOthersStillRun) {
     EXPECT_EQ(downs_, 0);
     EXPECT_EQ(ownerless, 1);
     EXPECT_EQ(button_.onClick.ListenerCount(), 1u);
+}
+
+// The button spans x 860..1060, y 500..580 on the screen. A press counts for the pressed
+// look only where releasing would click: down on the button, still over it, not a drag.
+TEST_F(ButtonTest, ShowsPressedOnlyWhereReleasingWouldClick) {
+    struct Step {
+        enum Kind { Down, Move, Up } kind;
+        int pointer;
+        Vec2 at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool pressed;
+    };
+    const std::vector<Case> cases = {
+        {"down on it", {{Step::Down, 0, {960, 540}}}, true},
+        {"down then up", {{Step::Down, 0, {960, 540}}, {Step::Up, 0, {960, 540}}}, false},
+        {"down beside it, slid on without dragging", {{Step::Down, 0, {855, 540}}, {Step::Move, 0, {862, 540}}}, false},
+        {"down on it, slid off without dragging", {{Step::Down, 0, {1055, 540}}, {Step::Move, 0, {1064, 540}}}, false},
+        {"down on it, slid off and back", {{Step::Down, 0, {1055, 540}}, {Step::Move, 0, {1064, 540}},
+                                           {Step::Move, 0, {1056, 540}}}, true},
+        {"down on it, dragged away and back", {{Step::Down, 0, {960, 540}}, {Step::Move, 0, {1300, 540}},
+                                               {Step::Move, 0, {960, 540}}}, false},
+        {"a second finger on it", {{Step::Down, 0, {10, 10}}, {Step::Down, 1, {960, 540}}}, true},
+        {"the finger on it lifted, another still down beside it",
+         {{Step::Down, 0, {960, 540}}, {Step::Down, 1, {10, 10}}, {Step::Up, 0, {960, 540}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiTestScene scene;
+        Object& o = scene.Element("Button", {0, 0}, {200, 80});
+        Button& button = o.AddComponent<Button>();
+        Input& input = scene.world.GetInput();
+        for (const Step& s : c.steps) {
+            if (s.kind == Step::Down) input.PushPointerDown(s.pointer, s.at);
+            if (s.kind == Step::Move) input.PushPointerMove(s.pointer, s.at);
+            if (s.kind == Step::Up) input.PushPointerUp(s.pointer, s.at);
+            scene.world.Frame(0.016f);
+        }
+        EXPECT_EQ(button.IsPressed(), c.pressed);
+        button.SetEnabled(false);  // a switched-off button never shows pressed
+        EXPECT_FALSE(button.IsPressed());
+    }
 }
 
 TEST(UiEventTest, ListenersAddedOrClearedDuringInvokeAreSafe) {
