@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -45,6 +46,36 @@ public:
         if (!en.empty() && ru.empty())
             Error(file, record, std::string(fieldRu) + " is empty while " + field + " is not");
     }
+    /// A text the player always sees: written in both languages.
+    void BothLanguages(const char* file, const std::string& record, const char* field, const std::string& en,
+                       const char* fieldRu, const std::string& ru) {
+        if (en.empty() && ru.empty())
+            Error(file, record, std::string(field) + " and " + fieldRu + " are both empty (the player sees this text)");
+        else
+            Languages(file, record, field, en, fieldRu, ru);
+    }
+
+    /// The picture an upgrade card shows: an SVG of the sprite folder.
+    void Sprite(const char* file, const std::string& record, const std::string& image) {
+        if (image.empty() || !spritesFound_) return;
+        std::error_code ec;
+        if (!fs::is_regular_file(sprites_ / (image + ".svg"), ec))
+            Error(file, record,
+                  "abilityImage \"" + image + "\" has no sprite (" + (sprites_ / (image + ".svg")).generic_string() +
+                      " is missing)");
+    }
+    /// Looks for the sprite folder: HEXBREACH_ASSETS_DIR, else assets/ beside the content folder.
+    void FindSprites() {
+        const char* env = std::getenv("HEXBREACH_ASSETS_DIR");
+        const fs::path assets = env && *env ? fs::path(env) : db_.Directory().parent_path() / "assets";
+        sprites_ = assets / "sprites";
+        std::error_code ec;
+        spritesFound_ = fs::is_directory(sprites_, ec);
+        if (!spritesFound_)
+            Error(ContentDatabase::abilitiesFile, "",
+                  "no sprite folder at " + sprites_.generic_string() +
+                      ": the pictures named by abilityImage cannot be checked");
+    }
 
     /// Typed nodes a level asks for must fit in the maze the grid grows (about 70 % of
     /// the cells, with the start and the core): the generator's random picks need
@@ -78,6 +109,8 @@ public:
 
     const ContentDatabase& db_;
     ContentErrors& errors_;
+    fs::path sprites_;
+    bool spritesFound_ = false;
 };
 
 std::string Name(const char* kind, int id) { return std::string(kind) + " " + std::to_string(id); }
@@ -106,8 +139,8 @@ void CheckLevels(Checker& c, const ContentDatabase& db) {
         const std::string n = Name("level", level->id);
         if (level->actId < 1 || level->actId > 3) c.Error(f, n, "actId must be 1, 2 or 3");
         if (level->title.empty()) c.Error(f, n, "has no title");
-        c.Languages(f, n, "title", level->title, "titleRU", level->titleRU);
-        c.Languages(f, n, "description", level->description, "descriptionRU", level->descriptionRU);
+        c.BothLanguages(f, n, "title", level->title, "titleRU", level->titleRU);
+        c.BothLanguages(f, n, "description", level->description, "descriptionRU", level->descriptionRU);
         if (level->isComplete || level->isAvailable || level->isUnlocked || level->blockedForThisRun)
             c.Error(f, n, "state flags must be authored as a story restart leaves them (all false)");
         for (const LevelSO* next : level->nextLevels)
@@ -145,7 +178,7 @@ void CheckDialogs(Checker& c, const ContentDatabase& db) {
             const int author = static_cast<int>(m.author);
             if (author < 0 || author > 7) c.Error(f, mn, "author must be 0 to 7");
             if (m.content.empty() && m.contentRu.empty()) c.Error(f, mn, "has no text");
-            c.Languages(f, mn, "content", m.content, "contentRu", m.contentRu);
+            else c.Languages(f, mn, "content", m.content, "contentRu", m.contentRu);
             c.Languages(f, mn, "title", m.title, "titleRu", m.titleRu);
         }
     }
@@ -164,8 +197,9 @@ void CheckAbilities(Checker& c, const ContentDatabase& db) {
         const std::string n = Name("ability", a->id);
         if (a->title.empty()) c.Error(f, n, "has no title");
         if (a->abilityImage.empty()) c.Error(f, n, "has no abilityImage");
-        c.Languages(f, n, "title", a->title, "titleRU", a->titleRU);
-        c.Languages(f, n, "description", a->description, "descriptionRU", a->descriptionRU);
+        c.Sprite(f, n, a->abilityImage);
+        c.BothLanguages(f, n, "title", a->title, "titleRU", a->titleRU);
+        c.BothLanguages(f, n, "description", a->description, "descriptionRU", a->descriptionRU);
         if (a->currencyCost < 0) c.Error(f, n, "currencyCost must not be negative");
         if (a->actRestriction < 0 || a->actRestriction > 3) c.Error(f, n, "actRestriction must be 0 to 3");
         for (const AbilitySO* u : a->abilitiesToUnlock)
@@ -187,8 +221,9 @@ void CheckSurvival(Checker& c, const ContentDatabase& db) {
         const std::string n = Name("survival ability", a->id);
         if (a->title.empty()) c.Error(fa, n, "has no title");
         if (a->abilityImage.empty()) c.Error(fa, n, "has no abilityImage");
-        c.Languages(fa, n, "title", a->title, "titleRU", a->titleRU);
-        c.Languages(fa, n, "description", a->description, "descriptionRU", a->descriptionRU);
+        c.Sprite(fa, n, a->abilityImage);
+        c.BothLanguages(fa, n, "title", a->title, "titleRU", a->titleRU);
+        c.BothLanguages(fa, n, "description", a->description, "descriptionRU", a->descriptionRU);
         if (a->currencyCost <= 0) c.Error(fa, n, "currencyCost must be above 0 (prices are multiples of it)");
         if (a->level != 0) c.Error(fa, n, "level must be authored 0 (the server sets the levels)");
     }
@@ -198,8 +233,8 @@ void CheckSurvival(Checker& c, const ContentDatabase& db) {
         const SurvivalLevelSO* l = levels[i];
         const std::string n = "survival level #" + std::to_string(i);
         if (l->title.empty()) c.Error(fl, n, "has no title");
-        c.Languages(fl, n, "title", l->title, "titleRU", l->titleRU);
-        c.Languages(fl, n, "description", l->description, "descriptionRU", l->descriptionRU);
+        c.BothLanguages(fl, n, "title", l->title, "titleRU", l->titleRU);
+        c.BothLanguages(fl, n, "description", l->description, "descriptionRU", l->descriptionRU);
         if (l->isHideoutLevel && l->isCorporateLevel) c.Error(fl, n, "cannot be both a hideout and a corporate level");
         c.NodeCountsFit(fl, n, l->gridWidth, l->gridHeight, l->securityNodesCount, l->securityNodesL2Count,
                         l->securityNodesL3Count, l->vulnerabilityNodesCount, l->vulnerabilityNodesL2Count,
@@ -250,8 +285,8 @@ void CheckNodes(Checker& c, const ContentDatabase& db) {
 
 void CheckTexts(Checker& c, const ContentDatabase& db) {
     for (const auto& [key, text] : db.Texts())
-        c.Languages(ContentDatabase::textsFile, "text \"" + key + "\"", "content", text->content, "contentRu",
-                    text->contentRu);
+        c.BothLanguages(ContentDatabase::textsFile, "text \"" + key + "\"", "content", text->content, "contentRu",
+                        text->contentRu);
 }
 
 // ---- Defaults ----
@@ -348,6 +383,10 @@ void CheckRoles(Checker& c, const ContentDatabase& db) {
             c.Error(f, n, "needs a dialog, a levelCondition and a levelToUnlock");
         else if (m.dialog->dialogType != DialogType::single)
             c.Error(f, n, "dialog " + std::to_string(m.dialog->id) + " is not single: the map never shows it as an e-mail");
+        else if (!m.dialog->messages.empty())  // the e-mail shows its first message with a subject
+            c.BothLanguages(ContentDatabase::dialogsFile, Name("dialog", m.dialog->id) + " message " +
+                                std::to_string(m.dialog->messages.front().id),
+                            "title", m.dialog->messages.front().title, "titleRu", m.dialog->messages.front().titleRu);
     }
 }
 
@@ -383,6 +422,7 @@ void CheckStoryGraph(Checker& c, const ContentDatabase& db) {
 ContentErrors ContentValidator::ValidateRecords(const ContentDatabase& database) {
     ContentErrors errors;
     Checker c(database, errors);
+    c.FindSprites();
     CheckLevels(c, database);
     CheckDialogs(c, database);
     CheckAbilities(c, database);

@@ -14,8 +14,10 @@ class ContentDatabase;
 class ContentValidator {
 public:
     /// Fixed level ids 0, 1, 2, 3, 10, 20 and ability ids 0, 3, 200; acts 1 to 3; every
-    /// dialog has messages; every text in both languages or in neither; node counts
-    /// that fit the grid; every node kind present.
+    /// dialog has messages; every text the player sees in both languages (titles,
+    /// descriptions, messages, e-mail subjects, interface texts); every abilityImage an
+    /// SVG of the sprite folder (assets/sprites beside the content, or
+    /// HEXBREACH_ASSETS_DIR); node counts that fit the grid; every node kind present.
     static ContentErrors ValidateRecords(const ContentDatabase& database);
     /// The four default save files under `contentDir`/defaults agree with the reset
     /// state of the records: one entry per level, dialog and ability, the reset flags

@@ -1,8 +1,6 @@
 // hexbreach-tool play: story levels played headless by the level bot, many games each,
 // with the win rate, the taps, the health left and the alert reached per level: the
 // balance instrument of the campaign.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +20,7 @@
 #include "persistence/LevelsListSO.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
+#include "tools/ScratchDataFolder.h"
 #include "tools/ToolCommand.h"
 
 namespace hb::tool {
@@ -145,25 +144,6 @@ void PrintHelp() {
         Files::ResourcePath().string().c_str());
 }
 
-/// A temporary data folder, removed with its content when the run ends.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-play-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDataFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDataFolder(const ScratchDataFolder&) = delete;
-    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct LevelStats {
     int games = 0;
     int wins = 0;
@@ -195,7 +175,7 @@ int RunPlay(const std::vector<std::string>& args) {
         std::fprintf(stderr, "play: cannot make a temporary data folder\n");
         return 1;
     } else {
-        Files::SetPersistentDataPath(scratch.Path());
+        scratch.Use();
     }
     Preferences::Reload();
 
@@ -226,7 +206,8 @@ int RunPlay(const std::vector<std::string>& args) {
     BotGameOptions game;
     game.maxTurns = o.maxTurns;
     if (o.trace) game.trace = [](const std::string& line) { std::printf("    %s\n", line.c_str()); };
-    game.prepare = [&o, &content](GameManager&) {
+    game.prepare = [&o, &content](GameManager& gm) {
+        MarkTutorialsSeen(gm);
         // On the records, after the save files were applied: RecomputeVirusParams follows.
         for (AbilitySO* a : content.Abilities().allAbilities)
             if (o.ownAll || std::find(o.owned.begin(), o.owned.end(), a->id) != o.owned.end())

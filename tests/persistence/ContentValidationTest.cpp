@@ -143,6 +143,12 @@ const BrokenCase kBrokenCases[] = {
      "content is empty while contentRu is not"},
     {"interface text in one language", "texts.json", [](Json& j) { j["texts"]["menu.story"]["contentRu"] = ""; },
      "texts.json", "text \"menu.story\"", "contentRu is empty"},
+    {"upgrade description in neither language", "abilities.json",
+     [](Json& j) { Find(j["allAbilities"], 4)["description"] = Find(j["allAbilities"], 4)["descriptionRU"] = ""; },
+     "abilities.json", "ability 4", "description and descriptionRU are both empty"},
+    {"e-mail without a Russian subject", "dialogs.json",
+     [](Json& j) { Find(j["allDialogs"], 40)["messages"][0]["titleRu"] = ""; }, "dialogs.json", "dialog 40 message 1",
+     "titleRu is empty while title is not"},
     {"wrong-typed member", "levels.json", [](Json& j) { Find(j["allGameLevels"], 3)["gridWidth"] = "8"; },
      "levels.json", "level 3", "member \"gridWidth\" should be a 32-bit integer, found string"},
     {"misspelt member", "abilities.json", [](Json& j) { Find(j["allAbilities"], 4)["healthBonsu"] = 2; },
@@ -220,6 +226,31 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenContentTest, ::testing::ValuesIn(kBrokenC
                              for (char ch : std::string(info.param.name)) n += std::isalnum(ch) ? ch : '_';
                              return n;
                          });
+
+// Upgrade cards show their abilityImage: a name without an SVG in the sprite folder beside
+// the content is reported, and the shipped pictures are found.
+TEST(ContentSpritesTest, AnImageWithoutItsSpriteIsReported) {
+    PersistenceFolders folders;
+    const fs::path sprites = folders.Content().parent_path() / "assets" / "sprites";
+    fs::create_directories(sprites);
+    for (const auto& entry : fs::directory_iterator(test::SourceContentDir().parent_path() / "assets" / "sprites"))
+        fs::copy_file(entry.path(), sprites / entry.path().filename(), fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(ContentValidator::ValidateFolder(folders.Content()).empty())
+        << Describe(ContentValidator::ValidateFolder(folders.Content()));
+
+    fs::remove(sprites / "ability_threads.svg");
+    const auto path = folders.Content() / "survival_abilities.json";
+    Json j = ParseJson(*Files::ReadText(path)).value();
+    Find(j["allAbilities"], 3)["abilityImage"] = "no_such_picture";
+    ASSERT_FALSE(Files::WriteTextAtomic(path, DumpJson(j)));
+
+    const ContentErrors errors = ContentValidator::ValidateFolder(folders.Content());
+    ASSERT_EQ(errors.size(), 2u) << Describe(errors);
+    EXPECT_EQ(errors[0].record, "ability 4");
+    EXPECT_NE(errors[0].message.find("abilityImage \"ability_threads\" has no sprite"), std::string::npos);
+    EXPECT_EQ(errors[1].record, "survival ability 3");
+    EXPECT_NE(errors[1].message.find("\"no_such_picture\" has no sprite"), std::string::npos);
+}
 
 TEST(BrokenContentFileTest, MalformedJsonNamesTheLineAndColumn) {
     PersistenceFolders folders;
