@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -315,7 +316,7 @@ void GameManager::UnlockLevel(LevelSO* levelToUnlock) {
     availableAct = levelToUnlock->actId;
     levelToUnlock->isUnlocked = true;
     levelToUnlock->isAvailable = true;
-    PersistanceHelper::UpdateLevelDataFromSO(*levelToUnlock);
+    PersistanceHelper::UpdateLevelDataFromSO(allGameLevels, *levelToUnlock);
 }
 
 void GameManager::BlockLevelsIfNeeded() {
@@ -324,7 +325,7 @@ void GameManager::BlockLevelsIfNeeded() {
         if (!blocked) continue;
         blocked->blockedForThisRun = true;
         blocked->isAvailable = false;
-        PersistanceHelper::UpdateLevelDataFromSO(*blocked);
+        PersistanceHelper::UpdateLevelDataFromSO(allGameLevels, *blocked);
     }
 }
 
@@ -399,7 +400,7 @@ void GameManager::CompleteLevel(bool isVictory) {
 void GameManager::PersistCompletedLevel() {
     if (!currentLevel) return;
     currentLevel->isComplete = true;
-    PersistanceHelper::UpdateLevelDataFromSO(*currentLevel);
+    PersistanceHelper::UpdateLevelDataFromSO(allGameLevels, *currentLevel);
 }
 
 void GameManager::UnlockNextLevels() {
@@ -422,10 +423,12 @@ void GameManager::RollbackPlayerCurrencyOnLose() {
 void GameManager::PersistPlayerCurrencyOnVictory() { UpdatePlayerInfo(false); }
 
 void GameManager::ReadPersistedInfo() {
-    PersistanceHelper::ReadLevelsInfo(false);
-    PersistanceHelper::ReadDialogsInfo(false);
-    PersistanceHelper::ReadAbilitiesInfo(false);
-    PersistanceHelper::ReadPlayerInfo(false);
+    // Each file read gives its record, or none (no file and no default): then what the
+    // manager had stays.
+    if (auto levels = PersistanceHelper::ReadLevelsInfo(false)) allGameLevels = std::move(*levels.record);
+    if (auto dialogs = PersistanceHelper::ReadDialogsInfo(false)) allDialogsDTO = std::move(*dialogs.record);
+    if (auto abilities = PersistanceHelper::ReadAbilitiesInfo(false)) abilitiesListDTO = std::move(*abilities.record);
+    if (auto player = PersistanceHelper::ReadPlayerInfo(false)) SetPlayerInfo(*player.record);
 }
 
 void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) {
@@ -461,7 +464,18 @@ void GameManager::MarkAllLevelsAsLocked() {
 void GameManager::RestartStoryMode() {
     Log::Info("Here we reset whole user data to default state");
     isGameFinished = false;
-    PersistanceHelper::ForceReset();
+    StoryFilesRead defaults = PersistanceHelper::ForceReset();
+    if (defaults.player) SetPlayerInfo(*defaults.player.record);
+    if (defaults.abilities) abilitiesListDTO = std::move(*defaults.abilities.record);
+    if (defaults.dialogs) allDialogsDTO = std::move(*defaults.dialogs.record);
+    if (defaults.levels) allGameLevels = std::move(*defaults.levels.record);
+    // A restart forgets the first appearances, the help panel and the mode; the first
+    // alert, the language and the audio settings stay.
+    std::vector<std::string_view> forgotten{prefs::kLevelHelpPanelAppeared};
+    for (const prefs::NodeShownKey& k : prefs::kNodeShownKeys)
+        if (k.type != "systemAlert") forgotten.push_back(k.key);
+    forgotten.push_back(prefs::kGameMode);
+    PersistanceHelper::ResetState(forgotten, allGameLevelsSO, allDialogsSO, allAbilitiesSO);
     if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
 }
 
@@ -490,7 +504,7 @@ AbilitiesListSO* GameManager::GetAllAbilitiesSO() const { return allAbilitiesSO;
 void GameManager::MarkDialogAsShown(DialogSO* dialogSO) {
     if (!dialogSO) return;
     dialogSO->wasShowed = true;
-    PersistanceHelper::UpdateDialogDataFromSO(*dialogSO);
+    PersistanceHelper::UpdateDialogDataFromSO(allDialogsDTO, *dialogSO);
 }
 
 void GameManager::SetNodeShown(std::string_view type) {

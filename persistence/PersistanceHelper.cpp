@@ -1,6 +1,6 @@
-// Save files: reading (with the copy from the defaults and the corrupt-file rule),
-// writing, write-through of record state, the story reset, and the tooling's
-// export/import and default writers.
+// Save files: reading (the copy from the defaults, the corrupt-file rules), writing,
+// write-through of record state, the story reset, and the tooling's export/import and
+// default writers.
 
 #include "persistence/PersistanceHelper.h"
 
@@ -11,8 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/PreferenceKeys.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -22,7 +20,8 @@
 #include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
-#include "survival/SurvivalGameManager.h"
+#include "persistence/SaveFileRepair.h"
+#include "persistence/SaveJson.h"
 
 namespace hb {
 
@@ -39,56 +38,159 @@ std::string UtcStamp() {
     return buf;
 }
 
-/// Moves an unreadable save file out of the way under a name nothing else uses, so
-/// the copy from the default cannot overwrite it. Returns the new name, or empty when
-/// the file could not be moved.
-std::string KeepCorruptFile(const fs::path& file) {
+/// A name beside `file` that nothing else uses: "<name>.corrupt-<UTC time>[-n]".
+fs::path CorruptName(const fs::path& file) {
     const std::string base = file.filename().string() + ".corrupt-" + UtcStamp();
     fs::path target = file.parent_path() / base;
     for (int n = 2; Files::Exists(target); ++n) target = file.parent_path() / (base + "-" + std::to_string(n));
+    return target;
+}
+
+/// Moves an unreadable save file out of the way, so the copy from the default cannot
+/// overwrite it. Returns the new name, or empty when the file could not be moved.
+std::string MoveCorruptFileAside(const fs::path& file) {
+    const fs::path target = CorruptName(file);
     std::error_code ec;
     fs::rename(file, target, ec);
     if (ec) return {};
     return target.filename().string();
 }
 
-/// How one story file is read: its name, its default, its two error texts.
-struct StoryFile {
+/// Copies a damaged save file aside before it is repaired in place. Returns the copy's
+/// name, or empty when it could not be written (then the file must not be rewritten).
+std::string CopyCorruptFileAside(const fs::path& file) {
+    auto text = Files::ReadText(file);
+    if (!text) return {};
+    const fs::path target = CorruptName(file);
+    if (Files::WriteTextAtomic(target, *text)) return {};
+    return target.filename().string();
+}
+
+/// How one file is read: its name, its default, its two error texts, its shape.
+struct SaveFile {
     const char* fileName;
-    const char* defaultName;
+    const char* defaultName;  ///< null: the file has no default
     const char* missingFileError;
     const char* missingDefaultError;
+    SaveFileRepair::Shape shape;
 };
 
-constexpr StoryFile kLevelsFile{PersistanceHelper::levelsDataFileName, PersistanceHelper::defaultLevelsDataName,
-                                "Cant find levels data file. Trying to copy one from resources",
-                                "Cant find default data in resources! You should generate one with Utils menu"};
-constexpr StoryFile kDialogsFile{PersistanceHelper::dialogsDataFileName, PersistanceHelper::defaultDialogsDataName,
-                                 "Cant find dialogs data file. Trying to copy one from resources",
-                                 "Cant find default data in resources! You should generate one with Utils menu"};
-constexpr StoryFile kAbilitiesFile{
+void CheckPlayerRanges(const Json& document, std::vector<JsonProblem>& problems) {
+    auto mode = document.find("gameMode");
+    if (mode == document.end() || !mode->is_number_integer()) return;  // a type problem, already listed
+    const bool inRange = mode->is_number_unsigned()
+                             ? mode->get<uint64_t>() <= static_cast<uint64_t>(PlayerInfoDTO::kHighestGameMode)
+                             : mode->get<int64_t>() >= PlayerInfoDTO::kLowestGameMode &&
+                                   mode->get<int64_t>() <= PlayerInfoDTO::kHighestGameMode;
+    if (!inRange) problems.push_back(JsonProblem{{JsonPathStep{"gameMode", 0}}, "is out of range (" + mode->dump() + ")"});
+}
+
+constexpr SaveFile kLevelsFile{PersistanceHelper::levelsDataFileName, PersistanceHelper::defaultLevelsDataName,
+                               "Cant find levels data file. Trying to copy one from resources",
+                               "Cant find default data in resources! You should generate one with Utils menu",
+                               {.listMember = "allGameLevels"}};
+constexpr SaveFile kDialogsFile{PersistanceHelper::dialogsDataFileName, PersistanceHelper::defaultDialogsDataName,
+                                "Cant find dialogs data file. Trying to copy one from resources",
+                                "Cant find default data in resources! You should generate one with Utils menu",
+                                {.listMember = "allDialogs"}};
+constexpr SaveFile kAbilitiesFile{
     PersistanceHelper::abilitiesDataFileName, PersistanceHelper::defaultAbilitiesDataName,
     "Cant find abilities data file. Trying to copy one from resources",
-    "Cant find abilities default data in resources! You should generate one with Utils menu"};
-constexpr StoryFile kPlayerFile{PersistanceHelper::playerDataFileName, PersistanceHelper::defaultPlayerDataName,
-                                "Cant find player data file. Trying to copy one from resources",
-                                "Cant find player default data in resources! You should generate one with Utils menu"};
+    "Cant find abilities default data in resources! You should generate one with Utils menu",
+    {.listMember = "allAbilities"}};
+constexpr SaveFile kPlayerFile{PersistanceHelper::playerDataFileName, PersistanceHelper::defaultPlayerDataName,
+                               "Cant find player data file. Trying to copy one from resources",
+                               "Cant find player default data in resources! You should generate one with Utils menu",
+                               {.listMember = nullptr, .extraChecks = &CheckPlayerRanges}};
+constexpr SaveFile kSurvivalPlayerFile{PersistanceHelper::survivalPlayerDataFileName, nullptr, "", "", {}};
 
-/// The saved record of a save file that exists, or nullopt when it is missing or had to
-/// be set aside as unreadable (then it is treated as missing).
-template <class T>
-std::optional<T> ReadExistingSaveFile(const fs::path& path, const char* fallback) {
+fs::path DefaultPath(const char* defaultName) {
+    return Files::ResourcePath() / "defaults" / (std::string(defaultName) + ".json");
+}
+
+/// The default's document, or nullopt (missing or unreadable: no error logged here).
+std::optional<Json> ReadDefaultDocument(const char* defaultName) {
+    if (!defaultName) return std::nullopt;
+    const fs::path path = DefaultPath(defaultName);
     if (!Files::Exists(path)) return std::nullopt;
-    auto text = Files::ReadText(path);
-    std::optional<T> record = text ? T::CreateFromJSON(*text) : std::nullopt;
-    if (record) return record;
+    JsonParse parsed = ReadJsonFile(path);
+    if (!parsed || !parsed.value->is_object()) return std::nullopt;
+    return std::move(parsed.value);
+}
+
+/// The record of a document; a list's entries that are not records with an id are left
+/// out (a stray value must not become an entry for id 0).
+template <class T>
+T RecordFrom(Json document, const SaveFile& file) {
+    if (file.shape.listMember) DropEntriesWithoutId(document, file.shape.listMember);
+    T record{};
+    from_json(document, record);
+    return record;
+}
+
+/// What reading an existing save file gave.
+template <class T>
+struct ExistingRead {
+    std::optional<T> record;  ///< nullopt: treat the file as missing
+    std::string error;        ///< logged already
+    bool mayRewrite = true;   ///< false when a damaged file could not be copied aside
+};
+
+/// Reads a save file that exists. Unreadable: moved aside, no record. Damaged values:
+/// copied aside, reported by field, repaired and (when the copy exists) written back.
+template <class T>
+ExistingRead<T> ReadExistingSaveFile(const fs::path& path, const SaveFile& file, const char* fallback) {
+    ExistingRead<T> out;
     const std::string name = path.filename().string();
-    const std::string kept = KeepCorruptFile(path);
-    if (kept.empty())
-        Log::Error("Save file " + name + " is not readable and could not be set aside; " + fallback);
-    else
-        Log::Error("Save file " + name + " is not readable; kept it as " + kept + " and " + fallback);
-    return std::nullopt;
+    JsonParse parsed = ReadJsonFile(path);
+    if (!parsed || !parsed.value->is_object()) {
+        const std::string why = parsed ? "not a JSON object" : parsed.error;
+        const std::string kept = MoveCorruptFileAside(path);
+        out.error = kept.empty()
+                        ? "Save file " + name + " is not readable (" + why + ") and could not be set aside; " + fallback
+                        : "Save file " + name + " is not readable (" + why + "); kept it as " + kept + " and " + fallback;
+        Log::Error(out.error);
+        return out;
+    }
+    Json& document = *parsed.value;
+    const std::vector<JsonProblem> problems = SaveFileRepair::FindProblems<T>(document, file.shape);
+    if (problems.empty()) {
+        out.record = RecordFrom<T>(std::move(document), file);
+        return out;
+    }
+
+    // The bad file is kept before anything rewrites it.
+    const std::string kept = CopyCorruptFileAside(path);
+    const std::string what = SaveFileRepair::Describe(document, problems, file.shape);
+    if constexpr (std::is_same_v<T, SurvivalPlayerInfoDTO>) {
+        if (SaveFileRepair::HasProblemAt(problems, "id")) {
+            // Without its id the record names nobody: the file is treated as missing.
+            if (!kept.empty()) {
+                std::error_code ec;
+                fs::remove(path, ec);
+            }
+            out.error = "Save file " + name + " has values the game cannot use: " + what +
+                        (kept.empty() ? "; it could not be set aside" : "; kept it as " + kept) + " and " + fallback;
+            Log::Error(out.error);
+            return out;
+        }
+    }
+    std::optional<Json> defaults = ReadDefaultDocument(file.defaultName);
+    SaveFileRepair::Repair(document, problems, defaults ? &*defaults : nullptr, file.shape);
+    out.record = RecordFrom<T>(std::move(document), file);
+    if (kept.empty()) {
+        out.mayRewrite = false;
+        out.error = "Save file " + name + " has values the game cannot use: " + what +
+                    "; it could not be copied aside, so it is left as it is and the readable values are used";
+        Log::Error(out.error);
+        return out;
+    }
+    out.error = "Save file " + name + " has values the game cannot use: " + what + "; kept it as " + kept +
+                (defaults ? " and took those values from the default" : " and reset those values") +
+                ", keeping every readable value";
+    Log::Error(out.error);
+    PersistanceHelper::SaveToFile(*out.record, file.fileName);
+    return out;
 }
 
 template <class Entry>
@@ -96,13 +198,6 @@ Entry* FirstEntryWithId(std::vector<Entry>& entries, int id) {
     for (Entry& e : entries)
         if (e.id == id) return &e;
     return nullptr;
-}
-
-/// The record of a default resource, or nullopt when it is missing or unreadable.
-template <class T>
-std::optional<T> ReadDefaultRecord(const char* defaultName) {
-    auto text = PersistanceHelper::LoadDefaultResource(defaultName);
-    return text ? T::CreateFromJSON(*text) : std::nullopt;
 }
 
 std::vector<LevelDTO>& Entries(LevelsListDTO& l) { return l.allGameLevels; }
@@ -114,113 +209,109 @@ std::vector<AbilityDTO>& Entries(AbilitiesListDTO& l) { return l.allAbilities; }
 /// progress on everything new would be lost at every start. Such entries are added
 /// from the default file (the state of a new story) and the save is rewritten.
 template <class T>
-void AddEntriesNewInTheDefault(T& saved, const StoryFile& file) {
+void AddEntriesNewInTheDefault(T& saved, const SaveFile& file, bool mayRewrite) {
     if constexpr (!std::is_same_v<T, PlayerInfoDTO>) {
-        std::optional<T> defaults = ReadDefaultRecord<T>(file.defaultName);
-        if (!defaults) return;
+        std::optional<Json> document = ReadDefaultDocument(file.defaultName);
+        if (!document) return;
+        T defaults = RecordFrom<T>(std::move(*document), file);
         auto& entries = Entries(saved);
         int added = 0;
-        for (const auto& d : Entries(*defaults)) {
+        for (const auto& d : Entries(defaults)) {
             if (FirstEntryWithId(entries, d.id)) continue;
             entries.push_back(d);
             ++added;
         }
         if (added == 0) return;
         Log::Info("Added " + std::to_string(added) + " new entries from " + file.defaultName + " to " + file.fileName);
-        PersistanceHelper::SaveToFile(saved, file.fileName);
+        if (mayRewrite) PersistanceHelper::SaveToFile(saved, file.fileName);
     }
 }
 
-/// One story file into `apply`: the file itself (completed with the entries new in the
-/// default), or (missing, unreadable or forced) its default, which is then saved as the
-/// file. Without a usable default nothing is applied.
-template <class T, class Apply>
-void ReadStoryFile(const StoryFile& file, bool forceReset, Apply apply) {
+/// One story file: the file itself (repaired if need be, completed with the entries new in
+/// the default), or (missing, unreadable or forced) its default, which is then saved as
+/// the file. Without a usable default there is no record.
+template <class T>
+SaveRead<T> ReadStoryFile(const SaveFile& file, bool forceReset) {
     const fs::path path = Files::PersistentDataPath() / file.fileName;
-    if (!forceReset) {
-        if (auto saved = ReadExistingSaveFile<T>(path, "starting from the default")) {
-            AddEntriesNewInTheDefault(*saved, file);
-            apply(*saved);
-            return;
+    SaveRead<T> out;
+    if (!forceReset && Files::Exists(path)) {
+        ExistingRead<T> saved = ReadExistingSaveFile<T>(path, file, "starting from the default");
+        out.error = saved.error;
+        if (saved.record) {
+            AddEntriesNewInTheDefault(*saved.record, file, saved.mayRewrite);
+            out.record = std::move(saved.record);
+            return out;
         }
     }
     Log::Error(file.missingFileError);
-    auto text = PersistanceHelper::LoadDefaultResource(file.defaultName);
-    std::optional<T> defaults = text ? T::CreateFromJSON(*text) : std::nullopt;
-    if (!defaults) {
-        if (text) Log::Error(std::string("Default resource ") + file.defaultName + " is not a JSON object");
-        Log::Error(file.missingDefaultError);
-        return;
+    const fs::path defaultPath = DefaultPath(file.defaultName);
+    std::optional<Json> defaults;
+    if (Files::Exists(defaultPath)) {
+        JsonParse parsed = ReadJsonFile(defaultPath);
+        if (parsed && parsed.value->is_object())
+            defaults = std::move(parsed.value);
+        else
+            Log::Error("Default resource " + std::string(file.defaultName) + " is not usable: " +
+                       (parsed ? "not a JSON object" : parsed.error));
     }
-    apply(*defaults);
-    PersistanceHelper::SaveToFile(*defaults, file.fileName);
-}
-
-GameManager* LiveGameManager(const char* operation) {
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm) Log::Error(std::string(operation) + " called without a GameManager");
-    return gm;
+    if (!defaults) {
+        Log::Error(file.missingDefaultError);
+        out.error = file.missingDefaultError;
+        return out;
+    }
+    out.record = RecordFrom<T>(std::move(*defaults), file);
+    PersistanceHelper::SaveToFile(*out.record, file.fileName);
+    return out;
 }
 
 }  // namespace
 
 // ---- Reading ----
 
-void PersistanceHelper::ReadLevelsInfo(bool forceReset) {
+SaveRead<LevelsListDTO> PersistanceHelper::ReadLevelsInfo(bool forceReset) {
     Log::Info(Files::PersistentDataPath().string());
-    GameManager* gm = LiveGameManager("ReadLevelsInfo");
-    if (!gm) return;
-    ReadStoryFile<LevelsListDTO>(kLevelsFile, forceReset, [gm](const LevelsListDTO& l) { gm->allGameLevels = l; });
+    return ReadStoryFile<LevelsListDTO>(kLevelsFile, forceReset);
 }
 
-void PersistanceHelper::ReadDialogsInfo(bool forceReset) {
-    GameManager* gm = LiveGameManager("ReadDialogsInfo");
-    if (!gm) return;
-    ReadStoryFile<DialogsListDTO>(kDialogsFile, forceReset, [gm](const DialogsListDTO& d) { gm->allDialogsDTO = d; });
+SaveRead<DialogsListDTO> PersistanceHelper::ReadDialogsInfo(bool forceReset) {
+    return ReadStoryFile<DialogsListDTO>(kDialogsFile, forceReset);
 }
 
-void PersistanceHelper::ReadAbilitiesInfo(bool forceReset) {
-    GameManager* gm = LiveGameManager("ReadAbilitiesInfo");
-    if (!gm) return;
-    ReadStoryFile<AbilitiesListDTO>(kAbilitiesFile, forceReset,
-                                    [gm](const AbilitiesListDTO& a) { gm->abilitiesListDTO = a; });
+SaveRead<AbilitiesListDTO> PersistanceHelper::ReadAbilitiesInfo(bool forceReset) {
+    return ReadStoryFile<AbilitiesListDTO>(kAbilitiesFile, forceReset);
 }
 
-void PersistanceHelper::ReadPlayerInfo(bool forceReset) {
-    GameManager* gm = LiveGameManager("ReadPlayerInfo");
-    if (!gm) return;
-    ReadStoryFile<PlayerInfoDTO>(kPlayerFile, forceReset, [gm](const PlayerInfoDTO& p) { gm->SetPlayerInfo(p); });
+SaveRead<PlayerInfoDTO> PersistanceHelper::ReadPlayerInfo(bool forceReset) {
+    return ReadStoryFile<PlayerInfoDTO>(kPlayerFile, forceReset);
 }
 
-void PersistanceHelper::ReadSurvivalPlayerInfo() {
+SaveRead<SurvivalPlayerInfoDTO> PersistanceHelper::ReadSurvivalPlayerInfo() {
     const fs::path path = Files::PersistentDataPath() / survivalPlayerDataFileName;
-    auto info = ReadExistingSaveFile<SurvivalPlayerInfoDTO>(path, "treating it as missing");
-    if (!info) {
-        Log::Info("You never create a survival user before");
-        return;
+    SaveRead<SurvivalPlayerInfoDTO> out;
+    if (Files::Exists(path)) {
+        ExistingRead<SurvivalPlayerInfoDTO> saved =
+            ReadExistingSaveFile<SurvivalPlayerInfoDTO>(path, kSurvivalPlayerFile, "treating it as missing");
+        out.error = saved.error;
+        out.record = std::move(saved.record);
     }
-    SurvivalGameManager* sgm = SurvivalGameManager::instance.Get();
-    if (!sgm) {
-        Log::Error("ReadSurvivalPlayerInfo called without a SurvivalGameManager");
-        return;
-    }
-    sgm->SetPlayerInfo(*info);
+    if (!out.record) Log::Info("You never create a survival user before");
+    return out;
 }
 
 int PersistanceHelper::ReadMessagesInfo(DialogsListSO& allDialogsSO) {
     const fs::path path = Files::PersistentDataPath() / exportDialogsFileName;
-    auto text = Files::ReadText(path);
-    if (!text) {
+    if (!Files::Exists(path)) {
         Log::Error("Cant find " + path.string() + " to import message texts from");
         return 0;
     }
-    auto parsed = ParseJson(*text);
-    if (!parsed || !parsed->is_object()) {
-        Log::Error(path.string() + " is not a JSON object; no message text imported");
+    JsonParse parsed = ReadJsonFile(path);
+    if (!parsed || !parsed.value->is_object()) {
+        Log::Error(path.string() + " is not a JSON object (" + (parsed ? "another value" : parsed.error) +
+                   "); no message text imported");
         return 0;
     }
     MessageForExportListDTO list;
-    from_json(*parsed, list);
+    from_json(*parsed.value, list);
     int changed = 0;
     for (const MessageForExportDTO& entry : list.allMessages) {
         DialogSO* dialog = nullptr;
@@ -278,60 +369,49 @@ bool PersistanceHelper::ExportMessagesToFile(const MessageForExportListDTO& list
 
 // ---- Write-through ----
 
-void PersistanceHelper::UpdateLevelDataFromSO(const LevelSO& levelSO) {
+void PersistanceHelper::UpdateLevelDataFromSO(LevelsListDTO& saved, const LevelSO& levelSO) {
     Log::Info("Updating level data from levelSO: " + std::to_string(levelSO.id));
-    GameManager* gm = LiveGameManager("UpdateLevelDataFromSO");
-    if (!gm) return;
-    LevelDTO* entry = FirstEntryWithId(gm->allGameLevels.allGameLevels, levelSO.id);
+    LevelDTO* entry = FirstEntryWithId(saved.allGameLevels, levelSO.id);
     if (!entry) return;
     entry->isAvailable = levelSO.isAvailable;
     entry->isComplete = levelSO.isComplete;
     entry->isUnlocked = levelSO.isUnlocked;
     entry->blockedForThisRun = levelSO.blockedForThisRun;
-    SaveLevelsToFile(gm->allGameLevels);
+    SaveLevelsToFile(saved);
 }
 
-void PersistanceHelper::UpdateDialogDataFromSO(const DialogSO& dialogSO) {
+void PersistanceHelper::UpdateDialogDataFromSO(DialogsListDTO& saved, const DialogSO& dialogSO) {
     Log::Info("Updating dialog data from dialogSO: " + std::to_string(dialogSO.id));
-    GameManager* gm = LiveGameManager("UpdateDialogDataFromSO");
-    if (!gm) return;
-    DialogDTO* entry = FirstEntryWithId(gm->allDialogsDTO.allDialogs, dialogSO.id);
+    DialogDTO* entry = FirstEntryWithId(saved.allDialogs, dialogSO.id);
     if (!entry) return;
     entry->wasShowed = dialogSO.wasShowed;
-    SaveDialogsToFile(gm->allDialogsDTO);
+    SaveDialogsToFile(saved);
 }
 
-void PersistanceHelper::UpdateAbilityDataFromSO(const AbilitySO& abilitySO) {
+void PersistanceHelper::UpdateAbilityDataFromSO(AbilitiesListDTO& saved, const AbilitySO& abilitySO) {
     Log::Info("Updating ability data from abilitySO: " + std::to_string(abilitySO.id));
-    GameManager* gm = LiveGameManager("UpdateAbilityDataFromSO");
-    if (!gm) return;
-    AbilityDTO* entry = FirstEntryWithId(gm->abilitiesListDTO.allAbilities, abilitySO.id);
+    AbilityDTO* entry = FirstEntryWithId(saved.allAbilities, abilitySO.id);
     if (!entry) return;
     entry->isAvailableForPurchase = abilitySO.isAvailableForPurchase;
     entry->isPurchased = abilitySO.isPurchased;
-    SaveAbilitiesToFile(gm->abilitiesListDTO);
+    SaveAbilitiesToFile(saved);
 }
 
 // ---- Story restart ----
 
-void PersistanceHelper::ForceReset() {
-    ReadPlayerInfo(true);
-    ReadAbilitiesInfo(true);
-    ReadDialogsInfo(true);
-    ReadLevelsInfo(true);
-    ResetState();
+StoryFilesRead PersistanceHelper::ForceReset() {
+    StoryFilesRead read;
+    read.player = ReadPlayerInfo(true);
+    read.abilities = ReadAbilitiesInfo(true);
+    read.dialogs = ReadDialogsInfo(true);
+    read.levels = ReadLevelsInfo(true);
+    return read;
 }
 
-void PersistanceHelper::ResetState() {
-    // "firstSystemAlertShown", the language and the audio settings survive a restart.
-    Preferences::DeleteKey(prefs::kLevelHelpPanelAppeared);
-    for (std::string_view type : {"empty", "resource", "security", "vulnareability", "core", "spider", "vampire"})
-        Preferences::DeleteKey(prefs::NodeShownKeyOf(type));
-    Preferences::DeleteKey(prefs::kGameMode);
-
-    GameManager* gm = LiveGameManager("ResetState");
-    if (!gm) return;
-    ResetRecords(gm->allGameLevelsSO, gm->allDialogsSO, gm->allAbilitiesSO);
+void PersistanceHelper::ResetState(std::span<const std::string_view> preferenceKeys, LevelsListSO* levels,
+                                   DialogsListSO* dialogs, AbilitiesListSO* abilities) {
+    for (std::string_view key : preferenceKeys) Preferences::DeleteKey(key);
+    ResetRecords(levels, dialogs, abilities);
 }
 
 void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialogs, AbilitiesListSO* abilities) {
@@ -363,7 +443,7 @@ void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialog
 // ---- Content tooling ----
 
 std::optional<std::string> PersistanceHelper::LoadDefaultResource(std::string_view name) {
-    return Files::ReadText(Files::ResourcePath() / "defaults" / (std::string(name) + ".json"));
+    return Files::ReadText(DefaultPath(std::string(name).c_str()));
 }
 
 bool PersistanceHelper::SaveLevelsToResources(const LevelsListDTO& list) {

@@ -3,14 +3,27 @@
 //
 // Every file lives in the persistent data folder (Files::PersistentDataPath()) and is
 // rewritten whole, atomically, after each change. A missing story file is copied
-// from its read-only default (Files::ResourcePath()/defaults/<name>.json). A file
-// that exists but does not hold a JSON object is kept aside as
-// "<name>.corrupt-<UTC time>" and treated as missing, so a damaged save never
-// crashes the game and is never silently overwritten.
+// from its read-only default (Files::ResourcePath()/defaults/<name>.json).
+//
+// The helper reads and writes records; it never reaches into a manager. Each read
+// returns the record (or, with nothing usable, no record and the error already
+// logged) and the manager that owns the state applies it: GameManager the four story
+// files, SurvivalGameManager the survival player.
+//
+// Damaged files are never lost and never crash the game:
+// - a file that is not a JSON object, is larger than the JSON size limit or nests
+//   deeper than the depth limit is kept aside as "<name>.corrupt-<UTC time>" and
+//   treated as missing;
+// - a file that parses but holds values of the wrong type or out of range is first
+//   copied to "<name>.corrupt-<UTC time>", with an error line naming every such field;
+//   then the readable values are kept (see SaveFileRepair.h for what replaces the others,
+//   file by file) and the repaired record is written back.
 //
 // Sections: file names; reading; writing; write-through of record state; reset;
 // content tooling.
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +45,23 @@ struct AbilitySO;
 struct DialogsListSO;
 struct LevelsListSO;
 struct AbilitiesListSO;
+
+/// What a read of one save file gave: the record, or none (then `error` says why; it has
+/// been logged). A record can come with an error too: the file was repaired or replaced.
+template <class T>
+struct SaveRead {
+    std::optional<T> record;
+    std::string error;
+    explicit operator bool() const { return record.has_value(); }
+};
+
+/// The four story files as ForceReset read them, in its order.
+struct StoryFilesRead {
+    SaveRead<PlayerInfoDTO> player;
+    SaveRead<AbilitiesListDTO> abilities;
+    SaveRead<DialogsListDTO> dialogs;
+    SaveRead<LevelsListDTO> levels;
+};
 
 class PersistanceHelper {
 public:
@@ -58,21 +88,21 @@ public:
     static constexpr const char* defaultSurvivalAbilitiesDataFileName = "default_survival_abilities_data.json";
     static constexpr const char* defaultSurvivalPlayerDataFileName = "default_survival_player_data.json";
 
-    // ---- Reading (into GameManager::instance / SurvivalGameManager::instance) ----
+    // ---- Reading ----
 
-    /// Reads "levels_data.json" into GameManager.allGameLevels; with `forceReset`, or when
-    /// the file is missing or unreadable, copies "default_levels_data" first. Without a
-    /// default the GameManager keeps what it had. Needs a live GameManager.
-    static void ReadLevelsInfo(bool forceReset);
-    /// As ReadLevelsInfo, for "dialogs_info.json" into GameManager.allDialogsDTO.
-    static void ReadDialogsInfo(bool forceReset);
-    /// As ReadLevelsInfo, for "abilities_data.json" into GameManager.abilitiesListDTO.
-    static void ReadAbilitiesInfo(bool forceReset);
-    /// As ReadLevelsInfo, for "player_data.json", applied with GameManager.SetPlayerInfo.
-    static void ReadPlayerInfo(bool forceReset);
-    /// Reads "survival_player_data.json" into SurvivalGameManager.SetPlayerInfo; without a
-    /// file nothing is set (the survival player is then created on the server).
-    static void ReadSurvivalPlayerInfo();
+    /// Reads "levels_data.json"; with `forceReset`, or when the file is missing or
+    /// unreadable, copies "default_levels_data" over it first. Without a usable default
+    /// there is no record (the caller keeps what it had). Logs the data folder first.
+    static SaveRead<LevelsListDTO> ReadLevelsInfo(bool forceReset);
+    /// As ReadLevelsInfo, for "dialogs_info.json".
+    static SaveRead<DialogsListDTO> ReadDialogsInfo(bool forceReset);
+    /// As ReadLevelsInfo, for "abilities_data.json".
+    static SaveRead<AbilitiesListDTO> ReadAbilitiesInfo(bool forceReset);
+    /// As ReadLevelsInfo, for "player_data.json".
+    static SaveRead<PlayerInfoDTO> ReadPlayerInfo(bool forceReset);
+    /// Reads "survival_player_data.json"; without a file (or with no usable player id in
+    /// it) there is no record: the survival player is then created on the server.
+    static SaveRead<SurvivalPlayerInfoDTO> ReadSurvivalPlayerInfo();
     /// Tooling: replaces the message texts of `allDialogsSO` by those of "export_dialogs.json".
     /// Returns the number of messages changed (0 and an error log when the file is missing).
     static int ReadMessagesInfo(DialogsListSO& allDialogsSO);
@@ -96,22 +126,23 @@ public:
     // ---- Write-through: one record's state into its saved entry, whole file saved ----
 
     /// Copies isAvailable, isComplete, isUnlocked and blockedForThisRun into the first
-    /// saved entry with the same id and saves "levels_data.json". No entry: nothing changes.
-    static void UpdateLevelDataFromSO(const LevelSO& levelSO);
+    /// entry of `saved` with the same id and saves "levels_data.json". No entry: nothing changes.
+    static void UpdateLevelDataFromSO(LevelsListDTO& saved, const LevelSO& levelSO);
     /// Copies wasShowed and saves "dialogs_info.json".
-    static void UpdateDialogDataFromSO(const DialogSO& dialogSO);
+    static void UpdateDialogDataFromSO(DialogsListDTO& saved, const DialogSO& dialogSO);
     /// Copies isAvailableForPurchase and isPurchased and saves "abilities_data.json".
-    static void UpdateAbilityDataFromSO(const AbilitySO& abilitySO);
+    static void UpdateAbilityDataFromSO(AbilitiesListDTO& saved, const AbilitySO& abilitySO);
 
     // ---- Story restart ----
 
-    /// Replaces the four story files by the defaults (player, abilities, dialogs, levels)
-    /// and then ResetState().
-    static void ForceReset();
-    /// Deletes the first-appearance, help-panel and game-mode preferences (not
-    /// "firstSystemAlertShown" nor the language) and resets the flags of GameManager's
-    /// level, dialog and ability records: abilities 0 and 200 owned, 3 purchasable.
-    static void ResetState();
+    /// Replaces the four story files by the defaults, in the order player, abilities,
+    /// dialogs, levels (each read logs its first error, as a missing file does), and
+    /// returns what was read. The story state applies it and then calls ResetState.
+    static StoryFilesRead ForceReset();
+    /// Deletes `preferenceKeys` (the story decides which: the first-appearance, help-panel
+    /// and game-mode keys) and then ResetRecords on the lists.
+    static void ResetState(std::span<const std::string_view> preferenceKeys, LevelsListSO* levels,
+                           DialogsListSO* dialogs, AbilitiesListSO* abilities);
     /// The record part of ResetState on any record lists (null lists are skipped): every
     /// level and dialog flag false, every ability neither available nor purchased but 3
     /// available and 0 and 200 purchased.

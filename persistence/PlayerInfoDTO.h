@@ -16,6 +16,10 @@ struct PlayerInfoDTO {
     int independentComplexityBonus = 0;
     int gameMode = 0;  ///< GameMode as its integer
 
+    /// The stored game modes are 0 (none) to 3 (survival); anything else in a file is damage.
+    static constexpr int kLowestGameMode = 0;
+    static constexpr int kHighestGameMode = 3;
+
     /// nullopt when the text is not a JSON object.
     static std::optional<PlayerInfoDTO> CreateFromJSON(std::string_view jsonString);
 };

@@ -11,21 +11,25 @@
 
 namespace hb {
 
+/// Drops the entries of `document[listMember]` that are not objects with an integer "id".
+inline void DropEntriesWithoutId(Json& document, const char* listMember) {
+    auto it = document.find(listMember);
+    if (it == document.end() || !it->is_array()) return;
+    Json kept = Json::array();
+    for (auto& entry : *it) {
+        if (!entry.is_object()) continue;
+        auto id = entry.find("id");
+        if (id == entry.end() || !id->is_number_integer()) continue;
+        kept.push_back(std::move(entry));
+    }
+    *it = std::move(kept);
+}
+
 template <class T>
 std::optional<T> ReadSaveListRecord(std::string_view text, const char* listMember) {
     auto parsed = ParseJson(text);
     if (!parsed || !parsed->is_object()) return std::nullopt;
-    auto it = parsed->find(listMember);
-    if (it != parsed->end() && it->is_array()) {
-        Json kept = Json::array();
-        for (auto& entry : *it) {
-            if (!entry.is_object()) continue;
-            auto id = entry.find("id");
-            if (id == entry.end() || !id->is_number_integer()) continue;
-            kept.push_back(std::move(entry));
-        }
-        *it = std::move(kept);
-    }
+    DropEntriesWithoutId(*parsed, listMember);
     T out{};
     from_json(*parsed, out);
     return out;

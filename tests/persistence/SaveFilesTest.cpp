@@ -79,7 +79,7 @@ TEST_F(SaveFilesTest, FirstStartInAnEmptyFolderWritesTheFourDefaultsReserialised
     }
     EXPECT_EQ(gm.cryptoCurrencyTotalCount, player->currencyCount);
     EXPECT_EQ(static_cast<int>(gm.currentGameMode), player->gameMode);
-    EXPECT_EQ(gm.allGameLevels.allGameLevels.size(), story.db->Levels().allGameLevels.size());
+    EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), story.db->Levels().allGameLevels.size());
     EXPECT_TRUE(log.Contains(Files::PersistentDataPath().string(), LogLevel::Info));
     // The save state of a new story: upgrades 0 and 200 owned, 3 for sale.
     EXPECT_TRUE(story.db->FindAbility(0)->isPurchased);
@@ -91,27 +91,27 @@ TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad
     GameManager& gm = story.CreateGameManager();
     for (const StoryFileCase& c : kStoryFiles) fs::remove(folders.DefaultFile(c.defaultName));
     gm.cryptoCurrencyTotalCount = 77;
-    const size_t levelsBefore = gm.allGameLevels.allGameLevels.size();
+    const size_t levelsBefore = gm.GetLevelsList().allGameLevels.size();
 
     struct Read {
         const char* file;
-        std::function<void()> read;
+        std::function<bool()> read;  // whether a record came back
     };
-    const Read reads[] = {{"levels_data.json", [] { PersistanceHelper::ReadLevelsInfo(true); }},
-                          {"dialogs_info.json", [] { PersistanceHelper::ReadDialogsInfo(true); }},
-                          {"abilities_data.json", [] { PersistanceHelper::ReadAbilitiesInfo(true); }},
-                          {"player_data.json", [] { PersistanceHelper::ReadPlayerInfo(true); }}};
+    const Read reads[] = {{"levels_data.json", [] { return bool(PersistanceHelper::ReadLevelsInfo(true)); }},
+                          {"dialogs_info.json", [] { return bool(PersistanceHelper::ReadDialogsInfo(true)); }},
+                          {"abilities_data.json", [] { return bool(PersistanceHelper::ReadAbilitiesInfo(true)); }},
+                          {"player_data.json", [] { return bool(PersistanceHelper::ReadPlayerInfo(true)); }}};
     for (size_t i = 0; i < std::size(reads); ++i) {
         SCOPED_TRACE(reads[i].file);
         const std::string before = folders.ReadData(reads[i].file);
         log.Clear();
-        reads[i].read();
+        EXPECT_FALSE(reads[i].read());
         EXPECT_TRUE(log.Contains(kStoryFiles[i].firstError, LogLevel::Error));
         EXPECT_TRUE(log.Contains(kStoryFiles[i].secondError, LogLevel::Error));
         EXPECT_EQ(folders.ReadData(reads[i].file), before);  // nothing copied over the save
     }
     EXPECT_EQ(gm.cryptoCurrencyTotalCount, 77);
-    EXPECT_EQ(gm.allGameLevels.allGameLevels.size(), levelsBefore);
+    EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), levelsBefore);
 }
 
 TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWithTheFlagFalse) {
@@ -122,54 +122,144 @@ TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWi
 
     GameManager& gm = story.CreateGameManager();
 
-    ASSERT_EQ(gm.allGameLevels.allGameLevels[1].id, 4);
-    EXPECT_FALSE(gm.allGameLevels.allGameLevels[1].blockedForThisRun);
+    ASSERT_EQ(gm.GetLevelsList().allGameLevels[1].id, 4);
+    EXPECT_FALSE(gm.GetLevelsList().allGameLevels[1].blockedForThisRun);
     EXPECT_FALSE(Level(4).blockedForThisRun);
     EXPECT_TRUE(Level(3).isAvailable);
 }
 
-TEST_F(SaveFilesTest, SavedListsReadTolerantly) {
-    // Wrong-typed members keep their initial values, unknown members are ignored, and
-    // entries that are not records with an id are dropped instead of becoming level 0.
+/// The default file's entry with `id` (or the record itself for the player file), as JSON.
+Json DefaultEntry(const PersistenceFolders& folders, const char* defaultName, const char* list, int id) {
+    Json doc = ParseJson(*Files::ReadText(folders.DefaultFile(defaultName))).value();
+    if (!list) return doc;
+    for (const Json& e : doc[list])
+        if (e["id"] == id) return e;
+    return Json();
+}
+
+// A save that parses but holds values the game cannot use is copied aside before
+// anything rewrites it, the error names the field, the player's readable progress is
+// kept, and the unusable value takes the default's. (Before, the whole entry or file
+// silently went back to the defaults and the player's progress was lost.)
+TEST_F(SaveFilesTest, WrongTypedValuesAreKeptAsideNamedAndRepairedKeepingEveryReadableValue) {
+    struct Case {
+        const char* file;
+        const char* defaultName;
+        const char* list;          // null: a plain record
+        const char* badMember;     // set to `badValue` in the entry with id `badId`
+        const char* badValue;
+        int badId;
+        const char* keptMember;    // set to `keptValue` (readable progress) in the entry with id `keptId`
+        const char* keptValue;
+        int keptId;
+        const char* named;         // what the error line says
+    };
+    const Case cases[] = {
+        {"levels_data.json", "default_levels_data", "allGameLevels", "isComplete", "\"yes\"", 4, "isComplete",
+         "true", 3, "levels_data.json has values the game cannot use: allGameLevels[4] (id 4).isComplete "
+                    "should be a boolean, found a string"},
+        {"dialogs_info.json", "default_dialogs_data", "allDialogs", "wasShowed", "1", 1, "wasShowed", "true", 2,
+         "(id 1).wasShowed should be a boolean, found an integer"},
+        {"abilities_data.json", "default_abilities_data", "allAbilities", "isPurchased", "null", 3, "isPurchased",
+         "true", 4, "(id 3).isPurchased should be a boolean, found null"},
+        {"player_data.json", "default_player_data", nullptr, "independentHealthBonus", "99999999999", 0,
+         "currencyCount", "345", 0, "player_data.json has values the game cannot use: independentHealthBonus is "
+                                    "out of range (99999999999)"},
+        {"player_data.json", "default_player_data", nullptr, "gameMode", "9", 0, "currencyCount", "12", 0,
+         "gameMode is out of range (9)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with " + c.badMember + " = " + c.badValue);
+        PersistenceFolders caseFolders;
+        StoryWorld caseStory{caseFolders};
+        LogCapture caseLog;
+        // The default file with one piece of progress and one damaged value.
+        Json doc = ParseJson(*Files::ReadText(caseFolders.DefaultFile(c.defaultName))).value();
+        auto entry = [&](int id) -> Json& {
+            if (!c.list) return doc;
+            for (Json& e : doc[c.list])
+                if (e["id"] == id) return e;
+            throw std::runtime_error("no entry");
+        };
+        entry(c.keptId)[c.keptMember] = ParseJson(c.keptValue).value();
+        entry(c.badId)[c.badMember] = ParseJson(c.badValue).value();
+        const std::string damaged = DumpJson(doc);
+        caseFolders.WriteData(c.file, damaged);
+
+        caseStory.CreateGameManager();
+
+        auto kept = caseFolders.DataFilesStartingWith(std::string(c.file) + ".corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(caseFolders.ReadData(kept[0]), damaged) << "the damaged file is kept byte for byte";
+        EXPECT_TRUE(caseLog.ContainsFragment(c.named)) << "the error line names the field";
+        EXPECT_TRUE(caseLog.ContainsFragment("kept it as " + kept[0]));
+
+        Json rewritten = ParseJson(caseFolders.ReadData(c.file)).value();
+        auto rewrittenEntry = [&](int id) -> Json {
+            if (!c.list) return rewritten;
+            for (const Json& e : rewritten[c.list])
+                if (e["id"] == id) return e;
+            return Json();
+        };
+        EXPECT_EQ(rewrittenEntry(c.keptId)[c.keptMember], ParseJson(c.keptValue).value()) << "progress kept";
+        EXPECT_EQ(rewrittenEntry(c.badId)[c.badMember],
+                  DefaultEntry(caseFolders, c.defaultName, c.list, c.badId)[c.badMember])
+            << "the unusable value takes the default's";
+        // Every other member of the damaged entry is as the player left it.
+        Json expectedBad = entry(c.badId);
+        expectedBad[c.badMember] = rewrittenEntry(c.badId)[c.badMember];
+        EXPECT_EQ(rewrittenEntry(c.badId), expectedBad);
+    }
+}
+
+TEST_F(SaveFilesTest, BrokenEntriesAreDroppedAndTheirLevelsComeBackFromTheDefault) {
     folders.WriteData("levels_data.json", R"({"allGameLevels": [
-        {"id": 3, "isAvailable": "yes", "isComplete": true, "actId": 1.5, "future": [1, 2]},
-        7, "x", {"isComplete": true}, {"id": "4", "isComplete": true}],
+        {"id": 3, "isAvailable": true, "isComplete": true, "actId": 1.5, "future": [1, 2]},
+        7, {"isComplete": true}, {"id": "4", "isComplete": true}, {"id": 5, "isUnlocked": true}],
         "version": 9})");
-    folders.WriteData("player_data.json", R"({"currencyCount": 120.0, "independentHealthBonus": 99999999999,
-                                              "gameMode": 1})");
 
     GameManager& gm = story.CreateGameManager();
 
-    // The one readable entry comes first; the others are the defaults' entries for the
-    // levels the file had no entry for.
-    ASSERT_EQ(gm.allGameLevels.allGameLevels.size(), story.db->Levels().allGameLevels.size());
-    const LevelDTO& e = gm.allGameLevels.allGameLevels[0];
-    EXPECT_EQ(e.id, 3);
-    EXPECT_FALSE(e.isAvailable);
-    EXPECT_TRUE(e.isComplete);
-    EXPECT_EQ(e.actId, 0);
-    EXPECT_FALSE(Level(0).isComplete);
-    EXPECT_EQ(gm.cryptoCurrencyTotalCount, 120);
-    EXPECT_EQ(gm.independentHealthBonus, 0);
-    EXPECT_EQ(gm.currentGameMode, GameMode::Story);
+    EXPECT_TRUE(log.ContainsFragment("allGameLevels[0] (id 3).actId should be an integer, found 1.5"));
+    EXPECT_TRUE(log.ContainsFragment("allGameLevels[1] should be an object, found an integer"));
+    EXPECT_TRUE(log.ContainsFragment("allGameLevels[2] has no id"));
+    EXPECT_TRUE(log.ContainsFragment("allGameLevels[3].id should be an integer, found a string"));
+    EXPECT_TRUE(log.ContainsFragment("kept it as levels_data.json.corrupt-"));
+    EXPECT_FALSE(log.ContainsFragment("version")) << "unknown members are not damage";
+    // One entry per level: the readable ones first, then the defaults' for the rest.
+    const auto& entries = gm.GetLevelsList().allGameLevels;
+    ASSERT_EQ(entries.size(), story.db->Levels().allGameLevels.size());
+    EXPECT_EQ(entries[0].id, 3);
+    EXPECT_TRUE(entries[0].isComplete && entries[0].isAvailable);
+    EXPECT_EQ(entries[0].actId, DefaultEntry(folders, "default_levels_data", "allGameLevels", 3)["actId"]);
+    EXPECT_EQ(entries[1].id, 5);
+    EXPECT_TRUE(entries[1].isUnlocked);
+    EXPECT_TRUE(Level(3).isComplete);
+    EXPECT_FALSE(Level(4).isComplete) << "an entry without a usable id cannot say which level it is";
+    EXPECT_FALSE(Level(0).isComplete) << "a stray value never becomes level 0";
+    // The next start reads the repaired file cleanly.
+    log.Clear();
+    gm.ReadPersistedInfo();
+    EXPECT_FALSE(log.ContainsFragment("cannot use"));
+    EXPECT_EQ(folders.DataFilesStartingWith("levels_data.json.corrupt-").size(), 1u);
 }
 
 TEST_F(SaveFilesTest, UpdatesRewriteTheWholeFileAndChangeOnlyTheirEntry) {
     GameManager& gm = story.CreateGameManager();
-    const LevelsListDTO levelsBefore = gm.allGameLevels;
-    const DialogsListDTO dialogsBefore = gm.allDialogsDTO;
+    const LevelsListDTO levelsBefore = gm.GetLevelsList();
+    const DialogsListDTO dialogsBefore = gm.GetAllDialogs();
 
     Level(10).isUnlocked = true;
     Level(10).isAvailable = true;
     Level(10).isComplete = true;  // state flags only: titles are never read back
     Level(10).title = "Renamed";
-    PersistanceHelper::UpdateLevelDataFromSO(Level(10));
+    PersistanceHelper::UpdateLevelDataFromSO(gm.GetLevelsList(), Level(10));
     DialogSO& dialog = *story.db->FindDialog(5);
     dialog.wasShowed = true;
     gm.MarkDialogAsShown(&dialog);
     AbilitySO& ability = *story.db->FindAbility(4);
     ability.isAvailableForPurchase = true;
-    PersistanceHelper::UpdateAbilityDataFromSO(ability);
+    PersistanceHelper::UpdateAbilityDataFromSO(gm.GetAllAbilities(), ability);
 
     EXPECT_TRUE(log.Contains("Updating level data from levelSO: 10", LogLevel::Info));
     auto levels = LevelsListDTO::CreateFromJSON(folders.ReadData("levels_data.json")).value();
@@ -190,12 +280,13 @@ TEST_F(SaveFilesTest, UpdatesRewriteTheWholeFileAndChangeOnlyTheirEntry) {
 
 TEST_F(SaveFilesTest, AnUpdateForARecordWithoutSavedEntryChangesNothing) {
     GameManager& gm = story.CreateGameManager();
-    gm.allGameLevels.allGameLevels.erase(gm.allGameLevels.allGameLevels.begin());  // forget level 0
-    PersistanceHelper::SaveLevelsToFile(gm.allGameLevels);
+    LevelsListDTO& saved = gm.GetLevelsList();
+    saved.allGameLevels.erase(saved.allGameLevels.begin());  // forget level 0
+    PersistanceHelper::SaveLevelsToFile(saved);
     const std::string before = folders.ReadData("levels_data.json");
 
     Level(0).isComplete = true;
-    PersistanceHelper::UpdateLevelDataFromSO(Level(0));
+    PersistanceHelper::UpdateLevelDataFromSO(saved, Level(0));
 
     EXPECT_EQ(folders.ReadData("levels_data.json"), before);
 }
@@ -229,12 +320,12 @@ TEST_F(SaveFilesTest, ASaveWithoutEntriesForNewContentGetsThemFromTheDefaults) {
     EXPECT_TRUE(log.ContainsFragment("new entries from default_levels_data to levels_data.json"));
 
     Level(21).isAvailable = true;
-    PersistanceHelper::UpdateLevelDataFromSO(Level(21));
+    PersistanceHelper::UpdateLevelDataFromSO(gm.GetLevelsList(), Level(21));
     levels = LevelsListDTO::CreateFromJSON(folders.ReadData("levels_data.json")).value();
     bool saved = false;
     for (const LevelDTO& e : levels.allGameLevels) saved = saved || (e.id == 21 && e.isAvailable);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(gm.allGameLevels.allGameLevels.size(), levels.allGameLevels.size());
+    EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), levels.allGameLevels.size());
 }
 
 TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences) {
@@ -245,7 +336,7 @@ TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences
     AbilitySO& bought = *story.db->FindAbility(3);
     bought.isAvailableForPurchase = false;
     bought.isPurchased = true;
-    PersistanceHelper::UpdateAbilityDataFromSO(bought);
+    PersistanceHelper::UpdateAbilityDataFromSO(gm.GetAllAbilities(), bought);
     Level(5).blockedForThisRun = true;
     Level(21).isAlwaysVictory = true;
     for (const auto& k : prefs::kNodeShownKeys) Preferences::SetInt(k.key, 1);
@@ -254,7 +345,7 @@ TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences
     Preferences::SetString(prefs::kPlayerLanguage, "RU");
     log.Clear();
 
-    PersistanceHelper::ForceReset();
+    gm.RestartStoryMode();
 
     for (const StoryFileCase& c : kStoryFiles) {
         SCOPED_TRACE(c.file);
@@ -297,8 +388,7 @@ TEST_F(SurvivalPlayerFileTest, TheSavedPlayerIsHandedToTheSurvivalManagerAndSurv
     saved.id = 4242;
     saved.nickname = "Ghost_Ёж";
     ASSERT_TRUE(PersistanceHelper::SaveSurvivalPlayerInfoToFile(saved));
-    story.CreateGameManager();
-    PersistanceHelper::ForceReset();
+    story.CreateGameManager().RestartStoryMode();
 
     SurvivalGameManager& sgm = CreateSurvivalGameManager();
 
@@ -356,6 +446,56 @@ TEST_F(SurvivalPlayerFileTest, AnUnreadableSurvivalFileIsKeptAsideAndTreatedAsMi
     EXPECT_FALSE(Files::Exists(folders.DataFile("survival_player_data.json")));
     ASSERT_EQ(folders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
     EXPECT_TRUE(log.Contains("You never create a survival user before", LogLevel::Info));
+}
+
+TEST_F(SurvivalPlayerFileTest, ABadIdIsKeptAsideAndNoPlayerIsKnown) {
+    folders.WriteData("survival_player_data.json", R"({"id": "4242", "nickname": "Ghost"})");
+    EXPECT_FALSE(CreateSurvivalGameManager().GetPlayerInfo().has_value());
+    ASSERT_EQ(folders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
+    EXPECT_FALSE(Files::Exists(folders.DataFile("survival_player_data.json")));
+    EXPECT_TRUE(log.ContainsFragment("id should be an integer, found a string"));
+    EXPECT_TRUE(log.Contains("You never create a survival user before", LogLevel::Info));
+}
+
+TEST_F(SurvivalPlayerFileTest, ABadNicknameKeepsThePlayerAndTheFileAside) {
+    folders.WriteData("survival_player_data.json", R"({"id": 4242, "nickname": ["Ghost"], "fameCount": 3})");
+    SurvivalGameManager& sgm = CreateSurvivalGameManager();
+    ASSERT_TRUE(sgm.GetPlayerInfo().has_value());
+    EXPECT_EQ(sgm.GetPlayerInfo()->id, 4242);
+    EXPECT_EQ(sgm.GetPlayerInfo()->nickname, "");
+    EXPECT_EQ(folders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
+    EXPECT_TRUE(log.ContainsFragment("nickname should be a string, found an array"));
+    auto rewritten = SurvivalPlayerInfoDTO::CreateFromJSON(folders.ReadData("survival_player_data.json"));
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->id, 4242);
+}
+
+// The crash of every start: a member nested 70,000 levels deep in front of the real
+// members. Now each file is refused by the reader, kept aside, and the game starts.
+TEST_F(SaveFilesTest, ADeeplyNestedOrHugeSaveIsKeptAsideAndTheGameStarts) {
+    GameManager& gm = story.CreateGameManager();  // every file exists and is good
+    for (const StoryFileCase& c : kStoryFiles) {
+        SCOPED_TRACE(c.file);
+        const std::string good = folders.ReadData(c.file);
+        const std::string deep = "{\"x\":" + std::string(70000, '[') + std::string(70000, ']') + "," + good.substr(1);
+        folders.WriteData(c.file, deep);
+        log.Clear();
+
+        gm.ReadPersistedInfo();
+
+        auto kept = folders.DataFilesStartingWith(std::string(c.file) + ".corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(folders.ReadData(kept[0]), deep);
+        EXPECT_TRUE(log.ContainsFragment(std::string(c.file) + ": nested deeper than 64 levels"));
+        EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+    }
+    // A file far over the size limit is not even read into memory.
+    const std::string huge = "{\"allGameLevels\": [" + std::string(size_t{5} << 20, ' ') + "]}";
+    folders.WriteData("levels_data.json", huge);
+    log.Clear();
+    PersistanceHelper::ReadLevelsInfo(false);
+    EXPECT_TRUE(log.ContainsFragment("more than the limit of"));
+    EXPECT_EQ(folders.DataFilesStartingWith("levels_data.json.corrupt-").size(), 2u);
 }
 
 TEST_F(SaveFilesTest, AWriteThatFailsIsReportedNotSwallowed) {
