@@ -3,16 +3,17 @@
 namespace hb {
 
 void NullAudioBackend::Play(const AudioPlayback& playback) {
-    if (keep_ == 0) return;
-    if (plays_.size() >= keep_) plays_.erase(plays_.begin(), plays_.begin() + static_cast<long>(plays_.size() / 2 + 1));
-    plays_.push_back(playback);
+    auto it = playCounts_.find(playback.clip);
+    if (it == playCounts_.end())
+        playCounts_.emplace(playback.clip, 1);
+    else
+        ++it->second;
+    Remember(plays_, playback);
 }
 
 size_t NullAudioBackend::PlayCount(std::string_view clip) const {
-    size_t n = 0;
-    for (const auto& p : plays_)
-        if (p.clip == clip) ++n;
-    return n;
+    auto it = playCounts_.find(clip);
+    return it == playCounts_.end() ? 0 : it->second;
 }
 
 float NullAudioBackend::GroupVolumeDb(AudioGroup group) const {
@@ -25,6 +26,7 @@ void NullAudioBackend::Clear() {
     stops_.clear();
     pauses_.clear();
     resumes_.clear();
+    playCounts_.clear();
     groupVolumes_.clear();
 }
 

@@ -124,15 +124,26 @@ TEST(AudioMixerTest, ExposedParametersClampAndDriveTheirGroup) {
     EXPECT_EQ(mixer.GetFloat("MasterVolume"), std::nullopt);
 }
 
-TEST(NullAudioBackendTest, KeepsOnlyTheNewestPlaysWhenBounded) {
+// A headless run of many games must not grow: every history is bounded, the counts stay exact.
+TEST(NullAudioBackendTest, EveryHistoryKeepsOnlyTheNewestWhenBounded) {
     NullAudioBackend backend(4);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         AudioPlayback p;
         p.voice = static_cast<uint64_t>(i);
+        p.clip = i % 2 ? "click" : "hack";
         backend.Play(p);
+        backend.Stop(p.voice);
+        backend.Pause(p.voice);
+        backend.Resume(p.voice);
+    }
+    for (const std::vector<uint64_t>* history : {&backend.Stops(), &backend.Pauses(), &backend.Resumes()}) {
+        ASSERT_LE(history->size(), 4u);
+        EXPECT_EQ(history->back(), 999u);
     }
     ASSERT_LE(backend.Plays().size(), 4u);
-    EXPECT_EQ(backend.Plays().back().voice, 9u);
+    EXPECT_EQ(backend.Plays().back().voice, 999u);
+    EXPECT_EQ(backend.PlayCount("click"), 500u);
+    EXPECT_EQ(backend.PlayCount("hack"), 500u);
 }
 
 }  // namespace
