@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -138,7 +139,9 @@ bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& d
             return false;
         }
         if (fs::exists(portFile, ec) && fs::file_size(portFile, ec) > 0) {
-            Log::Info("Local game server started on 127.0.0.1:" + std::to_string(port));
+            // Port 0 asks the server for a free port; the file says which.
+            if (auto text = Files::ReadText(portFile)) port_ = std::atoi(text->c_str());
+            Log::Info("Local game server started on 127.0.0.1:" + std::to_string(port_));
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -24,6 +24,9 @@
 #include "tools/ToolCommand.h"
 
 namespace hb::tool {
+
+int RunSurvivalPlay(const std::vector<std::string>& args);  // SurvivalPlayCommand.cpp
+
 namespace {
 
 struct PlayOptions {
@@ -157,6 +160,8 @@ struct LevelStats {
 };
 
 int RunPlay(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--survival") return RunSurvivalPlay(args);
     PlayOptions o = ParseOptions(args);
     if (o.help) {
         PrintHelp();

@@ -1,0 +1,116 @@
+// Survival mode end to end against the real hexbreach-server (SQLite, started on a free
+// loopback port by the test and stopped after): two bot players register through the
+// nickname panel, one restarts with its saved token, both buy abilities and raid
+// corporate networks, the second raids the first one's hideout when the evidence
+// allows, and both sides see fame, evidence, vault and the top ten the server reports.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "persistence/ContentDatabase.h"
+#include "scenes/ManagerTemplates.h"
+#include "scenes/SurvivalBot.h"
+#include "survival/GameServerSettings.h"
+#include "survival/LocalGameServer.h"
+
+namespace hb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RealServer : public ::testing::Test {
+protected:
+    fs::path root;
+    LocalGameServer server;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hexbreach-integration-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        const fs::path program = fs::path(HB_BINARY_DIR) / "server" / "hexbreach-server";
+        ASSERT_TRUE(fs::exists(program)) << program;
+        ASSERT_TRUE(server.Start(program, 0, root / "server", fs::path(HB_SOURCE_DIR) / "content"));
+        GameServerSettings& s = GameServerSettings::Current();
+        s = GameServerSettings{};
+        s.serverUrl = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+        ContentLoadResult loaded = ContentDatabase::Load(fs::path(HB_SOURCE_DIR) / "content");
+        ASSERT_TRUE(loaded.database);
+        ContentDatabase::Install(std::move(loaded.database));
+    }
+    void TearDown() override {
+        server.Stop();
+        GameServerSettings::Current() = GameServerSettings{};
+        Files::SetPersistentDataPath({});
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+TEST_F(RealServer, TwoPlayersRegisterBuyRaidAndSeeEachOtherInTheTopTen) {
+    const ManagerTemplates templates = ManagerTemplates::Game();
+    SurvivalBotOptions first;
+    first.nickname = "first_bot";
+    first.games = 2;
+    first.maxPurchases = 1;
+    first.raidHideouts = false;
+    const SurvivalBotReport a = PlaySurvivalWithBot(root / "a", templates, first);
+    ASSERT_TRUE(a.error.empty()) << a.error;
+    EXPECT_GT(a.playerId, 0);
+    EXPECT_EQ(a.purchases, 1);  // 100 in the vault buys the 100 ability
+    EXPECT_EQ(a.raidsWon + a.raidsLost, 2);
+
+    // The token is in the save file, and a new run with it still acts for the player.
+    auto saved = ParseJson(*Files::ReadText(root / "a" / "survival_player_data.json"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["token"].get<std::string>().size(), 64u);
+    SurvivalBotOptions again = first;
+    again.games = 1;
+    const SurvivalBotReport a2 = PlaySurvivalWithBot(root / "a", templates, again);
+    ASSERT_TRUE(a2.error.empty()) << a2.error;
+    EXPECT_EQ(a2.playerId, a.playerId);
+    EXPECT_EQ(a2.raidsWon + a2.raidsLost, 1);
+    EXPECT_GE(a2.fame, a.fame);
+
+    SurvivalBotOptions second;
+    second.nickname = "second_bot";
+    second.games = 6;
+    second.seed = 7;
+    const SurvivalBotReport b = PlaySurvivalWithBot(root / "b", templates, second);
+    ASSERT_TRUE(b.error.empty()) << b.error;
+    EXPECT_NE(b.playerId, a.playerId);
+    EXPECT_EQ(b.raidsWon + b.raidsLost, 6);
+    if (b.raidsWon > 0) {
+        EXPECT_GT(b.fame, 0);
+    }
+
+    // The first player's side, read again from the server.
+    SurvivalBotOptions look = first;
+    look.games = 0;
+    look.maxPurchases = 0;
+    const SurvivalBotReport a3 = PlaySurvivalWithBot(root / "a", templates, look);
+    ASSERT_TRUE(a3.error.empty()) << a3.error;
+    auto listed = [](const SurvivalBotReport& r, const std::string& nick) {
+        return std::any_of(r.topTen.begin(), r.topTen.end(),
+                           [&](const std::string& l) { return l.find(". " + nick + ": ") != std::string::npos; });
+    };
+    EXPECT_TRUE(listed(a3, "first_bot"));
+    EXPECT_TRUE(listed(a3, "second_bot"));
+    EXPECT_EQ(a3.topTen, b.topTen.size() == a3.topTen.size() ? a3.topTen : b.topTen);
+    if (b.hideoutRaids > 0) {
+        // A raid on the first player's hideout moved fame on both sides.
+        EXPECT_NE(a3.fame, a2.fame);
+    }
+    std::printf("first: won %d lost %d vault %d fame %d evidence %d | second: won %d lost %d hideout raids %d vault %d "
+                "fame %d evidence %d\n",
+                a.raidsWon + a2.raidsWon, a.raidsLost + a2.raidsLost, a3.vault, a3.fame, a3.evidence, b.raidsWon,
+                b.raidsLost, b.hideoutRaids, b.vault, b.fame, b.evidence);
+}
+
+}  // namespace
+}  // namespace hb

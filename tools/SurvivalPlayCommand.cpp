@@ -1,0 +1,89 @@
+// hexbreach-tool play --survival: bots play survival mode against a game server through
+// the game's own screens and client, and the tool prints what the server made of it.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "persistence/ContentDatabase.h"
+#include "scenes/ManagerTemplates.h"
+#include "scenes/SurvivalBot.h"
+#include "survival/GameServerSettings.h"
+
+namespace hb::tool {
+
+namespace fs = std::filesystem;
+
+int RunSurvivalPlay(const std::vector<std::string>& args) {
+    std::string url;
+    std::string dataDir;
+    int players = 2, games = 3;
+    unsigned long long seed = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
+        if (a == "--survival") continue;
+        if (a == "--server-url") url = value();
+        else if (a == "--players") players = std::atoi(value().c_str());
+        else if (a == "--games") games = std::atoi(value().c_str());
+        else if (a == "--data-dir") dataDir = value();
+        else if (a == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--help" || a == "-h") {
+            std::printf(
+                "hexbreach-tool play --survival --server-url URL [--players N] [--games N] [--data-dir DIR] [--seed S]\n"
+                "  Registers N players (or reuses those of DIR/player<i>), buys survival abilities, raids corporate\n"
+                "  networks and other players' hideouts, and prints per player raids won and lost, vault, fame,\n"
+                "  evidence, then the server's top ten.\n");
+            return 0;
+        } else {
+            std::fprintf(stderr, "play --survival: unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (url.empty() || players < 1 || games < 0) {
+        std::fprintf(stderr, "play --survival: --server-url URL is required; --players >= 1, --games >= 0\n");
+        return 2;
+    }
+    Log::SetConsoleLevel(LogLevel::Error);
+    GameServerSettings& settings = GameServerSettings::Current();
+    settings.serverUrl = GameServerSettings::NormalisedUrl(url);
+    settings.startLocalServerWhenSilent = false;
+
+    fs::path root = dataDir.empty() ? fs::temp_directory_path() / ("hexbreach-survival-bots-" + std::to_string(getpid()))
+                                    : fs::path(dataDir);
+    ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
+    if (!loaded.database) {
+        std::fprintf(stderr, "play --survival: no content in %s\n", Files::ResourcePath().string().c_str());
+        return 1;
+    }
+    ContentDatabase::Install(std::move(loaded.database));
+
+    int failures = 0;
+    std::vector<std::string> topTen;
+    const ManagerTemplates templates = ManagerTemplates::Game();
+    std::printf("%-22s %5s %5s %8s %6s %6s %9s\n", "player", "won", "lost", "hideouts", "vault", "fame", "evidence");
+    for (int p = 0; p < players; ++p) {
+        SurvivalBotOptions o;
+        o.games = games;
+        o.seed = seed + static_cast<unsigned long long>(p) * 7919ULL;
+        o.nickname = "bot_" + std::to_string(getpid() % 100000) + "_" + std::to_string(p + 1);
+        // The first player only farms corporate networks, so later ones have a hideout to raid.
+        o.raidHideouts = p > 0;
+        const SurvivalBotReport r = PlaySurvivalWithBot(root / ("player" + std::to_string(p + 1)), templates, o);
+        std::printf("%-22s %5d %5d %8d %6d %6d %9d%s%s\n", r.nickname.c_str(), r.raidsWon, r.raidsLost, r.hideoutRaids,
+                    r.vault, r.fame, r.evidence, r.error.empty() ? "" : "  ! ", r.error.c_str());
+        if (!r.error.empty()) ++failures;
+        topTen = r.topTen;
+    }
+    std::printf("\ntop ten:\n");
+    for (const std::string& line : topTen) std::printf("  %s\n", line.c_str());
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace hb::tool
