@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -21,6 +23,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "shell/ShellSettings.h"
 #include "shell/SoundClipCatalog.h"
 
 namespace hb {
@@ -28,6 +31,8 @@ namespace hb {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kDefaultFrameRate = 60;
+constexpr int kMaxFrameRate = 1000;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 extern "C" void OnInterrupt(int) { g_interrupted = 1; }
@@ -43,6 +48,15 @@ bool HasDisplay() {
         if (v && *v) return true;
     }
     return false;
+}
+
+/// Frames a second a real-time run keeps to: the option, the setting, the display, 60.
+int FrameRate(const AppOptions& options, const AppWindow* window) {
+    int rate = options.frameRate.value_or(0);
+    if (rate <= 0) rate = ShellSettings::FrameRateCap();
+    if (rate <= 0 && window) rate = window->RefreshRate();
+    if (rate <= 0) rate = kDefaultFrameRate;
+    return std::min(rate, kMaxFrameRate);
 }
 
 LogLevel ParseLogLevel(const std::string& text) {
@@ -87,6 +101,7 @@ int App::Run() {
     }
     if (options_.contentDir) Files::SetResourcePath(*options_.contentDir);
     if (options_.seed) Random::Seed(*options_.seed);
+    GameManager::SetRunLanguage(options_.language.value_or(""));
     // A save interrupted by a crash or power cut leaves its temporary behind; the saves
     // themselves are whole (old or new), so the leftovers are only clutter.
     if (int stale = Files::RemoveStaleTemporaries(Files::PersistentDataPath()); stale > 0)
@@ -135,10 +150,15 @@ int App::Run() {
     world.Scenes().LoadScene(options_.scene);
 
     // --headless steps a fixed 1/60 s per frame as fast as it can (reproducible runs);
-    // otherwise frames take the time they really took, and without a window to wait
-    // on the loop keeps to about 60 frames a second on its own.
+    // otherwise frames take the time they really took, and the loop sleeps out the rest
+    // of each frame to hold the frame rate (vsync is not relied on: the software
+    // renderer has none, and a hidden window may not wait either).
     using Clock = std::chrono::steady_clock;
     const bool fixedStep = options_.headless || options_.fixedStep;
+    const int frameRate = FrameRate(options_, window.get());
+    const auto framePeriod =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRate));
+    if (!fixedStep) Log::Info("hexbreach: " + std::to_string(frameRate) + " frames a second");
     auto previous = Clock::now();
     uint64_t frames = 0;
     while (!options_.frames || frames < *options_.frames) {
@@ -153,9 +173,7 @@ int App::Run() {
         if (window) window->Present(world);
         ++frames;
         if (g_interrupted || Platform::QuitRequested()) break;
-        if (!fixedStep && !window)
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<float>(kFrameSeconds)));
+        if (!fixedStep) std::this_thread::sleep_until(frameStart + framePeriod);
     }
     Log::Info("hexbreach: " + std::to_string(frames) + " frames, last scene \"" + world.Scenes().ActiveSceneName() +
               "\"");

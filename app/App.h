@@ -29,6 +29,11 @@ struct AppOptions {
     std::string scene = "MainMenu";              ///< the first scene
     std::string logLevel = "info";               ///< "trace", "info" or "error"
     bool mute = false;  ///< no sound even with a window (screenshots are always silent)
+    /// "EN" or "RU" for this run only; the stored choice is left alone.
+    std::optional<std::string> language;
+    /// Frames a second a run that keeps real time holds to; unset: the "frameRateCap"
+    /// setting, else the display's refresh rate, else 60.
+    std::optional<int> frameRate;
 };
 
 /// A window (or any presentation surface) that the frame loop drives.
@@ -43,6 +48,8 @@ public:
     virtual bool PumpEvents(World& world) = 0;
     /// After each frame: shows what the world drew.
     virtual void Present(World& world) = 0;
+    /// The display's refresh rate in frames a second, 0 when unknown.
+    virtual int RefreshRate() const { return 0; }
 };
 
 /// Makes the window for a run, or nullptr when none can be opened (no display): the

@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
-#include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/UiRaycast.h"
 #include "persistence/ContentDatabase.h"
@@ -20,7 +19,7 @@ namespace hb {
 
 // --- the window ---
 
-std::unique_ptr<AppWindow> SdlAppWindow::Open(const WindowOptions& options) {
+std::unique_ptr<SdlAppWindow> SdlAppWindow::Open(const WindowOptions& options) {
     SdlWindow::Options o;
     o.width = options.width;
     o.height = options.height;
@@ -32,20 +31,23 @@ std::unique_ptr<AppWindow> SdlAppWindow::Open(const WindowOptions& options) {
         Log::Error("no window: " + error);
         return nullptr;
     }
-    return std::unique_ptr<AppWindow>(new SdlAppWindow(std::move(window), options.language));
+    return std::unique_ptr<SdlAppWindow>(new SdlAppWindow(std::move(window)));
 }
 
-SdlAppWindow::SdlAppWindow(std::unique_ptr<SdlWindow> window, std::optional<std::string> language)
-    : window_(std::move(window)), language_(std::move(language)) {}
+SdlAppWindow::SdlAppWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
 SdlAppWindow::~SdlAppWindow() = default;
 
 void SdlAppWindow::Attach(World& world) {
+    // An idle screen is left as it is: a frame that would draw what is already shown is
+    // neither drawn nor presented (the window redraws when exposed or resized).
+    window_->GetSdlRenderer().SetSkipUnchangedFrames(true);
     world.SetRenderer(&window_->GetRenderer());
     ui::InstallUiRaycaster(world);
-    if (language_) Preferences::SetString(prefs::kPlayerLanguage, *language_);
 }
 
 bool SdlAppWindow::PumpEvents(World& world) { return window_->PumpEvents(world.GetInput()); }
+
+int SdlAppWindow::RefreshRate() const { return window_->RefreshRate(); }
 
 void SdlAppWindow::Present(World&) {}  // the renderer shows each frame as it draws it
 
@@ -60,8 +62,6 @@ ScreenshotWindow::~ScreenshotWindow() = default;
 void ScreenshotWindow::Attach(World& world) {
     world.SetRenderer(renderer_.get());
     ui::InstallUiRaycaster(world);
-    // Before the first scene: GameManager reads the language when it is created.
-    if (options_.language) Preferences::SetString(prefs::kPlayerLanguage, *options_.language);
 }
 
 bool ScreenshotWindow::PumpEvents(World& world) {

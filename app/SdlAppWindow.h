@@ -22,22 +22,22 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool software = false;
-    std::optional<std::string> language;  ///< "EN" or "RU": the game's language from now on
 };
 
 class SdlAppWindow final : public AppWindow {
 public:
     /// Opens the window, or returns nullptr (logged) when there is no display.
-    static std::unique_ptr<AppWindow> Open(const WindowOptions& options);
+    static std::unique_ptr<SdlAppWindow> Open(const WindowOptions& options);
     ~SdlAppWindow() override;
     void Attach(World& world) override;
     bool PumpEvents(World& world) override;
     void Present(World& world) override;
+    int RefreshRate() const override;
+    SdlWindow& Window() { return *window_; }
 
 private:
-    SdlAppWindow(std::unique_ptr<SdlWindow> window, std::optional<std::string> language);
+    explicit SdlAppWindow(std::unique_ptr<SdlWindow> window);
     std::unique_ptr<SdlWindow> window_;
-    std::optional<std::string> language_;
 };
 
 struct ScreenshotOptions {
@@ -45,7 +45,6 @@ struct ScreenshotOptions {
     int width = 1920;
     int height = 1080;
     uint64_t frames = 60;               ///< the picture is taken after this many frames
-    std::optional<std::string> language;  ///< "EN" or "RU"
     std::optional<int> levelId;         ///< story level to open (the "Level" scene)
     int playTurns = 0;                  ///< taps the level bot makes before the picture
     std::shared_ptr<bool> written = std::make_shared<bool>(false);  ///< set once the file is written

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +14,11 @@
 
 #include "app/App.h"
 #include "app/SdlAppWindow.h"
+#include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
+#include "engine/Preferences.h"
 #include "engine/sdl/FontLibrary.h"
+#include "survival/GameServerSettings.h"
 
 int main(int argc, char** argv) {
     hb::AppOptions options;
@@ -22,24 +26,40 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
 
     uint64_t frames = 0;
-    auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then exit")->check(CLI::NonNegativeNumber);
+    auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then exit (default: until closed)")
+                             ->check(CLI::NonNegativeNumber);
     std::string dataDir, contentDir;
-    auto* dataOption = cli.add_option("--data-dir", dataDir, "Folder for save files and preferences");
-    auto* contentOption = cli.add_option("--content-dir", contentDir, "Folder of the game's content (levels, dialogs, ...)")
-                              ->check(CLI::ExistingDirectory);
+    auto* dataOption = cli.add_option("--data-dir", dataDir,
+                                      "Folder for save files and preferences (default: the user's data folder)");
+    auto* contentOption =
+        cli.add_option("--content-dir", contentDir,
+                       "Folder of the game's content (levels, dialogs, ...) (default: the installed content)")
+            ->check(CLI::ExistingDirectory);
     uint64_t seed = 0;
-    auto* seedOption = cli.add_option("--seed", seed, "Seed the random sources (reproducible levels)");
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed the random sources (reproducible levels) (default: from the clock)");
 
     std::vector<std::string> sceneNames(hb::scenes::kAllScenes.begin(), hb::scenes::kAllScenes.end());
     cli.add_option("--scene", options.scene, "First scene")->check(CLI::IsMember(sceneNames))->capture_default_str();
     cli.add_flag("--mute", options.mute, "No sound or music");
+    // Survival: the game server (the local default is started by the game when nothing answers).
+    hb::GameServerSettings& server = hb::GameServerSettings::Current();
+    cli.add_option("--server-url", server.serverUrl, "Game server of survival mode")->capture_default_str();
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
 
     // The window.
     hb::WindowOptions window;
-    cli.add_flag("--fullscreen", window.fullscreen, "Open in full screen (F11 switches)");
+    auto* fullscreenOption = cli.add_flag("--fullscreen", window.fullscreen,
+                                          "Open in full screen (F11 switches) (default: the \"fullScreen\" setting, off)");
+    std::string windowSize;
+    auto* windowSizeOption = cli.add_option("--window-size", windowSize,
+                                            "Window size WxH (default: the \"windowWidth\"/\"windowHeight\" settings, 1280x720)");
+    int fps = 0;
+    auto* fpsOption = cli.add_option("--fps", fps,
+                                     "Frames a second (default: the \"frameRateCap\" setting, else the display's rate, else 60)")
+                          ->check(CLI::Range(1, 1000));
     cli.add_flag("--software-renderer", window.software, "Draw in software even where a GPU renderer exists");
     std::string font;
     cli.add_option("--font", font, "Font file for every text (default: a monospace font with Cyrillic, via fontconfig)")
@@ -52,18 +72,31 @@ int main(int argc, char** argv) {
     auto* shotOption = cli.add_option("--screenshot", screenshot,
                                       "Render offscreen and write a PNG after --frames frames (default 60), then exit");
     cli.add_option("--size", size, "Screenshot size WxH")->capture_default_str();
-    cli.add_option("--lang", lang, "Language of the run: EN or RU")->check(CLI::IsMember({"EN", "RU"}));
-    auto* levelOption = cli.add_option("--level", level, "Screenshot: open this story level in the \"Level\" scene");
+    cli.add_option("--lang", lang, "Language of this run only, EN or RU; the stored choice is kept (default: the player's choice, else the device's language)")
+        ->check(CLI::IsMember({"EN", "RU"}));
+    auto* levelOption =
+        cli.add_option("--level", level, "Screenshot: open this story level in the \"Level\" scene (default: none)");
     cli.add_option("--play-turns", playTurns, "Screenshot: the level bot taps this many times first")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
 
     CLI11_PARSE(cli, argc, argv);
+    server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);
+    server.startLocalServerWhenSilent = true;
 
     if (*framesOption) options.frames = frames;
     if (*dataOption) options.dataDir = dataDir;
     if (*contentOption) options.contentDir = contentDir;
     if (*seedOption) options.seed = seed;
     if (!font.empty()) hb::FontLibrary::SetOverride(font);
+    if (!lang.empty()) options.language = lang;
+    if (*fpsOption) options.frameRate = fps;
+    int windowW = 0, windowH = 0;
+    if (*windowSizeOption && (std::sscanf(windowSize.c_str(), "%dx%d", &windowW, &windowH) != 2 || windowW < 320 ||
+                              windowH < 240 || windowW > 16384 || windowH > 16384)) {
+        std::fprintf(stderr, "hexbreach: --window-size must be WxH, at least 320x240 (got %s)\n", windowSize.c_str());
+        return 2;
+    }
 
     std::filesystem::path scratch;
     if (*shotOption) {
@@ -80,7 +113,6 @@ int main(int argc, char** argv) {
         options.headless = false;
         options.fixedStep = true;  // the same picture on every run
         options.mute = true;
-        if (!lang.empty()) shot.language = lang;
         if (*levelOption) {
             shot.levelId = level;
             options.scene = std::string(hb::scenes::kStoryModeMap);
@@ -94,8 +126,21 @@ int main(int argc, char** argv) {
         }
         hb::App::SetWindowFactory([shot](const hb::AppOptions&) { return std::make_unique<hb::ScreenshotWindow>(shot); });
     } else {
-        if (!lang.empty()) window.language = lang;
-        hb::App::SetWindowFactory([window](const hb::AppOptions&) { return hb::SdlAppWindow::Open(window); });
+        // The window's settings are read once the data folder is known (inside the run);
+        // an option given here wins for this run only.
+        const bool fullscreenGiven = fullscreenOption->count() > 0, sizeGiven = windowSizeOption->count() > 0;
+        hb::App::SetWindowFactory([window, fullscreenGiven, sizeGiven, windowW, windowH](const hb::AppOptions&) {
+            hb::WindowOptions w = window;
+            if (sizeGiven) {
+                w.width = windowW;
+                w.height = windowH;
+            } else {
+                w.width = std::clamp(hb::Preferences::GetInt(hb::prefs::kWindowWidth, w.width), 320, 16384);
+                w.height = std::clamp(hb::Preferences::GetInt(hb::prefs::kWindowHeight, w.height), 240, 16384);
+            }
+            if (!fullscreenGiven) w.fullscreen = hb::Preferences::GetInt(hb::prefs::kFullScreen, 0) == 1;
+            return std::unique_ptr<hb::AppWindow>(hb::SdlAppWindow::Open(w));
+        });
     }
 
     int rc = hb::App(std::move(options)).Run();

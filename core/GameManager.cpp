@@ -273,7 +273,20 @@ void GameManager::ResetLevelData() {
 
 // ---------------------------------------------------------------- language and view settings
 
+namespace {
+std::string& RunLanguage() {
+    static std::string language;
+    return language;
+}
+}  // namespace
+
+void GameManager::SetRunLanguage(std::string_view language) { RunLanguage() = std::string(language); }
+
 void GameManager::DetermineSystemLanguage() {
+    if (!RunLanguage().empty()) {
+        playerLanguage = RunLanguage();
+        return;
+    }
     playerLanguage = Preferences::GetString(prefs::kPlayerLanguage, "");
     if (playerLanguage.empty()) playerLanguage = Platform::SystemLanguageIsRussian() ? "RU" : "EN";
 }
@@ -281,6 +294,7 @@ void GameManager::DetermineSystemLanguage() {
 void GameManager::SetPlayerLanguage(std::string_view selectedLanguage) {
     playerLanguage = std::string(selectedLanguage);
     Preferences::SetString(prefs::kPlayerLanguage, selectedLanguage);
+    RunLanguage().clear();  // the player's own choice ends a run language
     DetermineSystemLanguage();
 }
 

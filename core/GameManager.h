@@ -160,8 +160,12 @@ public:
     void ResetLevelData();
 
     // --- Language and view settings ---
-    /// The stored "playerLanguage", or "RU"/"EN" from the device when none is stored.
+    /// The stored "playerLanguage", or "RU"/"EN" from the device when none is stored; a
+    /// run language (SetRunLanguage) wins over both.
     void DetermineSystemLanguage();
+    /// A language for this run only (the --lang option), nothing stored: it holds until the
+    /// player chooses a language. Empty: none. Set it before the first scene loads.
+    static void SetRunLanguage(std::string_view language);
     void SetPlayerLanguage(std::string_view selectedLanguage);
     bool ShouldShowRussianTexts() const;
     void SetScaleCoef(float scale);

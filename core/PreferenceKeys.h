@@ -1,5 +1,5 @@
 #pragma once
-// Keys of the preferences store that the story game state reads and writes.
+// Keys of the preferences store: the story game state's and the shell's settings.
 
 #include <array>
 #include <string_view>
@@ -9,6 +9,14 @@ namespace hb::prefs {
 inline constexpr std::string_view kGameMode = "gameMode";
 inline constexpr std::string_view kPlayerLanguage = "playerLanguage";
 inline constexpr std::string_view kLevelHelpPanelAppeared = "wasLevelHelpPanelAppeared";
+
+// The shell's settings. A command-line option overrides one for its run only.
+inline constexpr std::string_view kDevblogUrl = "devblogUrl";    ///< string, the devblog button's address
+inline constexpr std::string_view kStoreUrl = "storeUrl";        ///< string, the rate-us button's address
+inline constexpr std::string_view kFrameRateCap = "frameRateCap";  ///< int, frames a second; 0: the display's rate
+inline constexpr std::string_view kWindowWidth = "windowWidth";    ///< int, pixels
+inline constexpr std::string_view kWindowHeight = "windowHeight";  ///< int, pixels
+inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: open in full screen
 
 /// A first-appearance flag: the node type string the game asks with, and its key.
 struct NodeShownKey {

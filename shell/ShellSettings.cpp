@@ -1,5 +1,6 @@
 #include "shell/ShellSettings.h"
 
+#include "core/PreferenceKeys.h"
 #include "engine/Preferences.h"
 
 namespace hb::ShellSettings {
@@ -13,11 +14,11 @@ std::string StoredOrDefault(std::string_view key, std::string_view fallback) {
 
 }  // namespace
 
-std::string DevblogUrl() { return StoredOrDefault(kDevblogUrlKey, kDefaultDevblogUrl); }
-std::string StoreUrl() { return StoredOrDefault(kStoreUrlKey, kDefaultStoreUrl); }
+std::string DevblogUrl() { return StoredOrDefault(prefs::kDevblogUrl, kDefaultDevblogUrl); }
+std::string StoreUrl() { return StoredOrDefault(prefs::kStoreUrl, kDefaultStoreUrl); }
 
 int FrameRateCap() {
-    const int cap = Preferences::GetInt(kFrameRateKey, 0);
+    const int cap = Preferences::GetInt(prefs::kFrameRateCap, 0);
     return cap > 0 ? cap : 0;
 }
 

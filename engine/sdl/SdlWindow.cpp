@@ -39,6 +39,13 @@ Renderer& SdlWindow::GetRenderer() { return *renderer_; }
 
 Vec2 SdlWindow::DrawableSize() const { return renderer_->ScreenSize(); }
 
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 bool SdlWindow::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void SdlWindow::ToggleFullscreen() { SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
@@ -46,10 +53,19 @@ void SdlWindow::ToggleFullscreen() { SDL_SetWindowFullscreen(window_, IsFullscre
 bool SdlWindow::PumpEvents(Input& input) {
     bool open = true;
     SDL_Event e;
-    const Vec2 size = DrawableSize();
+    Vec2 size = DrawableSize();
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                // A resize or rotation: the touches after it in this batch are in the new size.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    size = DrawableSize();
+                    renderer_->RedrawNextFrame();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->RedrawNextFrame();
+                input_->Handle(e, input, size);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
                 input_->Handle(e, input, size);

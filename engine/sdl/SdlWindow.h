@@ -43,6 +43,10 @@ public:
     bool IsFullscreen() const;
     /// The drawable size in pixels (larger than the window's size on high-DPI screens).
     Vec2 DrawableSize() const;
+    /// The refresh rate of the display the window is on, 0 when unknown.
+    int RefreshRate() const;
+    /// SDL's window (tests resize it; the game itself never needs it).
+    SDL_Window* NativeWindow() const { return window_; }
 
 private:
     SdlWindow() = default;

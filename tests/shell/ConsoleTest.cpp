@@ -1,0 +1,70 @@
+// The console scene: each key types its line after the prompt, a key pressed again
+// types it again from the bare prompt, an empty line is only the prompt, the windows
+// come one after another, and several keys of one frame all act.
+
+#include <gtest/gtest.h>
+
+#include "ShellSceneFixture.h"
+#include "core/SceneNames.h"
+#include "shell/ConsoleStringsController.h"
+#include "shell/PromoUITextTypeWriter.h"
+
+namespace hb {
+namespace {
+
+class ConsoleTest : public test::ShellSceneFixture {
+protected:
+    void SetUp() override {
+        ShellSceneFixture::SetUp();
+        Open(scenes::kPromo);
+    }
+    ConsoleStringsController& Console() { return *Named("Console").GetComponent<ConsoleStringsController>(); }
+};
+
+TEST_F(ConsoleTest, AKeyShowsItsLineAndTypesItAfterThePromptAndAgainFromThePrompt) {
+    EXPECT_FALSE(Shown("LineOne"));
+    Press(Key::Q);
+    ASSERT_TRUE(Shown("LineOne"));
+    const std::string line = Console().lineOne->GetComponent<PromoUITextTypeWriter>()->dialogTextContent;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> ");
+    Run(1.0f + 0.02f * 2);  // the first character at 1 s, then one a frame of 0.02 s
+    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> " + line.substr(0, 3));
+
+    Press(Key::Q);  // again: from the bare prompt
+    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> ");
+    Run(1.0f + 0.02f * (line.size() + 2));
+    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> " + line);
+}
+
+TEST_F(ConsoleTest, AnEmptyLineShowsOnlyThePrompt) {
+    Console().lineTwo->GetComponent<PromoUITextTypeWriter>()->dialogTextContent.clear();
+    Press(Key::W);
+    Run(1.5f);
+    EXPECT_EQ(TextIn("LineTwo"), "root@kelvaro> ");
+}
+
+TEST_F(ConsoleTest, KeysOfOneFrameAllActAndTheWindowsComeOneAfterAnother) {
+    for (Key k : {Key::Q, Key::E, Key::A}) world->GetInput().SetKeyDown(k);
+    Frame();
+    EXPECT_TRUE(Shown("LineOne"));
+    EXPECT_TRUE(Shown("LineThree"));
+    EXPECT_FALSE(Shown("LineTwo"));
+    EXPECT_FALSE(Shown("ConsoleOne"));
+    Run(1.04f);
+    EXPECT_TRUE(Shown("ConsoleOne"));
+    EXPECT_FALSE(Shown("ConsoleTwo"));
+    Run(1.2f);
+    EXPECT_TRUE(Shown("ConsoleTwo"));
+    EXPECT_FALSE(Shown("ConsoleThree"));
+    Run(1.2f);
+    EXPECT_TRUE(Shown("ConsoleThree"));
+}
+
+TEST_F(ConsoleTest, EscapeLeavesForTheMainMenu) {
+    Press(Key::Escape);
+    EXPECT_EQ(Scene(), "MainMenu");
+}
+
+}  // namespace
+}  // namespace hb

@@ -1,0 +1,135 @@
+// Languages: every interface text the screens show exists in both languages; the
+// language dialog stores the choice and reloads the screen in it; the choice outlives
+// the game; a run language (--lang) is for its run only; a translated text with no
+// text component to go into, and a help panel in each language.
+
+#include <gtest/gtest.h>
+
+#include "ShellSceneFixture.h"
+#include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "engine/Preferences.h"
+#include "persistence/TextLocalizationSO.h"
+#include "shell/HelpPanelLocalizationController.h"
+#include "shell/TextKeys.h"
+#include "shell/TextLocalizationController.h"
+
+namespace hb {
+namespace {
+
+class LanguagesTest : public test::ShellSceneFixture {};
+
+TEST_F(LanguagesTest, EveryInterfaceTextOfTheScreensIsInTheContentInBothLanguages) {
+    const ContentDatabase& content = *ContentDatabase::Get();
+    for (std::string_view key : texts::kAllInterfaceTextKeys) {
+        const TextLocalizationSO* text = content.FindText(key);
+        ASSERT_NE(text, nullptr) << key;
+        EXPECT_FALSE(text->content.empty()) << key;
+        EXPECT_FALSE(text->contentRu.empty()) << key;
+    }
+}
+
+TEST_F(LanguagesTest, ChoosingRussianReloadsTheScreenInRussianAndTheChoiceOutlivesTheGame) {
+    Preferences::SetString(prefs::kPlayerLanguage, "EN");
+    Open(scenes::kSettings);
+    EXPECT_EQ(TextIn("Title"), "Settings");
+    EXPECT_EQ(Caption("BackButton"), "Back");
+    const uint64_t loads = Loads();
+
+    Tap("LanguageButton");
+    ASSERT_TRUE(Shown("LanguageDialog"));
+    Tap("RussianButton");
+    Frame();  // the reloaded screen's start steps
+    EXPECT_EQ(Loads(), loads + 1);
+    EXPECT_EQ(Scene(), "Settings");
+    EXPECT_FALSE(Shown("LanguageDialog"));
+    EXPECT_EQ(TextIn("Title"), "Настройки");
+    EXPECT_EQ(Caption("BackButton"), "Назад");
+    EXPECT_EQ(Caption("LanguageButton"), "Русский");
+    EXPECT_EQ(TextIn("MusicSliderLabel"), "Музыка");
+
+    StartGame();
+    Open(scenes::kMainMenu);
+    EXPECT_TRUE(Game().ShouldShowRussianTexts());
+    EXPECT_EQ(Caption("StoryButton"), "Сюжет");
+
+    // And back, from the menu's own scene.
+    Open(scenes::kSettings);
+    Tap("LanguageButton");
+    Tap("EnglishButton");
+    Frame();
+    EXPECT_EQ(TextIn("Title"), "Settings");
+    EXPECT_EQ(Preferences::GetString(prefs::kPlayerLanguage), "EN");
+}
+
+TEST_F(LanguagesTest, ARunLanguageHoldsForItsRunOnlyUntilThePlayerChooses) {
+    Preferences::SetString(prefs::kPlayerLanguage, "EN");
+    GameManager::SetRunLanguage("RU");
+    StartGame();
+    Open(scenes::kMainMenu);
+    EXPECT_EQ(Caption("SettingsButton"), "Настройки");
+    EXPECT_EQ(Preferences::GetString(prefs::kPlayerLanguage), "EN");
+
+    // The player's own choice ends the run language and is stored.
+    Open(scenes::kSettings);
+    Tap("LanguageButton");
+    Tap("EnglishButton");
+    Frame();
+    EXPECT_EQ(TextIn("Title"), "Settings");
+    GameManager::SetRunLanguage("");
+    StartGame();
+    Open(scenes::kMainMenu);
+    EXPECT_FALSE(Game().ShouldShowRussianTexts());
+}
+
+TEST_F(LanguagesTest, ATranslatedTextWithNoTextComponentLogsOneLineNamingItsObject) {
+    Open(scenes::kMainMenu);
+    Object& bare = world->CreateObject("BareLabel");
+    bare.AddComponent<TextLocalizationController>().localization = ContentDatabase::Get()->FindText("menu.story");
+    log.Clear();
+    Run(0.1f);
+    int lines = 0;
+    for (const LogLine& l : log.Lines())
+        if (l.text.find("TextLocalizationController") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.text.find("BareLabel"), std::string::npos) << l.text;
+        }
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LanguagesTest, AHelpPanelInEnglishStaysAsAuthoredAndInRussianSwapsItsObjects) {
+    for (const char* language : {"EN", "RU"}) {
+        SCOPED_TRACE(language);
+        Preferences::SetString(prefs::kPlayerLanguage, language);
+        StartGame();
+        Open(scenes::kMainMenu);
+        Object& panel = world->CreateObject("Help");
+        Object& en = world->CreateObject("En", &panel);
+        Object& ru = world->CreateObject("Ru", &panel);
+        Object& both = world->CreateObject("Both", &panel);
+        ru.SetActive(false);
+        auto& help = panel.AddComponent<HelpPanelLocalizationController>();
+        help.enTexts = {&en};
+        help.ruTexts = {&ru};
+        Frame();
+        const bool russian = std::string(language) == "RU";
+        EXPECT_EQ(en.IsActiveSelf(), !russian);
+        EXPECT_EQ(ru.IsActiveSelf(), russian);
+        EXPECT_TRUE(both.IsActiveSelf());
+    }
+}
+
+TEST_F(LanguagesTest, TheLevelsCaptionsFollowTheLanguage) {
+    Preferences::SetString(prefs::kPlayerLanguage, "RU");
+    Open(scenes::kMainMenu);
+    Game().setCurrentLevel(Game().GetLevelsListSO()->allGameLevels.front());
+    Open(scenes::kLevel);
+    EXPECT_EQ(TextIn("ProximityAlertText"), "ПОДОЗРЕНИЕ");
+    EXPECT_EQ(Named("HealthPanel").FindChild("Label")->GetComponent<Text>()->text, "ЗДОРОВЬЕ");
+    EXPECT_EQ(Caption("LeaveButton"), "Отключиться");
+    EXPECT_TRUE(Shown("HelpRU"));
+    EXPECT_FALSE(Shown("HelpEN"));
+}
+
+}  // namespace
+}  // namespace hb

@@ -1,0 +1,213 @@
+// The menus a player walks: the story button asking the difficulty only while none is
+// stored, the dialogs covering what lies under them, the keyboard's way through, the
+// level's leave and restart buttons in both modes, the story restart staying on its
+// screen, and the support and devblog addresses.
+
+#include <gtest/gtest.h>
+
+#include "ShellSceneFixture.h"
+#include "core/Events.h"
+#include "core/EventManager.h"
+#include "core/PreferenceKeys.h"
+#include "core/SceneNames.h"
+#include "engine/Files.h"
+#include "engine/Preferences.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
+#include "shell/ShellSettings.h"
+
+namespace hb {
+namespace {
+
+class Probe : public Component {};
+
+class MenusTest : public test::ShellSceneFixture {
+protected:
+    LevelSO& FirstLevel() { return *Game().GetLevelsListSO()->allGameLevels.front(); }
+    /// A story level started as the map's start button does (the first level's help
+    /// panel already seen, unless `withHelp`).
+    void StartLevel(bool withHelp = false) {
+        if (!withHelp) Game().SetHelpPanelWasAppeared(true);
+        Game().setCurrentLevel(&FirstLevel());
+        Game().RecomputeVirusParams();
+        Open(scenes::kLevel);
+        Frame();  // the nodes made in the first frame start
+    }
+};
+
+TEST_F(MenusTest, AFreshInstallationAsksTheDifficultyOnceAndThenGoesStraightToTheMap) {
+    Open(scenes::kMainMenu);
+    EXPECT_FALSE(Shown("DifficultyDialog"));
+    Tap("StoryButton");
+    EXPECT_EQ(Scene(), "MainMenu");
+    ASSERT_TRUE(Shown("DifficultyDialog"));
+
+    Tap("EasyButton");
+    EXPECT_EQ(Scene(), "StoryModeMap");
+    EXPECT_EQ(Preferences::GetInt(prefs::kGameMode), 2);
+    EXPECT_TRUE(Game().IsInEasyMode());
+    EXPECT_EQ(analytics.reports, std::vector<std::string>{R"(gameModeChoosen {"gameMod":"StoryEasy"})"});
+
+    // The next entry, even after a restart of the game, goes straight to the map in easy.
+    StartGame();
+    Open(scenes::kMainMenu);
+    Game().currentGameMode = GameMode::Story;
+    Tap("StoryButton");
+    EXPECT_EQ(Scene(), "StoryModeMap");
+    EXPECT_TRUE(Game().IsInEasyMode());
+    EXPECT_EQ(analytics.reports.size(), 1u);
+}
+
+TEST_F(MenusTest, AStoredSurvivalModeLoadsTheMapWithoutChangingTheMode) {
+    Preferences::SetInt(prefs::kGameMode, 3);
+    Open(scenes::kMainMenu);
+    Game().currentGameMode = GameMode::Story;
+    Tap("StoryButton");
+    EXPECT_EQ(Scene(), "StoryModeMap");
+    EXPECT_TRUE(Game().IsInDefaultMode());
+    EXPECT_EQ(Preferences::GetInt(prefs::kGameMode), 3);
+}
+
+TEST_F(MenusTest, AnOpenDialogTakesTheTapsMeantForTheScreenUnderIt) {
+    Open(scenes::kMainMenu);
+    const Vec2 settings = Named("SettingsButton").GetComponent<UiRect>()->ScreenBox().center;
+    Tap("StoryButton");
+    TapAt(settings);  // under the dim layer of the dialog
+    EXPECT_EQ(Scene(), "MainMenu");
+    EXPECT_TRUE(Shown("DifficultyDialog"));
+    Tap("BackButton");
+    EXPECT_FALSE(Shown("DifficultyDialog"));
+    TapAt(settings);
+    EXPECT_EQ(Scene(), "Settings");
+}
+
+TEST_F(MenusTest, TheKeyboardClosesADialogWithEscapeAndConfirmsItWithEnter) {
+    Open(scenes::kMainMenu);
+    Tap("StoryButton");
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("DifficultyDialog"));
+    EXPECT_EQ(Scene(), "MainMenu");
+    Tap("StoryButton");
+    Press(Key::Return);
+    EXPECT_EQ(Scene(), "StoryModeMap");
+    EXPECT_TRUE(Game().IsInDefaultMode());
+    EXPECT_EQ(Preferences::GetInt(prefs::kGameMode), 1);
+
+    Open(scenes::kSettings);
+    Press(Key::Escape);
+    EXPECT_EQ(Scene(), "MainMenu");
+}
+
+TEST_F(MenusTest, LeavingAStoryLevelLosesItAndLeavingASurvivalRaidRecordsNothing) {
+    Open(scenes::kMainMenu);
+    Game().SetGameModeToDefault();
+    StartLevel();
+    int loses = 0;
+    Object& listener = world->CreateObject("LoseCounter");
+    auto& counter = listener.AddComponent<Probe>();
+    EventManager::StartListening(events::kLevelCompleteWithLose, Ref<Component>(&counter), [&loses] { ++loses; });
+
+    Tap("LeaveButton");
+    ASSERT_TRUE(Shown("LeaveDialog"));
+    EXPECT_EQ(Scene(), "Level");
+    Tap("CancelButton");
+    EXPECT_FALSE(Shown("LeaveDialog"));
+    EXPECT_EQ(loses, 0);
+    Tap("LeaveButton");
+    Tap("DisconnectButton");
+    EXPECT_EQ(Scene(), "StoryModeMap");
+    EXPECT_EQ(loses, 1);
+    EXPECT_TRUE(analytics.Saw(R"(levelFinished {"levelId":")" + std::to_string(FirstLevel().id) +
+                              R"(","withVictory":false})"));
+
+    // Survival: the disconnect button leaves for the survival map, neither won nor lost.
+    analytics.reports.clear();
+    const auto levelsBefore = Files::ReadText(folders.Data() / "levels_data.json");
+    const auto playerBefore = Files::ReadText(folders.Data() / "player_data.json");
+    Game().currentGameMode = GameMode::Survival;
+    Open(scenes::kLevel);
+    Frame();
+    Press(Key::Escape);  // Escape opens the leave dialog in a level
+    ASSERT_TRUE(Shown("LeaveDialog"));
+    Press(Key::Return);
+    EXPECT_EQ(Scene(), "SurvivalMap");
+    EXPECT_FALSE(analytics.Saw("levelFinished"));
+    EXPECT_FALSE(Game().HasLevelResult());
+    EXPECT_EQ(Files::ReadText(folders.Data() / "levels_data.json"), levelsBefore);
+    EXPECT_EQ(Files::ReadText(folders.Data() / "player_data.json"), playerBefore);
+}
+
+TEST_F(MenusTest, RestartBuildsTheSameLevelAgainWithoutRecomputingTheVirus) {
+    Open(scenes::kMainMenu);
+    StartLevel();
+    Game().currentVirusHealth = 1;  // what a recompute would heal
+    LevelSO* level = Game().getCurrentLevel();
+    const uint64_t loads = Loads();
+    Tap("RestartButton");
+    EXPECT_EQ(Scene(), "Level");
+    EXPECT_EQ(Loads(), loads + 1);
+    EXPECT_EQ(Game().getCurrentLevel(), level);
+    EXPECT_EQ(Game().currentVirusHealth, 1);
+}
+
+TEST_F(MenusTest, TheHelpPanelAppearsOnAStoryPlayersFirstLevelUntilClosed) {
+    Open(scenes::kMainMenu);
+    StartLevel(true);
+    ASSERT_TRUE(Shown("LevelHelpPanel"));
+    EXPECT_TRUE(Shown("HelpEN"));
+    EXPECT_FALSE(Shown("HelpRU"));
+    Tap("LeaveButton");  // under the panel
+    EXPECT_FALSE(Shown("LeaveDialog"));
+    Tap("CloseHelpButton");
+    EXPECT_FALSE(Shown("LevelHelpPanel"));
+    EXPECT_TRUE(Game().GetHelpPanelWasAppeared());
+    StartLevel();
+    EXPECT_FALSE(Shown("LevelHelpPanel"));
+}
+
+TEST_F(MenusTest, RestartingTheStoryAsksFirstAndLeavesThePlayerOnTheSettingsScreen) {
+    Preferences::SetInt(prefs::kGameMode, 1);
+    Open(scenes::kSettings);
+    Tap("RestartStoryButton");
+    ASSERT_TRUE(Shown("RestartStoryDialog"));
+    Tap("NoButton");
+    EXPECT_FALSE(Shown("RestartStoryDialog"));
+    EXPECT_TRUE(Preferences::HasKey(prefs::kGameMode));
+
+    const uint64_t loads = Loads();
+    Tap("RestartStoryButton");
+    Tap("YesButton");
+    EXPECT_EQ(Scene(), "Settings");
+    EXPECT_EQ(Loads(), loads);
+    EXPECT_FALSE(Shown("RestartStoryDialog"));
+    EXPECT_TRUE(Shown("RestartedNote"));
+    EXPECT_FALSE(Preferences::HasKey(prefs::kGameMode));
+    EXPECT_EQ(analytics.reports, std::vector<std::string>{"progressReseted {}"});
+
+    // ... so the next story entry asks for the difficulty again.
+    Open(scenes::kMainMenu);
+    Tap("StoryButton");
+    EXPECT_TRUE(Shown("DifficultyDialog"));
+}
+
+TEST_F(MenusTest, TheStoreAndDevblogAddressesAreSettingsOfThePreferencesFile) {
+    Open(scenes::kMainMenu);
+    Tap("SupportButton");
+    Tap("RateButton");
+    Preferences::SetString(prefs::kDevblogUrl, "https://blog.test/hexbreach");
+    Open(scenes::kSettings);
+    Tap("DevblogButton");
+    EXPECT_EQ(openedUrls, (std::vector<std::string>{std::string(ShellSettings::kDefaultStoreUrl),
+                                                    "https://blog.test/hexbreach"}));
+    EXPECT_EQ(Preferences::GetString(prefs::kStoreUrl), ShellSettings::kDefaultStoreUrl);
+}
+
+TEST_F(MenusTest, ExitAsksTheLoopToEnd) {
+    Open(scenes::kMainMenu);
+    EXPECT_FALSE(Platform::QuitRequested());
+    Tap("ExitButton");
+    EXPECT_TRUE(Platform::QuitRequested());
+}
+
+}  // namespace
+}  // namespace hb
