@@ -242,7 +242,8 @@ void ConnectionController::OnHackingEnds() {
     }
     DealDamageToVirus();
     MarkVirusFree();
-    EventManager::TriggerEvent(events::kNodeHackTurn);
+    // A strike that ended the level is its last step: the alert does not count it.
+    if (!LevelHasEnded()) EventManager::TriggerEvent(events::kNodeHackTurn);
 }
 
 void ConnectionController::DealDamageToVirus() {

@@ -313,7 +313,7 @@ TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
     EXPECT_TRUE(AlertEventController::IsTutorialLevel());
 }
 
-TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetAndAgainAfter) {
+TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetOnce) {
     Row(10, true);
     StartScene();
     Alert().maxCircumspectionAlertPoints = 1;
@@ -337,7 +337,7 @@ TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetAndAgainAfter) {
     EXPECT_EQ(disconnection.currentDisconnectionPoints, 2);
     EXPECT_EQ(Count("LevelCompleteWithLose"), 1);
     Tap(*level->At({3, 0}));
-    EXPECT_EQ(Count("LevelCompleteWithLose"), 2) << "every later point loses again";
+    EXPECT_EQ(Count("LevelCompleteWithLose"), 1) << "a level ends once: later taps and points change nothing";
 }
 
 TEST_F(AlertTest, ADisconnectionBudgetOfZeroLosesAtTheFirstEventAfterTheAlert) {
