@@ -1,10 +1,27 @@
 #include "abilities/UpgradesManager.h"
 
+#include <string>
+
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/GameManager.h"
 #include "core/SingletonRule.h"
+#include "engine/Log.h"
+#include "persistence/AbilitySO.h"
+#include "persistence/PersistanceHelper.h"
+#include "shell/AnalyticsManager.h"
 
 namespace hb {
+
+namespace {
+
+/// The upgrade's flags into the abilities file, through the game state's saved list.
+void WriteThrough(const AbilitySO& ability) {
+    if (GameManager* game = GameManager::instance.Get())
+        PersistanceHelper::UpdateAbilityDataFromSO(game->abilitiesListDTO, ability);
+}
+
+}  // namespace
 
 Ref<UpgradesManager> UpgradesManager::instance;
 
@@ -18,6 +35,56 @@ void UpgradesManager::SetSelectedUpgrade(AbilitySO* ability) {
 }
 
 AbilitySO* UpgradesManager::GetSelectedUpgrade() const { return selectedAbility; }
+
+void UpgradesManager::TryToPurchaseAnUpgrade() {
+    AbilitySO* selected = selectedAbility;
+    // A purchased upgrade is never bought twice, whatever an old save says of its
+    // availability.
+    if (selected == nullptr || !selected->isAvailableForPurchase || selected->isPurchased) return;
+    GameManager* game = GameManager::instance.Get();
+    if (game == nullptr) return;
+    const int cost = selected->currencyCost;
+    if (game->GetCurrentCurrencyVaule() < cost) return;
+
+    game->UpdateCryptoCurrencyCount(-cost, true);
+    PurchaseAbility(selected);
+    UnlockAbility(selected->abilitiesToUnlock);
+    game->RecomputeVirusParams();
+    Log::Info("Upgrade purchased: " + std::to_string(selected->id) + " for " + std::to_string(cost));
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
+        analytics->UpgradeBought(std::to_string(selected->id));
+}
+
+void UpgradesManager::PurchaseAbility(AbilitySO* abilityToPurchase) {
+    if (abilityToPurchase == nullptr) return;
+    abilityToPurchase->isAvailableForPurchase = false;
+    abilityToPurchase->isPurchased = true;
+    WriteThrough(*abilityToPurchase);
+    EventManager::TriggerEvent(events::EventNameWithId(events::kAbilityPurchased, abilityToPurchase->id));
+    EventManager::TriggerEvent(events::kSomeAbilityPurchased);
+}
+
+void UpgradesManager::UnlockAbility(const std::vector<AbilitySO*>& abilitiesToUnlock) {
+    for (AbilitySO* ability : abilitiesToUnlock) {
+        if (ability == nullptr) break;
+        // Two upgrades may open the same one; once bought it stays bought and off sale.
+        if (ability->isPurchased) continue;
+        ability->isAvailableForPurchase = true;
+        WriteThrough(*ability);
+        EventManager::TriggerEvent(events::EventNameWithId(events::kAbilityUnlocked, ability->id));
+    }
+}
+
+UpgradeRefusal UpgradesManager::WhyNotPurchasable(const AbilitySO* ability) {
+    if (ability == nullptr) return UpgradeRefusal::NothingSelected;
+    if (ability->isPurchased) return UpgradeRefusal::AlreadyPurchased;
+    if (!ability->isAvailableForPurchase) return UpgradeRefusal::Locked;
+    const GameManager* game = GameManager::instance.Get();
+    if (game == nullptr) return UpgradeRefusal::Locked;
+    if (game->getAvailableAct() < ability->actRestriction) return UpgradeRefusal::ActRestricted;
+    if (game->GetCurrentCurrencyVaule() < ability->currencyCost) return UpgradeRefusal::NotEnoughCurrency;
+    return UpgradeRefusal::None;
+}
 
 void UpgradesManager::SetSelectedSurvivalUpgrade(SurvivalAbilitySO* ability) {
     selectedSurvivalAbility = ability;

@@ -9,13 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "core/DialogPresenter.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "core/GameManager.h"
 #include "grid/Hex.h"
+#include "grid/RoundHalfToEven.h"
 #include "play/AlertEventController.h"
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
@@ -28,6 +35,11 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kTapsWithoutChangeBeforeStuck = 3;
+constexpr int kMostTapsOnADialog = 60;
+// Suspicion share past which the bot raises the shield before anything else.
+constexpr float kShieldAtSuspicionShare = 0.7f;
+// The nullifier's rise of the suspicion (the alert's rules).
+constexpr int kNullifierRise = 6;
 
 /// Hears the level end, as the result screen does.
 class LevelEndWatcher : public Component {
@@ -152,6 +164,37 @@ int DamageToHack(const ConnectionController& n) {
     return n.damageOnHackStep * (n.isCore ? std::max(0, steps - 1) : steps);
 }
 
+/// A connected node beside `target` to fire the nullifier from: not the core, and
+/// preferably one that pays nothing (a nullified vulnerability or resource pays no reward).
+ConnectionController* NullifierStand(const Board& board, const ConnectionController& target) {
+    ConnectionController* stand = nullptr;
+    board.ForNeighbours(target, [&](size_t i) {
+        ConnectionController* n = board.nodes[i];
+        if (!n->isConnected() || n->isCore || n->IsSecurityNode()) return;
+        if (stand == nullptr || (n->IsEmpty() && !stand->IsEmpty())) stand = n;
+    });
+    return stand;
+}
+
+/// With the nullifier armed: a connected node with an available neighbour, one beside an
+/// available guard first.
+ConnectionController* NullifierTarget(const Board& board) {
+    ConnectionController* any = nullptr;
+    for (ConnectionController* n : board.nodes) {
+        if (!n->isConnected() || n->isCore) continue;
+        bool open = false, guard = false;
+        board.ForNeighbours(*n, [&](size_t i) {
+            const ConnectionController& next = *board.nodes[i];
+            if (!next.isAvailable()) return;
+            open = true;
+            guard = guard || next.IsSecurityNode();
+        });
+        if (guard) return n;
+        if (open && any == nullptr) any = n;
+    }
+    return any;
+}
+
 }  // namespace
 
 ConnectionController* LevelBot::ChooseTap() const {
@@ -231,6 +274,133 @@ void LevelBot::Tap(ConnectionController& node) {
     world_.Frame(kFrameSeconds);
 }
 
+bool LevelBot::ButtonReady(const char* name) const {
+    const Object* o = world_.Find(name);
+    const Button* button = o ? o->GetComponent<Button>() : nullptr;
+    if (button == nullptr || !button->IsInteractable()) return false;
+    // What the player sees: a used (or recharging) button is covered, an armed one glows.
+    if (const Object* overlay = o->FindChild("DisableOverlay"))
+        if (const Image* image = overlay->GetComponent<Image>(); image && image->FillAmount() > 0.0f) return false;
+    if (const Object* ready = o->FindChild("Ready"); ready && ready->IsActiveSelf()) return false;
+    return true;
+}
+
+bool LevelBot::TapButton(const char* name) {
+    const Object* o = world_.Find(name);
+    const UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr;
+    if (rect == nullptr) return false;
+    const Vec2 at = rect->ScreenBox().center;
+    world_.GetInput().PushPointerDown(0, at);
+    world_.GetInput().PushPointerUp(0, at);
+    world_.Frame(kFrameSeconds);
+    if (trace_) trace_(std::string("  ability: ") + name);
+    return true;
+}
+
+bool LevelBot::ReadOpenDialog() {
+    const DialogPresenter* panel = DialogPresenter::Current();
+    if (panel == nullptr || !panel->IsDialogOpen()) return false;
+    Vec2 centre{960.0f, 540.0f};
+    if (const std::vector<Canvas*> canvases = Canvas::AllLive(); !canvases.empty())
+        centre = canvases.front()->ScreenSize() * 0.5f;
+    for (int i = 0; i < kMostTapsOnADialog && panel->IsDialogOpen(); ++i) {
+        world_.GetInput().PushPointerDown(0, centre);
+        world_.GetInput().PushPointerUp(0, centre);
+        world_.Frame(kFrameSeconds);
+        panel = DialogPresenter::Current();
+        if (panel == nullptr) break;
+    }
+    return true;
+}
+
+bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& result) {
+    GameManager* game = GameManager::instance.Get();
+    auto* alert = world_.FindObjectOfType<AlertProximityController>();
+    if (game == nullptr || alert == nullptr) return false;
+    const Board board(alert->GetObject());
+    const DisconnectionController* disconnection = alert->GetObject().GetComponent<DisconnectionController>();
+    const bool engaged = alert->isDefenceEngaged;
+    const int health = PlayerVirus::Health();
+    const int maxHealth = game->GetMaxVirusHealth();
+
+    auto use = [&](const char* button) {
+        ++result.abilityTaps;
+        return TapButton(button);
+    };
+    auto shieldHolds = [&] { return game->activatedCircumspectionShieldValue > 0; };
+    // Whether the alert can take a rise of `points` now without the level ending or the
+    // alert breaking out.
+    auto affords = [&](int points) {
+        if (shieldHolds()) return true;
+        if (engaged)
+            return disconnection != nullptr &&
+                   disconnection->currentDisconnectionPoints + 1 < disconnection->maxDisconnectionPoints;
+        return alert->currentCircumspectionAlertPoints + points < alert->maxCircumspectionAlertPoints;
+    };
+    auto raiseShield = [&] {
+        if (shieldHolds() || !ButtonReady(AbilityButtonNames::shield)) return false;
+        result.usedShield = true;
+        return use(AbilityButtonNames::shield);
+    };
+
+    // An armed nullifier fires on the next connected node tapped: choose that node.
+    if (game->isBlindNullifierSelected) {
+        ConnectionController* target = NullifierTarget(board);
+        if (target == nullptr) return false;
+        Tap(*target);
+        ++result.abilityTaps;
+        if (!game->isBlindNullifierSelected) ++result.nullifierUses;
+        return true;
+    }
+
+    const bool hackStep = next.isConnected() && !next.IsEmpty();
+    const bool strikes = hackStep && next.damageOnHackStep > 0 && (next.isCore || game->activatedInstaHackValue <= 0);
+
+    // Runtime repair: before a strike that would end the virus, or when it runs low.
+    const bool strikeWouldEnd = strikes && next.damageOnHackStep >= health;
+    const bool runsLow = health * 3 <= maxHealth && maxHealth - health >= 3;
+    if ((strikeWouldEnd || runsLow) && ButtonReady(AbilityButtonNames::repair)) {
+        const int price = RoundHalfToEven(static_cast<float>(maxHealth - health) * 0.5f);
+        if (!affords(price) && raiseShield()) return true;
+        if (affords(price) || strikeWouldEnd) {
+            result.usedRepair = true;
+            return use(AbilityButtonNames::repair);
+        }
+    }
+
+    // Insta-hack: before a guard (or any other node) that would strike twice or more.
+    if (strikes && !next.isCore && StepsToHack(next) * next.damageOnHackStep >= 2 &&
+        ButtonReady(AbilityButtonNames::instaHack)) {
+        result.usedInstaHack = true;
+        return use(AbilityButtonNames::instaHack);
+    }
+
+    // The nullifier instead of walking into a guard.
+    if (next.isAvailable() && next.IsSecurityNode() && ButtonReady(AbilityButtonNames::nullifier)) {
+        if (ConnectionController* stand = NullifierStand(board, next)) {
+            const bool nearBudget = !engaged && static_cast<float>(alert->currentCircumspectionAlertPoints +
+                                                                   kNullifierRise) >=
+                                                    kShieldAtSuspicionShare *
+                                                        static_cast<float>(alert->maxCircumspectionAlertPoints);
+            if ((engaged || nearBudget) && raiseShield()) return true;
+            if (affords(kNullifierRise)) {
+                use(AbilityButtonNames::nullifier);
+                Tap(*stand);
+                ++result.abilityTaps;
+                if (!game->isBlindNullifierSelected) ++result.nullifierUses;
+                return true;
+            }
+        }
+    }
+
+    // The shield: once the alert is engaged, before the core, or near the budget.
+    const bool nearBudget =
+        !engaged && static_cast<float>(alert->currentCircumspectionAlertPoints + 2) >=
+                        kShieldAtSuspicionShare * static_cast<float>(alert->maxCircumspectionAlertPoints);
+    if ((engaged || nearBudget || next.isCore) && raiseShield()) return true;
+    return false;
+}
+
 LevelBotResult LevelBot::Play(int maxTurns) {
     LevelBotResult result;
     Object& watcherObject = world_.CreateObject("LevelBotWatcher");
@@ -260,9 +430,23 @@ LevelBotResult LevelBot::Play(int maxTurns) {
                 s = mix(s, static_cast<long long>(n->state) * 5 + n->nodeHealth);
         return s;
     };
+    int abilityRounds = 0;
+    int dialogsRead = 0;
     while (!watcher.ended && result.turns < maxTurns && alertRef) {
+        // A dialog that will not close after many readings is left open: go on playing.
+        if (dialogsRead < 50 && ReadOpenDialog()) {
+            ++dialogsRead;
+            continue;
+        }
         ConnectionController* next = ChooseTap();
         if (next == nullptr) break;
+        // Each ability is spent once (the nullifier once per charge): a handful of rounds
+        // in a row means the buttons do not answer; go on without them.
+        if (useAbilities_ && abilityRounds < 8 && UseAbilitiesBefore(*next, result)) {
+            ++abilityRounds;
+            continue;
+        }
+        abilityRounds = 0;
         const std::uint64_t before = snapshot();
         if (trace_)
             trace_("tap " + std::to_string(result.turns + 1) + ": " +

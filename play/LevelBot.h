@@ -18,6 +18,17 @@
 //      each) and its damage; nodes that pay only money are left alone;
 //   5. with nothing better to do, connect any available node (a guard last).
 // Three taps in a row that change nothing end the game as stuck.
+//
+// Active abilities, through taps on their HUD buttons when they are unlocked and ready:
+//   - runtime repair when the next strike would end the virus, or a third of its health
+//     is left and at least three points are missing;
+//   - insta-hack before hacking a guard that would strike at least twice;
+//   - the blind nullifier instead of connecting a guard: armed, then fired on a connected
+//     plain node beside it (the guard falls without a strike), while the suspicion (or
+//     after the alert, the disconnection count) can take the rise;
+//   - the shield before the nullifier, the repair or the core, once the alert is
+//     engaged, or when the suspicion is within reach of its budget.
+// A dialog that opens over the level is read to its end, as a player taps through it.
 
 #include <functional>
 #include <string>
@@ -39,7 +50,20 @@ struct LevelBotResult {
     int disconnectionPoints = 0;
     int disconnectionBudget = 0;
     int nodes = 0;       ///< node objects of the level when it was counted
+    int abilityTaps = 0;  ///< taps on the ability buttons (not counted in `turns`)
+    bool usedShield = false;
+    bool usedInstaHack = false;
+    int nullifierUses = 0;
+    bool usedRepair = false;
     std::string ending;  ///< "won", "lost by damage", "lost by disconnection", "stuck", ...
+};
+
+/// The HUD objects of the four ability buttons (the level's HUD builds them under these names).
+struct AbilityButtonNames {
+    static constexpr const char* shield = "ShieldAbilityButton";
+    static constexpr const char* instaHack = "InstaHackAbilityButton";
+    static constexpr const char* nullifier = "BlindNullifierButton";
+    static constexpr const char* repair = "RuntimeRepairButton";
 };
 
 class LevelBot {
@@ -50,13 +74,23 @@ public:
     LevelBotResult Play(int maxTurns = 5000);
     /// Receives one line per tap (the node, its state and figures, the virus's health).
     void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
+    /// Whether the bot uses the ability buttons (on by default).
+    void SetUseAbilities(bool use) { useAbilities_ = use; }
 
 private:
     ConnectionController* ChooseTap() const;
     void Tap(ConnectionController& node);
+    /// Taps ability buttons before `next` when the rules above say so; true when it did
+    /// (the bot then chooses again).
+    bool UseAbilitiesBefore(ConnectionController& next, LevelBotResult& result);
+    bool TapButton(const char* name);
+    bool ButtonReady(const char* name) const;
+    /// Taps an open dialog through to its end; true when there was one.
+    bool ReadOpenDialog();
 
     World& world_;
     std::function<void(const std::string&)> trace_;
+    bool useAbilities_ = true;
 };
 
 }  // namespace hb

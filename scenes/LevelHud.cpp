@@ -22,6 +22,7 @@
 #include "play/VirusComplexityController.h"
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
+#include "scenes/LevelAbilityButtons.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/TextKeys.h"
 #include "shell/TextLocalizationController.h"
@@ -168,6 +169,9 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     Object& zoomOut = ZoomButton(world, hud, "ZoomOut", {-kMargin - 60.0f, -kMargin - 60.0f}, "icon_zoom_out");
     parts.zoomIn = &zoomIn;
     parts.zoomOut = &zoomOut;
+
+    // Active abilities, bottom left.
+    parts.abilities = LevelAbilityButtons::Build(world, hud);
 
     // --- effects ---
     Canvas& effects = MakeCanvas(world, "LevelEffects", 50);

@@ -11,6 +11,7 @@
 //     ComplexityPanel complexity                     (VirusComplexityController)
 //     CurrencyPanel  currency                        (CurrencyController)
 //     ZoomIn, ZoomOut buttons                        (CameraScaleController)
+//     the four ability buttons, bottom left          (LevelAbilityButtons)
 //   "LevelEffects"   canvas (sortingOrder 50): the damage overlay with its distortion
 //   "Blackout"       canvas (sortingOrder 100), hidden until "Blackout" (BlackoutController)
 //   the main camera (made when the scene has none) is set to kCameraSize and carries
@@ -19,6 +20,7 @@
 // Labels follow GameManager's language (English or Russian) when the HUD is built.
 
 #include "engine/Math.h"
+#include "scenes/LevelAbilityButtons.h"
 
 namespace hb {
 
@@ -51,6 +53,7 @@ struct LevelHudParts {
     BlackoutController* blackout = nullptr;
     Camera* camera = nullptr;
     GlitchEffect* glitch = nullptr;
+    LevelAbilityButtonsParts abilities;  ///< the four ability buttons, bottom left
 };
 
 class LevelHud {

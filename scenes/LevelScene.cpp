@@ -157,6 +157,7 @@ LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const Manage
     if (options.beforePlay) options.beforePlay(world);
     LevelBot bot(world);
     if (options.trace) bot.SetTrace(options.trace);
+    bot.SetUseAbilities(options.useAbilities);
     return bot.Play(options.maxTurns);
 }
 

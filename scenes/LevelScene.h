@@ -49,6 +49,8 @@ struct BotGameOptions {
     int maxTurns = 5000;
     /// One line per tap of the bot, when set.
     std::function<void(const std::string&)> trace;
+    /// The bot taps the ability buttons of the bought active abilities.
+    bool useAbilities = true;
 };
 
 /// One game of a story level played by the LevelBot, in a world of its own: the story map

@@ -1,0 +1,128 @@
+#include "abilities/PurchaseUpgradeButton.h"
+
+#include <string>
+
+#include "abilities/InterfaceText.h"
+#include "abilities/UpgradesManager.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "persistence/AbilitySO.h"
+#include "shell/SoundManager.h"
+
+namespace hb {
+
+namespace {
+
+constexpr Color kGood{0.24f, 1.0f, 0.6f, 1.0f};
+constexpr Color kBad{1.0f, 0.23f, 0.36f, 1.0f};
+constexpr Color kInk{0.91f, 0.98f, 1.0f, 1.0f};
+
+AbilitySO* Selected() {
+    const UpgradesManager* manager = UpgradesManager::instance.Get();
+    return manager ? manager->GetSelectedUpgrade() : nullptr;
+}
+
+std::string Replace(std::string text, std::string_view what, const std::string& with) {
+    if (const size_t at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+}  // namespace
+
+void PurchaseUpgradeButton::Start() {
+    if (Button* button = GetObject().GetComponent<Button>()) {
+        button->AddListener(Ref<Component>(this), [self = Ref<PurchaseUpgradeButton>(this)] {
+            if (self) self->TaskOnClick();
+        });
+        button->AddPointerDownListener(Ref<Component>(this), [self = Ref<PurchaseUpgradeButton>(this)] {
+            if (self) self->OnPressed();
+        });
+    }
+    for (std::string_view e : {events::kAbilityUpgradeSelected, events::kSomeAbilityPurchased})
+        EventManager::StartListening(e, this, &PurchaseUpgradeButton::Refresh);
+    Refresh();
+}
+
+void PurchaseUpgradeButton::OnPressed() {
+    const Button* button = GetObject().GetComponent<Button>();
+    SoundManager* sound = SoundManager::instance.Get();
+    if (button != nullptr && button->IsInteractable()) {
+        if (sound) sound->PlayClick();
+        return;
+    }
+    // The button does not take the tap: say why, so the press is never met with silence.
+    AbilitySO* selected = Selected();
+    if (sound) sound->PlayMistake();
+    Say(RefusalText(UpgradesManager::WhyNotPurchasable(selected), selected), false);
+}
+
+void PurchaseUpgradeButton::TaskOnClick() {
+    UpgradesManager* manager = UpgradesManager::instance.Get();
+    AbilitySO* selected = Selected();
+    if (manager == nullptr || selected == nullptr) return;
+    const bool ownedBefore = selected->isPurchased;
+    const UpgradeRefusal refusal = UpgradesManager::WhyNotPurchasable(selected);
+    manager->TryToPurchaseAnUpgrade();
+    if (!ownedBefore && selected->isPurchased) {
+        Say(InterfaceText("upgrades.purchased", "Installed", "Установлено") + ": " +
+                (ShowsRussianTexts() ? selected->titleRU : selected->title),
+            true);
+        return;
+    }
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+    Say(RefusalText(refusal, selected), false);
+}
+
+void PurchaseUpgradeButton::Refresh() {
+    const AbilitySO* selected = Selected();
+    const bool owned = selected != nullptr && selected->isPurchased;
+    if (Text* caption = captionText.Get())
+        caption->text = owned ? InterfaceText("upgrades.purchased", "Installed", "Установлено")
+                              : InterfaceText("upgrades.purchase", "Install", "Установить");
+    const bool showPrice = selected != nullptr && !owned;
+    if (Text* price = priceText.Get()) price->text = showPrice ? std::to_string(selected->currencyCost) : "";
+    if (Image* coin = coinIcon.Get()) coin->GetObject().SetActive(showPrice);
+    // The frame of the button follows whether it takes a tap.
+    const Button* button = GetObject().GetComponent<Button>();
+    if (Image* frame = GetObject().GetComponent<Image>())
+        frame->color.a = button != nullptr && button->interactable ? 1.0f : 0.4f;
+    if (Text* status = statusText.Get()) {
+        status->text = selected == nullptr
+                           ? InterfaceText("upgrades.choose", "Choose an upgrade in the tree",
+                                           "Выбери улучшение в дереве")
+                           : "";
+        status->color = kInk;
+    }
+}
+
+std::string PurchaseUpgradeButton::RefusalText(UpgradeRefusal refusal, const AbilitySO* ability) {
+    switch (refusal) {
+        case UpgradeRefusal::None: return "";
+        case UpgradeRefusal::NothingSelected:
+            return InterfaceText("upgrades.choose", "Choose an upgrade in the tree", "Выбери улучшение в дереве");
+        case UpgradeRefusal::AlreadyPurchased:
+            return InterfaceText("upgrades.purchased", "Installed", "Установлено");
+        case UpgradeRefusal::Locked:
+            return InterfaceText("upgrades.locked", "Locked: install the upgrade that leads here first",
+                                 "Закрыто: сначала установи улучшение, которое ведёт сюда");
+        case UpgradeRefusal::ActRestricted:
+            return Replace(InterfaceText("upgrades.actRestricted", "Opens in act {act}", "Откроется в акте {act}"),
+                           "{act}", std::to_string(ability ? ability->actRestriction : 0));
+        case UpgradeRefusal::NotEnoughCurrency:
+            return InterfaceText("upgrades.notEnough", "Not enough crypto", "Не хватает крипты");
+    }
+    return "";
+}
+
+void PurchaseUpgradeButton::Say(const std::string& text, bool good) {
+    if (Text* status = statusText.Get()) {
+        status->text = text;
+        status->color = good ? kGood : kBad;
+    }
+}
+
+}  // namespace hb

@@ -1,0 +1,23 @@
+#include "abilities/RuntimeRepairController.h"
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+
+namespace hb {
+
+void RuntimeRepairController::Start() {
+    const GameManager* game = GameManager::instance.Get();
+    if (IsPurchased() && !(game && game->IsInSurvivalMode())) ShowUnlocked();
+    AttachToButton();
+}
+
+void RuntimeRepairController::TaskOnClick() {
+    if (!isAvailable) return;
+    EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);
+    SetDisabledFill(1.0f);
+    isAvailable = false;
+    ReportUse();
+}
+
+}  // namespace hb

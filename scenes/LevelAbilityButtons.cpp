@@ -1,0 +1,154 @@
+#include "scenes/LevelAbilityButtons.h"
+
+#include <string>
+
+#include "abilities/BlindNullifierController.h"
+#include "abilities/FirstTimeActiveAbilityUsedDialogController.h"
+#include "abilities/InstaHackAbilityController.h"
+#include "abilities/InterfaceText.h"
+#include "abilities/RuntimeRepairController.h"
+#include "abilities/ShieldAbilityController.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "persistence/ContentDatabase.h"
+
+namespace hb {
+
+namespace {
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
+constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
+constexpr Color kUsed{0.0f, 0.02f, 0.05f, 0.78f};
+constexpr Color kArmed{1.0f, 0.45f, 0.2f, 1.0f};
+
+constexpr float kMargin = 24.0f;
+constexpr float kSize = 120.0f;
+constexpr float kGap = 18.0f;
+
+Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object& o = world.CreateObject(name, parent);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.anchor = anchor;
+    rect.position = position;
+    rect.size = size;
+    rect.raycastTarget = false;
+    return o;
+}
+
+Image& Picture(Object& o, const char* sprite, Color color, bool keepAspect = true) {
+    auto& image = o.AddComponent<Image>();
+    if (sprite) image.sprite.id = sprite;
+    image.color = color;
+    image.preserveAspect = keepAspect;
+    return image;
+}
+
+Text& Words(Object& o, std::string text, float size, Color color) {
+    auto& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = TextAlignment::MiddleCenter;
+    t.wrap = false;
+    return t;
+}
+
+struct Slot {
+    Object* button = nullptr;
+    Image* icon = nullptr;
+    Image* overlay = nullptr;
+    Object* lock = nullptr;
+    Text* steps = nullptr;
+    Object* ready = nullptr;
+};
+
+/// One button in the locked look of the scene: not interactable, icon hidden, lock shown.
+Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon, const std::string& label,
+             bool withSteps, bool withReady) {
+    Slot s;
+    const float x = kMargin + kSize * 0.5f + static_cast<float>(index) * (kSize + kGap);
+    Object& o = Ui(world, &hud, name, {0.0f, 1.0f}, {x, -kMargin - kSize * 0.5f}, {kSize, kSize});
+    o.GetComponent<UiRect>()->raycastTarget = true;
+    Picture(o, "button", kWhite, false);
+    o.AddComponent<Button>().interactable = false;
+    s.button = &o;
+    if (withReady) {
+        // Behind the icon: the whole button glows while the nullifier waits for its node.
+        Object& ready = Ui(world, &o, "Ready", {0.5f, 0.5f}, {}, {kSize + 12.0f, kSize + 12.0f});
+        Picture(ready, "button", kArmed, false);
+        ready.SetActive(false);
+        s.ready = &ready;
+    }
+    Object& iconObject = Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f});
+    s.icon = &Picture(iconObject, icon, kWhite);
+    iconObject.SetActive(false);
+    Object& overlay = Ui(world, &o, "DisableOverlay", {0.5f, 0.5f}, {}, {kSize - 10.0f, kSize - 10.0f});
+    s.overlay = &Picture(overlay, nullptr, kUsed, false);
+    s.overlay->fillMethod = FillMethod::Vertical;
+    s.overlay->fillOrigin = 0;
+    s.overlay->SetFillAmount(0.0f);
+    Object& lock = Ui(world, &o, "Lock", {0.5f, 0.5f}, {}, {56.0f, 56.0f});
+    Picture(lock, "icon_lock", kLabel);
+    s.lock = &lock;
+    if (withSteps) s.steps = &Words(Ui(world, &o, "Steps", {1.0f, 0.0f}, {-24.0f, 24.0f}, {48.0f, 40.0f}), "", 34.0f, kAmber);
+    Words(Ui(world, &o, "Label", {0.5f, 0.0f}, {0.0f, -18.0f}, {kSize + kGap, 26.0f}), label, 17.0f, kLabel);
+    return s;
+}
+
+template <class C>
+void Wire(C& controller, const Slot& s, AbilitySO* ability) {
+    controller.abilityIcon = s.icon;
+    controller.disableOverlay = s.overlay;
+    controller.isUnlockedOverlay = s.lock;
+    controller.ability = ability;
+}
+
+}  // namespace
+
+LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
+    LevelAbilityButtonsParts parts;
+    const ContentDatabase* content = ContentDatabase::Get();
+    const ContentRoles roles = content ? content->Roles() : ContentRoles{};
+
+    const Slot shield = AbilitySlot(world, hud, kShieldName, 0, "icon_shield",
+                                InterfaceText("hud.shield", "SHIELD", "ЩИТ"), true, false);
+    auto& shieldController = shield.button->AddComponent<ShieldAbilityController>();
+    Wire(shieldController, shield, roles.circumspectionShieldAbility);
+    shieldController.stepsText = shield.steps;
+    parts.shield = &shieldController;
+
+    const Slot insta = AbilitySlot(world, hud, kInstaHackName, 1, "icon_instahack",
+                               InterfaceText("hud.instaHack", "INSTA-HACK", "ИНСТА-ВЗЛОМ"), true, false);
+    auto& instaController = insta.button->AddComponent<InstaHackAbilityController>();
+    Wire(instaController, insta, roles.instaHackAbility);
+    instaController.stepsText = insta.steps;
+    parts.instaHack = &instaController;
+
+    const Slot nullifier = AbilitySlot(world, hud, kNullifierName, 2, "icon_nullifier",
+                                   InterfaceText("hud.nullifier", "NULLIFIER", "НЕЙТРАЛИЗАТОР"), true, true);
+    auto& nullifierController = nullifier.button->AddComponent<BlindNullifierController>();
+    Wire(nullifierController, nullifier, roles.blindNullifierAbility);
+    nullifierController.readyOverlay = nullifier.ready;
+    nullifierController.stepsText = nullifier.steps;
+    parts.nullifier = &nullifierController;
+
+    const Slot repair = AbilitySlot(world, hud, kRepairName, 3, "icon_repair",
+                                InterfaceText("hud.repair", "REPAIR", "РЕМОНТ"), false, false);
+    auto& repairController = repair.button->AddComponent<RuntimeRepairController>();
+    Wire(repairController, repair, roles.runtimeRepairAbility);
+    parts.repair = &repairController;
+
+    auto& firstUse = hud.AddComponent<FirstTimeActiveAbilityUsedDialogController>();
+    firstUse.circumspectionShieldDialogSO = roles.circumspectionShieldDialogSO;
+    firstUse.instaHackDialogSO = roles.instaHackDialogSO;
+    firstUse.nullifierDialogSO = roles.nullifierDialogSO;
+    parts.firstUse = &firstUse;
+    return parts;
+}
+
+}  // namespace hb
