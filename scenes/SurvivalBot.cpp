@@ -79,7 +79,7 @@ void OpenMap(World& world) {
 }
 
 bool Register(World& world, const std::string& nickname) {
-    Object* panel = world.Find("NicknamePanel");
+    Object* panel = world.Find("NicknamePanelShade");
     if (panel == nullptr) return SurvivalGameManager::instance->GetPlayerInfoId() > 0;
     auto* field = panel->GetComponentInChildren<NicknameField>();
     if (field) field->value = nickname;
@@ -128,7 +128,7 @@ bool StartRaid(World& world, bool hideout, int game) {
                 break;
             }
         if (!Click(world, "FindHackerButton")) return false;
-        if (!FramesUntil(world, [&] { return Settled(world) && world.Find("HackerPanel"); })) return false;
+        if (!FramesUntil(world, [&] { return Settled(world) && world.Find("HackerPanelShade"); })) return false;
         const auto& enemy = SurvivalGameManager::instance->GetLastEnemyPlayerInfo();
         if (!enemy || enemy->id <= 0) return false;
         return Click(world, "AttackHackerButton");

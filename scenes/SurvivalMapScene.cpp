@@ -31,8 +31,8 @@ using namespace survival_ui;
 
 namespace {
 
-constexpr float kEntrySize = 92.0f;   // before the map's scale
-constexpr float kMapScale = 2.3f;
+constexpr float kEntrySize = 120.0f;  // before the map's scale
+constexpr float kMapScale = 1.35f;
 
 Object& Panel(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     Object& o = Ui(world, &parent, name, anchor, position, size);
@@ -71,6 +71,14 @@ const char* IconOf(SurvivalEntryKind kind) {
         case SurvivalEntryKind::EnemyHideout: return "node_core";
         case SurvivalEntryKind::Corporate: default: return "node_resource_l2";
     }
+}
+
+/// A dialog: a shade over the whole screen (it catches the pointer) holding the panel.
+Object& Popup(World& world, Object& parent, const char* name, Vec2 size, Object*& shadeOut) {
+    Object& shade = Ui(world, &parent, (std::string(name) + "Shade").c_str(), {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Picture(shade, nullptr, Color{0.0f, 0.02f, 0.05f, 0.8f}, true, false);
+    shadeOut = &shade;
+    return Panel(world, shade, name, {0.5f, 0.5f}, {0.0f, 40.0f}, size);
 }
 
 }  // namespace
@@ -133,9 +141,10 @@ void BuildSurvivalMapScene(World& world) {
     upgrades.GetObject().AddComponent<ToSurvivalUpgradesButton>();
 
     // --- hacker search result ---
-    Object& hacker = Panel(world, root, "HackerPanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 640.0f});
+    Object* hackerShade = nullptr;
+    Object& hacker = Popup(world, root, "HackerPanel", {820.0f, 640.0f}, hackerShade);
     auto& search = root.AddComponent<FindHackerController>();
-    search.enemyHideoutInformationPanel = &hacker;
+    search.enemyHideoutInformationPanel = hackerShade;
     search.findHackerButton = &find;
     Words(Ui(world, &hacker, "HackerTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 60.0f}),
           SurvivalText("survival.hackerFound", "Hacker found", "Хакер найден"), 42.0f, kRed, TextAlignment::MiddleLeft);
@@ -162,16 +171,16 @@ void BuildSurvivalMapScene(World& world) {
         search.enemyHideoutInformationPanel->SetActive(false);
         start.TaskOnClick();
     };
-    hacker.SetActive(false);
+    hackerShade->SetActive(false);
 
     // --- the map ---
-    Object& mapParent = Ui(world, &root, "MapEntries", {0.0f, 0.5f}, {40.0f + 580.0f, 60.0f}, {10.0f, 10.0f});
+    Object& mapParent = Ui(world, &root, "MapEntries", {0.0f, 0.5f}, {60.0f + 560.0f, 70.0f}, {10.0f, 10.0f});
     mapParent.GetTransform().localScale = Vec3{kMapScale, kMapScale, 1.0f};
     auto& generator = mapParent.AddComponent<SurvivalMapGeneratorController>();
     generator.instantiationParent = &mapParent;
     generator.mapInfoController = &mapInfo;
     generator.entries = MapEntries();
-    generator.spacing = kEntrySize * 0.62f;
+    generator.spacing = 50.0f;
     generator.SurvivalLevelOnMapPrefab = Template{"MapEntry", [&search](Object& o) {
         World& w = o.GetWorld();
         auto& rect = o.AddComponent<UiRect>();
@@ -186,6 +195,7 @@ void BuildSurvivalMapScene(World& world) {
     // Icons and names come once the entries exist (they know their kind then).
     struct EntryDecor : Component {
         SurvivalMapGeneratorController* generator = nullptr;
+        SurvivalHideoutDisablingController* overlay = nullptr;
         bool done = false;
         void Update() override {
             if (done || generator->created.size() < 7) return;
@@ -205,36 +215,42 @@ void BuildSurvivalMapScene(World& world) {
                         name = access->levelSO ? (SurvivalShowsRussian() ? access->levelSO->titleRU : access->levelSO->title) : "";
                         break;
                 }
-                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 9.0f}, {kEntrySize * 1.3f, 16.0f}), name, 11.0f, kInk,
+                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 16.0f}, {kEntrySize * 1.6f, 26.0f}), name, 19.0f, kInk,
                       TextAlignment::MiddleCenter);
+                if (access->kind == SurvivalEntryKind::OwnHideout && overlay) {
+                    // The own hideout's lock, over its icon: it opens with evidence.
+                    Object& lock = Ui(w, e, "HideoutLock", {0.5f, 0.5f}, {0.0f, 0.0f}, {kEntrySize * 0.5f, kEntrySize * 0.5f});
+                    auto& lockImage = Picture(lock, "icon_lock", Color{1.0f, 0.3f, 0.4f, 0.9f});
+                    lockImage.fillMethod = FillMethod::Vertical;
+                    Object& count = Ui(w, e, "HideoutEvidence", {0.5f, 1.0f}, {0.0f, 44.0f}, {kEntrySize, 24.0f});
+                    overlay->disableOverlay = &lockImage;
+                    overlay->evidenceCount = &Words(count, "0/3", 19.0f, kViolet, TextAlignment::MiddleCenter);
+                    overlay->UpdateDisabledOverlay();
+                }
             }
         }
     };
-    mapParent.AddComponent<EntryDecor>().generator = &generator;
+    auto& decor = mapParent.AddComponent<EntryDecor>();
+    decor.generator = &generator;
 
-    // The own hideout's lock: it opens with evidence.
-    Object& lock = Ui(world, &mapParent, "HideoutLock", {0.5f, 0.5f}, {}, {kEntrySize * 0.9f, kEntrySize * 0.9f});
-    auto& lockImage = Picture(lock, "icon_lock", Color{1.0f, 0.3f, 0.4f, 0.85f});
-    lockImage.fillMethod = FillMethod::Vertical;
-    Object& evidence = Ui(world, &mapParent, "HideoutEvidence", {0.5f, 0.5f}, {0.0f, kEntrySize * 0.62f}, {60.0f, 16.0f});
     auto& overlay = mapParent.AddComponent<SurvivalHideoutDisablingController>();
-    overlay.disableOverlay = &lockImage;
-    overlay.evidenceCount = &Words(evidence, "0/3", 12.0f, kViolet, TextAlignment::MiddleCenter);
+    decor.overlay = &overlay;
 
     // --- top ten ---
-    Object& topPanel = Panel(world, root, "TopTenPanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 820.0f});
+    Object* topShade = nullptr;
+    Object& topPanel = Popup(world, root, "TopTenPanel", {760.0f, 820.0f}, topShade);
     Words(Ui(world, &topPanel, "TopTenTitle", {0.5f, 0.0f}, {0.0f, 64.0f}, {680.0f, 64.0f}),
           SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), 46.0f, kAmber, TextAlignment::MiddleLeft);
     Object& topText = Ui(world, &topPanel, "TopTenText", {0.5f, 0.0f}, {0.0f, 400.0f}, {680.0f, 600.0f});
     Words(topText, "", 36.0f, kInk, TextAlignment::UpperLeft, true);
     topText.AddComponent<Top10Controller>();
     auto& topButton = topTen.GetObject().AddComponent<Top10ButtonController>();
-    topButton.top10panel = &topPanel;
+    topButton.top10panel = topShade;
     topTen.AddListener(Ref<Component>(&topButton), [&topButton] { topButton.ShowPanel(); });
     Button& closeTop = CaptionButton(world, topPanel, "CloseTopTenButton", {0.5f, 1.0f}, {0.0f, -70.0f},
                                      {360.0f, 90.0f}, SurvivalText("common.close", "Close", "Закрыть"), kWhite, 30.0f);
     closeTop.AddListener(Ref<Component>(&topButton), [&topButton] { topButton.HidePanel(); });
-    topPanel.SetActive(false);
+    topShade->SetActive(false);
 
     // --- loading bar of the level ---
     Object& loading = Ui(world, &root, "LoadingScreen", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
@@ -251,7 +267,8 @@ void BuildSurvivalMapScene(World& world) {
     loading.SetActive(false);
 
     // --- nickname panel ---
-    Object& nick = Panel(world, root, "NicknamePanel", {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 560.0f});
+    Object* nickShade = nullptr;
+    Object& nick = Popup(world, root, "NicknamePanel", {900.0f, 560.0f}, nickShade);
     Words(Ui(world, &nick, "NicknameTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {820.0f, 70.0f}),
           SurvivalText("survival.nickname", "Choose a hacker name", "Выберите хакерское имя"), 44.0f, kCyan,
           TextAlignment::MiddleLeft);
@@ -268,8 +285,8 @@ void BuildSurvivalMapScene(World& world) {
     Button& registerButton = CaptionButton(world, nick, "RegisterButton", {0.5f, 1.0f}, {0.0f, -80.0f},
                                            {480.0f, 100.0f},
                                            SurvivalText("survival.register", "Register", "Зарегистрироваться"), kGreen);
-    auto& firstTime = nick.AddComponent<FirstTimeEnterMultyplayerController>();
-    nick.AddComponent<RequestsController>();
+    auto& firstTime = nickShade->AddComponent<FirstTimeEnterMultyplayerController>();
+    nickShade->AddComponent<RequestsController>();
     firstTime.nickname = &nicknameField;
     firstTime.errorText = &nickError;
     firstTime.confirmButton = &registerButton;
