@@ -1,6 +1,8 @@
 #include "scenes/SurvivalBot.h"
 
 #include <chrono>
+#include <cmath>
+#include <utility>
 #include <functional>
 #include <thread>
 
@@ -17,7 +19,12 @@
 #include "engine/ui/Button.h"
 #include "persistence/SurvivalAbilitySO.h"
 #include "persistence/SurvivalLevelSO.h"
+#include "play/ConnectionController.h"
 #include "play/LevelBot.h"
+#include "play/State.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "survival/SurvivalVirusManager.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "survival/FindHackerController.h"
@@ -144,6 +151,64 @@ bool StartRaid(World& world, bool hideout, int game) {
     return Click(world, "ConnectButton");
 }
 
+/// A tap on a node as a player makes it: the node under the thumb (the view centred on it),
+/// pressed and released there; then frames until the virus is free again.
+void TapNode(World& world, ConnectionController& node) {
+    Camera* camera = Camera::Main(world);
+    if (camera == nullptr) return;
+    const Vec3 at = node.GetObject().GetWorldPosition();
+    Object& eye = camera->GetObject();
+    const Vec3 old = eye.GetWorldPosition();
+    eye.SetLocalPosition(std::as_const(eye).GetTransform().localPosition + Vec3{at.x - old.x, at.y - old.y, 0.0f});
+    const Vec2 centre = camera->WorldToScreen(at);
+    world.GetInput().PushPointerDown(0, centre);
+    world.GetInput().PushPointerUp(0, centre);
+    world.Frame(kFrame);
+    for (int i = 0; i < 600 && SurvivalVirusManager::instance && SurvivalVirusManager::instance->isPlayerVirusBusy; ++i)
+        world.Frame(kFrame);
+}
+
+float Distance(const ConnectionController& a, const ConnectionController& b) {
+    const Vec3 p = a.GetObject().GetWorldPosition(), q = b.GetObject().GetWorldPosition();
+    return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+/// Before the level bot plays to the core: a detour to the evidence nodes (the level bot
+/// leaves nodes that only pay alone), through plain nodes, while the virus can afford it.
+void CollectEvidence(World& world, int maxTaps) {
+    for (int taps = 0; taps < maxTaps; ++taps) {
+        SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get();
+        SurvivalGameManager* game = SurvivalGameManager::instance.Get();
+        if (!virus || !game || game->HasLevelEnded()) return;
+        std::vector<ConnectionController*> nodes;
+        for (Object* o : world.AllObjects())
+            if (auto* n = o->GetComponent<ConnectionController>()) nodes.push_back(n);
+        std::vector<ConnectionController*> targets;
+        for (ConnectionController* n : nodes)
+            if (n->nodeEvidenceValue > 0 && n->state != State::hacked && n->state != State::unavailable)
+                targets.push_back(n);
+        if (targets.empty()) return;
+        ConnectionController* next = nullptr;
+        for (ConnectionController* t : targets)
+            if (t->state == State::connected || t->state == State::available) next = t;
+        if (next && next->state == State::connected && virus->GetCurrentVirusHealth() <= next->damageOnHackStep + 1)
+            return;  // too dear: the core comes first
+        if (!next) {
+            float best = 1e9f;
+            for (ConnectionController* n : nodes) {
+                if (n->state != State::available || n->hiddenDanger || n->isCore) continue;
+                for (ConnectionController* t : targets)
+                    if (const float d = Distance(*n, *t); d < best) {
+                        best = d;
+                        next = n;
+                    }
+            }
+        }
+        if (!next) return;
+        TapNode(world, *next);
+    }
+}
+
 }  // namespace
 
 SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, const ManagerTemplates& templates,
@@ -184,12 +249,14 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, c
         }
         world.Frame(kFrame);
         world.Frame(kFrame);
+        if (!onHideout) CollectEvidence(world, 30);
         LevelBot bot(world);
         const LevelBotResult result = bot.Play(5000);
         if (!result.won && !result.lost) SurvivalGameManager::instance->CompleteLevel(false);  // stuck: disconnect
         if (result.won) ++report.raidsWon;
         else ++report.raidsLost;
         if (onHideout) ++report.hideoutRaids;
+        if (onHideout && result.won) ++report.hideoutRaidsWon;
         // The report to the server and its answer.
         FramesUntil(world, [&] { return Settled(world); });
     }

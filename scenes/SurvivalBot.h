@@ -27,6 +27,7 @@ struct SurvivalBotReport {
     int raidsWon = 0;
     int raidsLost = 0;
     int hideoutRaids = 0;      ///< of which on other hackers' hideouts
+    int hideoutRaidsWon = 0;
     int purchases = 0;
     int vault = 0, fame = 0, evidence = 0;  ///< as the server last reported
     std::vector<std::string> topTen;

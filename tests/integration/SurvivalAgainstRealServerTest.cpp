@@ -101,10 +101,16 @@ TEST_F(RealServer, TwoPlayersRegisterBuyRaidAndSeeEachOtherInTheTopTen) {
     };
     EXPECT_TRUE(listed(a3, "first_bot"));
     EXPECT_TRUE(listed(a3, "second_bot"));
-    EXPECT_EQ(a3.topTen, b.topTen.size() == a3.topTen.size() ? a3.topTen : b.topTen);
-    if (b.hideoutRaids > 0) {
-        // A raid on the first player's hideout moved fame on both sides.
-        EXPECT_NE(a3.fame, a2.fame);
+    EXPECT_EQ(a3.topTen, b.topTen);  // both sides see the same list
+    // The second player found evidence in the networks and raided the first one's hideout.
+    EXPECT_GE(b.evidence, 3);
+    ASSERT_GT(b.hideoutRaids, 0);
+    if (b.hideoutRaidsWon > 0) {
+        // The first won raid took fame from the defender (later ones hit the shield).
+        EXPECT_EQ(a3.fame, std::max(0, a2.fame - 5));
+        EXPECT_LE(a3.vault, a2.vault);
+    } else {
+        EXPECT_GT(a3.fame, a2.fame);  // a lost raid gives the defender fame
     }
     std::printf("first: won %d lost %d vault %d fame %d evidence %d | second: won %d lost %d hideout raids %d vault %d "
                 "fame %d evidence %d\n",
