@@ -179,6 +179,17 @@ std::string_view BearerToken(const Request& req) {
 
 // ---- the server ---------------------------------------------------------------------------
 
+namespace {
+
+std::vector<std::unique_ptr<asio::io_context>> MakeLoops(int threads) {
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (int i = 0; i < threads; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+    return loops;
+}
+
+}  // namespace
+
 class GameHttpServer::Impl {
 public:
     Impl(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings, Metrics& metrics);
@@ -196,9 +207,11 @@ private:
         explicit Connection(tcp::socket socket) : stream(std::move(socket)) {}
         beast::tcp_stream stream;
         std::string remote;
-        // Guarded by the server's connection lock.
-        State state = State::Idle;
-        std::list<std::shared_ptr<Connection>>::iterator where;
+        // Changed by the connection's own session, except Idle/Reading -> Closing by whoever
+        // closes it; read by the cap and the shutdown.
+        std::atomic<State> state{State::Idle};
+        std::atomic<Clock::rep> idleSince{0};
+        std::list<std::shared_ptr<Connection>>::iterator where;  ///< guarded by the connection lock
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -215,15 +228,20 @@ private:
     Reply HandlePost(const Incoming& in, Route route);
     Reply ServeGetUser(std::string_view idText);
 
-    // Connection bookkeeping; all under mutex_.
+    // Connection bookkeeping. The list changes under mutex_ when a connection comes or
+    // goes; a request only touches its own connection's atomics.
     bool Admit(const ConnectionPtr& c);
     void Forget(const ConnectionPtr& c);
-    /// Marks `c` idle; false when the server is stopping and the connection should end.
-    bool BecomeIdle(const ConnectionPtr& c);
-    void BecomeActive(const ConnectionPtr& c, State state);
-    /// Closes the idle connection that has waited longest; false when none is idle.
+    /// Marks `c` idle; false when the server is stopping or closing it, and it should end.
+    bool BecomeIdle(Connection& c);
+    /// Marks `c` busy with a request; false when it is being closed.
+    bool BecomeActive(Connection& c, State state);
+    /// Closes the idle connection that has waited longest; false when none is idle. Needs mutex_.
     bool CloseOldestIdleLocked();
+    /// Closes `c` if it is in state `from`.
+    static bool CloseIf(const ConnectionPtr& c, State from);
     static void CloseSoon(const ConnectionPtr& c);
+    asio::io_context& NextLoop();
 
     void Record(const Incoming& in, const Reply& reply);
 
@@ -235,15 +253,17 @@ private:
     RateLimiter limiter_;
     std::string catalogueBody_;
 
-    asio::io_context io_;
+    // One event loop per thread, as nginx has one per worker: a connection stays on the loop
+    // that accepted it, and loops share nothing but the connection list.
+    std::vector<std::unique_ptr<asio::io_context>> loops_;
+    size_t nextLoop_ = 0;  ///< used by the accept loop only
     tcp::acceptor acceptor_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::list<ConnectionPtr> connections_;  ///< idle ones move to the back when they become idle
+    std::list<ConnectionPtr> connections_;
     size_t open_ = 0;
-    bool stopping_ = false;
-    bool serving_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 GameHttpServer::Impl::Impl(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings,
@@ -255,10 +275,9 @@ GameHttpServer::Impl::Impl(GameRules& rules, Store& store, const ServerLog& log,
       metrics_(metrics),
       limiter_(settings_.rateLimit),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())),
-      io_(settings_.threads > 0 ? settings_.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
-      acceptor_(asio::make_strand(io_)) {
-    threads = settings_.threads > 0 ? settings_.threads
-                                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+      loops_(MakeLoops(settings_.threads)),
+      acceptor_(*loops_.front()) {
+    threads = static_cast<int>(loops_.size());
     maxConnections = settings_.maxConnections;
     if (maxConnections <= 0) {
         // Leave room for the database, the log and the listening socket.
@@ -444,18 +463,33 @@ void GameHttpServer::Impl::Record(const Incoming& in, const Reply& reply) {
 
 // ---- connections --------------------------------------------------------------------------
 
+bool GameHttpServer::Impl::CloseIf(const ConnectionPtr& c, State from) {
+    if (!c->state.compare_exchange_strong(from, State::Closing)) return false;
+    CloseSoon(c);
+    return true;
+}
+
 bool GameHttpServer::Impl::CloseOldestIdleLocked() {
-    for (auto& c : connections_) {
-        if (c->state != State::Idle) continue;
-        c->state = State::Closing;
-        CloseSoon(c);
-        return true;
+    // Only at the cap: a scan of every connection is cheap next to refusing a player.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ConnectionPtr oldest;
+        Clock::rep since = 0;
+        for (auto& c : connections_) {
+            if (c->state.load() != State::Idle) continue;
+            Clock::rep t = c->idleSince.load();
+            if (!oldest || t < since) {
+                oldest = c;
+                since = t;
+            }
+        }
+        if (!oldest) return false;
+        if (CloseIf(oldest, State::Idle)) return true;  // else it woke up meanwhile: look again
     }
     return false;
 }
 
 void GameHttpServer::Impl::CloseSoon(const ConnectionPtr& c) {
-    // The connection's own strand runs the close, never beside its session's work.
+    // The connection's own loop runs the close, never beside its session's work.
     asio::post(c->stream.get_executor(), [c] {
         beast::error_code ignored;
         c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -468,7 +502,7 @@ bool GameHttpServer::Impl::Admit(const ConnectionPtr& c) {
     if (stopping_) return false;
     // Closing connections still hold their sockets until their sessions notice.
     if (open_ >= static_cast<size_t>(maxConnections) && !CloseOldestIdleLocked()) return false;
-    c->state = State::Idle;
+    c->idleSince = Clock::now().time_since_epoch().count();
     connections_.push_back(c);
     c->where = std::prev(connections_.end());
     ++open_;
@@ -482,17 +516,28 @@ void GameHttpServer::Impl::Forget(const ConnectionPtr& c) {
     if (stopping_ && open_ == 0) changed_.notify_all();
 }
 
-bool GameHttpServer::Impl::BecomeIdle(const ConnectionPtr& c) {
-    std::lock_guard lock(mutex_);
-    if (stopping_ || c->state == State::Closing) return false;
-    c->state = State::Idle;
-    connections_.splice(connections_.end(), connections_, c->where);
-    return true;
+bool GameHttpServer::Impl::BecomeIdle(Connection& c) {
+    if (stopping_) return false;
+    c.idleSince.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    State was = c.state.load();
+    while (was != State::Closing) {
+        if (c.state.compare_exchange_weak(was, State::Idle)) return !stopping_;
+    }
+    return false;
 }
 
-void GameHttpServer::Impl::BecomeActive(const ConnectionPtr& c, State state) {
-    std::lock_guard lock(mutex_);
-    if (c->state != State::Closing) c->state = state;
+bool GameHttpServer::Impl::BecomeActive(Connection& c, State state) {
+    State was = c.state.load();
+    while (was != State::Closing) {
+        if (c.state.compare_exchange_weak(was, state)) return true;
+    }
+    return false;
+}
+
+asio::io_context& GameHttpServer::Impl::NextLoop() {
+    asio::io_context& loop = *loops_[nextLoop_];
+    nextLoop_ = (nextLoop_ + 1) % loops_.size();
+    return loop;
 }
 
 asio::awaitable<void> GameHttpServer::Impl::LingeringClose(Connection& c) {
@@ -527,13 +572,13 @@ asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
         // Quiet time before a request: the idle deadline. The request's own deadline starts
         // with its first byte.
         if (buffer.size() == 0) {
-            if (!BecomeIdle(c)) break;
+            if (!BecomeIdle(*c)) break;
             c->stream.expires_after(settings_.idleTimeout);
             size_t n = co_await c->stream.async_read_some(buffer.prepare(4096), token);
             if (ec) break;
             buffer.commit(n);
         }
-        BecomeActive(c, State::Reading);
+        if (!BecomeActive(*c, State::Reading)) break;
         Incoming in;
         in.remote = &c->remote;
         in.start = Clock::now();
@@ -572,7 +617,7 @@ asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
         }
         if (refusal) {
             // The rest of this request is never read: the connection ends with the refusal.
-            BecomeActive(c, State::Busy);
+            BecomeActive(*c, State::Busy);
             co_await Send(*c, in, *refusal, false);
             co_await LingeringClose(*c);
             break;
@@ -588,7 +633,7 @@ asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
             co_await http::async_read(c->stream, buffer, parser, token);
             if (ec == http::error::body_limit) {
                 Reply tooLarge = Refusal(413, "body too large");
-                BecomeActive(c, State::Busy);
+                BecomeActive(*c, State::Busy);
                 co_await Send(*c, in, tooLarge, false);
                 co_await LingeringClose(*c);
                 break;
@@ -601,15 +646,11 @@ asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
             }
         }
 
-        BecomeActive(c, State::Busy);
+        bool closing = !BecomeActive(*c, State::Busy);
         Request request = parser.release();
         in.message = &request;
         Reply reply = Handle(in);
-        bool keepAlive = request.keep_alive() && !reply.close;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_ || c->state == State::Closing) keepAlive = false;
-        }
+        bool keepAlive = request.keep_alive() && !reply.close && !closing && !stopping_;
         bool sent = co_await Send(*c, in, reply, keepAlive);
         if (!sent || !keepAlive) break;
     }
@@ -623,8 +664,8 @@ asio::awaitable<void> GameHttpServer::Impl::AcceptLoop() {
     beast::error_code ec;
     asio::steady_timer pause(acceptor_.get_executor());
     for (;;) {
-        tcp::socket socket = co_await acceptor_.async_accept(asio::make_strand(io_),
-                                                              asio::redirect_error(asio::use_awaitable, ec));
+        tcp::socket socket =
+            co_await acceptor_.async_accept(NextLoop(), asio::redirect_error(asio::use_awaitable, ec));
         if (ec) {
             if (!acceptor_.is_open() || ec == asio::error::operation_aborted) co_return;
             // Out of file descriptors: make room by closing the longest-idle connection, and
@@ -655,7 +696,7 @@ asio::awaitable<void> GameHttpServer::Impl::AcceptLoop() {
 
 bool GameHttpServer::Impl::Bind(std::string& error, int& port) {
     beast::error_code ec;
-    tcp::resolver resolver(io_);
+    tcp::resolver resolver(*loops_.front());
     auto results = resolver.resolve(settings_.bind, std::to_string(settings_.port),
                                     tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (!ec && results.begin() != results.end()) {
@@ -679,18 +720,15 @@ bool GameHttpServer::Impl::Bind(std::string& error, int& port) {
 }
 
 bool GameHttpServer::Impl::Serve() {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return true;
-        serving_ = true;
-    }
-    auto work = asio::make_work_guard(io_);
+    if (stopping_) return true;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    for (auto& loop : loops_) work.push_back(asio::make_work_guard(*loop));
     asio::co_spawn(acceptor_.get_executor(), AcceptLoop(), asio::detached);
     std::vector<std::thread> loops;
-    for (int i = 0; i < threads; ++i) loops.emplace_back([this] { io_.run(); });
+    for (auto& loop : loops_) loops.emplace_back([&loop] { loop->run(); });
 
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopping_; });
+    changed_.wait(lock, [this] { return stopping_.load(); });
     // Stop taking connections; idle ones close now; requests being read get a short grace
     // to arrive whole; requests being answered finish. Whatever is left at the end of the
     // grace is cut.
@@ -699,11 +737,7 @@ bool GameHttpServer::Impl::Serve() {
         acceptor_.close(ignored);
     });
     auto closeAll = [this](State which) {
-        for (auto& c : connections_) {
-            if (c->state != which) continue;
-            c->state = State::Closing;
-            CloseSoon(c);
-        }
+        for (auto& c : connections_) CloseIf(c, which);
     };
     const auto graceEnds = Clock::now() + settings_.shutdownGrace;
     closeAll(State::Idle);
@@ -711,8 +745,8 @@ bool GameHttpServer::Impl::Serve() {
     closeAll(State::Reading);
     changed_.wait_until(lock, graceEnds, [this] { return open_ == 0; });
     lock.unlock();
-    work.reset();
-    io_.stop();
+    work.clear();
+    for (auto& loop : loops_) loop->stop();
     for (auto& t : loops) t.join();
     return true;
 }
