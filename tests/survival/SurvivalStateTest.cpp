@@ -6,6 +6,7 @@
 
 #include "abilities/UpgradesManager.h"
 #include "engine/ui/Text.h"
+#include "survival/LocalGameServer.h"
 #include "survival/SurvivalAbilitiesHelper.h"
 #include "survival/SurvivalMapComponents.h"
 #include "survival/ServerLoaderController.h"
@@ -128,6 +129,28 @@ TEST_F(SurvivalServerTest, TheLoaderPanelShowsTheErrorLookThenHidesOnTheNextSucc
     game.Requests().GetTopTenUsers();
     ASSERT_TRUE(PumpRequests(4));
     EXPECT_FALSE(panel.IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace hb
+
+namespace hb {
+namespace {
+
+TEST(LocalGameServer, OnlyTheLocalDefaultAddressIsEverStartedAndTheProgramIsFoundInTheBuildTree) {
+    for (const auto& [url, local] : std::vector<std::pair<std::string, bool>>{
+             {"http://127.0.0.1:3030/", true},
+             {"http://127.0.0.1:3030", true},
+             {"http://localhost:3030/", true},
+             {"http://127.0.0.1:3031/", false},
+             {"https://127.0.0.1:3030/", false},
+             {"http://game.example.org:3030/", false},
+             {"http://10.0.0.5:3030/", false}})
+        EXPECT_EQ(GameServerSettings::IsLocalDefault(url), local) << url;
+    // Beside build/<x>/tests/<program>: build/<x>/server/hexbreach-server.
+    auto program = LocalGameServer::FindServerProgram();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->filename(), "hexbreach-server");
 }
 
 }  // namespace
