@@ -91,10 +91,7 @@ void PurchaseUpgradeButton::Refresh() {
     if (Image* frame = GetObject().GetComponent<Image>())
         frame->color.a = button != nullptr && button->interactable ? 1.0f : 0.4f;
     if (Text* status = statusText.Get()) {
-        status->text = selected == nullptr
-                           ? InterfaceText("upgrades.choose", "Choose an upgrade in the tree",
-                                           "Выбери улучшение в дереве")
-                           : "";
+        status->text.clear();
         status->color = kInk;
     }
 }

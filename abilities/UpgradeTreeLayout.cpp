@@ -54,8 +54,16 @@ UpgradeTreeLayout UpgradeTreeLayout::From(const std::vector<AbilitySO*>& abiliti
             if (next != nullptr && next != a) opened.insert(next);
     }
     Placer placer(abilities);
-    for (AbilitySO* a : abilities)
-        if (a != nullptr && opened.count(a) == 0) placer.Place(a, 0, 0);
+    // Roots that open something first, so that their trees start at the top; lone roots
+    // (the upgrades owned from the start) fill the first column below them.
+    auto opensSomething = [&](const AbilitySO* a) {
+        for (const AbilitySO* next : a->abilitiesToUnlock)
+            if (next != nullptr && next != a) return true;
+        return false;
+    };
+    for (bool trees : {true, false})
+        for (AbilitySO* a : abilities)
+            if (a != nullptr && opened.count(a) == 0 && opensSomething(a) == trees) placer.Place(a, 0, 0);
     // Upgrades reachable only through a cycle: the first of them starts its own root.
     for (AbilitySO* a : abilities)
         if (a != nullptr && !placer.IsPlaced(a)) placer.Place(a, 0, 0);

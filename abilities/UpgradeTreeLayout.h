@@ -6,7 +6,7 @@
 // Columns are steps along the tree: an upgrade stands one column right of the upgrade
 // that opens it. Within a column, an upgrade's first unlock continues its parent's row
 // and the others go to free rows below it; roots (upgrades nobody opens) start at the
-// first free row of the first column, in list order.
+// first free row of the first column, in list order, those that open nothing last.
 
 #include <vector>
 

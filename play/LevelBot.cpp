@@ -36,6 +36,9 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kTapsWithoutChangeBeforeStuck = 3;
 constexpr int kMostTapsOnADialog = 60;
+// The shell's help panel of the first level and its close button.
+constexpr const char* kHelpPanelName = "LevelHelpPanel";
+constexpr const char* kHelpCloseButtonName = "CloseHelpButton";
 // Suspicion share past which the bot raises the shield before anything else.
 constexpr float kShieldAtSuspicionShare = 0.7f;
 // The nullifier's rise of the suspicion (the alert's rules).
@@ -293,11 +296,17 @@ bool LevelBot::TapButton(const char* name) {
     world_.GetInput().PushPointerDown(0, at);
     world_.GetInput().PushPointerUp(0, at);
     world_.Frame(kFrameSeconds);
-    if (trace_) trace_(std::string("  ability: ") + name);
+    if (trace_) trace_(std::string("  button: ") + name);
     return true;
 }
 
 bool LevelBot::ReadOpenDialog() {
+    // The first level's help panel: read, then "Got it".
+    if (const Object* help = world_.Find(kHelpPanelName); help != nullptr && help->IsActiveInHierarchy())
+        if (world_.Find(kHelpCloseButtonName) != nullptr) {
+            TapButton(kHelpCloseButtonName);
+            return true;
+        }
     const DialogPresenter* panel = DialogPresenter::Current();
     if (panel == nullptr || !panel->IsDialogOpen()) return false;
     Vec2 centre{960.0f, 540.0f};

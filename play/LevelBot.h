@@ -28,7 +28,8 @@
 //     after the alert, the disconnection count) can take the rise;
 //   - the shield before the nullifier, the repair or the core, once the alert is
 //     engaged, or when the suspicion is within reach of its budget.
-// A dialog that opens over the level is read to its end, as a player taps through it.
+// A dialog that opens over the level (and the first level's help panel) is read to its
+// end, as a player taps through it.
 
 #include <functional>
 #include <string>

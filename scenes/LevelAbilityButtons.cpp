@@ -71,8 +71,9 @@ struct Slot {
 Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon, const std::string& label,
              bool withSteps, bool withReady) {
     Slot s;
-    const float x = kMargin + kSize * 0.5f + static_cast<float>(index) * (kSize + kGap);
-    Object& o = Ui(world, &hud, name, {0.0f, 1.0f}, {x, -kMargin - kSize * 0.5f}, {kSize, kSize});
+    // A row in the middle of the bottom edge, between the level menu and the zoom.
+    const float x = (static_cast<float>(index) - 1.5f) * (kSize + kGap);
+    Object& o = Ui(world, &hud, name, {0.5f, 1.0f}, {x, -kMargin - kSize * 0.5f}, {kSize, kSize});
     o.GetComponent<UiRect>()->raycastTarget = true;
     Picture(o, "button", kWhite, false);
     o.AddComponent<Button>().interactable = false;

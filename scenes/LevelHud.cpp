@@ -170,7 +170,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.zoomIn = &zoomIn;
     parts.zoomOut = &zoomOut;
 
-    // Active abilities, bottom left.
+    // Active abilities, bottom centre.
     parts.abilities = LevelAbilityButtons::Build(world, hud);
 
     // --- effects ---

@@ -120,14 +120,14 @@ void Segment(World& world, Object& parent, Vec2 a, Vec2 b, Color color) {
 /// The elbow from the right edge of one card to the left edge of another, drawn twice:
 /// dim (always) and lit (shown by the connector once its card is on sale or bought).
 ConnectorController& Link(World& world, Object& tree, const AbilitySO& from, const AbilitySO& to, Vec2 start,
-                          Vec2 end) {
+                          Vec2 end, float bendAt) {
     Object& link = Ui(world, &tree, "Connector" + std::to_string(from.id) + "_" + std::to_string(to.id), {0.0f, 0.0f},
                       {}, {0.0f, 0.0f});
     auto& controller = link.AddComponent<ConnectorController>();
     auto layer = [&](const char* name, Color color) -> Image& {
         Object& holder = Ui(world, &link, name, {0.0f, 0.0f}, {}, {0.0f, 0.0f});
         Image& image = Picture(holder, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, false, false);
-        const float midX = (start.x + end.x) * 0.5f;
+        const float midX = start.x + (end.x - start.x) * bendAt;
         if (std::abs(start.y - end.y) < 0.5f) {
             Segment(world, holder, start, end, color);
         } else {
@@ -167,8 +167,8 @@ CardGeometry Geometry(const UpgradeTreeLayout& layout) {
 
 UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, Vec2 centre, Vec2 size) {
     const std::string id = std::to_string(ability.id);
-    Object& frame = Ui(world, &tree, "Selection" + id, {0.0f, 0.0f}, centre, {size.x + 20.0f, size.y + 20.0f});
-    Picture(frame, "button", kAmber, false, false);
+    Object& frame = Ui(world, &tree, "Selection" + id, {0.0f, 0.0f}, centre, {size.x + 14.0f, size.y + 14.0f});
+    Picture(frame, nullptr, Color{kAmber.r, kAmber.g, kAmber.b, 0.9f}, false, false);
     frame.SetActive(false);
 
     Object& card = Ui(world, &tree, "UpgradeCard" + id, {0.0f, 0.0f}, centre, size);
@@ -178,19 +178,23 @@ UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, V
     controller.abilityData = &ability;
     controller.selectionFrame = &frame;
 
-    const float top = -size.y * 0.5f;
-    const float pictureSize = std::min(96.0f, size.y * 0.48f);
-    controller.imageObject = &Picture(Ui(world, &card, "Picture", {0.5f, 0.5f}, {0.0f, top + 12.0f + pictureSize * 0.5f},
-                                         {pictureSize, pictureSize}),
+    // Top to bottom: the picture in what the name and the price leave, two lines of
+    // name, the price.
+    const float pad = 8.0f;
+    const float priceY = size.y * 0.5f - pad - 15.0f;
+    const float nameY = priceY - 15.0f - 2.0f - 23.0f;
+    const float pictureTop = -size.y * 0.5f + pad;
+    const float pictureBottom = nameY - 23.0f - 4.0f;
+    const float pictureSize = std::max(24.0f, std::min(96.0f, pictureBottom - pictureTop));
+    controller.imageObject = &Picture(Ui(world, &card, "Picture", {0.5f, 0.5f},
+                                         {0.0f, (pictureTop + pictureBottom) * 0.5f}, {pictureSize, pictureSize}),
                                       nullptr, kLockedPicture);
-    controller.nameText = &Words(Ui(world, &card, "Name", {0.5f, 0.5f}, {0.0f, top + pictureSize + 40.0f},
-                                    {size.x - 16.0f, 48.0f}),
-                                 "", 20.0f, kInk, TextAlignment::MiddleCenter, true);
-    const float priceY = size.y * 0.5f - 22.0f;
+    controller.nameText = &Words(Ui(world, &card, "Name", {0.5f, 0.5f}, {0.0f, nameY}, {size.x - 12.0f, 46.0f}), "",
+                                 18.0f, kInk, TextAlignment::MiddleCenter, true);
     controller.bitcoinImageObject =
-        &Picture(Ui(world, &card, "Coin", {0.5f, 0.5f}, {-30.0f, priceY}, {28.0f, 28.0f}), "icon_currency", kWhite);
+        &Picture(Ui(world, &card, "Coin", {0.5f, 0.5f}, {-30.0f, priceY}, {26.0f, 26.0f}), "icon_currency", kWhite);
     controller.costObject =
-        &Words(Ui(world, &card, "Cost", {0.5f, 0.5f}, {28.0f, priceY}, {80.0f, 32.0f}), "", 26.0f, kWhite,
+        &Words(Ui(world, &card, "Cost", {0.5f, 0.5f}, {28.0f, priceY}, {80.0f, 30.0f}), "", 24.0f, kWhite,
                TextAlignment::MiddleLeft);
     Object& lock = Ui(world, &card, "Lock", {1.0f, 0.0f}, {-24.0f, 24.0f}, {34.0f, 34.0f});
     Picture(lock, "icon_lock", kLabel);
@@ -211,8 +215,13 @@ void BuildTree(World& world, Object& tree, const AbilitiesListSO* abilities) {
             const UpgradeTreeSlot* to = next ? layout.Find(next) : nullptr;
             if (to == nullptr || next == slot.ability) continue;
             const Vec2 a = g.Centre(slot), b = g.Centre(*to);
+            // Links from different rows bend at different places, so that two of them never
+            // share a vertical stretch.
+            const float bendAt = layout.rows > 1 ? 0.25f + 0.5f * static_cast<float>(slot.row) /
+                                                              static_cast<float>(layout.rows - 1)
+                                                 : 0.5f;
             ConnectorController& link = Link(world, tree, *slot.ability, *next, {a.x + g.size.x * 0.5f, a.y},
-                                             {b.x - g.size.x * 0.5f, b.y});
+                                             {b.x - g.size.x * 0.5f, b.y}, bendAt);
             links.emplace_back(slot.ability, &link);
         }
     }
@@ -256,7 +265,7 @@ void BuildUpgradesScene(World& world) {
     Text& powerText = Chip(world, root, "PowerPanel", {chipX(2), chipY}, chip, "icon_power", kYellow,
                            InterfaceText("hud.power", "POWER", "МОЩНОСТЬ"));
     Text& healthText = Chip(world, root, "HealthPanel", {chipX(3), chipY}, chip, "icon_health", kGreen,
-                            InterfaceText("hud.maxHealth", "MAX HEALTH", "МАКС. ЗДОРОВЬЕ"));
+                            InterfaceText("hud.maxHealth", "MAX HEALTH", "ЗДОРОВЬЕ"));
 
     // --- the tree ---
     Object& tree = Ui(world, &root, "TreePanel", {0.0f, 0.0f},
@@ -272,7 +281,7 @@ void BuildUpgradesScene(World& world) {
     const float innerWidth = kInfoSize.x - 48.0f;
     Words(Ui(world, &info, UpgradeAbilityController::kTitleObjectName, {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 96.0f},
              {innerWidth, 130.0f}),
-          "", 44.0f, kCyan, TextAlignment::MiddleLeft, true);
+          InterfaceText("upgrades.choose", "Choose an upgrade in the tree", "Выбери улучшение в дереве"), 44.0f, kCyan, TextAlignment::MiddleLeft, true);
     Words(Ui(world, &info, UpgradeAbilityController::kDescriptionObjectName, {0.0f, 0.0f},
              {kInfoSize.x * 0.5f, 360.0f}, {innerWidth, 340.0f}),
           InterfaceText("upgrades.help",
