@@ -117,21 +117,21 @@ LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
     const ContentRoles roles = content ? content->Roles() : ContentRoles{};
 
     const Slot shield = AbilitySlot(world, hud, kShieldName, 0, "icon_shield",
-                                InterfaceText("hud.shield", "SHIELD", "ЩИТ"), true, false);
+                                InterfaceText("level.shield", "SHIELD", "ЩИТ"), true, false);
     auto& shieldController = shield.button->AddComponent<ShieldAbilityController>();
     Wire(shieldController, shield, roles.circumspectionShieldAbility);
     shieldController.stepsText = shield.steps;
     parts.shield = &shieldController;
 
     const Slot insta = AbilitySlot(world, hud, kInstaHackName, 1, "icon_instahack",
-                               InterfaceText("hud.instaHack", "INSTA-HACK", "ИНСТА-ВЗЛОМ"), true, false);
+                               InterfaceText("level.instaHack", "INSTA-HACK", "ИНСТА-ВЗЛОМ"), true, false);
     auto& instaController = insta.button->AddComponent<InstaHackAbilityController>();
     Wire(instaController, insta, roles.instaHackAbility);
     instaController.stepsText = insta.steps;
     parts.instaHack = &instaController;
 
     const Slot nullifier = AbilitySlot(world, hud, kNullifierName, 2, "icon_nullifier",
-                                   InterfaceText("hud.nullifier", "NULLIFIER", "НЕЙТРАЛИЗАТОР"), true, true);
+                                   InterfaceText("level.nullifier", "NULLIFIER", "НЕЙТРАЛИЗАТОР"), true, true);
     auto& nullifierController = nullifier.button->AddComponent<BlindNullifierController>();
     Wire(nullifierController, nullifier, roles.blindNullifierAbility);
     nullifierController.readyOverlay = nullifier.ready;
@@ -139,7 +139,7 @@ LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
     parts.nullifier = &nullifierController;
 
     const Slot repair = AbilitySlot(world, hud, kRepairName, 3, "icon_repair",
-                                InterfaceText("hud.repair", "REPAIR", "РЕМОНТ"), false, false);
+                                InterfaceText("level.repair", "REPAIR", "РЕМОНТ"), false, false);
     auto& repairController = repair.button->AddComponent<RuntimeRepairController>();
     Wire(repairController, repair, roles.runtimeRepairAbility);
     parts.repair = &repairController;

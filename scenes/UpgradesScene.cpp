@@ -259,13 +259,13 @@ void BuildUpgradesScene(World& world) {
     auto chipX = [&](int fromRight) { return -kMargin - chip.x * 0.5f - (chip.x + 14.0f) * static_cast<float>(fromRight); };
     const float chipY = kMargin + chip.y * 0.5f;
     Text& currencyText = Chip(world, root, "CurrencyPanel", {chipX(0), chipY}, chip, "icon_currency", kAmber,
-                              InterfaceText("hud.currency", "CRYPTO", "КРИПТА"));
+                              InterfaceText("level.crypto", "CRYPTO", "КРИПТА"));
     Text& complexityText = Chip(world, root, "ComplexityPanel", {chipX(1), chipY}, chip, "icon_complexity", kViolet,
-                                InterfaceText("hud.complexity", "COMPLEXITY", "СЛОЖНОСТЬ"));
+                                InterfaceText("level.complexity", "COMPLEXITY", "СЛОЖНОСТЬ"));
     Text& powerText = Chip(world, root, "PowerPanel", {chipX(2), chipY}, chip, "icon_power", kYellow,
-                           InterfaceText("hud.power", "POWER", "МОЩНОСТЬ"));
+                           InterfaceText("level.power", "POWER", "МОЩНОСТЬ"));
     Text& healthText = Chip(world, root, "HealthPanel", {chipX(3), chipY}, chip, "icon_health", kGreen,
-                            InterfaceText("hud.maxHealth", "MAX HEALTH", "ЗДОРОВЬЕ"));
+                            InterfaceText("upgrades.maxHealth", "MAX HEALTH", "ЗДОРОВЬЕ"));
 
     // --- the tree ---
     Object& tree = Ui(world, &root, "TreePanel", {0.0f, 0.0f},
