@@ -173,4 +173,12 @@ std::size_t EventManager::RegistrationCount(std::string_view eventName) {
     return event ? event->registrations.size() : 0;
 }
 
+std::size_t EventManager::TotalRegistrationCount() {
+    EventDictionary* dictionary = LiveDictionary();
+    if (!dictionary) return 0;
+    std::size_t total = 0;
+    for (const auto& [name, event] : dictionary->events) total += event.registrations.size();
+    return total;
+}
+
 }  // namespace hb

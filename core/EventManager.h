@@ -77,6 +77,9 @@ public:
     /// Registrations kept for `eventName`, dead ones included (0 without an entry or bus):
     /// lets tests and benchmarks watch the pruning.
     static std::size_t RegistrationCount(std::string_view eventName);
+    /// Registrations kept for every name together, dead ones included (0 without a bus):
+    /// lets a long run check that the bus does not grow.
+    static std::size_t TotalRegistrationCount();
 };
 
 }  // namespace hb
