@@ -139,5 +139,33 @@ TEST(FilesTest, StaleTemporariesOfDeadWritersAreRemovedOthersKept) {
     EXPECT_TRUE(std::filesystem::exists(lookalike));
 }
 
+// The throwaway setting covers its folder and everything below it, and nothing else:
+// a player's saves beside it are always flushed.
+TEST(FilesTest, OnlyFilesInsideTheThrowawayFolderSkipTheFlush) {
+    test::TempFolder tmp;
+    const fs::path bot = tmp.Path() / "bot";
+    Files::SetThrowawayFolder(bot);
+    struct Case {
+        fs::path file;
+        bool throwaway;
+    };
+    const Case cases[] = {
+        {bot / "levels_data.json", true},
+        {bot / "deeper" / "player_data.json", true},
+        {bot / "sub" / ".." / "x.json", true},
+        {tmp.Path() / "bot2" / "levels_data.json", false},  // a sibling whose name starts the same
+        {tmp.Path() / "levels_data.json", false},
+        {bot / ".." / "player" / "levels_data.json", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Files::IsThrowaway(c.file), c.throwaway) << c.file;
+    // Writes there still replace the file whole.
+    ASSERT_EQ(Files::WriteTextAtomic(bot / "levels_data.json", "bot"), std::nullopt);
+    EXPECT_EQ(Files::ReadText(bot / "levels_data.json"), "bot");
+    EXPECT_EQ(FolderEntries(bot), std::vector<std::string>{"levels_data.json"});
+
+    Files::SetThrowawayFolder({});
+    EXPECT_FALSE(Files::IsThrowaway(bot / "levels_data.json"));
+}
+
 }  // namespace
 }  // namespace hb

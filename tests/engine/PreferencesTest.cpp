@@ -1,6 +1,8 @@
 #include "engine/Preferences.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,13 +86,15 @@ TEST_F(PreferencesTest, EveryChangeIsOnDiskAtOnceInInsertionOrder) {
 }
 
 TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndLoggedAndStartsEmpty) {
-    for (const char* bad : {"{\"gameMode\": 1", "[1, 2]", "\"text\"", ""}) {
+    // The last one crashed every start before the reading path had a depth limit.
+    const std::string deep = "{\"x\":" + std::string(70000, '[') + std::string(70000, ']') + ",\"gameMode\":1}";
+    for (const std::string& bad : std::vector<std::string>{"{\"gameMode\": 1", "[1, 2]", "\"text\"", "", deep}) {
         for (const auto& e : fs::directory_iterator(tmp_.Path())) fs::remove_all(e.path());
         std::ofstream(File()) << bad;
         LogCapture log;
         Preferences::Reload();
-        EXPECT_FALSE(Preferences::HasKey("gameMode")) << bad;
-        EXPECT_TRUE(log.ContainsFragment(File().string())) << bad;
+        EXPECT_FALSE(Preferences::HasKey("gameMode")) << bad.substr(0, 40);
+        EXPECT_TRUE(log.ContainsFragment(File().string())) << bad.substr(0, 40);
         ASSERT_FALSE(log.Lines().empty());
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
 
@@ -102,7 +106,7 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndLoggedAndStartsEmpty) {
                 EXPECT_EQ(Files::ReadText(e.path()), bad);
             }
         }
-        EXPECT_EQ(corrupt, 1) << bad;
+        EXPECT_EQ(corrupt, 1) << bad.substr(0, 40);
         EXPECT_FALSE(Files::Exists(File()));
 
         Preferences::SetInt("gameMode", 3);
