@@ -3,6 +3,13 @@
 // Asio 1.74's coroutine support uses std::exchange without including <utility>.
 #include <utility>
 
+// Asio 1.74 looks for clang's coroutines in <experimental/coroutine>, which libstdc++ does not
+// have; clang 14 supports the standard ones.
+#if defined(__clang__) && defined(__cpp_impl_coroutine) && !defined(BOOST_ASIO_HAS_CO_AWAIT)
+#define BOOST_ASIO_HAS_CO_AWAIT 1
+#define BOOST_ASIO_HAS_STD_COROUTINE 1
+#endif
+
 #include <sys/resource.h>
 
 #include <algorithm>
