@@ -144,7 +144,9 @@ ExistingRead<T> ReadExistingSaveFile(const fs::path& path, const SaveFile& file,
     const std::string name = path.filename().string();
     JsonParse parsed = ReadJsonFile(path);
     if (!parsed || !parsed.value->is_object()) {
-        const std::string why = parsed ? "not a JSON object" : parsed.error;
+        // The reader's error names the file already ("<name>: <reason>"): keep the reason.
+        std::string why = parsed ? "not a JSON object" : parsed.error;
+        if (why.rfind(name + ": ", 0) == 0) why.erase(0, name.size() + 2);
         const std::string kept = MoveCorruptFileAside(path);
         out.error = kept.empty()
                         ? "Save file " + name + " is not readable (" + why + ") and could not be set aside; " + fallback

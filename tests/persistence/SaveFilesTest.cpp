@@ -486,7 +486,7 @@ TEST_F(SaveFilesTest, ADeeplyNestedOrHugeSaveIsKeptAsideAndTheGameStarts) {
         auto kept = folders.DataFilesStartingWith(std::string(c.file) + ".corrupt-");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(folders.ReadData(kept[0]), deep);
-        EXPECT_TRUE(log.ContainsFragment(std::string(c.file) + ": nested deeper than 64 levels"));
+        EXPECT_TRUE(log.ContainsFragment("Save file " + std::string(c.file) + " is not readable (nested deeper than 64 levels)"));
         EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
     }
     // A file far over the size limit is not even read into memory.
