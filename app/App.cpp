@@ -161,8 +161,10 @@ int App::Run() {
     if (!fixedStep) Log::Info("hexbreach: " + std::to_string(frameRate) + " frames a second");
     auto previous = Clock::now();
     uint64_t frames = 0;
+    uint64_t shownLoads = 0;
     while (!options_.frames || frames < *options_.frames) {
         const auto frameStart = Clock::now();
+        if (options_.beforeFrame && !options_.beforeFrame(world)) break;
         if (window && !window->PumpEvents(world)) break;
         float dt = kFrameSeconds;
         if (!fixedStep) {
@@ -170,6 +172,10 @@ int App::Run() {
             previous = frameStart;
         }
         world.Frame(dt);
+        if (world.Scenes().SceneLoadCount() != shownLoads) {  // a reload counts too
+            shownLoads = world.Scenes().SceneLoadCount();
+            Log::Info("hexbreach: scene \"" + world.Scenes().ActiveSceneName() + "\"");
+        }
         if (window) window->Present(world);
         ++frames;
         if (g_interrupted || Platform::QuitRequested()) break;

@@ -34,6 +34,9 @@ struct AppOptions {
     /// Frames a second a run that keeps real time holds to; unset: the "frameRateCap"
     /// setting, else the display's refresh rate, else 60.
     std::optional<int> frameRate;
+    /// Called before each frame's events are pumped; false ends the run. The end-to-end
+    /// test drives a real windowed run with it (pushing SDL events, reading scenes).
+    std::function<bool(World&)> beforeFrame;
 };
 
 /// A window (or any presentation surface) that the frame loop drives.

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -45,7 +46,14 @@ void SdlAppWindow::Attach(World& world) {
     ui::InstallUiRaycaster(world);
 }
 
-bool SdlAppWindow::PumpEvents(World& world) { return window_->PumpEvents(world.GetInput()); }
+bool SdlAppWindow::PumpEvents(World& world) {
+    const bool open = window_->PumpEvents(world.GetInput());
+    // The taps of this frame are in the drawable's current size (a resize or rotation may
+    // have come in this batch): the camera must map them with it before they are
+    // dispatched, not only once the frame is drawn. The UI reads the size as it raycasts.
+    if (Camera* camera = Camera::Main(world)) camera->screenSize = window_->DrawableSize();
+    return open;
+}
 
 int SdlAppWindow::RefreshRate() const { return window_->RefreshRate(); }
 
