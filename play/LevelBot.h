@@ -77,6 +77,9 @@ public:
     void SetTrace(std::function<void(const std::string&)> trace) { trace_ = std::move(trace); }
     /// Whether the bot uses the ability buttons (on by default).
     void SetUseAbilities(bool use) { useAbilities_ = use; }
+    /// Taps an open dialog (or the first level's help panel) through to its end; true when
+    /// there was one.
+    bool ReadOpenDialog();
 
 private:
     ConnectionController* ChooseTap() const;
@@ -86,8 +89,6 @@ private:
     bool UseAbilitiesBefore(ConnectionController& next, LevelBotResult& result);
     bool TapButton(const char* name);
     bool ButtonReady(const char* name) const;
-    /// Taps an open dialog through to its end; true when there was one.
-    bool ReadOpenDialog();
 
     World& world_;
     std::function<void(const std::string&)> trace_;
