@@ -223,7 +223,9 @@ private:
     using ConnectionPtr = std::shared_ptr<Connection>;
 
     asio::awaitable<void> AcceptLoop();
+    /// A connection's life: its requests, then its end, whatever happened.
     asio::awaitable<void> Session(ConnectionPtr c);
+    asio::awaitable<void> Converse(ConnectionPtr c);
     /// Writes the reply, then counts and logs the request.
     asio::awaitable<bool> Send(Connection& c, const Incoming& in, Reply& reply, bool keepAlive);
     /// After a refusal whose request was not read: let the client see the reply before the
@@ -571,6 +573,20 @@ asio::awaitable<bool> GameHttpServer::Impl::Send(Connection& c, const Incoming& 
 }
 
 asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
+    try {
+        co_await Converse(c);
+    } catch (const std::exception& e) {
+        log_.Write(LogSeverity::Error, "connection failed", {{"error", e.what()}, {"remote", c->remote}});
+    } catch (...) {
+        log_.Write(LogSeverity::Error, "connection failed", {{"remote", c->remote}});
+    }
+    beast::error_code ignored;
+    c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    c->stream.close();
+    Forget(c);
+}
+
+asio::awaitable<void> GameHttpServer::Impl::Converse(ConnectionPtr c) {
     // Room for one request's headers and body, and a little of a pipelined next one.
     beast::flat_buffer buffer(settings_.maxHeaderBytes + settings_.maxBodyBytes + 4096);
     beast::error_code ec;
@@ -601,7 +617,8 @@ asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
             refusal = Refusal(431, "headers too large");
         } else if (ec == http::error::body_limit) {
             refusal = Refusal(413, "body too large");
-        } else if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == asio::error::eof ||
+        } else if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
+                   ec == http::error::partial_message || ec == asio::error::eof ||
                    ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
             break;  // a client that stopped sending, or went: nothing to answer
         } else if (ec) {
@@ -661,10 +678,6 @@ asio::awaitable<void> GameHttpServer::Impl::Session(ConnectionPtr c) {
         bool sent = co_await Send(*c, in, reply, keepAlive);
         if (!sent || !keepAlive) break;
     }
-    beast::error_code ignored;
-    c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    c->stream.close();
-    Forget(c);
 }
 
 asio::awaitable<void> GameHttpServer::Impl::AcceptLoop() {
