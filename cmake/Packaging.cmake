@@ -2,6 +2,9 @@
 # programs in bin/, their read-only files in share/hexbreach/{content,assets}
 # (engine/InstallLayout.h finds them from the program's own folder).
 include(GNUInstallDirs)
+# `make install` / cpack take what is built (make package builds first): they do not
+# rebuild every test and benchmark on the way.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(HB_INSTALL_SHARE ${CMAKE_INSTALL_DATADIR}/hexbreach)
 set(HB_PROGRAMS hexbreach hexbreach-server hexbreach-tool)
 
