@@ -48,10 +48,15 @@ using namespace storyui;
 
 namespace {
 
-constexpr float kNodeSize = 150.0f;
-constexpr float kColumnStep = 330.0f;
-constexpr float kRowStep = 230.0f;
-constexpr float kMapCentreY = -70.0f;
+constexpr float kNodeSize = 112.0f;
+constexpr int kColumnsPerBand = 5;
+constexpr float kColumnStep = 340.0f;
+constexpr float kMapWidth = 1400.0f;
+constexpr float kRowStep = 170.0f;  // two levels of one step (alternatives), one above the other
+constexpr float kZig = 30.0f;
+constexpr float kMapCentreY = -60.0f;
+constexpr float kUpperBandY = -225.0f;
+constexpr float kLowerBandY = 150.0f;
 constexpr float kTraceWidth = 10.0f;
 constexpr Color kTraceOff{0.2f, 0.32f, 0.45f, 0.75f};
 
@@ -119,7 +124,10 @@ std::vector<Object*> Connect(World& world, Object& page, const std::string& name
         parts.push_back(&Trace(world, page, name, a, b));
         return parts;
     }
-    const float mid = (a.x + b.x) * 0.5f;
+    // One column above the other (where a long act turns back): the trace runs in a lane
+    // beside the column, clear of the nodes between them.
+    const float lane = a.x > 0.0f ? a.x + kNodeSize : a.x - kNodeSize;
+    const float mid = std::abs(a.x - b.x) < 0.5f ? lane : (a.x + b.x) * 0.5f;
     parts.push_back(&Trace(world, page, name + "_a", a, {mid, a.y}));
     parts.push_back(&Trace(world, page, name + "_b", {mid, a.y}, {mid, b.y}));
     parts.push_back(&Trace(world, page, name + "_c", {mid, b.y}, b));
@@ -147,22 +155,33 @@ std::map<int, Vec2> StoryMapLayout() {
             }
         for (std::size_t pass = 0; pass < inAct.size(); ++pass)
             for (const auto& [from, to] : edges)
-                if (from->actId == act && to->actId == act && depth.count(to) && depth[to] < depth[from] + 1 &&
-                    depth[from] + 1 < static_cast<int>(inAct.size()))
+                if (from->actId == act && to->actId == act && depth.count(from) && depth.count(to) &&
+                    depth[to] < depth[from] + 1 && depth[from] + 1 < static_cast<int>(inAct.size()))
                     depth[to] = depth[from] + 1;
         int deepest = 0;
         for (const auto& [l, d] : depth) deepest = std::max(deepest, d);
-        const float step = deepest > 0 ? std::min(kColumnStep, 1500.0f / static_cast<float>(deepest)) : 0.0f;
+        // Up to kColumnsPerBand steps side by side; a longer act snakes back on a second
+        // band below, so that the path reads left to right, then right to left.
+        const int steps = deepest + 1;
+        const int bands = (steps + kColumnsPerBand - 1) / kColumnsPerBand;
+        const int columns = std::min(steps, kColumnsPerBand);
+        const float step = columns > 1 ? std::min(kColumnStep, kMapWidth / static_cast<float>(columns - 1)) : 0.0f;
         for (int d = 0; d <= deepest; ++d) {
             std::vector<const LevelSO*> column;
             for (const LevelSO* l : inAct)
                 if (depth[l] == d) column.push_back(l);
-            const float x = -step * static_cast<float>(deepest) * 0.5f + step * static_cast<float>(d);
-            // A lone node zigzags up and down, so that the traces read as a path.
-            const float zig = column.size() == 1 ? ((d % 2) ? -70.0f : 70.0f) : 0.0f;
+            const int band = d / kColumnsPerBand;
+            int slot = d % kColumnsPerBand;
+            if (band % 2 == 1) slot = columns - 1 - slot;
+            const float x = -step * static_cast<float>(columns - 1) * 0.5f + step * static_cast<float>(slot);
+            const float bandY = bands == 1 ? kMapCentreY
+                                           : kUpperBandY + (kLowerBandY - kUpperBandY) * static_cast<float>(band) /
+                                                               static_cast<float>(bands - 1);
+            // A lone node zigzags a little, so that the traces read as a path.
+            const float zig = column.size() == 1 ? ((d % 2) ? -kZig : kZig) : 0.0f;
             for (std::size_t i = 0; i < column.size(); ++i) {
                 const float row = static_cast<float>(i) - static_cast<float>(column.size() - 1) * 0.5f;
-                at[column[i]->id] = {x, kMapCentreY + zig + row * kRowStep};
+                at[column[i]->id] = {x, bandY + zig + row * kRowStep};
             }
         }
     }
@@ -194,14 +213,14 @@ void BuildStoryModeMapScene(World& world) {
     }
 
     // Info panel and connect button first: the nodes' selection writes into them.
-    const Vec2 infoSize{1180.0f, 210.0f};
+    const Vec2 infoSize{1180.0f, 170.0f};
     Object& info = Ui(world, &map, "InfoPanel", {0.5f, 1.0f}, {-150.0f, -24.0f - infoSize.y * 0.5f}, infoSize);
     Picture(info, "panel", kWhite);
-    Text& infoTitle = Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 46.0f}, {infoSize.x - 70.0f, 50.0f}),
-                            "", 40.0f, kCyan, TextAlignment::MiddleLeft);
-    Text& infoText = Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 134.0f},
-                              {infoSize.x - 70.0f, 110.0f}),
-                           "", 28.0f, kInk, TextAlignment::UpperLeft, true);
+    Text& infoTitle = Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 38.0f}, {infoSize.x - 70.0f, 46.0f}),
+                            "", 36.0f, kCyan, TextAlignment::MiddleLeft);
+    Text& infoText = Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 110.0f},
+                              {infoSize.x - 70.0f, 90.0f}),
+                           "", 26.0f, kInk, TextAlignment::UpperLeft, true);
     Object& connect = MapButton(world, &map, "ConnectButton", {0.5f, 1.0f},
                                 {infoSize.x * 0.5f - 150.0f + 30.0f + 170.0f, -24.0f - infoSize.y * 0.5f},
                                 {340.0f, infoSize.y}, Say("map.connect", "Connect"), 44.0f);
@@ -222,7 +241,7 @@ void BuildStoryModeMapScene(World& world) {
         } else {
             // From the previous act: a trace in from the page's edge, once per level.
             if (!connectorsTo[to].empty()) continue;
-            parts.push_back(&Trace(world, *pageOf(*to), "Connector_in_" + std::to_string(to->id), {-960.0f, b.y}, b));
+            parts.push_back(&Trace(world, *pageOf(*to), "Connector_in_" + std::to_string(to->id), {-900.0f, b.y}, b));
         }
         for (Object* p : parts) connectorsTo[to].push_back(Ref<Object>(p));
     }
@@ -238,13 +257,13 @@ void BuildStoryModeMapScene(World& world) {
         node.AddComponent<Button>();
         Object& lock = Ui(world, &node, "Locked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(lock, "node_disconnected_overlay", kWhite);
-        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {60.0f, 60.0f}), "icon_lock", kWhite).preserveAspect =
+        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {46.0f, 46.0f}), "icon_lock", kWhite).preserveAspect =
             true;
         Object& done = Ui(world, &node, "Complete", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(done, "map_complete", kWhite).preserveAspect = true;
         Object& blocked = Ui(world, &node, "Blocked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(blocked, "node_unavailable_overlay", kRed);
-        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, 44.0f}, {300.0f, 60.0f}), LevelLabel(*level), 24.0f,
+        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, 34.0f}, {270.0f, 56.0f}), LevelLabel(*level), 22.0f,
               kLabel, TextAlignment::UpperCenter, true);
 
         auto& access = node.AddComponent<LevelAccessController>();

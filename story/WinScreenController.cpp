@@ -64,10 +64,14 @@ Task WinScreenController::Slide(bool /*isWin*/) {
     Ref<Slider> bar(barObject ? barObject->GetComponent<Slider>() : nullptr);
     const float delayTime = kBarSeconds;
     float currentTime = 0.0f;
+    if (Slider* s = bar.Get()) s->SetValue(0.0f);
+    // The bar counts the frames after the pause: the frame the pause ended in is not
+    // counted twice (its end of frame comes within it), so the map never comes early.
+    co_await EndOfFrame{};
     while (currentTime < delayTime) {
+        co_await EndOfFrame{};
         currentTime += GetWorld().GetTime().deltaTime;
         if (Slider* s = bar.Get()) s->SetValue(std::min(currentTime / delayTime, 1.0f));
-        co_await EndOfFrame{};
     }
     const GameManager* game = GameManager::instance.Get();
     const bool survival = game != nullptr && game->IsInSurvivalMode();

@@ -1,0 +1,263 @@
+// The story map as a player uses it: which level nodes can be tapped, the selection and
+// the connect button, the act pages, the mission e-mails, the dialogs on arrival, and
+// the loading screen on the way into a level.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "StorySceneFixture.h"
+#include "engine/Random.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "persistence/ContentRoles.h"
+#include "persistence/DialogSO.h"
+#include "persistence/LevelSO.h"
+#include "play/ConnectorController.h"
+#include "story/ActWrapperController.h"
+#include "story/LevelAccessController.h"
+#include "story/MapMessageController.h"
+#include "story/StartLevelButton.h"
+
+namespace hb {
+namespace {
+
+class StoryMapTest : public test::StorySceneFixture {
+protected:
+    // The managers come with the first map: the records then hold the fresh save files'
+    // state, and a test changes them before it opens the map again.
+    void SetUp() override {
+        StorySceneFixture::SetUp();
+        Open(scenes::kStoryModeMap);
+        if (DialogSO* welcome = db->Roles().welcomeDialog) welcome->wasShowed = true;
+        // No mission e-mail in the way, unless a test asks for one.
+        for (const MapMessageRole& m : db->Roles().mapMessages) m.dialog->wasShowed = true;
+    }
+    /// The map again (the welcome dialog already read, as on every visit after the first).
+    void OpenMap() { Open(scenes::kStoryModeMap); }
+    LevelSO& Level(int id) const { return *db->FindLevel(id); }
+    static std::string NodeName(int id) { return "Level_" + std::to_string(id); }
+    bool Lit(const LevelAccessController& node) const {
+        if (node.connectorObjects.empty()) return false;
+        for (const Ref<Object>& c : node.connectorObjects)
+            if (!c->GetComponent<ConnectorController>()->isEnabled) return false;
+        return true;
+    }
+    LevelAccessController& Access(int id) const {
+        return *Named(NodeName(id)).GetComponent<LevelAccessController>();
+    }
+    float Highlight(int id) const {
+        return Named(NodeName(id)).GetChildren().front()->GetComponent<Image>()->FillAmount();
+    }
+    ActWrapperController& Acts() const { return *Named("ActWrapper").GetComponent<ActWrapperController>(); }
+};
+
+TEST_F(StoryMapTest, OnlyAvailableLevelsCanBeTappedAndABlockedOneStaysDarkEvenWhenUnlocked) {
+    Level(0).isAvailable = true;
+    Level(1).isAvailable = true;
+    Level(4).isAvailable = true;
+    Level(4).blockedForThisRun = true;  // another level of this run closed it
+    OpenMap();
+    EXPECT_TRUE(Interactable(NodeName(1)));
+    EXPECT_TRUE(Lit(Access(1))) << "the way to an open level is lit";
+    EXPECT_FALSE(Interactable(NodeName(2)));
+    EXPECT_FALSE(Lit(Access(2)));
+    EXPECT_FALSE(Interactable(NodeName(4)));
+    EXPECT_FALSE(Lit(Access(4))) << "a blocked level's connectors stay dark";
+    EXPECT_TRUE(Named(NodeName(4)).FindChild("Blocked")->IsActiveSelf());
+
+    for (int id : {2, 4}) {
+        Tap(NodeName(id));
+        EXPECT_EQ(Game().selectedLevelOnMap, nullptr) << id;
+        EXPECT_EQ(TextIn("LevelTitle"), "");
+    }
+    Tap(NodeName(1));
+    EXPECT_EQ(Game().selectedLevelOnMap, &Level(1));
+    EXPECT_EQ(TextIn("LevelTitle"), Level(1).title);
+    EXPECT_EQ(TextIn("LevelDescription"), Level(1).description);
+    EXPECT_EQ(Highlight(1), 1.0f);
+    EXPECT_EQ(Highlight(0), 0.0f);
+
+    // A level opened while the map is up (by a dialog or an e-mail) lights up at once.
+    Game().UnlockLevel(&Level(2));
+    Frame();
+    EXPECT_TRUE(Interactable(NodeName(2)));
+    EXPECT_TRUE(Lit(Access(2)));
+    Game().UnlockLevel(&Level(4));
+    Frame();
+    EXPECT_FALSE(Interactable(NodeName(4))) << "unlocking does not lift a block for this run";
+}
+
+TEST_F(StoryMapTest, TheConnectButtonReplaysCompletedLevelsOnlyInEasyMode) {
+    struct Case {
+        GameMode mode;
+        bool complete;
+        bool connectable;
+    };
+    for (const Case& c : {Case{GameMode::Story, false, true}, Case{GameMode::Story, true, false},
+                          Case{GameMode::StoryEasy, true, true}, Case{GameMode::StoryEasy, false, true}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.complete ? " complete" : " open"));
+        Level(3).isAvailable = true;
+        Level(3).isComplete = c.complete;
+        OpenMap();
+        Game().currentGameMode = c.mode;
+        EXPECT_FALSE(Interactable("ConnectButton")) << "nothing selected yet";
+        Tap(NodeName(3));
+        EXPECT_EQ(Interactable("ConnectButton"), c.connectable);
+    }
+}
+
+TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
+    OpenMap();
+    ASSERT_EQ(Acts().currentPage, 1) << "the current level is in act 1";
+    Tap("PrevPage");
+    EXPECT_EQ(Acts().currentPage, 1);
+    EXPECT_EQ(Acts().RunningSlides(), 0) << "nothing moves past the first page";
+
+    Tap("NextPage");
+    EXPECT_EQ(Acts().currentPage, 2);
+    Run(0.96f);
+    EXPECT_GT(Acts().Position().x, -1920.0f);
+    EXPECT_LT(Acts().Position().x, -1800.0f) << "1920 units a second";
+    Run(0.1f);
+    EXPECT_EQ(Acts().Position().x, -1920.0f);
+    EXPECT_EQ(Acts().RunningSlides(), 0);
+
+    Tap("NextPage");
+    Run(1.1f);
+    EXPECT_EQ(Acts().currentPage, 3);
+    EXPECT_EQ(Acts().Position().x, -3840.0f);
+    Tap("NextPage");
+    EXPECT_EQ(Acts().currentPage, 3);
+    EXPECT_EQ(Acts().RunningSlides(), 0);
+
+    // Two pages at once take two seconds.
+    Acts().StartCoroutine(Acts().move(Acts().Position(), {0.0f, 0.0f}, true));
+    Run(1.9f);
+    EXPECT_GT(Acts().Position().x, 0.0f - 200.0f);
+    EXPECT_LT(Acts().Position().x, 0.0f);
+    Run(0.2f);
+    EXPECT_EQ(Acts().Position().x, 0.0f);
+}
+
+TEST_F(StoryMapTest, TheMapOpensOnTheActOfTheLevelPlayedLast) {
+    for (const auto& [id, page, x] : {std::tuple{10, 2, -1920.0f}, std::tuple{20, 3, -3840.0f}, std::tuple{3, 1, 0.0f}}) {
+        Game().currentLevel = &Level(id);
+        OpenMap();
+        EXPECT_EQ(Acts().currentPage, page) << id;
+        EXPECT_EQ(Acts().Position().x, x) << id;
+    }
+}
+
+TEST_F(StoryMapTest, AMissionEMailOpensOnItsConditionAndItsAcceptButtonUnlocksTheLevelForGood) {
+    ASSERT_FALSE(db->Roles().mapMessages.empty());
+    const MapMessageRole& mail = db->Roles().mapMessages.front();
+    ASSERT_FALSE(mail.isOnInitial);
+    const std::string name = "MapMessage_" + std::to_string(mail.dialog->id);
+    mail.dialog->wasShowed = false;
+    OpenMap();
+    EXPECT_FALSE(Shown("Blocker")) << "the condition level is not complete yet";
+
+    mail.levelCondition->isComplete = true;
+    OpenMap();
+    Object& root = Named(name);
+    Object& blocker = *root.FindChild("Blocker");
+    Object& panel = *root.FindChild("EmailPanel");
+    EXPECT_TRUE(blocker.IsActiveSelf());
+    EXPECT_EQ(panel.GetComponent<Animator>()->LastTrigger(), "Open");
+    const std::string title = panel.FindChild("EmailTitle")->GetComponent<Text>()->text;
+    EXPECT_EQ(title, mail.dialog->messages.front().title);
+    Run(0.5f);
+    Tap(*panel.FindChild("AcceptButton"));
+    EXPECT_FALSE(blocker.IsActiveSelf());
+    EXPECT_EQ(panel.GetComponent<Animator>()->LastTrigger(), "Close");
+    EXPECT_TRUE(mail.levelToUnlock->isAvailable);
+    EXPECT_TRUE(SavedLevel(mail.levelToUnlock->id).value("isAvailable", false));
+    EXPECT_TRUE(SavedDialog(mail.dialog->id).value("wasShowed", false));
+    OpenMap();
+    EXPECT_FALSE(Named(name).FindChild("Blocker")->IsActiveSelf()) << "an accepted mission does not come back";
+}
+
+TEST_F(StoryMapTest, EMailConditionsFollowTheirKindAndTheirLevel) {
+    OpenMap();
+    MapMessageController& controller = *Find(("MapMessage_" + std::to_string(db->Roles().mapMessages.front().dialog->id)))
+                                            ->GetComponent<MapMessageController>();
+    DialogSO mail;
+    LevelSO condition;
+    controller.dialog = &mail;
+    controller.levelCondition = &condition;
+    struct Case {
+        DialogType type;
+        bool shown, onInitial, conditionComplete, opens;
+    };
+    const Case cases[] = {
+        {DialogType::single, false, true, false, true},   {DialogType::single, false, true, true, false},
+        {DialogType::single, false, false, true, true},   {DialogType::single, false, false, false, false},
+        {DialogType::multiple, false, false, true, false}, {DialogType::single, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        mail.dialogType = c.type;
+        mail.wasShowed = c.shown;
+        controller.isOnInitial = c.onInitial;
+        condition.isComplete = c.conditionComplete;
+        EXPECT_EQ(controller.ShouldOpen(), c.opens) << static_cast<int>(c.type) << c.shown << c.onInitial
+                                                    << c.conditionComplete;
+    }
+}
+
+TEST_F(StoryMapTest, AfterALevelItsDialogComesFirstThenOneThroughDialogOnEveryLaterVisit) {
+    LevelSO& level = Level(3);
+    ASSERT_NE(level.afterLevelDoneDialog, nullptr);
+    ASSERT_GE(level.afterLevelDoneThroughDialogs.size(), 2u);
+    level.isAvailable = level.isComplete = true;
+    Game().currentLevel = &level;
+    OpenMap();
+    EXPECT_EQ(Dialogs().currentDialogSO, level.afterLevelDoneDialog);
+    ReadDialogToEnd();
+    EXPECT_TRUE(level.afterLevelDoneDialog->wasShowed);
+
+    std::set<DialogSO*> seen;
+    Random::Seed(7);
+    for (int visit = 0; visit < 12; ++visit) {
+        OpenMap();
+        DialogSO* shown = Dialogs().currentDialogSO;
+        ASSERT_NE(shown, nullptr) << "a through dialog on every later visit";
+        EXPECT_NE(shown, level.afterLevelDoneDialog);
+        seen.insert(shown);
+        ReadDialogToEnd();
+    }
+    const std::set<DialogSO*> all(level.afterLevelDoneThroughDialogs.begin(), level.afterLevelDoneThroughDialogs.end());
+    EXPECT_EQ(seen, all) << "each through dialog comes up, whether shown before or not";
+
+    level.afterLevelDoneThroughDialogs.resize(1);
+    for (int visit = 0; visit < 3; ++visit) {
+        OpenMap();
+        EXPECT_EQ(Dialogs().currentDialogSO, level.afterLevelDoneThroughDialogs.front());
+        ReadDialogToEnd();
+    }
+}
+
+TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevelWithItsTitle) {
+    Level(0).isAvailable = true;
+    OpenMap();
+    Game().playerLanguage = "RU";
+    Tap(NodeName(0));
+    EXPECT_EQ(TextIn("LevelTitle"), Level(0).titleRU);
+    Tap("ConnectButton");
+    EXPECT_EQ(Game().currentLevel, &Level(0));
+    EXPECT_TRUE(Shown("LoadingScreen"));
+    auto* start = Named("ConnectButton").GetComponent<StartLevelButton>();
+    ASSERT_TRUE(start->Operation());
+    EXPECT_FLOAT_EQ(start->Operation()->progress, 0.9f) << "loaded, waiting to be shown";
+    EXPECT_EQ(Named("LoadingSlider").GetComponent<Slider>()->Value(), 0.0f);
+    EXPECT_EQ(Scene(), scenes::kStoryModeMap);
+    Frame();
+    EXPECT_EQ(Scene(), scenes::kLevel);
+    Frame();
+    EXPECT_EQ(TextIn("LevelTitleText"), Level(0).title) << "the English title in both languages";
+}
+
+}  // namespace
+}  // namespace hb

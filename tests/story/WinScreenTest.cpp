@@ -1,0 +1,89 @@
+// The result dialog over a level: the message of the result in the player's language,
+// a second's pause, a two-second bar, and the map of the mode being played.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StorySceneFixture.h"
+#include "engine/ui/Slider.h"
+#include "persistence/TextLocalizationSO.h"
+#include "story/StoryPanels.h"
+#include "story/WinScreenController.h"
+
+namespace hb {
+namespace {
+
+constexpr const char* kBench = "ResultBench";
+
+class WinScreenTest : public test::StorySceneFixture {
+protected:
+    void SetUp() override {
+        StorySceneFixture::SetUp();
+        world->Scenes().RegisterScene(kBench, [](World& w) {
+            CreateLoader(w, ManagerTemplates::Game());
+            StoryPanels::BuildResultDialog(w);
+        });
+        Open(kBench);
+    }
+    float Bar() const { return Named("ReturnBar").GetComponent<Slider>()->Value(); }
+    std::string Text(const char* key, bool russian) const {
+        const TextLocalizationSO* t = db->FindText(key);
+        return t ? (russian ? t->contentRu : t->content) : std::string("<no text ") + key + ">";
+    }
+};
+
+TEST_F(WinScreenTest, TheResultShowsInThePlayersLanguageAndReturnsToTheMapOfTheMode) {
+    struct Case {
+        GameMode mode;
+        std::string_view event;
+        const char* language;
+        const char* textKey;
+        std::string_view map;
+    };
+    const Case cases[] = {
+        {GameMode::Story, events::kLevelCompleteWithWin, "EN", "end.win", scenes::kStoryModeMap},
+        {GameMode::StoryEasy, events::kLevelCompleteWithLose, "RU", "end.lose", scenes::kStoryModeMap},
+        {GameMode::Survival, events::kSurvivalLevelCompleteWithWin, "RU", "end.win", scenes::kSurvivalMap},
+        {GameMode::Survival, events::kSurvivalLevelCompleteWithLose, "EN", "end.lose", scenes::kSurvivalMap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + c.language);
+        Open(kBench);
+        Game().currentGameMode = c.mode;
+        Game().playerLanguage = c.language;
+        EXPECT_FALSE(Shown("ResultFrame")) << "hidden until the level ends";
+        EventManager::TriggerEvent(c.event);
+        EXPECT_TRUE(Shown("ResultFrame"));
+        EXPECT_TRUE(Shown("ResultBlock")) << "the level under it takes no taps";
+        EXPECT_EQ(TextIn("ResultMessage"), Text(c.textKey, std::string(c.language) == "RU"));
+
+        Run(0.98f);
+        EXPECT_EQ(Bar(), 0.0f) << "a second's pause first";
+        Run(1.02f);  // 2 s after the result
+        EXPECT_NEAR(Bar(), 0.5f, 0.03f);
+        Run(0.9f);
+        EXPECT_EQ(Scene(), kBench) << "the bar is not full yet";
+        Run(0.12f);
+        EXPECT_EQ(Scene(), c.map);
+    }
+}
+
+TEST_F(WinScreenTest, LongFramesStillLeaveAfterThreeSecondsAndNoEarlier) {
+    Game().currentGameMode = GameMode::Story;
+    EventManager::TriggerEvent(events::kLevelCompleteWithWin);
+    float elapsed = 0.0f, barBefore = 0.0f;
+    while (Scene() == kBench && elapsed < 10.0f) {
+        barBefore = Bar();
+        Frame(0.25f);
+        elapsed += 0.25f;
+    }
+    EXPECT_EQ(Scene(), scenes::kStoryModeMap);
+    EXPECT_GE(elapsed, 3.0f);
+    EXPECT_LE(elapsed, 3.5f) << "the first frame at or after the full bar, plus the frame of the pause";
+    EXPECT_LT(barBefore, 1.0f);
+    EXPECT_GE(barBefore, 0.85f);
+}
+
+}  // namespace
+}  // namespace hb
