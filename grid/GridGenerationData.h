@@ -2,10 +2,12 @@
 // GridGenerationData: everything the level generator works on, from the node counts of
 // the level record to the typed maze. The data steps (settings, maze, steps, types)
 // run on it without any scene, so the tool, the tests and the benchmark use them as
-// they are; GridGenerationController carries the same fields on the level container.
+// they are; the level container's GridGenerationController holds one as its `data`.
 //
-// The counters are what is still to place: placement consumes them (some may end
-// below zero, as the guard rule allows).
+// The counters are what is still to place: placement consumes them. A guard placed
+// next to a rewarding cell takes its level's counter whether or not any is left, so a
+// security counter may end below zero: the level then has more guards than it asked
+// for, and the later passes, which only place while a counter is above zero, add none.
 
 #include <vector>
 
@@ -45,8 +47,8 @@ struct GridGenerationData {
     WallList walls;             ///< the growth frontier; may hold a cell several times
     OrderedHexSet inMaze;       ///< the maze cells; emptied again by the step numbering
     OrderedHexSet inMazeWithSteps;  ///< all maze cells, in breadth-first order
-    std::vector<HexModelPtr> inMazeWithStepsModel;        ///< one model per maze cell, breadth-first
-    std::vector<HexModelPtr> resultMazeWithAllDataSetUp;  ///< the typed models (same objects)
+    std::vector<HexModel> inMazeWithStepsModel;  ///< one model per maze cell, breadth-first: the cells themselves
+    std::vector<CellIndex> resultMazeWithAllDataSetUp;  ///< the typed cells, by index into inMazeWithStepsModel
     std::vector<Connector> connectors;  ///< one per adjacent pair, relative to the start cell
     Hex startNodeHex;                   ///< in grid coordinates
     int maxStep = 0;                    ///< number of breadth-first layers

@@ -1,9 +1,9 @@
 #pragma once
-// HexModel: a maze cell as the level generator sees it. A shared, mutable record:
-// the generator's lists hold the same models, so a type set through one list is
-// seen through the others.
+// HexModel: a maze cell as the level generator sees it. Every cell of a level lives in
+// one array (GridGenerationData::inMazeWithStepsModel); the generator's other lists name
+// cells by their index there, so a type set through one list is seen through the others.
 
-#include <memory>
+#include <cstdint>
 
 #include "grid/Hex.h"
 
@@ -17,6 +17,7 @@ struct HexModel {
     int nodeLevel = 0;  ///< 1, 2 or 3 for a typed node; 0 while not set
 };
 
-using HexModelPtr = std::shared_ptr<HexModel>;
+/// A cell's place in GridGenerationData::inMazeWithStepsModel.
+using CellIndex = int32_t;
 
 }  // namespace hb

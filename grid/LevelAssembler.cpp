@@ -1,7 +1,6 @@
 #include "grid/LevelAssembler.h"
 
 #include <array>
-#include <utility>
 
 #include "engine/Random.h"
 #include "grid/NodeTypePlacer.h"
@@ -92,7 +91,10 @@ std::vector<NodePlacement> PlanMaze(GridGenerationData& data, const CoreTemplate
     };
     std::vector<Cell> cells;
     cells.reserve(remaining.size());
-    for (const HexModelPtr& model : remaining) cells.push_back({model->nodeType, model->nodeLevel});
+    for (const CellIndex index : remaining) {
+        const HexModel& model = data.inMazeWithStepsModel[static_cast<size_t>(index)];
+        cells.push_back({model.nodeType, model.nodeLevel});
+    }
     std::vector<NodeTemplateKind> kinds;
     kinds.reserve(order.size());
     for (const int32_t index : order) {
@@ -105,9 +107,9 @@ std::vector<NodePlacement> PlanMaze(GridGenerationData& data, const CoreTemplate
     std::vector<NodePlacement> out(order.size());
     for (size_t i = 0; i < remaining.size(); ++i) {
         NodePlacement& p = out[static_cast<size_t>(rank[i])];
-        p.localPosition = (remaining[i]->hex + offsetHex).ToWorld();
+        p.model = &data.inMazeWithStepsModel[static_cast<size_t>(remaining[i])];
+        p.localPosition = (p.model->hex + offsetHex).ToWorld();
         p.templateKind = kinds[static_cast<size_t>(rank[i])];
-        p.model = std::move(remaining[i]);  // the list is emptied anyway
     }
     remaining.clear();
     return out;

@@ -24,7 +24,7 @@ struct ConnectorPlacement {
 };
 
 struct NodePlacement {
-    HexModelPtr model;
+    const HexModel* model = nullptr;  ///< the cell, in the generator data's inMazeWithStepsModel
     NodeTemplateKind templateKind = NodeTemplateKind::emptyNodePrefab;
     Vec3 localPosition;
 };

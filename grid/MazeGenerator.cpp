@@ -1,6 +1,5 @@
 #include "grid/MazeGenerator.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -117,18 +116,10 @@ void MazeGenerator::calculateSteps() {
     d_.inMazeWithSteps.Reserve(total);
 
     // The layers follow one another in one list: layer `index` is [layerBegin, end).
-    // The models live side by side in one block, in breadth-first order, which keeps
-    // the placement passes over them in cache; each list entry shares the block.
+    // The models lie side by side in breadth-first order, which keeps the placement
+    // passes over them in cache.
     auto& models = d_.inMazeWithStepsModel;
-    const std::shared_ptr<HexModel[]> block = std::make_shared<HexModel[]>(total);
-    auto makeModel = [&](Hex hex, int step) {
-        HexModel& model = block[models.size()];
-        model.hex = hex;
-        model.step = step;
-        model.nodeType = NodeType::Empty;
-        model.nodeLevel = 0;
-        models.emplace_back(block, &model);
-    };
+    auto makeModel = [&](Hex hex, int step) { models.push_back(HexModel{hex, step, NodeType::Empty, 0}); };
     makeModel(d_.startNodeHex, 0);
     d_.inMaze.Remove(d_.startNodeHex);
     size_t previousBegin = 0;
@@ -136,7 +127,7 @@ void MazeGenerator::calculateSteps() {
     for (; !d_.inMaze.Empty(); ++index) {
         const size_t layerBegin = models.size();
         for (size_t m = previousBegin; m < layerBegin; ++m) {
-            const Hex parent = models[m]->hex;
+            const Hex parent = models[m].hex;
             for (Hex n : parent.Neighbours())
                 if (d_.inMaze.Remove(n)) makeModel(n, index);
         }
@@ -149,7 +140,7 @@ void MazeGenerator::calculateSteps() {
         previousBegin = layerBegin;
     }
     d_.maxStep = index;
-    for (const auto& model : models) d_.inMazeWithSteps.Add(model->hex);
+    for (const HexModel& model : models) d_.inMazeWithSteps.Add(model.hex);
 }
 
 }  // namespace hb

@@ -11,17 +11,17 @@ namespace hb {
 namespace {
 
 /// Draws until an Empty model at `step` or deeper comes up; the list must hold one.
-HexModel* DrawEmpty(const std::vector<HexModelPtr>& list, int step) {
+HexModel* DrawEmpty(std::vector<HexModel>& list, int step) {
     const int count = static_cast<int>(list.size());
     for (;;) {
-        HexModel* m = list[static_cast<size_t>(Random::Range(0, count))].get();
-        if (m->nodeType == NodeType::Empty && m->step >= step) return m;
+        HexModel& m = list[static_cast<size_t>(Random::Range(0, count))];
+        if (m.nodeType == NodeType::Empty && m.step >= step) return &m;
     }
 }
 
-int CountEmpty(const std::vector<HexModelPtr>& list) {
+int CountEmpty(const std::vector<HexModel>& list) {
     int n = 0;
-    for (const auto& m : list) n += m->nodeType == NodeType::Empty;
+    for (const HexModel& m : list) n += m.nodeType == NodeType::Empty;
     return n;
 }
 
@@ -55,32 +55,30 @@ void NodeTypePlacer::BuildModelIndex() const {
     modelIndex_ = HexIndex(HexBox::AroundGrid(d_.gridWidth, d_.gridHeight, 1));
     // Backwards, so that a cell listed twice maps to its first model.
     for (size_t i = d_.inMazeWithStepsModel.size(); i-- > 0;)
-        modelIndex_.Set(d_.inMazeWithStepsModel[i]->hex, static_cast<int32_t>(i));
+        modelIndex_.Set(d_.inMazeWithStepsModel[i].hex, static_cast<int32_t>(i));
     indexedModels_ = d_.inMazeWithStepsModel.size();
 }
 
 void NodeTypePlacer::findOutNodesTypes() {
     BuildModelIndex();
-    findIfCoreNode(d_.inMazeWithStepsModel);
+    // The passes after the first all walk the cells in breadth-first order, so they work
+    // on the cell array itself; the result lists every cell, in that order.
+    std::vector<HexModel>& cells = d_.inMazeWithStepsModel;
+    findIfCoreNode(cells);
+    for (HexModel& model : cells) findEndsOfMaze(findIfStartNode(model));
 
-    std::vector<HexModelPtr> firstRunResults;
-    firstRunResults.reserve(d_.inMazeWithStepsModel.size());
-    for (const auto& model : d_.inMazeWithStepsModel) {
-        findEndsOfMaze(findIfStartNode(*model));
-        firstRunResults.push_back(model);
-    }
-
-    findOtherPlacesForResource(firstRunResults);
-    findIfVulnearability(firstRunResults);
-    for (const auto& model : firstRunResults)
-        if (model->nodeType == NodeType::Empty && d_.isAnySecurityNodeCount()) findIfSecurityNode(*model);
+    findOtherPlacesForResource(cells);
+    findIfVulnearability(cells);
+    for (HexModel& model : cells)
+        if (model.nodeType == NodeType::Empty && d_.isAnySecurityNodeCount()) findIfSecurityNode(model);
     if (d_.isAnySecurityNodeCount())
-        for (const auto& model : firstRunResults) placeRandomSecurityNodes(*model);
-    findIfEvidence(firstRunResults);
-    d_.resultMazeWithAllDataSetUp = std::move(firstRunResults);
+        for (HexModel& model : cells) placeRandomSecurityNodes(model);
+    findIfEvidence(cells);
+    d_.resultMazeWithAllDataSetUp.resize(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) d_.resultMazeWithAllDataSetUp[i] = static_cast<CellIndex>(i);
 }
 
-void NodeTypePlacer::findIfCoreNode(const std::vector<HexModelPtr>& hexModelsWithSteps) {
+void NodeTypePlacer::findIfCoreNode(std::vector<HexModel>& hexModelsWithSteps) {
     if (d_.coreNodeSet) return;
     HexModel* core = findRandomHexModelByStep(hexModelsWithSteps, d_.maxStep - 3);
     if (core == nullptr) {
@@ -115,7 +113,7 @@ HexModel& NodeTypePlacer::findEndsOfMaze(HexModel& model) {
     return model;
 }
 
-void NodeTypePlacer::PlaceRandom(const std::vector<HexModelPtr>& list, int& count, NodeType type, int level,
+void NodeTypePlacer::PlaceRandom(std::vector<HexModel>& list, int& count, NodeType type, int level,
                                  int& emptyLeft, const char* what) {
     while (count > 0) {
         if (emptyLeft == 0) {
@@ -130,14 +128,14 @@ void NodeTypePlacer::PlaceRandom(const std::vector<HexModelPtr>& list, int& coun
     }
 }
 
-void NodeTypePlacer::findOtherPlacesForResource(const std::vector<HexModelPtr>& firstRunResults) {
+void NodeTypePlacer::findOtherPlacesForResource(std::vector<HexModel>& firstRunResults) {
     int empty = CountEmpty(firstRunResults);
     PlaceRandom(firstRunResults, d_.resourceNodesCount, NodeType::Resource, 1, empty, "a resource node");
     PlaceRandom(firstRunResults, d_.resourceNodesL2Count, NodeType::Resource, 2, empty, "a level-2 resource node");
     PlaceRandom(firstRunResults, d_.resourceNodesL3Count, NodeType::Resource, 3, empty, "a level-3 resource node");
 }
 
-void NodeTypePlacer::findIfVulnearability(const std::vector<HexModelPtr>& firstRunResults) {
+void NodeTypePlacer::findIfVulnearability(std::vector<HexModel>& firstRunResults) {
     int empty = CountEmpty(firstRunResults);
     PlaceRandom(firstRunResults, d_.vulnerabilityNodesCount, NodeType::Vuln, 1, empty, "a vulnerability node");
     PlaceRandom(firstRunResults, d_.vulnerabilityNodesL2Count, NodeType::Vuln, 2, empty,
@@ -146,7 +144,7 @@ void NodeTypePlacer::findIfVulnearability(const std::vector<HexModelPtr>& firstR
                 "a level-3 vulnerability node");
 }
 
-void NodeTypePlacer::findIfEvidence(const std::vector<HexModelPtr>& firstRunResults) {
+void NodeTypePlacer::findIfEvidence(std::vector<HexModel>& firstRunResults) {
     if (!d_.isSurvivalMode) return;
     int empty = CountEmpty(firstRunResults);
     PlaceRandom(firstRunResults, d_.evidenceNodeCount, NodeType::Evidence, 1, empty, "an evidence node");
@@ -155,7 +153,7 @@ void NodeTypePlacer::findIfEvidence(const std::vector<HexModelPtr>& firstRunResu
 HexModel* NodeTypePlacer::ModelOf(Hex hex) const {
     if (indexedModels_ != d_.inMazeWithStepsModel.size()) BuildModelIndex();
     const int32_t i = modelIndex_.Get(hex);
-    return i == HexIndex::kAbsent ? nullptr : d_.inMazeWithStepsModel[static_cast<size_t>(i)].get();
+    return i == HexIndex::kAbsent ? nullptr : &d_.inMazeWithStepsModel[static_cast<size_t>(i)];
 }
 
 std::vector<HexModel*> NodeTypePlacer::findNeighbours(const HexModel& model, const OrderedHexSet& actualSet) const {
@@ -190,6 +188,9 @@ int NodeTypePlacer::isAtLeastOneNeighbourNotEmpty(const HexModel& model, const O
 HexModel& NodeTypePlacer::findIfSecurityNode(HexModel& model) {
     const int level = isAtLeastOneNeighbourNotEmpty(model, d_.inMazeWithSteps);
     if (level == 0) return model;
+    // Every rewarding cell gets its guard: the counter of the guard's level is taken even
+    // when it is already spent, and may go below zero (more guards than the level asked
+    // for). placeRandomSecurityNodes places only while a counter is above zero.
     model.nodeType = NodeType::Security;
     model.nodeLevel = level;
     if (level == 1)
@@ -228,17 +229,17 @@ HexModel& NodeTypePlacer::placeRandomSecurityNodes(HexModel& model) {
     return model;
 }
 
-HexModel* NodeTypePlacer::findRandomHexModel(const std::vector<HexModelPtr>& list) {
+HexModel* NodeTypePlacer::findRandomHexModel(std::vector<HexModel>& list) {
     return findRandomHexModelByStep(list, INT32_MIN);
 }
 
-HexModel* NodeTypePlacer::findRandomHexModelByStep(const std::vector<HexModelPtr>& list, int step) {
+HexModel* NodeTypePlacer::findRandomHexModelByStep(std::vector<HexModel>& list, int step) {
     // The draws go on until an acceptable model comes up, which on a large maze's deepest
     // layers can take many draws: they test a bit each, not a model far away in memory.
     std::vector<uint64_t> acceptable((list.size() + 63) / 64, 0);
     bool any = false;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i]->nodeType == NodeType::Empty && list[i]->step >= step) {
+        if (list[i].nodeType == NodeType::Empty && list[i].step >= step) {
             acceptable[i >> 6] |= uint64_t{1} << (i & 63);
             any = true;
         }
@@ -246,7 +247,7 @@ HexModel* NodeTypePlacer::findRandomHexModelByStep(const std::vector<HexModelPtr
     const int count = static_cast<int>(list.size());
     for (;;) {
         const auto i = static_cast<size_t>(Random::Range(0, count));
-        if ((acceptable[i >> 6] >> (i & 63)) & 1u) return list[i].get();
+        if ((acceptable[i >> 6] >> (i & 63)) & 1u) return &list[i];
     }
 }
 

@@ -28,15 +28,17 @@ class NodeTypePlacer {
 public:
     explicit NodeTypePlacer(GridGenerationData& data) : d_(data) {}
 
+    /// Types every cell of inMazeWithStepsModel and lists them all, in order, in
+    /// resultMazeWithAllDataSetUp.
     void findOutNodesTypes();
-    void findIfCoreNode(const std::vector<HexModelPtr>& hexModelsWithSteps);
+    void findIfCoreNode(std::vector<HexModel>& hexModelsWithSteps);
     HexModel& findIfStartNode(HexModel& model) const;
     HexModel& findEndsOfMaze(HexModel& model);
-    void findOtherPlacesForResource(const std::vector<HexModelPtr>& firstRunResults);
-    void findIfVulnearability(const std::vector<HexModelPtr>& firstRunResults);
+    void findOtherPlacesForResource(std::vector<HexModel>& firstRunResults);
+    void findIfVulnearability(std::vector<HexModel>& firstRunResults);
     HexModel& findIfSecurityNode(HexModel& model);
     HexModel& placeRandomSecurityNodes(HexModel& model);
-    void findIfEvidence(const std::vector<HexModelPtr>& firstRunResults);
+    void findIfEvidence(std::vector<HexModel>& firstRunResults);
 
     /// The level (0 to 3) a guard on `model` gets: the highest level among its typed
     /// neighbours, or 0 when it has a Start or Security neighbour or no typed one.
@@ -45,9 +47,9 @@ public:
     std::vector<HexModel*> findNeighbours(const HexModel& model, const OrderedHexSet& actualSet) const;
 
     /// A random Empty model of the list, or nullptr (and no draw) when it has none.
-    static HexModel* findRandomHexModel(const std::vector<HexModelPtr>& list);
+    static HexModel* findRandomHexModel(std::vector<HexModel>& list);
     /// A random Empty model whose step is at least `step`, or nullptr when there is none.
-    static HexModel* findRandomHexModelByStep(const std::vector<HexModelPtr>& list, int step);
+    static HexModel* findRandomHexModelByStep(std::vector<HexModel>& list, int step);
 
     /// The template of `model`; takes a spider or vampire counter when it hands one out.
     static NodeTemplateKind findOutWhatPrefabToChose(GridGenerationData& data, const HexModel& model,
@@ -60,7 +62,7 @@ private:
     HexModel* ModelOf(Hex hex) const;
     /// Draws Empty models for `count` nodes of one kind and level; stops (logged) when
     /// none is left. `emptyLeft` is the number of Empty models in the list.
-    void PlaceRandom(const std::vector<HexModelPtr>& list, int& count, NodeType type, int level, int& emptyLeft,
+    void PlaceRandom(std::vector<HexModel>& list, int& count, NodeType type, int level, int& emptyLeft,
                      const char* what);
 
     void BuildModelIndex() const;

@@ -233,7 +233,7 @@ char Letter(NodeType type) {
 
 std::string Summary(const GridGenerationData& d, uint64_t seed, bool survival) {
     std::map<NodeType, int> byType;
-    for (const auto& m : d.inMazeWithStepsModel) ++byType[m->nodeType];
+    for (const auto& m : d.inMazeWithStepsModel) ++byType[m.nodeType];
     std::string s = std::string(survival ? "survival" : "story") + " level " + std::to_string(d.gridWidth) + "x" +
                     std::to_string(d.gridHeight) + ", seed " + std::to_string(seed) + ": " +
                     std::to_string(d.inMazeWithStepsModel.size()) + " cells, " + std::to_string(d.connectors.size()) +
@@ -251,9 +251,9 @@ std::string Summary(const GridGenerationData& d, uint64_t seed, bool survival) {
 std::string Ascii(const GridGenerationData& d, uint64_t seed, bool survival) {
     int minU = INT_MAX, maxU = INT_MIN, minR = INT_MAX, maxR = INT_MIN;
     for (const auto& m : d.inMazeWithStepsModel) {
-        const int u = 2 * m->hex.q + m->hex.r;
+        const int u = 2 * m.hex.q + m.hex.r;
         minU = std::min(minU, u), maxU = std::max(maxU, u);
-        minR = std::min(minR, m->hex.r), maxR = std::max(maxR, m->hex.r);
+        minR = std::min(minR, m.hex.r), maxR = std::max(maxR, m.hex.r);
     }
     const int width = 2 * (maxU - minU) + 4;
     const int rows = 2 * (maxR - minR) + 1;
@@ -263,8 +263,8 @@ std::string Ascii(const GridGenerationData& d, uint64_t seed, bool survival) {
         return lines[static_cast<size_t>(line)][static_cast<size_t>(2 * (2 * h.q + h.r - minU) + dx)];
     };
     for (const auto& m : d.inMazeWithStepsModel) {
-        at(m->hex, 0) = Letter(m->nodeType);
-        if (m->nodeLevel > 0) at(m->hex, 1) = static_cast<char>('0' + std::min(m->nodeLevel, 9));
+        at(m.hex, 0) = Letter(m.nodeType);
+        if (m.nodeLevel > 0) at(m.hex, 1) = static_cast<char>('0' + std::min(m.nodeLevel, 9));
     }
     for (const Connector& c : d.connectors) {
         Hex a = c.first + d.startNodeHex, b = c.second + d.startNodeHex;
@@ -295,7 +295,7 @@ std::string Json(const GridGenerationData& d) {
     std::ostringstream out;
     out << "{\n  \"startGrid\": [" << s.q << ", " << s.r << "],\n  \"maxStep\": " << d.maxStep << ",\n  \"cells\": [";
     for (size_t i = 0; i < d.inMazeWithStepsModel.size(); ++i) {
-        const HexModel& m = *d.inMazeWithStepsModel[i];
+        const HexModel& m = d.inMazeWithStepsModel[i];
         out << (i ? ",\n    " : "\n    ") << "{\"q\": " << m.hex.q - s.q << ", \"r\": " << m.hex.r - s.r
             << ", \"step\": " << m.step << ", \"type\": \"" << NodeTypeName(m.nodeType) << "\", \"level\": "
             << m.nodeLevel << "}";
@@ -330,7 +330,7 @@ std::string Svg(const GridGenerationData& d, uint64_t seed, bool survival) {
     const Hex s = d.startNodeHex;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (const auto& m : d.inMazeWithStepsModel) {
-        const Vec2 p = (m->hex - s).ToPlanar();
+        const Vec2 p = (m.hex - s).ToPlanar();
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
@@ -355,18 +355,18 @@ std::string Svg(const GridGenerationData& d, uint64_t seed, bool survival) {
         << "\" text-anchor=\"middle\" dominant-baseline=\"central\">\n";
     const float corner = (Hex::RADIUS - 0.9f) * kPixelsPerUnit;  // room for the connectors between cells
     for (const auto& m : d.inMazeWithStepsModel) {
-        const Vec2 c = px((m->hex - s).ToPlanar());
-        out << "<polygon fill=\"" << Fill(m->nodeType) << "\" points=\"";
+        const Vec2 c = px((m.hex - s).ToPlanar());
+        out << "<polygon fill=\"" << Fill(m.nodeType) << "\" points=\"";
         for (int k = 0; k < 6; ++k) {
             const float angle = (30.0f + 60.0f * static_cast<float>(k)) * 3.14159265f / 180.0f;
             out << (k ? " " : "") << c.x + corner * std::cos(angle) << "," << c.y + corner * std::sin(angle);
         }
-        out << "\"><title>" << m->hex.ToString() << " step " << m->step << " " << NodeTypeName(m->nodeType) << " "
-            << m->nodeLevel << "</title></polygon>\n";
-        std::string label(1, Letter(m->nodeType));
-        if (m->nodeLevel > 0) label += std::to_string(m->nodeLevel);
+        out << "\"><title>" << m.hex.ToString() << " step " << m.step << " " << NodeTypeName(m.nodeType) << " "
+            << m.nodeLevel << "</title></polygon>\n";
+        std::string label(1, Letter(m.nodeType));
+        if (m.nodeLevel > 0) label += std::to_string(m.nodeLevel);
         out << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" fill=\""
-            << (m->nodeType == NodeType::Start || m->nodeType == NodeType::Core ? "#10161e" : "#ffffff") << "\">"
+            << (m.nodeType == NodeType::Start || m.nodeType == NodeType::Core ? "#10161e" : "#ffffff") << "\">"
             << label << "</text>\n";
     }
     out << "</g>\n<g font-family=\"monospace\" font-size=\"12\" fill=\"#c8d2dc\">\n";

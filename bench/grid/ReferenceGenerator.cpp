@@ -390,7 +390,7 @@ std::vector<NodePlacement> ReferenceGenerator::PlanMaze(const CoreTemplateChoice
         GeneralRandom random;
         const int i = random.Next(0, static_cast<int>(resultMazeWithAllDataSetUp.size()));
         const HexModelPtr model = resultMazeWithAllDataSetUp[static_cast<size_t>(i)];
-        out.push_back({model, findOutWhatPrefabToChose(*model, core), (model->hex - startNodeHex).ToWorld()});
+        out.push_back({model.get(), findOutWhatPrefabToChose(*model, core), (model->hex - startNodeHex).ToWorld()});
         resultMazeWithAllDataSetUp.erase(resultMazeWithAllDataSetUp.begin() + i);
     }
     return out;

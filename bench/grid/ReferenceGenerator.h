@@ -6,6 +6,7 @@
 // both give the same maze, types, links and creation order (tests/grid checks it), and
 // bench_grid measures how much faster the real one is.
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "grid/NodeTemplateKind.h"
 
 namespace hb::reference {
+
+/// The plain form of a cell shared by several lists: a reference-counted model.
+using HexModelPtr = std::shared_ptr<HexModel>;
 
 /// A hash set that enumerates in insertion order: a list of cells beside a hash index.
 class PlainHexSet {
@@ -64,7 +68,8 @@ public:
 
     /// Maze, links, steps and types.
     void Generate();
-    /// The objects' plan, as LevelAssembler makes it.
+    /// The objects' plan, as LevelAssembler makes it (the placements point at this
+    /// generator's models).
     std::vector<ConnectorPlacement> PlanConnections() const;
     std::vector<NodePlacement> PlanMaze(const CoreTemplateChoice& core);
 

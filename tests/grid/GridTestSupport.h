@@ -53,12 +53,7 @@ inline GridGenerationData HandMadeMaze(std::initializer_list<CellSpec> cells) {
     data.startNodeHex = cells.begin()->hex;
     int deepest = 0;
     for (const CellSpec& c : cells) {
-        auto model = std::make_shared<HexModel>();
-        model->hex = c.hex;
-        model->step = c.step;
-        model->nodeType = c.type;
-        model->nodeLevel = c.level;
-        data.inMazeWithStepsModel.push_back(model);
+        data.inMazeWithStepsModel.push_back(HexModel{c.hex, c.step, c.type, c.level});
         data.inMazeWithSteps.Add(c.hex);
         deepest = c.step > deepest ? c.step : deepest;
     }
@@ -68,8 +63,8 @@ inline GridGenerationData HandMadeMaze(std::initializer_list<CellSpec> cells) {
 
 /// The model of `hex` (which must be in the maze).
 inline const HexModel& ModelAt(const GridGenerationData& data, Hex hex) {
-    for (const auto& m : data.inMazeWithStepsModel)
-        if (m->hex == hex) return *m;
+    for (const HexModel& m : data.inMazeWithStepsModel)
+        if (m.hex == hex) return m;
     throw std::logic_error("no model at " + hex.ToString());
 }
 

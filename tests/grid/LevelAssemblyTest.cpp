@@ -63,7 +63,7 @@ TEST(LevelAssembler, NodesAreCreatedOnceEachInRandomOrderRelativeToTheStart) {
         std::set<const HexModel*> seen;
         std::vector<Hex> order;
         for (const NodePlacement& p : plan) {
-            EXPECT_TRUE(seen.insert(p.model.get()).second);
+            EXPECT_TRUE(seen.insert(p.model).second);
             order.push_back(p.model->hex);
             EXPECT_EQ(p.localPosition, (p.model->hex - d.startNodeHex).ToWorld());
             // A node's position turns back into the cell its connectors name.

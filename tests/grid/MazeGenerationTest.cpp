@@ -123,8 +123,8 @@ TEST(MazeGenerator, OneCellGrid) {
     // The core is drawn on the only cell and the start takes its type over: no core, and
     // the start keeps the level the core gave it.
     EXPECT_TRUE(d.coreNodeSet);
-    EXPECT_EQ(d.inMazeWithStepsModel[0]->nodeType, NodeType::Start);
-    EXPECT_EQ(d.inMazeWithStepsModel[0]->nodeLevel, 1);
+    EXPECT_EQ(d.inMazeWithStepsModel[0].nodeType, NodeType::Start);
+    EXPECT_EQ(d.inMazeWithStepsModel[0].nodeLevel, 1);
 }
 
 TEST(MazeGenerator, TwoCellGridStartsOnEitherCell) {
@@ -167,22 +167,22 @@ void CheckMaze(const GridGenerationData& d, int width, int height) {
     EXPECT_TRUE(d.inMaze.Empty());
     EXPECT_TRUE(d.walls.empty());
     ASSERT_EQ(d.inMazeWithSteps.Count(), static_cast<int>(models.size()));
-    EXPECT_EQ(models[0]->hex, d.startNodeHex);
+    EXPECT_EQ(models[0].hex, d.startNodeHex);
 
     std::unordered_map<Hex, int> step;
     for (size_t i = 0; i < models.size(); ++i) {
-        const Hex h = models[i]->hex;
-        ASSERT_TRUE(step.emplace(h, models[i]->step).second) << "cell listed twice " << h.ToString();
+        const Hex h = models[i].hex;
+        ASSERT_TRUE(step.emplace(h, models[i].step).second) << "cell listed twice " << h.ToString();
         ASSERT_EQ(d.inMazeWithSteps.At(static_cast<int>(i)), h);
         if (i > 0) {
-            ASSERT_LE(models[i - 1]->step, models[i]->step) << "not in breadth-first order";
+            ASSERT_LE(models[i - 1].step, models[i].step) << "not in breadth-first order";
         }
         // Growth stays in the grid; the top-up adds cells at most one step outside it.
         bool nearGrid = d.allNodes.Contains(h);
         for (Hex n : h.Neighbours()) nearGrid = nearGrid || d.allNodes.Contains(n);
         ASSERT_TRUE(nearGrid) << h.ToString();
     }
-    EXPECT_EQ(d.maxStep, models.back()->step + 1);
+    EXPECT_EQ(d.maxStep, models.back().step + 1);
 
     // Exactly one link per adjacent pair of maze cells, relative to the start, and nothing else.
     std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> pairs;
@@ -219,7 +219,7 @@ void CheckMaze(const GridGenerationData& d, int width, int height) {
     const int wanted = MazeGenerator::WantedMazeSize(d.allNodes.Count());
     if (static_cast<int>(models.size()) > wanted) {
         EXPECT_EQ(d.connectors.size(), models.size() - 1);
-        for (const auto& m : models) EXPECT_TRUE(d.allNodes.Contains(m->hex));
+        for (const HexModel& m : models) EXPECT_TRUE(d.allNodes.Contains(m.hex));
     }
 }
 
@@ -238,12 +238,12 @@ TEST(MazeGenerator, TopUpMayLeaveTheGrid) {
     for (uint64_t seed = 0; seed < 200; ++seed) {
         const GridGenerationData d = Generate(seed, StoryLevel(0, 0));
         ASSERT_EQ(d.gridWidth, 10);
-        for (const auto& m : d.inMazeWithStepsModel)
-            if (!d.allNodes.Contains(m->hex)) {
+        for (const HexModel& m : d.inMazeWithStepsModel)
+            if (!d.allNodes.Contains(m.hex)) {
                 ++outsideTheGrid;
-                EXPECT_GE(m->step, 1);  // a cell like any other: numbered and linked
+                EXPECT_GE(m.step, 1);  // a cell like any other: numbered and linked
                 EXPECT_TRUE(std::any_of(d.connectors.begin(), d.connectors.end(), [&](const Connector& c) {
-                    return c.first + d.startNodeHex == m->hex || c.second + d.startNodeHex == m->hex;
+                    return c.first + d.startNodeHex == m.hex || c.second + d.startNodeHex == m.hex;
                 }));
             }
     }

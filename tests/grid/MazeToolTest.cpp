@@ -42,7 +42,7 @@ void ExpectJsonIsTheLevel(const nlohmann::json& j, const GridGenerationData& d) 
     const auto& cells = j.at("cells");
     ASSERT_EQ(cells.size(), d.inMazeWithStepsModel.size());
     for (size_t i = 0; i < cells.size(); ++i) {
-        const HexModel& m = *d.inMazeWithStepsModel[i];
+        const HexModel& m = d.inMazeWithStepsModel[i];
         EXPECT_EQ(cells[i].at("q"), m.hex.q - d.startNodeHex.q);
         EXPECT_EQ(cells[i].at("r"), m.hex.r - d.startNodeHex.r);
         EXPECT_EQ(cells[i].at("step"), m.step);

@@ -35,15 +35,14 @@ TEST(GuardRule, LevelComesFromTheTypedNeighbours) {
     for (const Case& c : cases) {
         GridGenerationData d = HandMadeMaze({{{5, 5}, 0, T::Start}});
         auto add = [&](const CellSpec& s) {
-            auto m = std::make_shared<HexModel>(HexModel{s.hex, s.step, s.type, s.level});
-            d.inMazeWithStepsModel.push_back(m);
+            d.inMazeWithStepsModel.push_back(HexModel{s.hex, s.step, s.type, s.level});
             d.inMazeWithSteps.Add(s.hex);
         };
         add({{0, 0}, 2});
         for (const CellSpec& n : c.neighbours) add(n);
         d.securityNodesCount = d.securityNodesL2Count = d.securityNodesL3Count = 1;
         NodeTypePlacer placer(d);
-        HexModel& cell = *d.inMazeWithStepsModel[1];
+        HexModel& cell = d.inMazeWithStepsModel[1];
         EXPECT_EQ(placer.isAtLeastOneNeighbourNotEmpty(cell, d.inMazeWithSteps), c.expected) << c.what;
         EXPECT_EQ(placer.findNeighbours(cell, d.inMazeWithSteps).size(), c.neighbours.size()) << c.what;
         placer.findIfSecurityNode(cell);
@@ -105,20 +104,20 @@ TEST(LeftoverSecurity, GoesToTheEmptyCellsNearestTheStart) {
                                              {{6, 0}, 6}});
         if (c.l2 > 0 && c.l1 == 0 && c.l3 == 0) {
             // Make steps 2 to 4 empty, with no typed neighbour but the core.
-            for (int q = 2; q <= 4; ++q) d.inMazeWithStepsModel[static_cast<size_t>(q)]->nodeType = T::Empty;
-            d.inMazeWithStepsModel[2]->nodeLevel = d.inMazeWithStepsModel[3]->nodeLevel = 0;
-            d.inMazeWithStepsModel[4]->nodeLevel = 0;
+            for (int q = 2; q <= 4; ++q) d.inMazeWithStepsModel[static_cast<size_t>(q)].nodeType = T::Empty;
+            d.inMazeWithStepsModel[2].nodeLevel = d.inMazeWithStepsModel[3].nodeLevel = 0;
+            d.inMazeWithStepsModel[4].nodeLevel = 0;
         }
         d.securityNodesCount = c.l1, d.securityNodesL2Count = c.l2, d.securityNodesL3Count = c.l3;
         NodeTypePlacer(d).findOutNodesTypes();
-        for (const auto& m : d.inMazeWithStepsModel) {
-            if (m->step == 0 || (m->nodeType == T::Core)) continue;
-            auto it = c.levelAtStep.find(m->step);
+        for (const HexModel& m : d.inMazeWithStepsModel) {
+            if (m.step == 0 || (m.nodeType == T::Core)) continue;
+            auto it = c.levelAtStep.find(m.step);
             if (it == c.levelAtStep.end()) {
-                EXPECT_EQ(m->nodeType, T::Empty) << c.what << " step " << m->step;
+                EXPECT_EQ(m.nodeType, T::Empty) << c.what << " step " << m.step;
             } else {
-                EXPECT_EQ(m->nodeType, T::Security) << c.what << " step " << m->step;
-                EXPECT_EQ(m->nodeLevel, it->second) << c.what << " step " << m->step;
+                EXPECT_EQ(m.nodeType, T::Security) << c.what << " step " << m.step;
+                EXPECT_EQ(m.nodeLevel, it->second) << c.what << " step " << m.step;
             }
         }
         EXPECT_EQ(d.securityNodesCount, c.left1) << c.what;
@@ -165,8 +164,8 @@ TEST(Resources, WithoutEmptyDeadEndsTheLevelCountsComeOnTop) {
         Random::Seed(seed);
         NodeTypePlacer(d).findOutNodesTypes();
         std::map<int, int> levels;
-        for (const auto& m : d.inMazeWithStepsModel)
-            if (m->nodeType == T::Resource) ++levels[m->nodeLevel];
+        for (const HexModel& m : d.inMazeWithStepsModel)
+            if (m.nodeType == T::Resource) ++levels[m.nodeLevel];
         EXPECT_EQ(levels, (std::map<int, int>{{1, 2}, {2, 1}}));
     }
 }
@@ -179,10 +178,10 @@ TEST(Evidence, OnlyInSurvivalMode) {
         Random::Seed(4);
         NodeTypePlacer(d).findOutNodesTypes();
         int evidence = 0;
-        for (const auto& m : d.inMazeWithStepsModel)
-            if (m->nodeType == T::Evidence) {
+        for (const HexModel& m : d.inMazeWithStepsModel)
+            if (m.nodeType == T::Evidence) {
                 ++evidence;
-                EXPECT_EQ(m->nodeLevel, 1);
+                EXPECT_EQ(m.nodeLevel, 1);
             }
         EXPECT_EQ(evidence, survival ? 3 : 0);
         EXPECT_EQ(d.evidenceNodeCount, survival ? 0 : 3);
@@ -197,7 +196,7 @@ TEST(RandomPicks, StopWithALogLineWhenNoEmptyCellIsLeft) {
         level.resourceNodesCount = 2;
         const GridGenerationData d = test::Generate(seed, level);
         int typed = 0;
-        for (const auto& m : d.inMazeWithStepsModel) typed += m->nodeType == T::Vuln || m->nodeType == T::Resource;
+        for (const HexModel& m : d.inMazeWithStepsModel) typed += m.nodeType == T::Vuln || m.nodeType == T::Resource;
         EXPECT_LE(typed, 1);
         EXPECT_TRUE(log.ContainsFragment("No empty cell left for a vulnerability node"));
         EXPECT_GT(d.vulnerabilityNodesCount, 0);  // what could not be placed stays counted
@@ -214,18 +213,18 @@ TEST(Core, LiesOnTheThreeDeepestLayersOrOnlyWhereTheStartCouldBeDrawn) {
             const GridGenerationData d = test::Generate(seed, test::StoryLevel(size.first, size.second));
             EXPECT_TRUE(d.coreNodeSet);
             int cores = 0;
-            for (const auto& m : d.inMazeWithStepsModel) {
-                if (m->nodeType != T::Core) continue;
+            for (const HexModel& m : d.inMazeWithStepsModel) {
+                if (m.nodeType != T::Core) continue;
                 ++cores;
-                EXPECT_GE(m->step, d.maxStep - 3);
-                EXPECT_EQ(m->nodeLevel, 1);
+                EXPECT_GE(m.step, d.maxStep - 3);
+                EXPECT_EQ(m.nodeLevel, 1);
             }
             EXPECT_LE(cores, 1);
             if (cores == 0) {
                 ++withoutCore;
                 EXPECT_LE(d.maxStep, 3) << "the start is a candidate only when the deepest step is 2 or less";
             }
-            EXPECT_EQ(d.inMazeWithStepsModel[0]->nodeType, T::Start);
+            EXPECT_EQ(d.inMazeWithStepsModel[0].nodeType, T::Start);
         }
     EXPECT_GT(withoutCore, 0);
 }
@@ -238,7 +237,7 @@ TEST(Counters, AreConsumedAsTheLevelAsks) {
     for (uint64_t seed = 0; seed < 100; ++seed) {
         const GridGenerationData d = test::Generate(seed, level);
         std::map<std::pair<T, int>, int> placed;
-        for (const auto& m : d.inMazeWithStepsModel) ++placed[{m->nodeType, m->nodeLevel}];
+        for (const HexModel& m : d.inMazeWithStepsModel) ++placed[{m.nodeType, m.nodeLevel}];
         // The vulnerability total goes to level 1, the level counts come on top.
         EXPECT_EQ((placed[{T::Vuln, 1}]), 4);
         EXPECT_EQ((placed[{T::Vuln, 2}]), 1);
@@ -313,7 +312,7 @@ TEST(TemplateChoice, SpidersAndVampiresGoToTheFirstSecurityNodesCreated) {
                                              {{1, 0}, 1, T::Security, 1},
                                              {{2, 0}, 2, T::Security, 2},
                                              {{3, 0}, 3, T::Security, 3}});
-    level.resultMazeWithAllDataSetUp = level.inMazeWithStepsModel;
+    level.resultMazeWithAllDataSetUp = {0, 1, 2, 3};
     level.spiderNodesCount = 2;
     Random::Seed(8);
     const auto plan = LevelAssembler::PlanMaze(level, {});

@@ -29,11 +29,21 @@ Record MakeRecord(const Counts& c, int width, int height) {
     return r;
 }
 
-std::string Describe(const std::vector<HexModelPtr>& models) {
+std::string Describe(const HexModel& m) {
+    return m.hex.ToString() + ":" + std::to_string(m.step) + ":" + std::to_string(static_cast<int>(m.nodeType)) + ":" +
+           std::to_string(m.nodeLevel) + " ";
+}
+
+// The generator's cells, and the reference's shared models: the same text for the same cells.
+std::string Describe(const std::vector<HexModel>& models) {
     std::string s;
-    for (const auto& m : models)
-        s += m->hex.ToString() + ":" + std::to_string(m->step) + ":" + std::to_string(static_cast<int>(m->nodeType)) +
-             ":" + std::to_string(m->nodeLevel) + " ";
+    for (const HexModel& m : models) s += Describe(m);
+    return s;
+}
+
+std::string Describe(const std::vector<reference::HexModelPtr>& models) {
+    std::string s;
+    for (const auto& m : models) s += Describe(*m);
     return s;
 }
 

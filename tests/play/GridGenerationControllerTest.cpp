@@ -144,7 +144,7 @@ TEST_F(GridGenerationControllerTest, SurvivalModeReadsTheSurvivalLevelAndPlacesE
     EXPECT_EQ(generator.data.gridWidth, 6);
     EXPECT_TRUE(log.Contains("gridWidth: 6", LogLevel::Trace));
     int evidence = 0;
-    for (const auto& m : generator.data.inMazeWithStepsModel) evidence += m->nodeType == NodeType::Evidence;
+    for (const HexModel& m : generator.data.inMazeWithStepsModel) evidence += m.nodeType == NodeType::Evidence;
     EXPECT_EQ(evidence, 2);
     int evidenceNodes = 0;
     for (const Object* child : generator.GetObject().GetChildren())
