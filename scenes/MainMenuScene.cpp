@@ -60,7 +60,7 @@ void BuildMainMenuScene(World& world, const MainMenuHooks& hooks) {
     console.action = [] { LoadScene(scenes::kPromo); };
 
     // --- the difficulty dialog ---
-    DialogParts difficulty = Dialog(world, "DifficultyDialog", {1240.0f, 600.0f}, texts::kDifficultyTitle, {});
+    DialogParts difficulty = Dialog(world, "DifficultyDialog", {1240.0f, 560.0f}, texts::kDifficultyTitle, {});
     story.selectDialog = difficulty.root;
     auto& easy = MenuButton<ChoseDifficultyAndOpenStoryMapButton>(
         world, *difficulty.panel, "EasyButton", {0.5f, 0.0f}, {-300.0f, 200.0f}, {480.0f, 100.0f},
@@ -80,14 +80,14 @@ void BuildMainMenuScene(World& world, const MainMenuHooks& hooks) {
 
     // --- the support dialog ---
     DialogParts supportDialog =
-        Dialog(world, "SupportDialog", {1100.0f, 560.0f}, texts::kSupportTitle, texts::kSupportText);
+        Dialog(world, "SupportDialog", {1100.0f, 460.0f}, texts::kSupportTitle, texts::kSupportText);
     support.dialog = supportDialog.root;
     Ref<OpenChooseSupportDialog> supportRef(&support);
-    Button& rate = DialogButton(world, *supportDialog.panel, "RateButton", {-200.0f, -90.0f}, texts::kSupportRate,
-                                {360.0f, 92.0f});
+    Button& rate = DialogButton(world, *supportDialog.panel, "RateButton", {-220.0f, -80.0f}, texts::kSupportRate,
+                                {420.0f, 92.0f});
     rate.AddListener(Ref<Component>(&support), [supportRef] { supportRef->RateUs(); });
     Button& supportClose =
-        DialogButton(world, *supportDialog.panel, "CloseButton", {200.0f, -90.0f}, texts::kMenuClose);
+        DialogButton(world, *supportDialog.panel, "CloseButton", {220.0f, -80.0f}, texts::kMenuClose);
     supportClose.AddListener(Ref<Component>(&support), [supportRef] { supportRef->CloseDialog(); });
 
     // --- the keyboard ---

@@ -84,7 +84,7 @@ void BuildSettingsScene(World& world) {
     languageClose.AddListener(Ref<Component>(&language), [languageRef] { languageRef->CloseDialog(); });
 
     // --- the restart-story dialog ---
-    DialogParts restartDialog = Dialog(world, "RestartStoryDialog", {1100.0f, 480.0f}, texts::kSettingsRestartStory,
+    DialogParts restartDialog = Dialog(world, "RestartStoryDialog", {1100.0f, 400.0f}, texts::kSettingsRestartStory,
                                        texts::kSettingsRestartConfirm);
     restart.dialog = restartDialog.root;
     auto& yes = MenuButton<RestartStoryModeButton>(world, *restartDialog.panel, "YesButton", {0.5f, 1.0f},

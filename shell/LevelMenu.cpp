@@ -57,7 +57,7 @@ LevelMenuParts LevelMenu::Build(World& world) {
     parts.restartButton = menu.FindChild("RestartButton");
 
     // --- the leave dialog ---
-    DialogParts dialog = Dialog(world, "LeaveDialog", {1100.0f, 480.0f}, texts::kLevelLeaveTitle,
+    DialogParts dialog = Dialog(world, "LeaveDialog", {1100.0f, 420.0f}, texts::kLevelLeaveTitle,
                                 survival ? texts::kLevelLeaveSurvival : texts::kLevelLeaveStory);
     leave.dialog = dialog.root;
     parts.leaveDialog = dialog.root;
