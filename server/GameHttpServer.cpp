@@ -233,6 +233,8 @@ private:
     asio::awaitable<void> LingeringClose(Connection& c);
 
     Reply Handle(const Incoming& in);
+    /// Requests whose rule writes to the store: the game's POSTs and the random enemy.
+    static bool Writes(const Incoming& in);
     Reply HandleGet(const Incoming& in, Route route);
     Reply HandlePost(const Incoming& in, Route route);
     Reply ServeGetUser(std::string_view idText);
@@ -267,6 +269,9 @@ private:
     std::vector<std::unique_ptr<asio::io_context>> loops_;
     size_t nextLoop_ = 0;  ///< used by the accept loop only
     tcp::acceptor acceptor_;
+    /// Threads that run the rules that write; declared after the loops so that it is joined
+    /// (and its work done) before the loops and the sessions waiting on it go.
+    asio::thread_pool writers_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -285,7 +290,9 @@ GameHttpServer::Impl::Impl(GameRules& rules, Store& store, const ServerLog& log,
       limiter_(settings_.rateLimit),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())),
       loops_(MakeLoops(settings_.threads)),
-      acceptor_(*loops_.front()) {
+      acceptor_(*loops_.front()),
+      writers_(static_cast<size_t>(settings_.storeThreads > 0 ? settings_.storeThreads
+                                                               : std::max<size_t>(16, 2 * loops_.size()))) {
     threads = static_cast<int>(loops_.size());
     maxConnections = settings_.maxConnections;
     if (maxConnections <= 0) {
@@ -432,6 +439,11 @@ Reply GameHttpServer::Impl::HandlePost(const Incoming& in, Route route) {
     order.abilityLevel = form.Int("abilityLevel", 1, kIdMax).value_or(0);
     if (!form.Ok()) return badForm();
     return Envelope(rules_.Purchase(token, order));
+}
+
+bool GameHttpServer::Impl::Writes(const Incoming& in) {
+    if (in.method == "POST") return true;
+    return std::string_view(in.path).starts_with("/getRandomUser/");
 }
 
 Reply GameHttpServer::Impl::Handle(const Incoming& in) {
@@ -673,7 +685,15 @@ asio::awaitable<void> GameHttpServer::Impl::Converse(ConnectionPtr c) {
         bool closing = !BecomeActive(*c, State::Busy);
         Request request = parser.release();
         in.message = &request;
-        Reply reply = Handle(in);
+        Reply reply;
+        if (Writes(in)) {
+            // A write may wait on the database (its lock, an fsync, the network): it waits
+            // on a store thread, never on the loop that serves this connection's neighbours.
+            reply = co_await asio::co_spawn(
+                writers_, [this, &in]() -> asio::awaitable<Reply> { co_return Handle(in); }, asio::use_awaitable);
+        } else {
+            reply = Handle(in);
+        }
         bool keepAlive = request.keep_alive() && !reply.close && !closing && !stopping_;
         bool sent = co_await Send(*c, in, reply, keepAlive);
         if (!sent || !keepAlive) break;
@@ -768,6 +788,7 @@ bool GameHttpServer::Impl::Serve() {
     work.clear();
     for (auto& loop : loops_) loop->stop();
     for (auto& t : loops) t.join();
+    writers_.join();
     return true;
 }
 

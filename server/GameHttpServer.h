@@ -32,6 +32,7 @@ struct HttpSettings {
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431
     int maxConnections = 0;         ///< open connections; 0 follows the process's file limit
+    int storeThreads = 0;           ///< threads for requests that write; 0 is 16, or twice the loops when more
     std::chrono::milliseconds requestTimeout{5000};  ///< from a request's first byte to its last
     std::chrono::milliseconds idleTimeout{3000};     ///< between keep-alive requests
     std::chrono::milliseconds writeTimeout{5000};    ///< for a reply to be taken by the client
