@@ -43,6 +43,8 @@ constexpr const char* kHelpCloseButtonName = "CloseHelpButton";
 constexpr float kShieldAtSuspicionShare = 0.7f;
 // The nullifier's rise of the suspicion (the alert's rules).
 constexpr int kNullifierRise = 6;
+// Strikes the nullifier must spare to be worth using.
+constexpr int kNullifierWorth = 3;
 
 /// Hears the level end, as the result screen does.
 class LevelEndWatcher : public Component {
@@ -339,12 +341,18 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
     auto shieldHolds = [&] { return game->activatedCircumspectionShieldValue > 0; };
     // Whether the alert can take a rise of `points` now without the level ending or the
     // alert breaking out.
+    // What the core still costs once it is within reach: its connection and two points a
+    // step; a rise now must leave room for it, or the alert shuts the core mid-hack.
+    int coreReserve = 0;
+    if (board.core != nullptr && (board.core->isAvailable() || board.core->isConnected()) &&
+        !AlertEventController::IsTutorialLevel())
+        coreReserve = (board.core->isAvailable() ? 1 : 0) + 2 * std::max(0, StepsToHack(*board.core) - 1);
     auto affords = [&](int points) {
         if (shieldHolds()) return true;
         if (engaged)
             return disconnection != nullptr &&
                    disconnection->currentDisconnectionPoints + 1 < disconnection->maxDisconnectionPoints;
-        return alert->currentCircumspectionAlertPoints + points < alert->maxCircumspectionAlertPoints;
+        return alert->currentCircumspectionAlertPoints + points + coreReserve < alert->maxCircumspectionAlertPoints;
     };
     auto raiseShield = [&] {
         if (shieldHolds() || !ButtonReady(AbilityButtonNames::shield)) return false;
@@ -365,8 +373,17 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
     const bool hackStep = next.isConnected() && !next.IsEmpty();
     const bool strikes = hackStep && next.damageOnHackStep > 0 && (next.isCore || game->activatedInstaHackValue <= 0);
 
-    // Runtime repair: before a strike that would end the virus, or when it runs low.
+    // Insta-hack: kept for a node that would hurt: a third of the virus's health or more
+    // in strikes (at least two), or a strike that would end it.
     const bool strikeWouldEnd = strikes && next.damageOnHackStep >= health;
+    const int strikesDue = strikes ? StepsToHack(next) * next.damageOnHackStep : 0;
+    if (strikes && !next.isCore && (strikeWouldEnd || strikesDue >= std::max(2, (health + 2) / 3)) &&
+        ButtonReady(AbilityButtonNames::instaHack)) {
+        result.usedInstaHack = true;
+        return use(AbilityButtonNames::instaHack);
+    }
+
+    // Runtime repair: before a strike that would end the virus, or when it runs low.
     const bool runsLow = health * 3 <= maxHealth && maxHealth - health >= 3;
     if ((strikeWouldEnd || runsLow) && ButtonReady(AbilityButtonNames::repair)) {
         const int price = RoundHalfToEven(static_cast<float>(maxHealth - health) * 0.5f);
@@ -377,16 +394,17 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
         }
     }
 
-    // Insta-hack: before a guard (or any other node) that would strike twice or more.
-    if (strikes && !next.isCore && StepsToHack(next) * next.damageOnHackStep >= 2 &&
-        ButtonReady(AbilityButtonNames::instaHack)) {
-        result.usedInstaHack = true;
-        return use(AbilityButtonNames::instaHack);
-    }
-
-    // The nullifier instead of walking into a guard.
+    // The nullifier instead of walking into a guard, when the guards it would take down
+    // are worth its rise (not a lone guard that falls in one strike).
     if (next.isAvailable() && next.IsSecurityNode() && ButtonReady(AbilityButtonNames::nullifier)) {
-        if (ConnectionController* stand = NullifierStand(board, next)) {
+        ConnectionController* stand = NullifierStand(board, next);
+        int spared = 0;
+        if (stand != nullptr)
+            board.ForNeighbours(*stand, [&](size_t i) {
+                const ConnectionController& n = *board.nodes[i];
+                if (n.isAvailable() && n.IsSecurityNode()) spared += StepsToHack(n) * std::max(0, n.damageOnHackStep);
+            });
+        if (stand != nullptr && spared >= kNullifierWorth) {
             const bool nearBudget = !engaged && static_cast<float>(alert->currentCircumspectionAlertPoints +
                                                                    kNullifierRise) >=
                                                     kShieldAtSuspicionShare *
@@ -402,11 +420,10 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
         }
     }
 
-    // The shield: once the alert is engaged, before the core, or near the budget.
-    const bool nearBudget =
-        !engaged && static_cast<float>(alert->currentCircumspectionAlertPoints + 2) >=
-                        kShieldAtSuspicionShare * static_cast<float>(alert->maxCircumspectionAlertPoints);
-    if ((engaged || nearBudget || next.isCore) && raiseShield()) return true;
+    // The shield: kept for the big rises (the nullifier's and the repair's, above) and for
+    // the core, whose steps cost two points each; once the alert is engaged every
+    // disconnection point counts.
+    if ((engaged || next.isCore) && raiseShield()) return true;
     return false;
 }
 

@@ -20,14 +20,17 @@
 // Three taps in a row that change nothing end the game as stuck.
 //
 // Active abilities, through taps on their HUD buttons when they are unlocked and ready:
+//   - insta-hack before hacking a node whose strikes would take a third of the virus's
+//     health (at least two points), or whose next strike would end it;
 //   - runtime repair when the next strike would end the virus, or a third of its health
 //     is left and at least three points are missing;
-//   - insta-hack before hacking a guard that would strike at least twice;
 //   - the blind nullifier instead of connecting a guard: armed, then fired on a connected
-//     plain node beside it (the guard falls without a strike), while the suspicion (or
-//     after the alert, the disconnection count) can take the rise;
-//   - the shield before the nullifier, the repair or the core, once the alert is
-//     engaged, or when the suspicion is within reach of its budget.
+//     plain node beside it (the guards around fall without a strike), when they would
+//     strike three times or more and the suspicion (or after the alert, the
+//     disconnection count) can take the rise;
+//   - the shield before the nullifier or the repair when the suspicion cannot take their
+//     rise (the core's remaining cost kept in reserve), before the core, or once the alert
+//     is engaged.
 // A dialog that opens over the level (and the first level's help panel) is read to its
 // end, as a player taps through it.
 
