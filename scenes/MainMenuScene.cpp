@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -15,6 +14,7 @@
 #include "shell/MenuButtons.h"
 #include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
+#include "survival/SurvivalMapComponents.h"
 
 namespace hb {
 
@@ -22,14 +22,9 @@ namespace {
 
 using namespace shellui;
 
-void OpenSurvivalMapByDefault() {
-    if (GameManager* game = GameManager::instance.Get()) game->SetGameModeToSurvival();
-    LoadScene(scenes::kSurvivalMap);
-}
-
 }  // namespace
 
-void BuildMainMenuScene(World& world, const MainMenuHooks& hooks) {
+void BuildMainMenuScene(World& world) {
     ui::InstallUiRaycaster(world);
     Backdrop(world);
     Object& menu = MakeCanvas(world, "MainMenu", kScreenOrder).GetObject();
@@ -48,9 +43,8 @@ void BuildMainMenuScene(World& world, const MainMenuHooks& hooks) {
     };
     auto& story = MenuButton<OpenGameModeSelectionDialog>(world, menu, "StoryButton", {0.5f, 0.0f}, next(), size,
                                                           texts::kMenuStory, 44.0f);
-    auto& survival = MenuButton<CallbackButton>(world, menu, "SurvivalButton", {0.5f, 0.0f}, next(), size,
-                                                texts::kMenuSurvival, 44.0f);
-    survival.action = hooks.openSurvivalMap ? hooks.openSurvivalMap : std::function<void()>(OpenSurvivalMapByDefault);
+    MenuButton<OpenSurvivalMapButton>(world, menu, "SurvivalButton", {0.5f, 0.0f}, next(), size,
+                                      texts::kMenuSurvival, 44.0f);
     MenuButton<SettingsButton>(world, menu, "SettingsButton", {0.5f, 0.0f}, next(), size, texts::kMenuSettings, 44.0f);
     auto& support = MenuButton<OpenChooseSupportDialog>(world, menu, "SupportButton", {0.5f, 0.0f}, next(), size,
                                                         texts::kMenuSupport, 44.0f);

@@ -5,26 +5,20 @@
 //   "Backdrop"                canvas -100: the hex lattice
 //   "MainMenu"                canvas 0: the game's name and tagline, then
 //     StoryButton             OpenGameModeSelectionDialog (difficulty asked once)
-//     SurvivalButton          the survival map, in survival mode
+//     SurvivalButton          OpenSurvivalMapButton: survival mode, the player asked
+//                             again from the server, the survival map
 //     SettingsButton, SupportButton (OpenChooseSupportDialog), ExitButton
 //     ConsoleButton           the console scene ("Promo"), small, bottom right
 //   "DifficultyDialog"        easy / normal (ChoseDifficultyAndOpenStoryMapButton), back
 //   "SupportDialog"           rate the game (the store page), close
 //   KeyShortcuts              Enter picks normal difficulty or rates; Escape closes a dialog
 
-#include <functional>
-
 namespace hb {
 
 class World;
 struct ManagerTemplates;
 
-struct MainMenuHooks {
-    /// The survival button's action; by default survival mode and the "SurvivalMap" scene.
-    std::function<void()> openSurvivalMap;
-};
-
-void BuildMainMenuScene(World& world, const MainMenuHooks& hooks = {});
+void BuildMainMenuScene(World& world);
 void RegisterMainMenuScene(World& world, const ManagerTemplates& templates);
 
 }  // namespace hb

@@ -19,6 +19,7 @@
 #include "shell/PromoUITextTypeWriter.h"
 #include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
+#include "story/StoryPanels.h"
 
 namespace hb {
 
@@ -73,6 +74,7 @@ void BuildPromoScene(World& world) {
     auto& back = MenuButton<BackToMainMenuButton>(world, screen, "BackButton", {1.0f, 1.0f}, {-230.0f, -70.0f},
                                                   {360.0f, 80.0f}, texts::kMenuBack, 34.0f);
     screen.AddComponent<KeyShortcuts>().Bind(Key::Escape, *back.GetObject().GetComponent<Button>());
+    StoryPanels::BuildDialogPanel(world);  // where S opens its dialog
 }
 
 void RegisterPromoScene(World& world, const ManagerTemplates& templates) {

@@ -7,6 +7,7 @@
 //     ConsoleOne .. Three     hidden console windows
 //     Keys                    the key legend; BackButton (Escape) to the main menu
 //   ConsoleStringsController  Q W E R T lines, A windows, S the dialog
+//   "DialogPanelController"   the story's dialog panel, where S opens the content's first dialog
 
 namespace hb {
 

@@ -8,6 +8,7 @@
 #include "core/SceneNames.h"
 #include "shell/ConsoleStringsController.h"
 #include "shell/PromoUITextTypeWriter.h"
+#include "story/DialogController.h"
 
 namespace hb {
 namespace {
@@ -59,6 +60,13 @@ TEST_F(ConsoleTest, KeysOfOneFrameAllActAndTheWindowsComeOneAfterAnother) {
     EXPECT_FALSE(Shown("ConsoleThree"));
     Run(1.2f);
     EXPECT_TRUE(Shown("ConsoleThree"));
+}
+
+TEST_F(ConsoleTest, SOpensTheDialogInTheScenesDialogPanel) {
+    auto& panel = *Named(DialogController::kObjectName).GetComponent<DialogController>();
+    EXPECT_FALSE(panel.IsDialogOpen());
+    Press(Key::S);
+    EXPECT_TRUE(panel.IsDialogOpen());
 }
 
 TEST_F(ConsoleTest, EscapeLeavesForTheMainMenu) {

@@ -14,6 +14,7 @@
 #include "engine/Preferences.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
+#include "engine/ui/Slider.h"
 #include "shell/ShellSettings.h"
 
 namespace hb {
@@ -200,6 +201,31 @@ TEST_F(MenusTest, TheStoreAndDevblogAddressesAreSettingsOfThePreferencesFile) {
     EXPECT_EQ(openedUrls, (std::vector<std::string>{std::string(ShellSettings::kDefaultStoreUrl),
                                                     "https://blog.test/hexbreach"}));
     EXPECT_EQ(Preferences::GetString(prefs::kStoreUrl), ShellSettings::kDefaultStoreUrl);
+}
+
+TEST_F(MenusTest, TheSurvivalButtonEntersSurvivalMode) {
+    Open(scenes::kMainMenu);
+    Tap("SurvivalButton");
+    EXPECT_EQ(Scene(), "SurvivalMap");
+    EXPECT_TRUE(Game().IsInSurvivalMode());
+    EXPECT_NE(Preferences::GetInt(prefs::kGameMode), 3) << "survival is never the remembered mode";
+}
+
+TEST_F(MenusTest, TheSettingsSlidersSetAndStoreTheVolumesByTheirSteps) {
+    Open(scenes::kSettings);
+    const UiBox music = Named("MusicSlider").GetComponent<UiRect>()->ScreenBox();
+    TapAt({music.Min().x + 1.0f, music.center.y});  // the left end: step 1, silence
+    EXPECT_EQ(Named("MusicSlider").GetComponent<Slider>()->Value(), 1.0f);
+    EXPECT_EQ(Preferences::GetFloat("MusicVolume"), -80.0f);
+    const UiBox sound = Named("SoundSlider").GetComponent<UiRect>()->ScreenBox();
+    TapAt({sound.Max().x - 1.0f, sound.center.y});  // the right end: step 10
+    EXPECT_EQ(Preferences::GetFloat("SoundVolume"), 2.0f);
+
+    // Shown again from the stored values; a value off the table shows step 1.
+    Preferences::SetFloat("SoundVolume", -4.5f);
+    Open(scenes::kSettings);
+    EXPECT_EQ(Named("MusicSlider").GetComponent<Slider>()->Value(), 1.0f);
+    EXPECT_EQ(Named("SoundSlider").GetComponent<Slider>()->Value(), 1.0f);
 }
 
 TEST_F(MenusTest, ExitAsksTheLoopToEnd) {
