@@ -10,11 +10,22 @@
 // throwaway one (Files::SetThrowawayFolder: no fsync), to show what a bot run spends
 // waiting on the disk.
 //
-// HB_SOAK_GAMES=N plays N games instead of 50,000 (a quick look; the goal needs >1,000).
+// The survival half: 2,000 raids against a real hexbreach-server started on a free
+// loopback port (the build's own, beside this program's folder), played by the survival
+// bot through the game's screens and server client, in runs of 50 raids by two players
+// taking turns (the second raids the first one's hideout when its evidence allows).
+// Resident memory and threads are compared between raid 1,000 and the last.
+//
+// HB_SOAK_GAMES=N plays N games instead of 50,000, HB_SOAK_RAIDS=N N raids instead of
+// 2,000 (a quick look; the goals need more than 1,000 of each).
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,6 +47,9 @@
 #include "play/LevelBot.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/SurvivalBot.h"
+#include "survival/GameServerSettings.h"
+#include "survival/LocalGameServer.h"
 
 namespace hb {
 namespace {
@@ -120,12 +134,16 @@ struct Sample {
     int threads = 0;
 };
 
+int EnvCount(const char* name, int fallback) {
+    const char* env = std::getenv(name);
+    return env && std::atoi(env) > 0 ? std::atoi(env) : fallback;
+}
+
 constexpr size_t kProbeLevel = 5;
 constexpr uint64_t kProbeSeed = 424242;
 
 void BM_SoakStoryLevels(benchmark::State& state) {
-    const char* env = std::getenv("HB_SOAK_GAMES");
-    const int games = env && std::atoi(env) > 0 ? std::atoi(env) : 50000;
+    const int games = EnvCount("HB_SOAK_GAMES", 50000);
     const int settled = std::min(1000, games);
     SoakSetup setup(/*throwaway=*/true);
     if (!setup.Content()) {
@@ -187,6 +205,136 @@ void BM_SoakStoryLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoakStoryLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+/// A loopback port nobody uses right now.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+/// hexbreach-server of this build on a free loopback port, without its per-client rate
+/// limit (every bot request comes from 127.0.0.1), stopped at the end.
+class SoakServer {
+public:
+    explicit SoakServer(const fs::path& folder) {
+        std::error_code ec;
+        const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "server" /
+                                 "hexbreach-server";
+        if (!fs::exists(program)) return;
+        port_ = FreePort();
+        const std::string port = std::to_string(port_);
+        const std::string db = "sqlite:" + (folder / "server.db").string();
+        const std::string content = (Files::ResourcePath()).string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execl(program.c_str(), program.c_str(), "--port", port.c_str(), "--bind", "127.0.0.1", "--db",
+                    db.c_str(), "--content", content.c_str(), "--rate-limit", "1000000", nullptr);
+            ::_exit(127);
+        }
+        for (int i = 0; i < 500 && !LocalGameServer::SomethingListens(port_); ++i) ::usleep(10000);
+    }
+    ~SoakServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    bool Up() const { return pid_ > 0 && LocalGameServer::SomethingListens(port_); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+void BM_SoakSurvivalRaids(benchmark::State& state) {
+    constexpr int kRaidsPerRun = 50;
+    const int raids = std::max(kRaidsPerRun, EnvCount("HB_SOAK_RAIDS", 2000) / kRaidsPerRun * kRaidsPerRun);
+    const int settled = std::min(1000, raids / 2 / kRaidsPerRun * kRaidsPerRun);
+    SoakSetup setup(/*throwaway=*/true);
+    std::string pattern = (fs::temp_directory_path() / "hexbreach-soak-survival-XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    if (!setup.Content()) {
+        state.SkipWithError("no content");
+        return;
+    }
+    {
+        SoakServer server(root);
+        if (!server.Up()) {
+            state.SkipWithError("hexbreach-server of this build did not start (build the hexbreach-server target)");
+            return;
+        }
+        GameServerSettings& settings = GameServerSettings::Current();
+        const GameServerSettings saved = settings;
+        settings.serverUrl = server.Url();
+        settings.startLocalServerWhenSilent = false;
+        const ManagerTemplates templates = ManagerTemplates::Game();
+
+        for (auto _ : state) {
+            Sample first, atSettled, last;
+            int won = 0, hideoutRaids = 0, purchases = 0;
+            std::string error;
+            const auto start = std::chrono::steady_clock::now();
+            {
+                QuietConsole quiet;
+                for (int done = 0, run = 0; done < raids && error.empty(); ++run) {
+                    SurvivalBotOptions o;
+                    o.games = kRaidsPerRun;
+                    o.maxPurchases = 2;
+                    o.nickname = "soak_" + std::to_string(::getpid() % 100000) + "_" + std::to_string(run % 2);
+                    o.raidHideouts = run % 2 == 1;
+                    o.seed = static_cast<unsigned long long>(run + 1);
+                    const SurvivalBotReport r =
+                        PlaySurvivalWithBot(root / ("player" + std::to_string(run % 2)), templates, o);
+                    error = r.error;
+                    won += r.raidsWon;
+                    hideoutRaids += r.hideoutRaids;
+                    purchases += r.purchases;
+                    done += kRaidsPerRun;
+                    const Sample s{ResidentMegabytes(), 0, ThreadCount()};
+                    if (done == kRaidsPerRun) first = s;
+                    if (done == settled) atSettled = s;
+                    if (done >= raids) last = s;
+                }
+            }
+            if (!error.empty()) {
+                state.SkipWithError(("a survival run failed: " + error).c_str());
+                break;
+            }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double growth = 100.0 * (last.residentMb - atSettled.residentMb) / atSettled.residentMb;
+            state.counters["raids"] = raids;
+            state.counters["won_pct"] = 100.0 * won / raids;
+            state.counters["hideout_raids"] = hideoutRaids;
+            state.counters["ms_per_raid"] = 1000.0 * seconds / raids;
+            state.counters["rss_mb_raid50"] = first.residentMb;
+            state.counters["rss_mb_raid1000"] = atSettled.residentMb;
+            state.counters["rss_mb_last"] = last.residentMb;
+            state.counters["rss_growth_pct"] = growth;
+            state.counters["threads_last"] = last.threads;
+            std::printf("soak: %d survival raids (%d won, %d on hideouts, %d purchases) in %.0f s; resident %.1f MB after"
+                        " raid 50, %.1f MB after raid %d, %.1f MB at the last (%+.2f %%); threads %d -> %d\n",
+                        raids, won, hideoutRaids, purchases, seconds, first.residentMb, atSettled.residentMb,
+                        settled, last.residentMb, growth, atSettled.threads, last.threads);
+            if (raids > settled && growth >= 2.0) state.SkipWithError("resident memory grew by 2 % or more");
+            if (last.threads > atSettled.threads) state.SkipWithError("threads were left running");
+        }
+        settings = saved;
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+BENCHMARK(BM_SoakSurvivalRaids)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 /// The same 300 games over a durable data folder (fsync on every save) and a throwaway one.
 void BM_BotGamesByDataFolder(benchmark::State& state) {
