@@ -217,7 +217,7 @@ private:
         // Changed by the connection's own session, except Idle/Reading -> Closing by whoever
         // closes it; read by the cap and the shutdown.
         std::atomic<State> state{State::Idle};
-        std::atomic<Clock::rep> idleSince{0};
+        std::atomic<Clock::rep> since{0};  ///< when it became idle, or began reading its request
         std::list<std::shared_ptr<Connection>>::iterator where;  ///< guarded by the connection lock
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
@@ -247,7 +247,9 @@ private:
     bool BecomeIdle(Connection& c);
     /// Marks `c` busy with a request; false when it is being closed.
     bool BecomeActive(Connection& c, State state);
-    /// Closes the idle connection that has waited longest; false when none is idle. Needs mutex_.
+    /// Makes room at the cap: closes the connection that has been idle longest or, with none
+    /// idle, the one whose request has been arriving longest (a slow client holding a place);
+    /// false when every connection is busy being answered. Needs mutex_.
     bool CloseOldestIdleLocked();
     /// Closes `c` if it is in state `from`.
     static bool CloseIf(const ConnectionPtr& c, State from);
@@ -492,19 +494,21 @@ bool GameHttpServer::Impl::CloseIf(const ConnectionPtr& c, State from) {
 
 bool GameHttpServer::Impl::CloseOldestIdleLocked() {
     // Only at the cap: a scan of every connection is cheap next to refusing a player.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        ConnectionPtr oldest;
-        Clock::rep since = 0;
-        for (auto& c : connections_) {
-            if (c->state.load() != State::Idle) continue;
-            Clock::rep t = c->idleSince.load();
-            if (!oldest || t < since) {
-                oldest = c;
-                since = t;
+    for (State which : {State::Idle, State::Reading}) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            ConnectionPtr oldest;
+            Clock::rep since = 0;
+            for (auto& c : connections_) {
+                if (c->state.load() != which) continue;
+                Clock::rep t = c->since.load();
+                if (!oldest || t < since) {
+                    oldest = c;
+                    since = t;
+                }
             }
+            if (!oldest) break;
+            if (CloseIf(oldest, which)) return true;  // else it moved on meanwhile: look again
         }
-        if (!oldest) return false;
-        if (CloseIf(oldest, State::Idle)) return true;  // else it woke up meanwhile: look again
     }
     return false;
 }
@@ -523,7 +527,7 @@ bool GameHttpServer::Impl::Admit(const ConnectionPtr& c) {
     if (stopping_) return false;
     // Closing connections still hold their sockets until their sessions notice.
     if (open_ >= static_cast<size_t>(maxConnections) && !CloseOldestIdleLocked()) return false;
-    c->idleSince = Clock::now().time_since_epoch().count();
+    c->since = Clock::now().time_since_epoch().count();
     connections_.push_back(c);
     c->where = std::prev(connections_.end());
     ++open_;
@@ -539,7 +543,7 @@ void GameHttpServer::Impl::Forget(const ConnectionPtr& c) {
 
 bool GameHttpServer::Impl::BecomeIdle(Connection& c) {
     if (stopping_) return false;
-    c.idleSince.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    c.since.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     State was = c.state.load();
     while (was != State::Closing) {
         if (c.state.compare_exchange_weak(was, State::Idle)) return !stopping_;
@@ -548,6 +552,7 @@ bool GameHttpServer::Impl::BecomeIdle(Connection& c) {
 }
 
 bool GameHttpServer::Impl::BecomeActive(Connection& c, State state) {
+    if (state == State::Reading) c.since.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     State was = c.state.load();
     while (was != State::Closing) {
         if (c.state.compare_exchange_weak(was, state)) return true;

@@ -239,6 +239,25 @@ TEST_F(ServerAttack, PastTheCapTheLongestIdleConnectionsAreClosedFirst) {
     for (size_t i = 5; i < conns.size(); ++i) EXPECT_TRUE(served(conns[i])) << i;
 }
 
+TEST_F(ServerAttack, SlowClientsFillingTheCapMakeRoomForAPlayer) {
+    Start(TwoThreads({"--max-connections", "20"}));
+    std::vector<RawConnection> slow;
+    for (int i = 0; i < 20; ++i) {
+        slow.emplace_back(server_->Port());
+        ASSERT_TRUE(slow.back().Send("GET /health HTTP/1.1\r\nHost: x\r\n"));
+        if (i == 9) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // ten older, ten newer
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Nobody is idle: a request that has been arriving longest gives up its place.
+    EXPECT_LT(HealthMilliseconds(), 1000.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int olderCut = 0, newerCut = 0;
+    for (int i = 0; i < 20; ++i)
+        (i < 10 ? olderCut : newerCut) += slow[static_cast<size_t>(i)].Readable(std::chrono::milliseconds(0));
+    EXPECT_EQ(olderCut, 1);
+    EXPECT_EQ(newerCut, 0);
+}
+
 TEST_F(ServerAttack, DeadlinesCoverTheWholeRequestAndTheIdleWait) {
     Start(TwoThreads({"--request-timeout", "1", "--idle-timeout", "1"}));
     RawConnection loris(server_->Port()), quiet(server_->Port());
