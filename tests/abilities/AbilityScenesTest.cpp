@@ -32,6 +32,7 @@
 #include "play/LevelBot.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/UpgradesScene.h"
 
 namespace hb {
 namespace {
@@ -215,6 +216,36 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
                                         std::to_string(roles.blindNullifierAbility->id),
                                         std::to_string(roles.runtimeRepairAbility->id),
                                         std::to_string(roles.instaHackAbility->id)}));
+}
+
+
+TEST(StoryShoppingTest, TheShoppingTripBetweenLevelsEndsUpInTheSaveFiles) {
+    test::TempFolders folders;
+    Files::SetResourcePath(HB_SOURCE_DIR "/content");
+    ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
+    ASSERT_TRUE(loaded.database);
+    ContentDatabase::Install(std::move(loaded.database));
+    PlayerInfoDTO player;
+    player.currencyCount = 150;
+    ASSERT_TRUE(PersistanceHelper::SavePlayerInfoToFile(player));
+
+    const std::vector<int> bought = BuyStoryUpgradesWithBot(ManagerTemplates::Game());
+    ASSERT_FALSE(bought.empty());
+    int spent = 0;
+    for (int id : bought) spent += ContentDatabase::Get()->FindAbility(id)->currencyCost;
+    EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, 150 - spent);
+    auto saved = AbilitiesListDTO::CreateFromJSON(
+        Files::ReadText(folders.Data() / PersistanceHelper::abilitiesDataFileName).value_or(""));
+    ASSERT_TRUE(saved);
+    for (int id : bought) {
+        const auto entry = std::find_if(saved->allAbilities.begin(), saved->allAbilities.end(),
+                                        [id](const AbilityDTO& e) { return e.id == id; });
+        ASSERT_NE(entry, saved->allAbilities.end()) << id;
+        EXPECT_TRUE(entry->isPurchased) << id;
+    }
+    // Nothing left that the rules allow: a second trip buys nothing more.
+    EXPECT_EQ(BuyStoryUpgradesWithBot(ManagerTemplates::Game()), std::vector<int>{});
+    ContentDatabase::Install(nullptr);
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UpgradesFixture.h"
 #include "abilities/AbilitiesHelper.h"
 #include "abilities/SelectedUpgradeController.h"
+#include "abilities/UpgradeBot.h"
+#include "abilities/UpgradeTreeLayout.h"
 #include "abilities/UpgradesButton.h"
 #include "engine/ui/Canvas.h"
 #include "play/ConnectorController.h"
@@ -250,6 +255,66 @@ TEST_F(UpgradesTest, BackAndEscapeReturnWhereTheScreenWasOpenedFrom) {
         EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kMainMenu);
     }
     UpgradesButton::SetReturnScene(std::string(scenes::kStoryModeMap));
+}
+
+TEST_F(UpgradesTest, TheShoppingBotBuysWhatTheRulesAllowCheapestOrPreferredFirst) {
+    struct Case {
+        std::vector<int> prefer;
+        int coins, act;
+        std::vector<int> bought;
+        int left;
+    };
+    for (const Case& c : {Case{{}, 20, 1, {3, 41}, 5}, Case{{}, 100, 2, {3, 41, 42}, 80},
+                          Case{{42}, 100, 2, {3, 42, 41}, 80}, Case{{}, 9, 1, {}, 9}}) {
+        SCOPED_TRACE("coins " + std::to_string(c.coins));
+        for (int id : {3, 41, 42}) {
+            Ability(id).isPurchased = false;
+            Ability(id).isAvailableForPurchase = id == 3;
+        }
+        SetCurrency(c.coins);
+        Game().availableAct = c.act;
+        UpgradeBotOptions options;
+        options.prefer = c.prefer;
+        EXPECT_EQ(UpgradeBot(world).BuyAffordable(options), c.bought);
+        EXPECT_EQ(Game().GetCurrentCurrencyVaule(), c.left);
+    }
+}
+
+TEST(UpgradeTreeLayoutTest, EveryUpgradeGetsItsOwnCellOneColumnRightOfWhatOpensIt) {
+    // 1 opens 2 and 3, 3 and 4 open each other (a cycle), 5 stands alone, 6 and 7 form a
+    // cycle nobody else opens.
+    std::vector<std::unique_ptr<AbilitySO>> store;
+    auto make = [&](int id) {
+        store.push_back(std::make_unique<AbilitySO>());
+        store.back()->id = id;
+        return store.back().get();
+    };
+    AbilitySO *a1 = make(1), *a2 = make(2), *a3 = make(3), *a4 = make(4), *a5 = make(5), *a6 = make(6),
+              *a7 = make(7);
+    a1->abilitiesToUnlock = {a2, a3, nullptr};
+    a3->abilitiesToUnlock = {a4};
+    a4->abilitiesToUnlock = {a3};
+    a6->abilitiesToUnlock = {a7};
+    a7->abilitiesToUnlock = {a6};
+    const std::vector<AbilitySO*> list = {a5, a1, a2, a3, a4, a6, a7};
+    const UpgradeTreeLayout layout = UpgradeTreeLayout::From(list);
+
+    ASSERT_EQ(layout.slots.size(), list.size());
+    std::set<std::pair<int, int>> cells;
+    for (const UpgradeTreeSlot& s : layout.slots) {
+        EXPECT_TRUE(cells.insert({s.column, s.row}).second) << "upgrade " << s.ability->id << " shares a cell";
+        EXPECT_LT(s.column, layout.columns);
+        EXPECT_LT(s.row, layout.rows);
+    }
+    auto at = [&](const AbilitySO* a) { return std::pair{layout.Find(a)->column, layout.Find(a)->row}; };
+    EXPECT_EQ(at(a1), (std::pair{0, 0})) << "the tree starts at the top";
+    EXPECT_EQ(at(a2), (std::pair{1, 0})) << "the first unlock continues the row";
+    EXPECT_EQ(at(a3), (std::pair{1, 1}));
+    EXPECT_EQ(at(a4), (std::pair{2, 1}));
+    EXPECT_EQ(at(a5), (std::pair{0, 1})) << "a lone root below the tree";
+    EXPECT_EQ(at(a6), (std::pair{0, 2})) << "a cycle nobody opens starts a root of its own";
+    EXPECT_EQ(at(a7), (std::pair{1, 2}));
+    EXPECT_EQ(layout.Find(nullptr), nullptr);
 }
 
 TEST(AbilitiesHelperTest, SumsTheBonusesOfTheOwnedUpgradesInListOrder) {
