@@ -1,11 +1,15 @@
 #include "app/SdlAppWindow.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -32,11 +36,24 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Open(const WindowOptions& options) {
         Log::Error("no window: " + error);
         return nullptr;
     }
-    return std::unique_ptr<SdlAppWindow>(new SdlAppWindow(std::move(window)));
+    return std::unique_ptr<SdlAppWindow>(new SdlAppWindow(std::move(window), options));
 }
 
-SdlAppWindow::SdlAppWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
-SdlAppWindow::~SdlAppWindow() = default;
+SdlAppWindow::SdlAppWindow(std::unique_ptr<SdlWindow> window, const WindowOptions& options)
+    : window_(std::move(window)), options_(options) {}
+
+SdlAppWindow::~SdlAppWindow() {
+    const bool fullscreen = window_->IsFullscreen();
+    if (options_.rememberFullScreen) Preferences::SetInt(prefs::kFullScreen, fullscreen ? 1 : 0);
+    if (options_.rememberSize && !fullscreen) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_->NativeWindow(), &w, &h);
+        if (w > 0 && h > 0) {
+            Preferences::SetInt(prefs::kWindowWidth, w);
+            Preferences::SetInt(prefs::kWindowHeight, h);
+        }
+    }
+}
 
 void SdlAppWindow::Attach(World& world) {
     // An idle screen is left as it is: a frame that would draw what is already shown is

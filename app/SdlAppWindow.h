@@ -22,6 +22,11 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool software = false;
+    /// At the end of the run, store the window's size ("windowWidth"/"windowHeight") and
+    /// whether it is in full screen ("fullScreen") for the next run. Off for what an
+    /// option set for this run only.
+    bool rememberSize = false;
+    bool rememberFullScreen = false;
 };
 
 class SdlAppWindow final : public AppWindow {
@@ -36,8 +41,9 @@ public:
     SdlWindow& Window() { return *window_; }
 
 private:
-    explicit SdlAppWindow(std::unique_ptr<SdlWindow> window);
+    SdlAppWindow(std::unique_ptr<SdlWindow> window, const WindowOptions& options);
     std::unique_ptr<SdlWindow> window_;
+    WindowOptions options_;
 };
 
 struct ScreenshotOptions {

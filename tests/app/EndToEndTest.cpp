@@ -18,6 +18,7 @@
 #include "app/App.h"
 #include "app/SdlAppWindow.h"
 #include "core/GameManager.h"
+#include "engine/Files.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -255,6 +256,32 @@ TEST_F(EndToEndTest, APlayerWalksFromTheMenuThroughALevelToTheSettingsAndBack) {
         {"main menu by keyboard", scene("MainMenu"), [&](World&) {}},
     };
     Walk(std::move(steps));
+}
+
+TEST_F(EndToEndTest, TheRunLanguageHoldsForItsRunOnlyHeadlessAndInAWindow) {
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        std::filesystem::remove(data / "preferences.json");
+        AppOptions options;
+        options.dataDir = data;
+        options.contentDir = std::filesystem::path(HB_SOURCE_DIR) / "content";
+        options.mute = true;
+        options.headless = headless;
+        options.frames = 3;
+        options.language = "RU";
+        bool russian = false;
+        options.beforeFrame = [&](World&) {
+            if (GameManager* game = GameManager::instance.Get()) russian = game->ShouldShowRussianTexts();
+            return true;
+        };
+        App::SetWindowFactory([](const AppOptions&) { return std::unique_ptr<AppWindow>(SdlAppWindow::Open({})); });
+        EXPECT_EQ(App(std::move(options)).Run(), 0);
+        App::SetWindowFactory({});
+        EXPECT_TRUE(russian);
+        const std::string prefs = Files::ReadText(data / "preferences.json").value_or("");
+        EXPECT_EQ(prefs.find("playerLanguage"), std::string::npos) << prefs;
+    }
+    GameManager::SetRunLanguage("");
 }
 
 }  // namespace
