@@ -24,7 +24,9 @@
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
+#include "play/BlackoutController.h"
 #include "play/ConnectorController.h"
+#include "play/DamageEffectController.h"
 #include "play/CurrencyController.h"
 #include "scenes/ManagerTemplates.h"
 #include "shell/SoundManager.h"
@@ -340,6 +342,27 @@ void BuildStoryModeMapScene(World& world) {
     DialogController& dialogs = StoryPanels::BuildDialogPanel(world);
     dialogs.GetObject().AddComponent<AfterLevelOnMapController>();
     dialogs.GetObject().AddComponent<FirstAppearOnMapController>().dialogSO = content->Roles().welcomeDialog;
+
+    // --- the end of the story: the last dialog closes into the blackout ---
+    Canvas& blackoutCanvas = MakeCanvas(world, "Blackout", 100);
+    Object& wrapper = blackoutCanvas.GetObject();
+    Object& blackoutPanel = Ui(world, &wrapper, "BlackoutPanel", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
+    Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f});
+    blackoutPanel.AddComponent<DamageEffectController>();
+    Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
+    Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
+    Words(farewell, Russian() ? "СОЕДИНЕНИЕ РАЗОРВАНО" : "CONNECTION TERMINATED", 64.0f,
+          Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
+    auto& farewellAnimator = farewell.AddComponent<Animator>();
+    farewellAnimator.AddTween(BlackoutController::kTrigger, Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds),
+                                                                              Tweens::Fade(0.0f, 1.0f, 1.5f)}));
+    wrapper.SetActive(false);
+    auto& blackout = map.AddComponent<BlackoutController>();
+    blackout.blackoutWrapper = &wrapper;
+    blackout.blackoutPanel = &blackoutPanel;
+    blackout.blackoutOverlayPanel = &fade;
+    blackout.blackoutAnimator = &farewellAnimator;
 
     // --- the loading screen ---
     Canvas& loadingCanvas = MakeCanvas(world, "Loading", 90);

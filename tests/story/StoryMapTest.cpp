@@ -259,5 +259,16 @@ TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevel
     EXPECT_EQ(TextIn("LevelTitleText"), Level(0).title) << "the English title in both languages";
 }
 
+TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap) {
+    OpenMap();
+    EXPECT_FALSE(Shown("BlackoutPanel"));
+    Game().isGameFinished = true;  // the last level was won
+    DialogSO* last = db->FindDialog(2);
+    last->wasShowed = false;
+    Dialogs().ConfigureDialogPanel(last);
+    ReadDialogToEnd();
+    EXPECT_TRUE(Shown("BlackoutPanel"));
+}
+
 }  // namespace
 }  // namespace hb
