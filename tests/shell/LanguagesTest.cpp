@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "ShellSceneFixture.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
@@ -60,6 +65,44 @@ TEST_F(LanguagesTest, ChoosingRussianReloadsTheScreenInRussianAndTheChoiceOutliv
     Frame();
     EXPECT_EQ(TextIn("Title"), "Settings");
     EXPECT_EQ(Preferences::GetString(prefs::kPlayerLanguage), "EN");
+}
+
+/// The device's language for the duration of a test (SDL reads the locale variables).
+class DeviceLanguage {
+public:
+    explicit DeviceLanguage(const char* locale) {
+        for (const char* name : kNames) {
+            const char* v = std::getenv(name);
+            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("LANG", locale, 1);
+    }
+    ~DeviceLanguage() {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
+            else unsetenv(kNames[i]);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(LanguagesTest, AFirstStartOnARussianDeviceSpeaksRussianUntilThePlayerChoosesEnglish) {
+    DeviceLanguage russianDevice("ru_RU.UTF-8");
+    StartGame();
+    Open(scenes::kMainMenu);
+    EXPECT_EQ(Caption("StoryButton"), "Сюжет");
+    EXPECT_FALSE(Preferences::HasKey(prefs::kPlayerLanguage)) << "the device's language is asked, not stored";
+
+    Open(scenes::kSettings);
+    Tap("LanguageButton");
+    Tap("EnglishButton");
+    StartGame();
+    Open(scenes::kMainMenu);
+    EXPECT_EQ(Caption("StoryButton"), "Story");
 }
 
 TEST_F(LanguagesTest, ARunLanguageHoldsForItsRunOnlyUntilThePlayerChooses) {

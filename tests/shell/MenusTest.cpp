@@ -152,6 +152,7 @@ TEST_F(MenusTest, RestartBuildsTheSameLevelAgainWithoutRecomputingTheVirus) {
 }
 
 TEST_F(MenusTest, TheHelpPanelAppearsOnAStoryPlayersFirstLevelUntilClosed) {
+    Preferences::SetString(prefs::kPlayerLanguage, "EN");
     Open(scenes::kMainMenu);
     StartLevel(true);
     ASSERT_TRUE(Shown("LevelHelpPanel"));
