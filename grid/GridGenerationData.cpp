@@ -26,17 +26,10 @@ void ApplyDefaults(GridGenerationData& d, int defaultWidth) {
 /// the caller, since the two modes sum it differently.
 template <typename Level>
 void CopySharedCounts(GridGenerationData& d, const Level& level) {
-    d.securityNodesL2Count = level.securityNodesL2Count;
-    d.securityNodesL3Count = level.securityNodesL3Count;
-    d.spiderNodesCount = level.spiderNodesCount;
-    d.vampireNodesCount = level.vampireNodesCount;
+    static_cast<NodeCounts&>(d) = level;
     d.vulnerabilityNodesCount =
         level.vulnerabilityNodesCount + level.vulnerabilityNodesL2Count + level.vulnerabilityNodesL3Count;
-    d.vulnerabilityNodesL2Count = level.vulnerabilityNodesL2Count;
-    d.vulnerabilityNodesL3Count = level.vulnerabilityNodesL3Count;
     d.resourceNodesCount = level.resourceNodesCount + level.resourceNodesL2Count + level.resourceNodesL3Count;
-    d.resourceNodesL2Count = level.resourceNodesL2Count;
-    d.resourceNodesL3Count = level.resourceNodesL3Count;
     d.gridWidth = level.gridWidth;
     d.gridHeight = level.gridHeight;
 }

@@ -17,25 +17,19 @@
 #include "grid/HexParallelogram.h"
 #include "grid/OrderedHexSet.h"
 #include "grid/WallList.h"
+#include "net/NodeCounts.h"
 
 namespace hb {
 
 struct LevelSO;
 struct SurvivalLevelSO;
 
-struct GridGenerationData {
-    // Node counts still to place.
-    int securityNodesCount = 0;  ///< level 1 (story: includes the spider and vampire counts)
-    int securityNodesL2Count = 0;
-    int securityNodesL3Count = 0;
-    int spiderNodesCount = 0;   ///< security nodes still to turn into spiders at creation
-    int vampireNodesCount = 0;  ///< level-1 security nodes still to turn into vampires at creation
-    int vulnerabilityNodesCount = 0;  ///< the total of all three levels
-    int vulnerabilityNodesL2Count = 0;
-    int vulnerabilityNodesL3Count = 0;
-    int resourceNodesCount = 0;  ///< the total of all three levels
-    int resourceNodesL2Count = 0;
-    int resourceNodesL3Count = 0;
+/// The node counts (NodeCounts) are what is still to place. Unlike a level record's,
+/// securityNodesCount is a total (story: with the spiders and vampires; survival: with the
+/// L2, L3 and spider counts), and vulnerabilityNodesCount and resourceNodesCount total all
+/// three levels; spiderNodesCount and vampireNodesCount are the guards still to turn into
+/// spiders and vampires when the nodes are created.
+struct GridGenerationData : NodeCounts {
     int evidenceNodeCount = 0;  ///< survival only
 
     int gridWidth = 0;

@@ -47,10 +47,7 @@ HB_JSON_RECORD(DialogSO, id, title, dialogType, wasShowed, messages, levelsToUnl
 
 HB_JSON_RECORD(LevelSO, id, actId, title, description, titleRU, descriptionRU, isComplete, isAvailable, isUnlocked,
                isAlwaysVictory, blockedForThisRun, nextLevels, afterLevelDoneDialog, afterLevelDoneThroughDialogs,
-               levelToBlockForThisRun, securityNodesCount, securityNodesL2Count, securityNodesL3Count,
-               spiderNodesCount, vampireNodesCount, vulnerabilityNodesCount, vulnerabilityNodesL2Count,
-               vulnerabilityNodesL3Count, resourceNodesCount, resourceNodesL2Count, resourceNodesL3Count, gridWidth,
-               gridHeight)
+               levelToBlockForThisRun, HB_NODE_COUNT_FIELDS, gridWidth, gridHeight)
 
 HB_JSON_RECORD(AbilitySO, id, abilityImage, title, titleRU, description, descriptionRU, currencyCost,
                isAvailableForPurchase, isPurchased, currencyStorageBonus, abilitiesToUnlock, actRestriction,
@@ -59,10 +56,8 @@ HB_JSON_RECORD(AbilitySO, id, abilityImage, title, titleRU, description, descrip
 HB_JSON_RECORD(NodeSO, hiddenDanger, hiddenHealth, isCore, isResource, isSpider, isVampire, nodeHealth,
                damageOnHackStep, healthBonusOnHack, cryptoCurrencyValue, evidenceValue)
 
-HB_JSON_RECORD(SurvivalLevelSO, securityNodesCount, securityNodesL2Count, securityNodesL3Count, spiderNodesCount,
-               vampireNodesCount, vulnerabilityNodesCount, vulnerabilityNodesL2Count, vulnerabilityNodesL3Count,
-               resourceNodesCount, resourceNodesL2Count, resourceNodesL3Count, evidenceNodesCount, gridWidth,
-               gridHeight, title, description, titleRU, descriptionRU, isHideoutLevel, isCorporateLevel, level)
+HB_JSON_RECORD(SurvivalLevelSO, HB_NODE_COUNT_FIELDS, evidenceNodesCount, gridWidth, gridHeight, title, description,
+               titleRU, descriptionRU, isHideoutLevel, isCorporateLevel, level)
 
 HB_JSON_RECORD(SurvivalAbilitySO, id, abilityImage, title, titleRU, description, descriptionRU, abilitiesToUnlock,
                currencyCost, isAvailableForPurchase, isPurchased, level, healthBonus, powerBonus, complexityBonus,

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "net/NodeCounts.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentFile.h"
@@ -80,9 +81,12 @@ public:
     /// Typed nodes a level asks for must fit in the maze the grid grows (about 70 % of
     /// the cells, with the start and the core): the generator's random picks need
     /// empty cells to land on.
-    void NodeCountsFit(const char* file, const std::string& record, int w, int h, int sec, int sec2, int sec3,
-                       int vul, int vul2, int vul3, int res, int res2, int res3, int evidence, int spider,
-                       int vampire) {
+    void NodeCountsFit(const char* file, const std::string& record, int w, int h, const NodeCounts& n,
+                       int evidence) {
+        const int sec = n.securityNodesCount, sec2 = n.securityNodesL2Count, sec3 = n.securityNodesL3Count;
+        const int vul = n.vulnerabilityNodesCount, vul2 = n.vulnerabilityNodesL2Count;
+        const int vul3 = n.vulnerabilityNodesL3Count, res = n.resourceNodesCount, res2 = n.resourceNodesL2Count;
+        const int res3 = n.resourceNodesL3Count, spider = n.spiderNodesCount, vampire = n.vampireNodesCount;
         const int counts[] = {sec, sec2, sec3, vul, vul2, vul3, res, res2, res3, evidence, spider, vampire};
         for (int c : counts)
             if (c < 0) {
@@ -147,11 +151,7 @@ void CheckLevels(Checker& c, const ContentDatabase& db) {
             if (next == level) c.Error(f, n, "nextLevels names the level itself");
         for (const LevelSO* blocked : level->levelToBlockForThisRun)
             if (blocked == level) c.Error(f, n, "levelToBlockForThisRun names the level itself");
-        c.NodeCountsFit(f, n, level->gridWidth, level->gridHeight, level->securityNodesCount,
-                        level->securityNodesL2Count, level->securityNodesL3Count, level->vulnerabilityNodesCount,
-                        level->vulnerabilityNodesL2Count, level->vulnerabilityNodesL3Count, level->resourceNodesCount,
-                        level->resourceNodesL2Count, level->resourceNodesL3Count, 0, level->spiderNodesCount,
-                        level->vampireNodesCount);
+        c.NodeCountsFit(f, n, level->gridWidth, level->gridHeight, *level, 0);
     }
 }
 
@@ -236,10 +236,7 @@ void CheckSurvival(Checker& c, const ContentDatabase& db) {
         c.BothLanguages(fl, n, "title", l->title, "titleRU", l->titleRU);
         c.BothLanguages(fl, n, "description", l->description, "descriptionRU", l->descriptionRU);
         if (l->isHideoutLevel && l->isCorporateLevel) c.Error(fl, n, "cannot be both a hideout and a corporate level");
-        c.NodeCountsFit(fl, n, l->gridWidth, l->gridHeight, l->securityNodesCount, l->securityNodesL2Count,
-                        l->securityNodesL3Count, l->vulnerabilityNodesCount, l->vulnerabilityNodesL2Count,
-                        l->vulnerabilityNodesL3Count, l->resourceNodesCount, l->resourceNodesL2Count,
-                        l->resourceNodesL3Count, l->evidenceNodesCount, l->spiderNodesCount, l->vampireNodesCount);
+        c.NodeCountsFit(fl, n, l->gridWidth, l->gridHeight, *l, l->evidenceNodesCount);
     }
     if (!db.FindHideoutLevel()) c.Error(fl, "", "no blueprint has isHideoutLevel (the hideout needs one)");
     if (db.CorporateLevels().empty()) c.Error(fl, "", "no blueprint has isCorporateLevel");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "net/NodeCounts.h"
+
 namespace hb {
 
 struct DialogSO;
@@ -12,7 +14,8 @@ struct DialogSO;
 /// Records live in the ContentDatabase for the whole process and their state flags
 /// are changed in place as the story moves on; every reference below points into
 /// the same database, so plain pointers to records are safe to hold anywhere.
-struct LevelSO {
+/// The node counts (NodeCounts) are written after levelToBlockForThisRun.
+struct LevelSO : NodeCounts {
     int id = 0;
     int actId = 1;  ///< 1 to 3
     std::string title;
@@ -28,17 +31,6 @@ struct LevelSO {
     DialogSO* afterLevelDoneDialog = nullptr;
     std::vector<DialogSO*> afterLevelDoneThroughDialogs;
     std::vector<LevelSO*> levelToBlockForThisRun;
-    int securityNodesCount = 0;
-    int securityNodesL2Count = 0;
-    int securityNodesL3Count = 0;
-    int spiderNodesCount = 0;
-    int vampireNodesCount = 0;
-    int vulnerabilityNodesCount = 0;
-    int vulnerabilityNodesL2Count = 0;
-    int vulnerabilityNodesL3Count = 0;
-    int resourceNodesCount = 0;
-    int resourceNodesL2Count = 0;
-    int resourceNodesL3Count = 0;
     int gridWidth = 0;
     int gridHeight = 0;
 };

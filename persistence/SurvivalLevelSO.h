@@ -2,22 +2,14 @@
 
 #include <string>
 
+#include "net/NodeCounts.h"
+
 namespace hb {
 
 /// A survival level blueprint: the player's hideout, another player's hideout
-/// (rebuilt from its abilities) or a corporate level.
-struct SurvivalLevelSO {
-    int securityNodesCount = 0;
-    int securityNodesL2Count = 0;
-    int securityNodesL3Count = 0;
-    int spiderNodesCount = 0;
-    int vampireNodesCount = 0;
-    int vulnerabilityNodesCount = 0;
-    int vulnerabilityNodesL2Count = 0;
-    int vulnerabilityNodesL3Count = 0;
-    int resourceNodesCount = 0;
-    int resourceNodesL2Count = 0;
-    int resourceNodesL3Count = 0;
+/// (rebuilt from its abilities) or a corporate level. Its record starts with the node
+/// counts (NodeCounts).
+struct SurvivalLevelSO : NodeCounts {
     int evidenceNodesCount = 0;
     int gridWidth = 0;
     int gridHeight = 0;
