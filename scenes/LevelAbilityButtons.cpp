@@ -29,6 +29,7 @@ constexpr Color kArmed{1.0f, 0.45f, 0.2f, 1.0f};
 constexpr float kMargin = 24.0f;
 constexpr float kSize = 120.0f;
 constexpr float kGap = 18.0f;
+constexpr float kZoomColumn = 120.0f;  // the level HUD's zoom buttons, bottom right
 
 Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     Object& o = world.CreateObject(name, parent);
@@ -71,9 +72,11 @@ struct Slot {
 Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon, const std::string& label,
              bool withSteps, bool withReady) {
     Slot s;
-    // A row in the middle of the bottom edge, between the level menu and the zoom.
-    const float x = (static_cast<float>(index) - 1.5f) * (kSize + kGap);
-    Object& o = Ui(world, &hud, name, {0.5f, 1.0f}, {x, -kMargin - kSize * 0.5f}, {kSize, kSize});
+    // A row along the bottom edge, ending beside the zoom buttons (bottom right): under the
+    // thumb, and clear of the level menu at the bottom left on a 4:3 screen too.
+    const float fromRight = kMargin + kZoomColumn + kGap + kSize * 0.5f +
+                            static_cast<float>(3 - index) * (kSize + kGap);
+    Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, {-fromRight, -kMargin - kSize * 0.5f}, {kSize, kSize});
     o.GetComponent<UiRect>()->raycastTarget = true;
     Picture(o, "button", kWhite, false);
     o.AddComponent<Button>().interactable = false;

@@ -170,7 +170,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.zoomIn = &zoomIn;
     parts.zoomOut = &zoomOut;
 
-    // Active abilities, bottom centre.
+    // Active abilities, bottom right beside the zoom.
     parts.abilities = LevelAbilityButtons::Build(world, hud);
 
     // --- effects ---

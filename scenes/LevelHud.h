@@ -11,7 +11,7 @@
 //     ComplexityPanel complexity                     (VirusComplexityController)
 //     CurrencyPanel  currency                        (CurrencyController)
 //     ZoomIn, ZoomOut buttons                        (CameraScaleController)
-//     the four ability buttons, bottom centre        (LevelAbilityButtons)
+//     the four ability buttons, bottom right         (LevelAbilityButtons)
 //   "LevelEffects"   canvas (sortingOrder 50): the damage overlay with its distortion
 //   "Blackout"       canvas (sortingOrder 100), hidden until "Blackout" (BlackoutController)
 //   the main camera (made when the scene has none) is set to kCameraSize and carries
@@ -53,7 +53,7 @@ struct LevelHudParts {
     BlackoutController* blackout = nullptr;
     Camera* camera = nullptr;
     GlitchEffect* glitch = nullptr;
-    LevelAbilityButtonsParts abilities;  ///< the four ability buttons, bottom centre
+    LevelAbilityButtonsParts abilities;  ///< the four ability buttons, bottom right
 };
 
 class LevelHud {
