@@ -71,6 +71,7 @@ void SurvivalGameManager::CompleteLevel(bool isVictory) {
         return;
     }
     levelEnded_ = true;
+    Log::Info(std::string("Survival level complete, victory: ") + (isVictory ? "True" : "False"));
     if (isVictory) {
         EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithWin);
     } else {
