@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DialogPresenter.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,8 @@ namespace hb {
 void KeyShortcuts::Bind(Key key, Button& button) { bindings_.push_back({key, Ref<Button>(&button)}); }
 
 void KeyShortcuts::Update() {
+    if (enabled && !enabled()) return;
+    if (const DialogPresenter* story = DialogPresenter::Current(); story && story->IsDialogOpen()) return;
     const Input& input = GetObject().GetWorld().GetInput();
     std::vector<Key> handled;
     for (const Binding& b : bindings_) {

@@ -86,6 +86,8 @@ LevelMenuParts LevelMenu::Build(World& world) {
 
     // --- the keyboard: the open panel first, then the leave button ---
     auto& keys = menu.AddComponent<KeyShortcuts>();
+    // Once the level has its result, its result screen is the way on.
+    keys.enabled = [] { return GameManager::instance && !GameManager::instance->HasLevelResult(); };
     Button& closeButton = *close.GetObject().GetComponent<Button>();
     keys.Bind(Key::Return, closeButton);
     keys.Bind(Key::Escape, closeButton);

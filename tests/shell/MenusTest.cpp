@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "ShellSceneFixture.h"
+#include "core/DialogPresenter.h"
 #include "core/Events.h"
 #include "core/EventManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "engine/Files.h"
 #include "engine/Preferences.h"
+#include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "engine/ui/Slider.h"
@@ -136,6 +138,24 @@ TEST_F(MenusTest, LeavingAStoryLevelLosesItAndLeavingASurvivalRaidRecordsNothing
     EXPECT_FALSE(Game().HasLevelResult());
     EXPECT_EQ(Files::ReadText(folders.Data() / "levels_data.json"), levelsBefore);
     EXPECT_EQ(Files::ReadText(folders.Data() / "player_data.json"), playerBefore);
+}
+
+TEST_F(MenusTest, KeysDoNothingUnderAStoryDialogOrOnceTheLevelHasItsResult) {
+    Open(scenes::kMainMenu);
+    StartLevel();
+    DialogPresenter* panel = DialogPresenter::Current();
+    ASSERT_NE(panel, nullptr);
+    panel->ConfigureDialogPanel(ContentDatabase::Get()->Dialogs().allDialogs.front());
+    ASSERT_TRUE(panel->IsDialogOpen());
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("LeaveDialog")) << "a leave dialog hidden under the story's";
+
+    StartLevel();
+    Game().CompleteLevel(false);
+    Press(Key::Escape);
+    Press(Key::Return);
+    EXPECT_FALSE(Shown("LeaveDialog"));
+    EXPECT_EQ(Scene(), "Level");
 }
 
 TEST_F(MenusTest, RestartBuildsTheSameLevelAgainWithoutRecomputingTheVirus) {
