@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "abilities/UpgradesButton.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -292,7 +293,7 @@ void BuildStoryModeMapScene(World& world) {
     OnClick(back, acts, [&world] { world.Scenes().LoadScene(scenes::kMainMenu); });
     Object& upgrades = MapButton(world, &map, "UpgradesButton", {1.0f, 0.0f}, {-24.0f - 340.0f - 24.0f - 160.0f, 74.0f},
                                  {320.0f, 100.0f}, Say("map.upgrades", "Upgrades"));
-    OnClick(upgrades, acts, [&world] { world.Scenes().LoadScene(scenes::kUpgrades); });
+    upgrades.AddComponent<UpgradesButton>();
     Object& purse = Ui(world, &map, "CurrencyPanel", {1.0f, 0.0f}, {-24.0f - 170.0f, 74.0f}, {340.0f, 100.0f});
     Picture(purse, "panel", kWhite);
     Picture(Ui(world, &purse, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {70.0f, 70.0f}), "icon_currency", kWhite)
@@ -319,7 +320,7 @@ void BuildStoryModeMapScene(World& world) {
         panel.SetLocalScale({0.0f, 0.0f, 1.0f});
         Text& mailTitle = Words(Ui(world, &panel, "EmailTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {size.x - 100.0f, 60.0f}),
                                 "", 40.0f, kAmber, TextAlignment::MiddleLeft);
-        Text& mailBody = Words(Ui(world, &panel, "EmailBody", {0.5f, 0.0f}, {0.0f, 120.0f + 210.0f}, {1000.0f, 420.0f}),
+        Text& mailBody = Words(Ui(world, &panel, "EmailBody", {0.5f, 0.0f}, {0.0f, 120.0f + 210.0f}, {size.x - 100.0f, 420.0f}),
                                "", 30.0f, kInk, TextAlignment::UpperLeft, true);
         auto& texts = panel.AddComponent<EmailTextsController>();
         texts.dialogSO = role.dialog;

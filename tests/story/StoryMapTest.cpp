@@ -270,5 +270,14 @@ TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap)
     EXPECT_TRUE(Shown("BlackoutPanel"));
 }
 
+TEST_F(StoryMapTest, TheTopBarLeadsToTheMainMenuAndToTheUpgrades) {
+    for (const auto& [button, scene] : {std::pair{"BackButton", scenes::kMainMenu}, std::pair{"UpgradesButton", scenes::kUpgrades}}) {
+        OpenMap();
+        Tap(button);
+        Frame();
+        EXPECT_EQ(Scene(), scene) << button;
+    }
+}
+
 }  // namespace
 }  // namespace hb
