@@ -135,7 +135,8 @@ int GameManager::GetBonusDamageValue() const { return bonusDamageValue; }
 int GameManager::GetBonusVirusPowerValue() const { return bonusVirusPowerValue; }
 
 int GameManager::GetMaxCircumspectionPoints(int nodesCount) const {
-    // Single precision on purpose: the alert logic computes the same budget the same way.
+    // The one place the alert budget is computed (the level's alert asks here). Single
+    // precision and truncation, as the game has always computed it.
     const float share = static_cast<float>(alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
     return static_cast<int>(share) + playerVirusComplexity * circumspectionPointsBonusPerVirusComplexityLevel;
 }

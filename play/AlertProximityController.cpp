@@ -65,12 +65,7 @@ void AlertProximityController::CountChildren() {
 void AlertProximityController::ConfigureCircumspectionPointsValue() {
     const GameManager* game = Game();
     if (game == nullptr) return;
-    // Single precision and truncation, as the game state computes the same budget.
-    const float share =
-        static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
-    maxCircumspectionAlertPoints =
-        static_cast<int>(share) +
-        game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
+    maxCircumspectionAlertPoints = game->GetMaxCircumspectionPoints(nodesCount);
 }
 
 void AlertProximityController::ConfigureSlider() {
