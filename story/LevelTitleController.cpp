@@ -12,7 +12,9 @@ void LevelTitleController::Start() {
     if (field == nullptr) field = GetObject().GetComponent<Text>();
     const GameManager* game = GameManager::instance.Get();
     const LevelSO* level = game ? game->currentLevel : nullptr;
-    if (field != nullptr && level != nullptr) field->text = level->title;
+    // A raid in survival mode is not a story level: the story's last level is not its name.
+    if (game != nullptr && game->IsInSurvivalMode()) level = nullptr;
+    if (field != nullptr) field->text = level != nullptr ? level->title : std::string();
 }
 
 }  // namespace hb
