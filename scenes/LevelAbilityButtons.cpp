@@ -24,7 +24,7 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
 constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
 constexpr Color kUsed{0.0f, 0.02f, 0.05f, 0.78f};
-constexpr Color kArmed{1.0f, 0.45f, 0.2f, 1.0f};
+constexpr Color kArmed{1.0f, 0.5f, 0.15f, 0.8f};
 
 constexpr float kMargin = 24.0f;
 constexpr float kSize = 120.0f;
@@ -82,9 +82,9 @@ Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const c
     o.AddComponent<Button>().interactable = false;
     s.button = &o;
     if (withReady) {
-        // Behind the icon: the whole button glows while the nullifier waits for its node.
-        Object& ready = Ui(world, &o, "Ready", {0.5f, 0.5f}, {}, {kSize + 12.0f, kSize + 12.0f});
-        Picture(ready, "button", kArmed, false);
+        // Behind the icon: the button glows while the nullifier waits for its node.
+        Object& ready = Ui(world, &o, "Ready", {0.5f, 0.5f}, {}, {kSize - 12.0f, kSize - 12.0f});
+        Picture(ready, nullptr, kArmed, false);
         ready.SetActive(false);
         s.ready = &ready;
     }
