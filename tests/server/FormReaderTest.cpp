@@ -62,6 +62,20 @@ TEST(FormReader, RefusesMissingRepeatedAndMalformedFields) {
     EXPECT_FALSE(f.Ok());
 }
 
+TEST(ParseFormFields, KeepsEveryPairAndDecodesLikeABrowser) {
+    FormReader::Fields fields;
+    ParseFormFields("id=5&id=5&nickname=Zero+Cool%21&&=orphan&flag&bad=%zz%4&pct=100%25", fields);
+    EXPECT_EQ(fields.count("id"), 2u) << "an identical pair sent twice is still two";
+    EXPECT_EQ(fields.find("nickname")->second, "Zero Cool!");
+    EXPECT_EQ(fields.count(""), 0u) << "a pair with no name is dropped";
+    EXPECT_EQ(fields.find("flag")->second, "");
+    EXPECT_EQ(fields.find("bad")->second, "%zz%4") << "a broken escape stays as sent";
+    EXPECT_EQ(fields.find("pct")->second, "100%");
+    FormReader form(fields);
+    EXPECT_FALSE(form.Int("id", 1, 10).has_value());
+    EXPECT_NE(form.Problem().find("more than once"), std::string::npos);
+}
+
 TEST(ServerOptions, ParsesEveryOptionAndRefusesBadValues) {
     const char* good[] = {"hexbreach-server",
                           "--port",

@@ -1,7 +1,11 @@
 #include "ServerTestSupport.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -350,6 +354,82 @@ int LevelOf(const Json& player, int abilityId) {
     for (const auto& a : player["purchasedAbilities"])
         if (a["id"].get<int>() == abilityId) return a["level"].get<int>();
     return 0;
+}
+
+// ---- raw connections ----------------------------------------------------------------------
+
+RawConnection::RawConnection(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+RawConnection::~RawConnection() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RawConnection::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool RawConnection::Readable(std::chrono::milliseconds timeout) const {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, static_cast<int>(timeout.count())) > 0;
+}
+
+std::string RawConnection::ReadReply(std::chrono::milliseconds timeout) {
+    return Read(timeout, true);
+}
+
+std::string RawConnection::ReadHead(std::chrono::milliseconds timeout) {
+    return Read(timeout, false);
+}
+
+std::string RawConnection::Read(std::chrono::milliseconds timeout, bool withBody) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        size_t end = pending_.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            size_t length = 0;
+            auto at = pending_.find("Content-Length: ");
+            if (withBody && at != std::string::npos && at < end) length = std::stoul(pending_.substr(at + 16));
+            if (pending_.size() >= end + 4 + length) {
+                std::string reply = pending_.substr(0, end + 4 + length);
+                pending_.erase(0, end + 4 + length);
+                return reply;
+            }
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !Readable(left)) return {};
+        char buffer[16384];
+        ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) return {};
+        pending_.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool RawConnection::ClosedWithin(std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !Readable(left)) return false;
+        char buffer[4096];
+        ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) return true;
+    }
 }
 
 }  // namespace hb::test

@@ -5,8 +5,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,6 +118,38 @@ public:
 
 private:
     int port_;
+};
+
+/// A raw loopback connection, for what a well-behaved client library will not do.
+class RawConnection {
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(RawConnection&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Open() const { return fd_ >= 0; }
+
+    /// False once the server has closed (or reset) the connection.
+    bool Send(std::string_view bytes);
+    /// True when something (data or the end) can be read within `timeout`.
+    bool Readable(std::chrono::milliseconds timeout) const;
+
+    /// One reply (headers, then Content-Length bytes), or "" when the connection ended first
+    /// or nothing came within `timeout`.
+    std::string ReadReply(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    /// The reply to a HEAD: headers only, whatever Content-Length says.
+    std::string ReadHead(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    /// True when the server ends the connection within `timeout` (whatever it sent before).
+    bool ClosedWithin(std::chrono::milliseconds timeout);
+
+private:
+    std::string Read(std::chrono::milliseconds timeout, bool withBody);
+
+    int fd_ = -1;
+    std::string pending_;
 };
 
 /// "a=1&b=2" from pairs, each value url-encoded.
