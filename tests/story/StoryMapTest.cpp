@@ -251,8 +251,11 @@ TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevel
     auto* start = Named("ConnectButton").GetComponent<StartLevelButton>();
     ASSERT_TRUE(start->Operation());
     EXPECT_FLOAT_EQ(start->Operation()->progress, 0.9f) << "loaded, waiting to be shown";
-    EXPECT_EQ(Named("LoadingSlider").GetComponent<Slider>()->Value(), 0.0f);
+    start->Operation()->allowSceneActivation = false;  // hold it there, as a slow device would
+    Frame();
+    EXPECT_EQ(Named("LoadingSlider").GetComponent<Slider>()->Value(), 1.0f) << "full at 0.9";
     EXPECT_EQ(Scene(), scenes::kStoryModeMap);
+    start->Operation()->allowSceneActivation = true;
     Frame();
     EXPECT_EQ(Scene(), scenes::kLevel);
     Frame();
