@@ -89,6 +89,9 @@ void BuildSurvivalMapScene(World& world) {
     canvasObject.AddComponent<Canvas>().sortingOrder = 10;
     ui::InstallUiRaycaster(world);
     Object& root = canvasObject;
+    // Dialogs sit on a canvas of their own, over the map whatever was created last.
+    Object& dialogs = world.CreateObject("SurvivalDialogs");
+    dialogs.AddComponent<Canvas>().sortingOrder = 20;
     root.AddComponent<SurvivalMapEntered>();
     root.AddComponent<RequestsController>();
     root.AddComponent<SincWithServerController>();
@@ -142,7 +145,7 @@ void BuildSurvivalMapScene(World& world) {
 
     // --- hacker search result ---
     Object* hackerShade = nullptr;
-    Object& hacker = Popup(world, root, "HackerPanel", {820.0f, 640.0f}, hackerShade);
+    Object& hacker = Popup(world, dialogs, "HackerPanel", {820.0f, 640.0f}, hackerShade);
     auto& search = root.AddComponent<FindHackerController>();
     search.enemyHideoutInformationPanel = hackerShade;
     search.findHackerButton = &find;
@@ -238,7 +241,7 @@ void BuildSurvivalMapScene(World& world) {
 
     // --- top ten ---
     Object* topShade = nullptr;
-    Object& topPanel = Popup(world, root, "TopTenPanel", {760.0f, 820.0f}, topShade);
+    Object& topPanel = Popup(world, dialogs, "TopTenPanel", {760.0f, 820.0f}, topShade);
     Words(Ui(world, &topPanel, "TopTenTitle", {0.5f, 0.0f}, {0.0f, 64.0f}, {680.0f, 64.0f}),
           SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), 46.0f, kAmber, TextAlignment::MiddleLeft);
     Object& topText = Ui(world, &topPanel, "TopTenText", {0.5f, 0.0f}, {0.0f, 400.0f}, {680.0f, 600.0f});
@@ -253,7 +256,7 @@ void BuildSurvivalMapScene(World& world) {
     topShade->SetActive(false);
 
     // --- loading bar of the level ---
-    Object& loading = Ui(world, &root, "LoadingScreen", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Object& loading = Ui(world, &dialogs, "LoadingScreen", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
     Picture(loading, nullptr, kShade, true, false);
     Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 60.0f}),
           SurvivalText("survival.connecting", "Connecting ...", "Подключение ..."), 44.0f, kCyan,
@@ -268,7 +271,7 @@ void BuildSurvivalMapScene(World& world) {
 
     // --- nickname panel ---
     Object* nickShade = nullptr;
-    Object& nick = Popup(world, root, "NicknamePanel", {900.0f, 560.0f}, nickShade);
+    Object& nick = Popup(world, dialogs, "NicknamePanel", {900.0f, 560.0f}, nickShade);
     Words(Ui(world, &nick, "NicknameTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {820.0f, 70.0f}),
           SurvivalText("survival.nickname", "Choose a hacker name", "Выберите хакерское имя"), 44.0f, kCyan,
           TextAlignment::MiddleLeft);
@@ -292,8 +295,8 @@ void BuildSurvivalMapScene(World& world) {
     firstTime.confirmButton = &registerButton;
 
     // --- server loader (over everything) ---
-    Object& loaderHost = world.CreateObject("ServerLoaderHost", &root);
-    Object& loader = Ui(world, &root, "ServerLoader", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Object& loaderHost = world.CreateObject("ServerLoaderHost", &dialogs);
+    Object& loader = Ui(world, &dialogs, "ServerLoader", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
     Picture(loader, nullptr, kShade, true, false);
     Object& loaderBox = Panel(world, loader, "ServerLoaderBox", {0.5f, 0.5f}, {}, {900.0f, 440.0f});
     auto& server = loaderHost.AddComponent<ServerLoaderController>();
