@@ -79,12 +79,12 @@ TEST_F(RealServer, TwoPlayersRegisterBuyRaidAndSeeEachOtherInTheTopTen) {
 
     SurvivalBotOptions second;
     second.nickname = "second_bot";
-    second.games = 6;
+    second.games = 8;
     second.seed = 7;
     const SurvivalBotReport b = PlaySurvivalWithBot(root / "b", templates, second);
     ASSERT_TRUE(b.error.empty()) << b.error;
     EXPECT_NE(b.playerId, a.playerId);
-    EXPECT_EQ(b.raidsWon + b.raidsLost, 6);
+    EXPECT_EQ(b.raidsWon + b.raidsLost, 8);
     if (b.raidsWon > 0) {
         EXPECT_GT(b.fame, 0);
     }
