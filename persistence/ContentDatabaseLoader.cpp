@@ -300,30 +300,13 @@ private:
         auto root = ContentFile::ReadObject(dir_ / f, errors_);
         if (!root) return;
         ContentRoles& r = db_.roles_;
-        const std::map<std::string, std::function<void(const Json&, const std::string&)>> single = {
-            {"defaultCurrentLevel", [&](const Json& v, const std::string& n) { r.defaultCurrentLevel = Role<LevelSO>(v, n); }},
-            {"welcomeDialog", [&](const Json& v, const std::string& n) { r.welcomeDialog = Role<DialogSO>(v, n); }},
-            {"securityDialog", [&](const Json& v, const std::string& n) { r.securityDialog = Role<DialogSO>(v, n); }},
-            {"vulnareabilityDialog", [&](const Json& v, const std::string& n) { r.vulnareabilityDialog = Role<DialogSO>(v, n); }},
-            {"coreDialog", [&](const Json& v, const std::string& n) { r.coreDialog = Role<DialogSO>(v, n); }},
-            {"resourceDialog", [&](const Json& v, const std::string& n) { r.resourceDialog = Role<DialogSO>(v, n); }},
-            {"emptyDialog", [&](const Json& v, const std::string& n) { r.emptyDialog = Role<DialogSO>(v, n); }},
-            {"firstSystemAlertDialog", [&](const Json& v, const std::string& n) { r.firstSystemAlertDialog = Role<DialogSO>(v, n); }},
-            {"spiderDialog", [&](const Json& v, const std::string& n) { r.spiderDialog = Role<DialogSO>(v, n); }},
-            {"vampireDialog", [&](const Json& v, const std::string& n) { r.vampireDialog = Role<DialogSO>(v, n); }},
-            {"circumspectionShieldDialogSO", [&](const Json& v, const std::string& n) { r.circumspectionShieldDialogSO = Role<DialogSO>(v, n); }},
-            {"instaHackDialogSO", [&](const Json& v, const std::string& n) { r.instaHackDialogSO = Role<DialogSO>(v, n); }},
-            {"nullifierDialogSO", [&](const Json& v, const std::string& n) { r.nullifierDialogSO = Role<DialogSO>(v, n); }},
-            {"circumspectionShieldAbility", [&](const Json& v, const std::string& n) { r.circumspectionShieldAbility = Role<AbilitySO>(v, n); }},
-            {"instaHackAbility", [&](const Json& v, const std::string& n) { r.instaHackAbility = Role<AbilitySO>(v, n); }},
-            {"blindNullifierAbility", [&](const Json& v, const std::string& n) { r.blindNullifierAbility = Role<AbilitySO>(v, n); }},
-            {"runtimeRepairAbility", [&](const Json& v, const std::string& n) { r.runtimeRepairAbility = Role<AbilitySO>(v, n); }},
-            {"consoleDialog", [&](const Json& v, const std::string& n) { r.consoleDialog = Role<DialogSO>(v, n); }},
-        };
         for (auto m = root->begin(); m != root->end(); ++m) {
             std::string name = "role \"" + m.key() + "\"";
-            if (auto s = single.find(m.key()); s != single.end()) {
-                s->second(*m, name);
+            const ContentRoleEntry* entry = nullptr;
+            for (const ContentRoleEntry& e : kContentRoleTable)
+                if (m.key() == e.name) entry = &e;
+            if (entry) {
+                std::visit([&](auto member) { Assign(r.*member, *m, name); }, entry->field);
             } else if (m.key() == "mapMessages") {
                 ReadMapMessages(*m);
             } else if (m.key() == "circumspectionShieldValue") {
@@ -335,6 +318,11 @@ private:
                 Error(f, "", "unknown member \"" + m.key() + "\"");
             }
         }
+    }
+
+    template <class T>
+    void Assign(T*& slot, const Json& value, const std::string& name) {
+        slot = Role<T>(value, name);
     }
 
     template <class T>

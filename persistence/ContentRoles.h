@@ -1,5 +1,6 @@
 #pragma once
 
+#include <variant>
 #include <vector>
 
 namespace hb {
@@ -51,6 +52,43 @@ struct ContentRoles {
 
     /// Charges the circumspection shield gets each time it is used in a level.
     int circumspectionShieldValue = 3;
+};
+
+/// One role of roles.json that names a single record: its member name in the file, the
+/// ContentRoles field it fills, and whether the game needs it (the validator says so when
+/// it is missing). The loader and the validator both walk this one table.
+struct ContentRoleEntry {
+    using Field = std::variant<LevelSO* ContentRoles::*, DialogSO* ContentRoles::*, AbilitySO* ContentRoles::*>;
+    const char* name;
+    Field field;
+    bool required = true;
+
+    /// The record the role names in `roles` (null when not set).
+    const void* Get(const ContentRoles& roles) const {
+        return std::visit([&](auto member) -> const void* { return roles.*member; }, field);
+    }
+};
+
+/// Every single-record role, in the order roles.json lists them.
+inline constexpr ContentRoleEntry kContentRoleTable[] = {
+    {"defaultCurrentLevel", &ContentRoles::defaultCurrentLevel},
+    {"welcomeDialog", &ContentRoles::welcomeDialog},
+    {"securityDialog", &ContentRoles::securityDialog},
+    {"vulnareabilityDialog", &ContentRoles::vulnareabilityDialog},
+    {"coreDialog", &ContentRoles::coreDialog},
+    {"resourceDialog", &ContentRoles::resourceDialog},
+    {"emptyDialog", &ContentRoles::emptyDialog},
+    {"firstSystemAlertDialog", &ContentRoles::firstSystemAlertDialog},
+    {"spiderDialog", &ContentRoles::spiderDialog},
+    {"vampireDialog", &ContentRoles::vampireDialog},
+    {"circumspectionShieldDialogSO", &ContentRoles::circumspectionShieldDialogSO},
+    {"instaHackDialogSO", &ContentRoles::instaHackDialogSO},
+    {"nullifierDialogSO", &ContentRoles::nullifierDialogSO},
+    {"circumspectionShieldAbility", &ContentRoles::circumspectionShieldAbility},
+    {"instaHackAbility", &ContentRoles::instaHackAbility},
+    {"blindNullifierAbility", &ContentRoles::blindNullifierAbility},
+    {"runtimeRepairAbility", &ContentRoles::runtimeRepairAbility},
+    {"consoleDialog", &ContentRoles::consoleDialog, false},
 };
 
 }  // namespace hb

@@ -352,27 +352,8 @@ void MatchEntries(const std::vector<Entry>& entries, const std::vector<Record*>&
 void CheckRoles(Checker& c, const ContentDatabase& db) {
     const char* f = ContentDatabase::rolesFile;
     const ContentRoles& r = db.Roles();
-    const std::pair<const char*, const void*> required[] = {
-        {"defaultCurrentLevel", r.defaultCurrentLevel},
-        {"welcomeDialog", r.welcomeDialog},
-        {"securityDialog", r.securityDialog},
-        {"vulnareabilityDialog", r.vulnareabilityDialog},
-        {"coreDialog", r.coreDialog},
-        {"resourceDialog", r.resourceDialog},
-        {"emptyDialog", r.emptyDialog},
-        {"firstSystemAlertDialog", r.firstSystemAlertDialog},
-        {"spiderDialog", r.spiderDialog},
-        {"vampireDialog", r.vampireDialog},
-        {"circumspectionShieldDialogSO", r.circumspectionShieldDialogSO},
-        {"instaHackDialogSO", r.instaHackDialogSO},
-        {"nullifierDialogSO", r.nullifierDialogSO},
-        {"circumspectionShieldAbility", r.circumspectionShieldAbility},
-        {"instaHackAbility", r.instaHackAbility},
-        {"blindNullifierAbility", r.blindNullifierAbility},
-        {"runtimeRepairAbility", r.runtimeRepairAbility},
-    };
-    for (auto [name, record] : required)
-        if (!record) c.Error(f, "role \"" + std::string(name) + "\"", "is not set");
+    for (const ContentRoleEntry& role : kContentRoleTable)
+        if (role.required && !role.Get(r)) c.Error(f, "role \"" + std::string(role.name) + "\"", "is not set");
     for (size_t i = 0; i < r.mapMessages.size(); ++i) {
         const MapMessageRole& m = r.mapMessages[i];
         const std::string n = "map message #" + std::to_string(i);
