@@ -513,6 +513,7 @@ TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {
     EXPECT_FALSE(virus.isPlayerVirusBusy);
 
     log.Clear();
+    SurvivalGameManager::instance->BeginLevel();  // a level ends once: the next one begins
     virus.currentVirusHealth = 10;
     Tap(core);
     TapTimes(core, 3);
