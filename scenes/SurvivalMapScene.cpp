@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/SceneNames.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -72,6 +73,21 @@ const char* IconOf(SurvivalEntryKind kind) {
         case SurvivalEntryKind::Corporate: default: return "node_resource_l2";
     }
 }
+
+/// Escape closes the dialog on top (the hacker or the top ten), else goes back to the menu.
+class SurvivalMapKeys : public Component {
+public:
+    std::vector<Object*> closable;
+    void Update() override {
+        if (!GetObject().GetWorld().GetInput().GetKeyDown(Key::Escape)) return;
+        for (Object* dialog : closable)
+            if (dialog->IsActiveSelf()) {
+                dialog->SetActive(false);
+                return;
+            }
+        LoadScene(scenes::kMainMenu);
+    }
+};
 
 /// A dialog: a shade over the whole screen (it catches the pointer) holding the panel.
 Object& Popup(World& world, Object& parent, const char* name, Vec2 size, Object*& shadeOut) {
@@ -293,6 +309,8 @@ void BuildSurvivalMapScene(World& world) {
     firstTime.nickname = &nicknameField;
     firstTime.errorText = &nickError;
     firstTime.confirmButton = &registerButton;
+
+    root.AddComponent<SurvivalMapKeys>().closable = {hackerShade, topShade};
 
     // --- server loader (over everything) ---
     Object& loaderHost = world.CreateObject("ServerLoaderHost", &dialogs);
