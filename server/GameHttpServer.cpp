@@ -188,6 +188,10 @@ std::string_view BearerToken(const Request& req) {
 
 namespace {
 
+size_t StoreThreads(const HttpSettings& settings, size_t loops) {
+    return settings.storeThreads > 0 ? static_cast<size_t>(settings.storeThreads) : std::max<size_t>(16, 2 * loops);
+}
+
 std::vector<std::unique_ptr<asio::io_context>> MakeLoops(int threads) {
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::unique_ptr<asio::io_context>> loops;
@@ -293,17 +297,18 @@ GameHttpServer::Impl::Impl(GameRules& rules, Store& store, const ServerLog& log,
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())),
       loops_(MakeLoops(settings_.threads)),
       acceptor_(*loops_.front()),
-      writers_(static_cast<size_t>(settings_.storeThreads > 0 ? settings_.storeThreads
-                                                               : std::max<size_t>(16, 2 * loops_.size()))) {
+      writers_(StoreThreads(settings_, loops_.size())) {
     threads = static_cast<int>(loops_.size());
     maxConnections = settings_.maxConnections;
     if (maxConnections <= 0) {
-        // Leave room for the database, the log and the listening socket.
+        // Leave room for the log, the listening socket and the database: an SQLite connection
+        // per thread holds its file, its WAL and its shared memory; PostgreSQL, a socket each.
         rlimit limit{};
         long files = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
                          ? static_cast<long>(limit.rlim_cur)
                          : 1024;
-        maxConnections = static_cast<int>(std::clamp(files - 64, 16L, 1'000'000L));
+        long reserve = 64 + 4 * static_cast<long>(loops_.size() + StoreThreads(settings_, loops_.size()));
+        maxConnections = static_cast<int>(std::clamp(files - reserve, 16L, 1'000'000L));
     }
 }
 
