@@ -66,6 +66,7 @@ TEST_F(LevelPlayTest, TheLevelSceneIsBuiltHeadlessFromTheContentAndTakesTaps) {
     RegisterLevelScene(world, ManagerTemplates::Game());
     world.Scenes().LoadScene(scenes::kStoryModeMap);
     GameManager::instance->setCurrentLevel(&level);
+    GameManager::instance->SetHelpPanelWasAppeared(true);  // else the first level's help panel takes the tap
     world.Scenes().LoadScene(scenes::kLevel);
     world.Frame(1.0f / 60.0f);
 

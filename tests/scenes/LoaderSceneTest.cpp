@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,15 @@ TEST_F(SceneFlowTest, TheFirstLoaderCreatesEveryManagerInOrder) {
     for (size_t i = 1; i < managers.size(); ++i)
         EXPECT_LT(managers[i - 1]->GetSerial(), managers[i]->GetSerial()) << managers[i]->GetName();
     for (Object* m : managers) EXPECT_EQ(m->SurvivesSceneLoad(), m->GetName() != "UpgradesManager") << m->GetName();
-    // The Loader, the eight managers and the sound manager's seven sources (three effects,
-    // click, win, mistake, music).
-    EXPECT_EQ(world.ObjectCount(), 16u);
+    // The eight managers and the sound manager's seven sources (three effects, click, win,
+    // mistake, music), beside the menu's own objects.
+    size_t managerObjects = 0;
+    for (Object* o : world.AllObjects()) {
+        Object* root = o;
+        while (root->GetParent()) root = root->GetParent();
+        if (std::find(managers.begin(), managers.end(), root) != managers.end()) ++managerObjects;
+    }
+    EXPECT_EQ(managerObjects, 15u);
 }
 
 TEST_F(SceneFlowTest, ALaterSceneCreatesOnlyAFreshUpgradesManager) {
