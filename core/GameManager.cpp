@@ -488,7 +488,7 @@ void GameManager::RestartStoryMode() {
     // alert, the language and the audio settings stay.
     std::vector<std::string_view> forgotten{prefs::kLevelHelpPanelAppeared};
     for (const prefs::NodeShownKey& k : prefs::kNodeShownKeys)
-        if (k.type != "systemAlert") forgotten.push_back(k.key);
+        if (k.kind != prefs::FirstAppearance::SystemAlert) forgotten.push_back(k.key);
     forgotten.push_back(prefs::kGameMode);
     PersistanceHelper::ResetState(forgotten, allGameLevelsSO, allDialogsSO, allAbilitiesSO);
     if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
@@ -520,6 +520,14 @@ void GameManager::MarkDialogAsShown(DialogSO* dialogSO) {
     if (!dialogSO) return;
     dialogSO->wasShowed = true;
     PersistanceHelper::UpdateDialogDataFromSO(allDialogsDTO, *dialogSO);
+}
+
+void GameManager::SetNodeShown(prefs::FirstAppearance kind) {
+    Preferences::SetInt(prefs::NodeShownKeyOf(kind).key, 1);
+}
+
+bool GameManager::GetNodeShown(prefs::FirstAppearance kind) const {
+    return Preferences::GetInt(prefs::NodeShownKeyOf(kind).key, 0) == 1;
 }
 
 void GameManager::SetNodeShown(std::string_view type) {

@@ -34,6 +34,10 @@
 
 namespace hb {
 
+namespace prefs {
+enum class FirstAppearance : uint8_t;  // core/PreferenceKeys.h
+}
+
 struct AbilitiesListSO;
 struct DialogSO;
 struct DialogsListSO;
@@ -223,8 +227,11 @@ public:
 
     // --- Dialogs and first appearances ---
     void MarkDialogAsShown(DialogSO* dialogSO);
-    /// Node type strings: "empty", "resource", "security", "vulnareability", "core",
-    /// "systemAlert", "spider", "vampire" (case-sensitive); any other string does nothing.
+    /// The first-appearance flags (prefs::kNodeShownKeys).
+    void SetNodeShown(prefs::FirstAppearance kind);
+    bool GetNodeShown(prefs::FirstAppearance kind) const;
+    /// The same by the stored type strings: "empty", "resource", "security", "vulnareability",
+    /// "core", "systemAlert", "spider", "vampire" (case-sensitive); any other does nothing.
     void SetNodeShown(std::string_view type);
     bool GetNodeShown(std::string_view type) const;
     void SetHelpPanelWasAppeared(bool wasAppeared);

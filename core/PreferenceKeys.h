@@ -2,6 +2,8 @@
 // Keys of the preferences store: the story game state's and the shell's settings.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace hb::prefs {
@@ -18,23 +20,36 @@ inline constexpr std::string_view kWindowWidth = "windowWidth";    ///< int, pix
 inline constexpr std::string_view kWindowHeight = "windowHeight";  ///< int, pixels
 inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: open in full screen
 
-/// A first-appearance flag: the node type string the game asks with, and its key.
+/// What opens a dialog the first time the player meets it in a level: a node kind, or
+/// the first system alert. Each has a flag in the preferences.
+enum class FirstAppearance : uint8_t { Empty, Resource, Security, Vulnerability, Core, SystemAlert, Spider, Vampire };
+
+/// A first-appearance flag: its kind, the type string the game has always named it by,
+/// and its preferences key. The spellings are stored data ("vulnareability" included):
+/// they never change.
 struct NodeShownKey {
+    FirstAppearance kind;
     std::string_view type;
     std::string_view key;
 };
 
-/// Every first-appearance flag. Type strings are compared exactly (case-sensitive).
+/// Every first-appearance flag, in FirstAppearance order. Type strings are compared
+/// exactly (case-sensitive).
 inline constexpr std::array<NodeShownKey, 8> kNodeShownKeys{{
-    {"empty", "firstEmptyNodeShown"},
-    {"resource", "firstResourceNodeShown"},
-    {"security", "firstSecurityNodeShown"},
-    {"vulnareability", "firstVulnareabilityNodeShown"},
-    {"core", "firstCoreNodeShown"},
-    {"systemAlert", "firstSystemAlertShown"},
-    {"spider", "firstSpiderNodeShown"},
-    {"vampire", "firstVampireNodeShown"},
+    {FirstAppearance::Empty, "empty", "firstEmptyNodeShown"},
+    {FirstAppearance::Resource, "resource", "firstResourceNodeShown"},
+    {FirstAppearance::Security, "security", "firstSecurityNodeShown"},
+    {FirstAppearance::Vulnerability, "vulnareability", "firstVulnareabilityNodeShown"},
+    {FirstAppearance::Core, "core", "firstCoreNodeShown"},
+    {FirstAppearance::SystemAlert, "systemAlert", "firstSystemAlertShown"},
+    {FirstAppearance::Spider, "spider", "firstSpiderNodeShown"},
+    {FirstAppearance::Vampire, "vampire", "firstVampireNodeShown"},
 }};
+
+/// The flag of a kind.
+constexpr const NodeShownKey& NodeShownKeyOf(FirstAppearance kind) {
+    return kNodeShownKeys[static_cast<size_t>(kind)];
+}
 
 /// The key of a node type string, or empty for a string that has none.
 constexpr std::string_view NodeShownKeyOf(std::string_view type) {
@@ -42,5 +57,11 @@ constexpr std::string_view NodeShownKeyOf(std::string_view type) {
         if (k.type == type) return k.key;
     return {};
 }
+
+static_assert([] {
+    for (size_t i = 0; i < kNodeShownKeys.size(); ++i)
+        if (static_cast<size_t>(kNodeShownKeys[i].kind) != i) return false;
+    return true;
+}(), "kNodeShownKeys must list the kinds in FirstAppearance order");
 
 }  // namespace hb::prefs

@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
 #include "engine/Object.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -158,7 +159,7 @@ void AlertProximityController::ResetAllNotHackedNodes() {
 
 void AlertProximityController::ShowSystemAlertDialog() {
     const GameManager* game = Game();
-    if (game != nullptr && !game->GetNodeShown("systemAlert"))
+    if (game != nullptr && !game->GetNodeShown(prefs::FirstAppearance::SystemAlert))
         EventManager::TriggerEvent(events::kFirstSystemAlert);
 }
 

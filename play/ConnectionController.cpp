@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -369,16 +370,17 @@ void ConnectionController::onSpiderDisconnected() {
 void ConnectionController::CheckIfWeShouldShowDialog() {
     const GameManager* game = Game();
     if (game == nullptr) return;
-    auto raiseOnce = [game](bool condition, std::string_view type, std::string_view event) {
-        if (condition && !game->GetNodeShown(type)) EventManager::TriggerEvent(event);
+    using prefs::FirstAppearance;
+    auto raiseOnce = [game](bool condition, FirstAppearance kind, std::string_view event) {
+        if (condition && !game->GetNodeShown(kind)) EventManager::TriggerEvent(event);
     };
-    raiseOnce(hiddenDanger, "security", events::kFirstSecurityNode);
-    raiseOnce(hiddenHealth, "vulnareability", events::kFirstVulnarabilityNode);
-    raiseOnce(isCore, "core", events::kFirstCoreNode);
-    raiseOnce(isResource, "resource", events::kFirstResourceNode);
-    raiseOnce(true, "empty", events::kFirstEmptyNode);
-    raiseOnce(hiddenDanger && isSpider, "spider", events::kFirstSpiderNode);
-    raiseOnce(hiddenDanger && isVampire, "vampire", events::kFirstVampireNode);
+    raiseOnce(hiddenDanger, FirstAppearance::Security, events::kFirstSecurityNode);
+    raiseOnce(hiddenHealth, FirstAppearance::Vulnerability, events::kFirstVulnarabilityNode);
+    raiseOnce(isCore, FirstAppearance::Core, events::kFirstCoreNode);
+    raiseOnce(isResource, FirstAppearance::Resource, events::kFirstResourceNode);
+    raiseOnce(true, FirstAppearance::Empty, events::kFirstEmptyNode);
+    raiseOnce(hiddenDanger && isSpider, FirstAppearance::Spider, events::kFirstSpiderNode);
+    raiseOnce(hiddenDanger && isVampire, FirstAppearance::Vampire, events::kFirstVampireNode);
 }
 
 void ConnectionController::PlaySoundIfNeeded() {

@@ -3,6 +3,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
+#include "core/PreferenceKeys.h"
 #include "engine/Object.h"
 #include "persistence/DialogSO.h"
 #include "story/DialogController.h"
@@ -21,22 +22,23 @@ void FirstNodeAppearanceController::Start() {
     EventManager::StartListening(events::kFirstVampireNode, this, &C::onVampireNodeConnected);
 }
 
-void FirstNodeAppearanceController::Show(DialogSO* dialog, std::string_view type) {
+void FirstNodeAppearanceController::Show(DialogSO* dialog, prefs::FirstAppearance type) {
     if (auto* panel = GetObject().GetComponent<DialogController>()) panel->ConfigureDialogPanel(dialog);
     if (GameManager* game = GameManager::instance.Get()) game->SetNodeShown(type);
 }
 
-void FirstNodeAppearanceController::onSecurityNodeConnected() { Show(securityDialog, "security"); }
-void FirstNodeAppearanceController::onVulnNodeConnected() { Show(vulnareabilityDialog, "vulnareability"); }
-void FirstNodeAppearanceController::onCoreNodeConnected() { Show(coreDialog, "core"); }
-void FirstNodeAppearanceController::onResNodeConnected() { Show(resourceDialog, "resource"); }
-void FirstNodeAppearanceController::onEmptyNodeConnected() { Show(emptyDialog, "empty"); }
-void FirstNodeAppearanceController::onSpiderNodeConnected() { Show(spiderDialog, "spider"); }
-void FirstNodeAppearanceController::onVampireNodeConnected() { Show(vampireDialog, "vampire"); }
+using prefs::FirstAppearance;
+void FirstNodeAppearanceController::onSecurityNodeConnected() { Show(securityDialog, FirstAppearance::Security); }
+void FirstNodeAppearanceController::onVulnNodeConnected() { Show(vulnareabilityDialog, FirstAppearance::Vulnerability); }
+void FirstNodeAppearanceController::onCoreNodeConnected() { Show(coreDialog, FirstAppearance::Core); }
+void FirstNodeAppearanceController::onResNodeConnected() { Show(resourceDialog, FirstAppearance::Resource); }
+void FirstNodeAppearanceController::onEmptyNodeConnected() { Show(emptyDialog, FirstAppearance::Empty); }
+void FirstNodeAppearanceController::onSpiderNodeConnected() { Show(spiderDialog, FirstAppearance::Spider); }
+void FirstNodeAppearanceController::onVampireNodeConnected() { Show(vampireDialog, FirstAppearance::Vampire); }
 
 void FirstNodeAppearanceController::onSystemAlertStarted() {
     if (firstSystemAlertDialog != nullptr && firstSystemAlertDialog->wasShowed) return;
-    Show(firstSystemAlertDialog, "systemAlert");
+    Show(firstSystemAlertDialog, FirstAppearance::SystemAlert);
 }
 
 }  // namespace hb

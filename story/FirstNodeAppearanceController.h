@@ -4,8 +4,7 @@
 // while the kind was not shown; the handler opens the dialog on the DialogController of
 // its own object and marks the kind shown (a flag in the preferences).
 
-#include <string_view>
-
+#include "core/PreferenceKeys.h"
 #include "engine/Component.h"
 
 namespace hb {
@@ -36,7 +35,7 @@ public:
     void onVampireNodeConnected();
 
 private:
-    void Show(DialogSO* dialog, std::string_view type);
+    void Show(DialogSO* dialog, prefs::FirstAppearance type);
 };
 
 }  // namespace hb
