@@ -1,12 +1,15 @@
 #include "abilities/UpgradesManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/SingletonRule.h"
 #include "engine/Log.h"
+#include "persistence/AbilityDTO.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/PersistanceHelper.h"
 #include "shell/AnalyticsManager.h"
@@ -15,10 +18,20 @@ namespace hb {
 
 namespace {
 
-/// The upgrade's flags into the abilities file, through the game state's saved list.
+/// The upgrade's flags into the abilities file, through the game state's saved list. A
+/// save written before the upgrade existed in the content has no entry for it: the entry
+/// is added, or the purchase (already paid for) would be lost at the next start.
 void WriteThrough(const AbilitySO& ability) {
-    if (GameManager* game = GameManager::instance.Get())
-        PersistanceHelper::UpdateAbilityDataFromSO(game->abilitiesListDTO, ability);
+    GameManager* game = GameManager::instance.Get();
+    if (game == nullptr) return;
+    std::vector<AbilityDTO>& saved = game->abilitiesListDTO.allAbilities;
+    const bool known =
+        std::any_of(saved.begin(), saved.end(), [&](const AbilityDTO& e) { return e.id == ability.id; });
+    if (!known) {
+        Log::Info("Upgrade " + std::to_string(ability.id) + " was not in the saved upgrades; adding it");
+        saved.push_back(AbilityDTO::CreateFromSO(ability));
+    }
+    PersistanceHelper::UpdateAbilityDataFromSO(game->abilitiesListDTO, ability);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -126,6 +127,25 @@ TEST_F(UpgradesTest, AnOwnedUpgradeThatIsListedAgainIsNeverOfferedAgain) {
     UpgradesManager::instance->UnlockAbility({&Ability(200)});
     EXPECT_FALSE(Ability(200).isAvailableForPurchase);
     EXPECT_EQ(journal->raised, Events{});
+}
+
+TEST_F(UpgradesTest, AnUpgradeTheSaveDoesNotKnowIsStillSavedWhenBought) {
+    // A save from before 41 was authored: the file has no entry for it.
+    auto& saved = Game().abilitiesListDTO.allAbilities;
+    saved.erase(std::remove_if(saved.begin(), saved.end(), [](const AbilityDTO& e) { return e.id == 41; }),
+                saved.end());
+    ASSERT_TRUE(PersistanceHelper::SaveAbilitiesToFile(Game().abilitiesListDTO));
+    SetCurrency(15);
+    TapCard(3);
+    TapPurchase();
+    TapCard(41);
+    TapPurchase();
+    ASSERT_TRUE(Ability(41).isPurchased);
+    const AbilityDTO* entry = Entry(AbilitiesFile(), 41);
+    ASSERT_NE(entry, nullptr) << "the purchase, paid for, must survive the next start";
+    EXPECT_TRUE(entry->isPurchased);
+    EXPECT_FALSE(entry->isAvailableForPurchase);
+    EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, 0);
 }
 
 TEST_F(UpgradesTest, ALaterActUpgradeCanBeReadButNotBought) {
