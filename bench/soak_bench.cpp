@@ -75,7 +75,23 @@ int ThreadCount() {
     return 0;
 }
 
-/// A fresh data folder for the run, removed afterwards; the content installed once.
+/// A loopback port nobody uses right now.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+/// A fresh data folder for the run, removed afterwards; the content installed once. Every
+/// game starts the survival state, which asks the game server for its start-up data: that
+/// goes to a loopback port where nothing listens (refused at once), never to a server
+/// someone runs on the default port.
 class SoakSetup {
 public:
     explicit SoakSetup(bool throwaway) {
@@ -85,12 +101,17 @@ public:
         Files::SetThrowawayFolder(throwaway ? folder_ : fs::path());
         Preferences::Reload();
         Log::SetConsoleLevel(LogLevel::Error);
+        GameServerSettings& server = GameServerSettings::Current();
+        savedServer_ = server;
+        server.serverUrl = "http://127.0.0.1:" + std::to_string(FreePort()) + "/";
+        server.startLocalServerWhenSilent = false;
         if (!ContentDatabase::Get()) {
             ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
             if (loaded.database) ContentDatabase::Install(std::move(loaded.database));
         }
     }
     ~SoakSetup() {
+        GameServerSettings::Current() = savedServer_;
         Files::SetThrowawayFolder({});
         Files::SetPersistentDataPath({});
         Preferences::Reload();
@@ -101,6 +122,7 @@ public:
 
 private:
     fs::path folder_;
+    GameServerSettings savedServer_;
 };
 
 /// Log lines (a game server that is not there, 50,000 times) go to /dev/null while alive.
@@ -205,19 +227,6 @@ void BM_SoakStoryLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoakStoryLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-/// A loopback port nobody uses right now.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 /// hexbreach-server of this build on a free loopback port, without its per-client rate
 /// limit (every bot request comes from 127.0.0.1), stopped at the end.
