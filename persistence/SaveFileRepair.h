@@ -30,7 +30,9 @@ struct Shape {
     void (*extraChecks)(const Json& document, std::vector<JsonProblem>& problems) = nullptr;
 };
 
-/// Every problem of `document` read as record `T`, with its path, in document order.
+/// Every problem of `document` read as record `T`, with its path: the members of the wrong
+/// type or out of range in document order, then the list entries without an id, then
+/// the shape's own checks.
 template <class T>
 std::vector<JsonProblem> FindProblems(const Json& document, const Shape& shape);
 
