@@ -248,5 +248,48 @@ TEST(StoryShoppingTest, TheShoppingTripBetweenLevelsEndsUpInTheSaveFiles) {
     ContentDatabase::Install(nullptr);
 }
 
+
+/// Lines of `text` wrapped greedily at spaces to `width` characters (the game's monospace
+/// font advances about 0.6 em, so a box of W units at size S holds W / (0.6 S) of them).
+int WrappedLines(const std::string& text, size_t width) {
+    int lines = 0;
+    size_t line = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        // Characters, not bytes: Cyrillic letters take two bytes each in UTF-8.
+        size_t word = 0;
+        for (size_t i = start; i < end; ++i) word += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (line == 0) {
+            line = word;
+            lines = std::max(lines, 1);
+        } else if (line + 1 + word <= width) {
+            line += 1 + word;
+        } else {
+            ++lines;
+            line = word;
+        }
+        if (word > width) return 99;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(UpgradeTextsTest, EveryUpgradeFitsItsCardAndTheInfoPanelInBothLanguages) {
+    ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
+    ASSERT_TRUE(loaded.database);
+    // The card's name: 184 units at size 18, two lines. The title: 520 at 44, two lines.
+    // The description: 520 at 30, eight lines.
+    for (const AbilitySO* a : loaded.database->Abilities().allAbilities)
+        for (const std::string* t : {&a->title, &a->titleRU}) {
+            EXPECT_LE(WrappedLines(*t, 17), 2) << a->id << ": " << *t;
+            EXPECT_LE(WrappedLines(*t, 19), 2) << a->id << ": " << *t;
+        }
+    for (const AbilitySO* a : loaded.database->Abilities().allAbilities)
+        for (const std::string* t : {&a->description, &a->descriptionRU})
+            EXPECT_LE(WrappedLines(*t, 28), 8) << a->id << ": " << *t;
+}
+
 }  // namespace
 }  // namespace hb
