@@ -264,6 +264,9 @@ void SpriteController::ShowRefusedTap() {
         RestoreRefusedLook();
     }
     refusedLook_.clear();
+    // The danger glow lights the refusal in red, whatever the node's own colours are.
+    refusalGlowWasShown_ = nodeGlowWhenInDanger && nodeGlowWhenInDanger->IsActiveSelf();
+    if (Object* glow = nodeGlowWhenInDanger.Get()) glow->SetActive(true);
     for (Object* part : GetObject().GetChildren()) {
         if (const Image* image = part->GetComponent<Image>())
             refusedLook_.push_back({Ref<Object>(part), part->GetTransform().localPosition, image->color});
@@ -303,6 +306,8 @@ void SpriteController::RestoreRefusedLook() {
             if (Image* image = part->GetComponent<Image>()) image->color = look.color;
         }
     }
+    if (!refusedLook_.empty())
+        if (Object* glow = nodeGlowWhenInDanger.Get()) glow->SetActive(refusalGlowWasShown_);
     refusedLook_.clear();
 }
 

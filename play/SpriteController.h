@@ -113,6 +113,7 @@ private:
     };
     std::vector<PartLook> refusedLook_;
     CoroutineId refusal_ = 0;
+    bool refusalGlowWasShown_ = false;
     CoroutineId pulse_ = 0;
     bool IsHackedOrUnavailable() const;
     const ConnectionController* Connection() const;

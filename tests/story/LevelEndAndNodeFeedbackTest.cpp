@@ -163,6 +163,7 @@ TEST_F(LevelEndTest, ATapOutOfReachShakesTheNodeRedAndPutsItBackExactly) {
     }
     EXPECT_TRUE(moved) << "the node shakes";
     EXPECT_TRUE(reddened) << "the node flashes red";
+    EXPECT_TRUE(Shown(far, NodeTemplates::kNodeGlowWhenInDanger)) << "lit by the danger glow";
     Tap(far);  // a second refusal restarts from the node's own look
     Frames(30);
     EXPECT_FALSE(Look(far).IsShowingRefusal());
@@ -171,6 +172,7 @@ TEST_F(LevelEndTest, ATapOutOfReachShakesTheNodeRedAndPutsItBackExactly) {
         EXPECT_EQ(after[i].position, before[i].position);
         EXPECT_EQ(after[i].color, before[i].color);
     }
+    EXPECT_FALSE(Shown(far, NodeTemplates::kNodeGlowWhenInDanger));
     // A tap the rules accept shows no refusal.
     Tap(*level->At({0, 0}));
     EXPECT_FALSE(Look(*level->At({0, 0})).IsShowingRefusal());
