@@ -59,8 +59,6 @@ void BlindNullifierController::onNodeConnected() {
     ShowSteps();
 }
 
-bool BlindNullifierController::TakesTap() const { return isAvailable; }
-
 void BlindNullifierController::ShowSteps() {
     if (Text* steps = stepsText.Get())
         steps->text = shouldStartCharging && stepsTillCharge > 0 ? std::to_string(stepsTillCharge) : std::string();

@@ -34,9 +34,6 @@ public:
     void onAbilityUsed();
     void onNodeConnected();
 
-protected:
-    bool TakesTap() const override;
-
 private:
     void ShowSteps();
 };

@@ -25,7 +25,7 @@ public:
     Ref<Text> statusText;   ///< the answer to the last tap (optional)
 
     /// Attaches the tap and the pointer-down sound to the Button on this object; listens to
-    /// "AbilityUpgradeSelected", "SomeAbilityPurchased" and "currencyCountChanged".
+    /// "AbilityUpgradeSelected" and "SomeAbilityPurchased".
     void Start() override;
     void TaskOnClick();
     void OnPressed();
