@@ -12,5 +12,5 @@ if(HB_APP_TESTS AND TARGET hexbreach)
   gtest_discover_tests(test_app DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "app")
 
   add_test(NAME app_xdotool_walk COMMAND ${CMAKE_SOURCE_DIR}/tests/app/xdotool-walk $<TARGET_FILE:hexbreach>)
-  set_tests_properties(app_xdotool_walk PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90)
+  set_tests_properties(app_xdotool_walk PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90 RUN_SERIAL TRUE)
 endif()
