@@ -189,6 +189,8 @@ TEST_F(MenusTest, TheHelpPanelAppearsOnAStoryPlayersFirstLevelUntilClosed) {
 
 TEST_F(MenusTest, RestartingTheStoryAsksFirstAndLeavesThePlayerOnTheSettingsScreen) {
     Preferences::SetInt(prefs::kGameMode, 1);
+    Preferences::SetString(prefs::kPlayerLanguage, "EN");
+    Preferences::SetFloat("MusicVolume", -10.0f);
     Open(scenes::kSettings);
     Tap("RestartStoryButton");
     ASSERT_TRUE(Shown("RestartStoryDialog"));
@@ -204,6 +206,8 @@ TEST_F(MenusTest, RestartingTheStoryAsksFirstAndLeavesThePlayerOnTheSettingsScre
     EXPECT_FALSE(Shown("RestartStoryDialog"));
     EXPECT_TRUE(Shown("RestartedNote"));
     EXPECT_FALSE(Preferences::HasKey(prefs::kGameMode));
+    EXPECT_EQ(Preferences::GetString(prefs::kPlayerLanguage), "EN") << "the player's settings stay";
+    EXPECT_EQ(Preferences::GetFloat("MusicVolume"), -10.0f);
     EXPECT_EQ(analytics.reports, std::vector<std::string>{"progressReseted {}"});
 
     // ... so the next story entry asks for the difficulty again.
