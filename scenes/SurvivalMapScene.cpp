@@ -110,7 +110,6 @@ void BuildSurvivalMapScene(World& world) {
     dialogs.AddComponent<Canvas>().sortingOrder = 20;
     root.AddComponent<SurvivalMapEntered>();
     root.AddComponent<RequestsController>();
-    root.AddComponent<SincWithServerController>();
 
     // --- top bar ---
     Button& back = CaptionButton(world, root, "SurvivalBackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 54.0f},

@@ -22,6 +22,7 @@
 #include "persistence/SurvivalAbilitySO.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalSceneUi.h"
+#include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
 #include "survival/SurvivalMapComponents.h"
 #include "survival/SurvivalTexts.h"
@@ -72,6 +73,9 @@ void BuildSurvivalUpgradesScene(World& world) {
     ui::InstallUiRaycaster(world);
     root.AddComponent<SetGameModeToSurvival>();
     root.AddComponent<BackOnEscape>();
+    // The vault and the levels as the server holds them now.
+    root.AddComponent<RequestsController>();
+    root.AddComponent<SincWithServerController>();
 
     Button& back = CaptionButton(world, root, "SurvivalUpgradesBackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 78.0f},
                                  {260.0f, 108.0f}, SurvivalText("menu.back", "Back", "Назад"), kWhite);
