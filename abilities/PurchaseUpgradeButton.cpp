@@ -6,7 +6,9 @@
 #include "abilities/UpgradesManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -45,6 +47,13 @@ void PurchaseUpgradeButton::Start() {
     for (std::string_view e : {events::kAbilityUpgradeSelected, events::kSomeAbilityPurchased})
         EventManager::StartListening(e, this, &PurchaseUpgradeButton::Refresh);
     Refresh();
+}
+
+void PurchaseUpgradeButton::Update() {
+    if (!GetWorld().GetInput().GetKeyDown(Key::Return)) return;
+    OnPressed();
+    if (Button* button = GetObject().GetComponent<Button>(); button != nullptr && button->IsInteractable())
+        button->Click();
 }
 
 void PurchaseUpgradeButton::OnPressed() {

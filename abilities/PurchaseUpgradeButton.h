@@ -3,7 +3,7 @@
 // selected upgrade (UpgradesManager.TryToPurchaseAnUpgrade); the pointer going down on it
 // plays the click sound. The button also shows the selected upgrade's price, and a
 // status line says what happened: bought, or why not (nothing selected, locked, a later
-// act, not enough currency), with the error sound for a refused tap.
+// act, not enough currency), with the error sound for a refused tap. Enter presses it.
 
 #include <string>
 
@@ -27,6 +27,8 @@ public:
     /// Attaches the tap and the pointer-down sound to the Button on this object; listens to
     /// "AbilityUpgradeSelected" and "SomeAbilityPurchased".
     void Start() override;
+    /// Enter presses the button, as a tap does.
+    void Update() override;
     void TaskOnClick();
     void OnPressed();
     /// Redraws caption and price for the selected upgrade, and clears the status line.

@@ -65,6 +65,18 @@ TEST_F(UpgradesTest, ABuyAtExactlyThePriceRunsInOrderAndWritesEveryFile) {
     EXPECT_NE(Status().find("Payload"), std::string::npos) << Status();
 }
 
+TEST_F(UpgradesTest, EnterPressesThePurchaseButton) {
+    SetCurrency(10);
+    TapCard(3);
+    world.GetInput().SetKeyDown(Key::Return);
+    Frame();
+    world.GetInput().SetKeyUp(Key::Return);
+    EXPECT_TRUE(Ability(3).isPurchased);
+    world.GetInput().SetKeyDown(Key::Return);  // bought: the press is refused and says so
+    Frame();
+    EXPECT_EQ(Status(), PurchaseUpgradeButton::RefusalText(UpgradeRefusal::AlreadyPurchased, &Ability(3)));
+}
+
 struct RefusedCase {
     const char* name;
     int select;  ///< -1: nothing selected
