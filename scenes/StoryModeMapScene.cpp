@@ -376,6 +376,7 @@ void BuildStoryModeMapScene(World& world) {
     Picture(bar, nullptr, kCyan);
     auto& slider = bar.AddComponent<Slider>();
     slider.interactable = false;
+    ShowProgressFill(world, slider, kCyan);
     loading.SetActive(false);
     auto& start = connect.AddComponent<StartLevelButton>();
     start.loadingScreen = &loading;

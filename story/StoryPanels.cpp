@@ -108,6 +108,7 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     Picture(bar, nullptr, kCyan);
     auto& slider = bar.AddComponent<Slider>();
     slider.interactable = false;
+    ShowProgressFill(world, slider, kCyan);
 
     auto& controller = root.AddComponent<WinScreenController>();
     controller.dialogScreenBlock = &block;

@@ -13,6 +13,7 @@ namespace hb {
 class Canvas;
 class Image;
 class Object;
+class Slider;
 class World;
 
 namespace storyui {
@@ -39,6 +40,9 @@ Canvas& MakeCanvas(World& world, const char* name, int order);
 std::string Say(std::string_view key, std::string_view englishFallback);
 /// The player reads Russian.
 bool Russian();
+/// A progress bar's filled part: a child image across `bar` whose fill follows the
+/// slider's value, so the bar fills smoothly (the slider itself draws the track).
+void ShowProgressFill(World& world, Slider& bar, Color color);
 
 }  // namespace storyui
 }  // namespace hb

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "StorySceneFixture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "persistence/TextLocalizationSO.h"
 #include "story/StoryPanels.h"
@@ -62,6 +63,8 @@ TEST_F(WinScreenTest, TheResultShowsInThePlayersLanguageAndReturnsToTheMapOfTheM
         EXPECT_EQ(Bar(), 0.0f) << "a second's pause first";
         Run(1.02f);  // 2 s after the result
         EXPECT_NEAR(Bar(), 0.5f, 0.03f);
+        EXPECT_FLOAT_EQ(Named("ReturnBar").FindChild("Fill")->GetComponent<Image>()->FillAmount(), Bar())
+            << "what the player sees fills with it";
         Run(0.9f);
         EXPECT_EQ(Scene(), kBench) << "the bar is not full yet";
         Run(0.12f);
