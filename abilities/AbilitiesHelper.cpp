@@ -26,9 +26,17 @@ std::vector<AbilitySO*> AbilitiesHelper::FindAllPurchasedAbilitiesSO() {
     return purchased;
 }
 
-int AbilitiesHelper::GatherVirusHealthBonus() { return Sum(&AbilitySO::healthBonus); }
-int AbilitiesHelper::GatherVirusPowerBonus() { return Sum(&AbilitySO::powerBonus); }
-int AbilitiesHelper::GatherVirusComplexityBonus() { return Sum(&AbilitySO::complexityBonus); }
-int AbilitiesHelper::GatherCurrencyStorageBonus() { return Sum(&AbilitySO::currencyStorageBonus); }
+int AbilitiesHelper::GatherVirusHealthBonus() {
+    return Sum(&AbilitySO::healthBonus);
+}
+int AbilitiesHelper::GatherVirusPowerBonus() {
+    return Sum(&AbilitySO::powerBonus);
+}
+int AbilitiesHelper::GatherVirusComplexityBonus() {
+    return Sum(&AbilitySO::complexityBonus);
+}
+int AbilitiesHelper::GatherCurrencyStorageBonus() {
+    return Sum(&AbilitySO::currencyStorageBonus);
+}
 
 }  // namespace hb

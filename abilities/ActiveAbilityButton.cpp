@@ -17,7 +17,9 @@ void ActiveAbilityButton::ShowUnlocked() {
     if (Object* lock = isUnlockedOverlay.Get()) lock->SetActive(false);
 }
 
-bool ActiveAbilityButton::IsPurchased() const { return ability != nullptr && ability->isPurchased; }
+bool ActiveAbilityButton::IsPurchased() const {
+    return ability != nullptr && ability->isPurchased;
+}
 
 void ActiveAbilityButton::AttachToButton() {
     Button* button = GetObject().GetComponent<Button>();

@@ -17,9 +17,9 @@ struct AbilitySO;
 class ActiveAbilityButton : public Component {
 public:
     Ref<Image> abilityIcon;
-    Ref<Image> disableOverlay;       ///< fill 1: used; 0: ready
-    Ref<Object> isUnlockedOverlay;   ///< the lock, shown while the upgrade is not bought
-    AbilitySO* ability = nullptr;    ///< the story upgrade this button stands for
+    Ref<Image> disableOverlay;      ///< fill 1: used; 0: ready
+    Ref<Object> isUnlockedOverlay;  ///< the lock, shown while the upgrade is not bought
+    AbilitySO* ability = nullptr;   ///< the story upgrade this button stands for
     bool isAvailable = true;
 
     /// The tap on the button.

@@ -19,7 +19,8 @@ void BlindNullifierController::Start() {
     if (IsPurchased()) UnlockAbility();
     AttachToButton();
     EventManager::StartListening(events::kNodeConnected, this, &BlindNullifierController::onNodeConnected);
-    EventManager::StartListening(events::kBlindNullifierAbilityUsed, this, &BlindNullifierController::onAbilityUsed);
+    EventManager::StartListening(events::kBlindNullifierAbilityUsed, this,
+                                 &BlindNullifierController::onAbilityUsed);
 }
 
 void BlindNullifierController::TaskOnClick() {
@@ -61,7 +62,8 @@ void BlindNullifierController::onNodeConnected() {
 
 void BlindNullifierController::ShowSteps() {
     if (Text* steps = stepsText.Get())
-        steps->text = shouldStartCharging && stepsTillCharge > 0 ? std::to_string(stepsTillCharge) : std::string();
+        steps->text =
+            shouldStartCharging && stepsTillCharge > 0 ? std::to_string(stepsTillCharge) : std::string();
 }
 
 }  // namespace hb

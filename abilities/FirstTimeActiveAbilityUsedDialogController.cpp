@@ -19,9 +19,15 @@ void FirstTimeActiveAbilityUsedDialogController::Start() {
                                  &FirstTimeActiveAbilityUsedDialogController::onNullifierSelected);
 }
 
-void FirstTimeActiveAbilityUsedDialogController::onAbilityUsed() { ShowOnce(circumspectionShieldDialogSO); }
-void FirstTimeActiveAbilityUsedDialogController::onInstaHackAbilityUsed() { ShowOnce(instaHackDialogSO); }
-void FirstTimeActiveAbilityUsedDialogController::onNullifierSelected() { ShowOnce(nullifierDialogSO); }
+void FirstTimeActiveAbilityUsedDialogController::onAbilityUsed() {
+    ShowOnce(circumspectionShieldDialogSO);
+}
+void FirstTimeActiveAbilityUsedDialogController::onInstaHackAbilityUsed() {
+    ShowOnce(instaHackDialogSO);
+}
+void FirstTimeActiveAbilityUsedDialogController::onNullifierSelected() {
+    ShowOnce(nullifierDialogSO);
+}
 
 void FirstTimeActiveAbilityUsedDialogController::ShowOnce(DialogSO* dialog) {
     if (dialog == nullptr || dialog->wasShowed) return;

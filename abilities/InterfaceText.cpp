@@ -6,12 +6,15 @@
 
 namespace hb {
 
-bool ShowsRussianTexts() { return GameManager::instance && GameManager::instance->ShouldShowRussianTexts(); }
+bool ShowsRussianTexts() {
+    return GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
+}
 
 std::string InterfaceText(std::string_view key, std::string_view english, std::string_view russian) {
     const bool ru = ShowsRussianTexts();
     if (const ContentDatabase* content = ContentDatabase::Get())
-        if (const TextLocalizationSO* text = content->FindText(key)) return ru ? text->contentRu : text->content;
+        if (const TextLocalizationSO* text = content->FindText(key))
+            return ru ? text->contentRu : text->content;
     return std::string(ru ? russian : english);
 }
 

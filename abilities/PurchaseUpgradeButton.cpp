@@ -107,17 +107,20 @@ void PurchaseUpgradeButton::Refresh() {
 
 std::string PurchaseUpgradeButton::RefusalText(UpgradeRefusal refusal, const AbilitySO* ability) {
     switch (refusal) {
-        case UpgradeRefusal::None: return "";
+        case UpgradeRefusal::None:
+            return "";
         case UpgradeRefusal::NothingSelected:
-            return InterfaceText("upgrades.choose", "Choose an upgrade in the tree", "Выбери улучшение в дереве");
+            return InterfaceText("upgrades.choose", "Choose an upgrade in the tree",
+                                 "Выбери улучшение в дереве");
         case UpgradeRefusal::AlreadyPurchased:
             return InterfaceText("upgrades.purchased", "Installed", "Установлено");
         case UpgradeRefusal::Locked:
             return InterfaceText("upgrades.locked", "Locked: install the upgrade that leads here first",
                                  "Закрыто: сначала установи улучшение, которое ведёт сюда");
         case UpgradeRefusal::ActRestricted:
-            return Replace(InterfaceText("upgrades.actRestricted", "Opens in act {act}", "Откроется в акте {act}"),
-                           "{act}", std::to_string(ability ? ability->actRestriction : 0));
+            return Replace(
+                InterfaceText("upgrades.actRestricted", "Opens in act {act}", "Откроется в акте {act}"),
+                "{act}", std::to_string(ability ? ability->actRestriction : 0));
         case UpgradeRefusal::NotEnoughCurrency:
             return InterfaceText("upgrades.notEnough", "Not enough crypto", "Не хватает крипты");
     }

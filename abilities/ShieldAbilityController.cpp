@@ -11,10 +11,14 @@ namespace hb {
 
 namespace {
 
-bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
+bool InSurvival() {
+    return GameManager::instance && GameManager::instance->IsInSurvivalMode();
+}
 
 /// Charges left, or nothing once they are gone.
-std::string ChargesText(int charges) { return charges > 0 ? std::to_string(charges) : std::string(); }
+std::string ChargesText(int charges) {
+    return charges > 0 ? std::to_string(charges) : std::string();
+}
 
 }  // namespace
 
@@ -41,7 +45,8 @@ void ShieldAbilityController::onShieldAbilityUsed() {
 
 void ShieldAbilityController::onShieldValueChange() {
     const GameManager* game = GameManager::instance.Get();
-    if (Text* steps = stepsText.Get()) steps->text = ChargesText(game ? game->activatedCircumspectionShieldValue : 0);
+    if (Text* steps = stepsText.Get())
+        steps->text = ChargesText(game ? game->activatedCircumspectionShieldValue : 0);
 }
 
 }  // namespace hb

@@ -28,19 +28,22 @@ Text* FindText(const char* name) {
     return o ? o->GetComponent<Text>() : nullptr;
 }
 
-bool Russian() { return GameManager::instance && GameManager::instance->ShouldShowRussianTexts(); }
+bool Russian() {
+    return GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
+}
 
 }  // namespace
 
 void UpgradeAbilityController::Start() {
     if (abilityData != nullptr) {
-        EventManager::StartListening(events::EventNameWithId(events::kAbilityPurchased, abilityData->id), this,
-                                     &UpgradeAbilityController::updateUI);
+        EventManager::StartListening(events::EventNameWithId(events::kAbilityPurchased, abilityData->id),
+                                     this, &UpgradeAbilityController::updateUI);
         EventManager::StartListening(events::EventNameWithId(events::kAbilityUnlocked, abilityData->id), this,
                                      &UpgradeAbilityController::updateUI);
         if (Text* cost = costObject.Get()) cost->text = std::to_string(abilityData->currencyCost);
     }
-    EventManager::StartListening(events::kAbilityUpgradeSelected, this, &UpgradeAbilityController::UpdateSelection);
+    EventManager::StartListening(events::kAbilityUpgradeSelected, this,
+                                 &UpgradeAbilityController::UpdateSelection);
     if (Button* button = GetObject().GetComponent<Button>()) {
         Ref<UpgradeAbilityController> self(this);
         button->AddListener(Ref<Component>(this), [self] {
@@ -110,7 +113,8 @@ void UpgradeAbilityController::UpdateSelection() {
     Object* frame = selectionFrame.Get();
     if (frame == nullptr) return;
     const UpgradesManager* manager = UpgradesManager::instance.Get();
-    frame->SetActive(abilityData != nullptr && manager != nullptr && manager->GetSelectedUpgrade() == abilityData);
+    frame->SetActive(abilityData != nullptr && manager != nullptr &&
+                     manager->GetSelectedUpgrade() == abilityData);
 }
 
 void UpgradeAbilityController::UpdateLabels() {

@@ -20,7 +20,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 std::vector<UpgradeAbilityController*> Cards(const World& world) {
     std::vector<UpgradeAbilityController*> cards;
     for (Object* o : world.AllObjects())
-        if (auto* card = o->GetComponent<UpgradeAbilityController>(); card && card->abilityData) cards.push_back(card);
+        if (auto* card = o->GetComponent<UpgradeAbilityController>(); card && card->abilityData)
+            cards.push_back(card);
     return cards;
 }
 
@@ -28,13 +29,16 @@ std::vector<UpgradeAbilityController*> Cards(const World& world) {
 
 AbilitySO* UpgradeBot::Choose(const UpgradeBotOptions& options) const {
     const std::vector<UpgradeAbilityController*> cards = Cards(world_);
-    auto buyable = [](const AbilitySO* a) { return UpgradesManager::WhyNotPurchasable(a) == UpgradeRefusal::None; };
+    auto buyable = [](const AbilitySO* a) {
+        return UpgradesManager::WhyNotPurchasable(a) == UpgradeRefusal::None;
+    };
     for (int id : options.prefer)
         for (UpgradeAbilityController* card : cards)
             if (card->abilityData->id == id && buyable(card->abilityData)) return card->abilityData;
     AbilitySO* best = nullptr;
     for (UpgradeAbilityController* card : cards)
-        if (buyable(card->abilityData) && (best == nullptr || card->abilityData->currencyCost < best->currencyCost))
+        if (buyable(card->abilityData) &&
+            (best == nullptr || card->abilityData->currencyCost < best->currencyCost))
             best = card->abilityData;
     return best;
 }

@@ -36,7 +36,9 @@ void AttachToButton(C& self) {
 
 }  // namespace
 
-void UpgradesButton::Start() { AttachToButton(*this); }
+void UpgradesButton::Start() {
+    AttachToButton(*this);
+}
 
 void UpgradesButton::TaskOnClick() {
     const std::string& from = ActiveSceneName();
@@ -45,11 +47,17 @@ void UpgradesButton::TaskOnClick() {
     LoadScene(scenes::kUpgrades);
 }
 
-const std::string& UpgradesButton::ReturnScene() { return ReturnSceneName(); }
+const std::string& UpgradesButton::ReturnScene() {
+    return ReturnSceneName();
+}
 
-void UpgradesButton::SetReturnScene(std::string scene) { ReturnSceneName() = std::move(scene); }
+void UpgradesButton::SetReturnScene(std::string scene) {
+    ReturnSceneName() = std::move(scene);
+}
 
-void UpgradesBackButton::Start() { AttachToButton(*this); }
+void UpgradesBackButton::Start() {
+    AttachToButton(*this);
+}
 
 void UpgradesBackButton::Update() {
     if (GetWorld().GetInput().GetKeyDown(Key::Escape)) {

@@ -47,7 +47,9 @@ void UpgradesManager::SetSelectedUpgrade(AbilitySO* ability) {
     EventManager::TriggerEvent(events::kAbilityUpgradeSelected);
 }
 
-AbilitySO* UpgradesManager::GetSelectedUpgrade() const { return selectedAbility; }
+AbilitySO* UpgradesManager::GetSelectedUpgrade() const {
+    return selectedAbility;
+}
 
 void UpgradesManager::TryToPurchaseAnUpgrade() {
     AbilitySO* selected = selectedAbility;
@@ -104,6 +106,8 @@ void UpgradesManager::SetSelectedSurvivalUpgrade(SurvivalAbilitySO* ability) {
     EventManager::TriggerEvent(events::kSurvivalAbilityUpgradeSelected);
 }
 
-SurvivalAbilitySO* UpgradesManager::GetSelectedSurvivalUpgrade() const { return selectedSurvivalAbility; }
+SurvivalAbilitySO* UpgradesManager::GetSelectedSurvivalUpgrade() const {
+    return selectedSurvivalAbility;
+}
 
 }  // namespace hb

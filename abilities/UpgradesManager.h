@@ -18,11 +18,11 @@ struct SurvivalAbilitySO;
 
 /// Why a story upgrade cannot be bought now (the screen says it to the player).
 enum class UpgradeRefusal {
-    None,               ///< it can be bought
+    None,  ///< it can be bought
     NothingSelected,
     AlreadyPurchased,
-    Locked,             ///< an upgrade that lists it must be bought first
-    ActRestricted,      ///< the story has not reached its act yet
+    Locked,         ///< an upgrade that lists it must be bought first
+    ActRestricted,  ///< the story has not reached its act yet
     NotEnoughCurrency,
 };
 

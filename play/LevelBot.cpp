@@ -12,6 +12,7 @@
 #include "core/DialogPresenter.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/GameManager.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "core/GameManager.h"
 #include "grid/Hex.h"
 #include "grid/RoundHalfToEven.h"
 #include "play/AlertEventController.h"
@@ -285,7 +285,8 @@ bool LevelBot::ButtonReady(const char* name) const {
     if (button == nullptr || !button->IsInteractable()) return false;
     // What the player sees: a used (or recharging) button is covered, an armed one glows.
     if (const Object* overlay = o->FindChild("DisableOverlay"))
-        if (const Image* image = overlay->GetComponent<Image>(); image && image->FillAmount() > 0.0f) return false;
+        if (const Image* image = overlay->GetComponent<Image>(); image && image->FillAmount() > 0.0f)
+            return false;
     if (const Object* ready = o->FindChild("Ready"); ready && ready->IsActiveSelf()) return false;
     return true;
 }
@@ -352,7 +353,8 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
         if (engaged)
             return disconnection != nullptr &&
                    disconnection->currentDisconnectionPoints + 1 < disconnection->maxDisconnectionPoints;
-        return alert->currentCircumspectionAlertPoints + points + coreReserve < alert->maxCircumspectionAlertPoints;
+        return alert->currentCircumspectionAlertPoints + points + coreReserve <
+               alert->maxCircumspectionAlertPoints;
     };
     auto raiseShield = [&] {
         if (shieldHolds() || !ButtonReady(AbilityButtonNames::shield)) return false;
@@ -371,7 +373,8 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
     }
 
     const bool hackStep = next.isConnected() && !next.IsEmpty();
-    const bool strikes = hackStep && next.damageOnHackStep > 0 && (next.isCore || game->activatedInstaHackValue <= 0);
+    const bool strikes =
+        hackStep && next.damageOnHackStep > 0 && (next.isCore || game->activatedInstaHackValue <= 0);
 
     // Insta-hack: kept for a node that would hurt: a third of the virus's health or more
     // in strikes (at least two), or a strike that would end it.
@@ -402,13 +405,14 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
         if (stand != nullptr)
             board.ForNeighbours(*stand, [&](size_t i) {
                 const ConnectionController& n = *board.nodes[i];
-                if (n.isAvailable() && n.IsSecurityNode()) spared += StepsToHack(n) * std::max(0, n.damageOnHackStep);
+                if (n.isAvailable() && n.IsSecurityNode())
+                    spared += StepsToHack(n) * std::max(0, n.damageOnHackStep);
             });
         if (stand != nullptr && spared >= kNullifierWorth) {
-            const bool nearBudget = !engaged && static_cast<float>(alert->currentCircumspectionAlertPoints +
-                                                                   kNullifierRise) >=
-                                                    kShieldAtSuspicionShare *
-                                                        static_cast<float>(alert->maxCircumspectionAlertPoints);
+            const bool nearBudget =
+                !engaged &&
+                static_cast<float>(alert->currentCircumspectionAlertPoints + kNullifierRise) >=
+                    kShieldAtSuspicionShare * static_cast<float>(alert->maxCircumspectionAlertPoints);
             if ((engaged || nearBudget) && raiseShield()) return true;
             if (affords(kNullifierRise)) {
                 use(AbilityButtonNames::nullifier);

@@ -53,7 +53,7 @@ struct LevelBotResult {
     int alertBudget = 0;
     int disconnectionPoints = 0;
     int disconnectionBudget = 0;
-    int nodes = 0;       ///< node objects of the level when it was counted
+    int nodes = 0;        ///< node objects of the level when it was counted
     int abilityTaps = 0;  ///< taps on the ability buttons (not counted in `turns`)
     bool usedShield = false;
     bool usedInstaHack = false;

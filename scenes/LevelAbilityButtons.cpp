@@ -69,13 +69,13 @@ struct Slot {
 };
 
 /// One button in the locked look of the scene: not interactable, icon hidden, lock shown.
-Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon, const std::string& label,
-             bool withSteps, bool withReady) {
+Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon,
+                 const std::string& label, bool withSteps, bool withReady) {
     Slot s;
     // A row along the bottom edge, ending beside the zoom buttons (bottom right): under the
     // thumb, and clear of the level menu at the bottom left on a 4:3 screen too.
-    const float fromRight = kMargin + kZoomColumn + kGap + kSize * 0.5f +
-                            static_cast<float>(3 - index) * (kSize + kGap);
+    const float fromRight =
+        kMargin + kZoomColumn + kGap + kSize * 0.5f + static_cast<float>(3 - index) * (kSize + kGap);
     Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, {-fromRight, -kMargin - kSize * 0.5f}, {kSize, kSize});
     o.GetComponent<UiRect>()->raycastTarget = true;
     Picture(o, "button", kWhite, false);
@@ -99,7 +99,9 @@ Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const c
     Object& lock = Ui(world, &o, "Lock", {0.5f, 0.5f}, {}, {56.0f, 56.0f});
     Picture(lock, "icon_lock", kLabel);
     s.lock = &lock;
-    if (withSteps) s.steps = &Words(Ui(world, &o, "Steps", {1.0f, 0.0f}, {-24.0f, 24.0f}, {48.0f, 40.0f}), "", 34.0f, kAmber);
+    if (withSteps)
+        s.steps =
+            &Words(Ui(world, &o, "Steps", {1.0f, 0.0f}, {-24.0f, 24.0f}, {48.0f, 40.0f}), "", 34.0f, kAmber);
     Words(Ui(world, &o, "Label", {0.5f, 0.0f}, {0.0f, -18.0f}, {kSize + kGap, 26.0f}), label, 17.0f, kLabel);
     return s;
 }
@@ -120,21 +122,23 @@ LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
     const ContentRoles roles = content ? content->Roles() : ContentRoles{};
 
     const Slot shield = AbilitySlot(world, hud, kShieldName, 0, "icon_shield",
-                                InterfaceText("level.shield", "SHIELD", "ЩИТ"), true, false);
+                                    InterfaceText("level.shield", "SHIELD", "ЩИТ"), true, false);
     auto& shieldController = shield.button->AddComponent<ShieldAbilityController>();
     Wire(shieldController, shield, roles.circumspectionShieldAbility);
     shieldController.stepsText = shield.steps;
     parts.shield = &shieldController;
 
-    const Slot insta = AbilitySlot(world, hud, kInstaHackName, 1, "icon_instahack",
-                               InterfaceText("level.instaHack", "INSTA-HACK", "ИНСТА-ВЗЛОМ"), true, false);
+    const Slot insta =
+        AbilitySlot(world, hud, kInstaHackName, 1, "icon_instahack",
+                    InterfaceText("level.instaHack", "INSTA-HACK", "ИНСТА-ВЗЛОМ"), true, false);
     auto& instaController = insta.button->AddComponent<InstaHackAbilityController>();
     Wire(instaController, insta, roles.instaHackAbility);
     instaController.stepsText = insta.steps;
     parts.instaHack = &instaController;
 
-    const Slot nullifier = AbilitySlot(world, hud, kNullifierName, 2, "icon_nullifier",
-                                   InterfaceText("level.nullifier", "NULLIFIER", "НЕЙТРАЛИЗАТОР"), true, true);
+    const Slot nullifier =
+        AbilitySlot(world, hud, kNullifierName, 2, "icon_nullifier",
+                    InterfaceText("level.nullifier", "NULLIFIER", "НЕЙТРАЛИЗАТОР"), true, true);
     auto& nullifierController = nullifier.button->AddComponent<BlindNullifierController>();
     Wire(nullifierController, nullifier, roles.blindNullifierAbility);
     nullifierController.readyOverlay = nullifier.ready;
@@ -142,7 +146,7 @@ LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
     parts.nullifier = &nullifierController;
 
     const Slot repair = AbilitySlot(world, hud, kRepairName, 3, "icon_repair",
-                                InterfaceText("level.repair", "REPAIR", "РЕМОНТ"), false, false);
+                                    InterfaceText("level.repair", "REPAIR", "РЕМОНТ"), false, false);
     auto& repairController = repair.button->AddComponent<RuntimeRepairController>();
     Wire(repairController, repair, roles.runtimeRepairAbility);
     parts.repair = &repairController;

@@ -1,6 +1,7 @@
 #pragma once
 // LevelAbilityButtons: the four active-ability buttons of a level, in a row at the
-// bottom right of the HUD, beside the zoom buttons, each locked until its story upgrade is bought (content roles name the upgrades):
+// bottom right of the HUD, beside the zoom buttons, each locked until its story upgrade is bought (content
+// roles name the upgrades):
 //
 //   ShieldAbilityButton     ShieldAbilityController     (charges left in the corner)
 //   InstaHackAbilityButton  InstaHackAbilityController  (charges left in the corner)

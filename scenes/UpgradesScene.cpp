@@ -67,7 +67,8 @@ Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 pos
     return o;
 }
 
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false, bool keepAspect = true) {
+Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false,
+               bool keepAspect = true) {
     auto& image = o.AddComponent<Image>();
     if (sprite) image.sprite.id = sprite;
     image.color = color;
@@ -76,7 +77,8 @@ Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer =
     return image;
 }
 
-Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap = false) {
+Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment,
+            bool wrap = false) {
     auto& t = o.AddComponent<Text>();
     t.text = std::move(text);
     t.fontSize = size;
@@ -95,18 +97,20 @@ Canvas& MakeCanvas(World& world, const char* name, int order) {
 }
 
 /// A stat chip as in the level HUD: panel, icon, small label, big value. Returns the value.
-Text& Chip(World& world, Object& parent, const char* name, Vec2 position, Vec2 size, const char* icon, Color color,
-           const std::string& label) {
+Text& Chip(World& world, Object& parent, const char* name, Vec2 position, Vec2 size, const char* icon,
+           Color color, const std::string& label) {
     Object& panel = Ui(world, &parent, name, {1.0f, 0.0f}, position, size);
     Picture(panel, "panel", kWhite, false, false);
     const float iconSize = size.y - 30.0f;
-    Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, kWhite);
+    Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}),
+            icon, kWhite);
     const float textLeft = 30.0f + iconSize;
     const float textWidth = size.x - textLeft - 18.0f;
-    Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}), label,
-          24.0f, kLabel, TextAlignment::MiddleLeft);
-    return Words(Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
-                 "0", 46.0f, color, TextAlignment::MiddleLeft);
+    Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
+          label, 24.0f, kLabel, TextAlignment::MiddleLeft);
+    return Words(
+        Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
+        "0", 46.0f, color, TextAlignment::MiddleLeft);
 }
 
 /// One straight piece of a link, from `a` to `b` (same x or same y), in tree-panel units.
@@ -121,8 +125,8 @@ void Segment(World& world, Object& parent, Vec2 a, Vec2 b, Color color) {
 /// dim (always) and lit (shown by the connector once its card is on sale or bought).
 ConnectorController& Link(World& world, Object& tree, const AbilitySO& from, const AbilitySO& to, Vec2 start,
                           Vec2 end, float bendAt) {
-    Object& link = Ui(world, &tree, "Connector" + std::to_string(from.id) + "_" + std::to_string(to.id), {0.0f, 0.0f},
-                      {}, {0.0f, 0.0f});
+    Object& link = Ui(world, &tree, "Connector" + std::to_string(from.id) + "_" + std::to_string(to.id),
+                      {0.0f, 0.0f}, {}, {0.0f, 0.0f});
     auto& controller = link.AddComponent<ConnectorController>();
     auto layer = [&](const char* name, Color color) -> Image& {
         Object& holder = Ui(world, &link, name, {0.0f, 0.0f}, {}, {0.0f, 0.0f});
@@ -150,7 +154,8 @@ struct CardGeometry {
     Vec2 origin;  // centre of cell (0, 0)
 
     Vec2 Centre(const UpgradeTreeSlot& s) const {
-        return {origin.x + cell.x * static_cast<float>(s.column), origin.y + cell.y * static_cast<float>(s.row)};
+        return {origin.x + cell.x * static_cast<float>(s.column),
+                origin.y + cell.y * static_cast<float>(s.row)};
     }
 };
 
@@ -167,7 +172,8 @@ CardGeometry Geometry(const UpgradeTreeLayout& layout) {
 
 UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, Vec2 centre, Vec2 size) {
     const std::string id = std::to_string(ability.id);
-    Object& frame = Ui(world, &tree, "Selection" + id, {0.0f, 0.0f}, centre, {size.x + 14.0f, size.y + 14.0f});
+    Object& frame =
+        Ui(world, &tree, "Selection" + id, {0.0f, 0.0f}, centre, {size.x + 14.0f, size.y + 14.0f});
     Picture(frame, nullptr, Color{kAmber.r, kAmber.g, kAmber.b, 0.9f}, false, false);
     frame.SetActive(false);
 
@@ -186,21 +192,22 @@ UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, V
     const float pictureTop = -size.y * 0.5f + pad;
     const float pictureBottom = nameY - 23.0f - 4.0f;
     const float pictureSize = std::max(24.0f, std::min(96.0f, pictureBottom - pictureTop));
-    controller.imageObject = &Picture(Ui(world, &card, "Picture", {0.5f, 0.5f},
-                                         {0.0f, (pictureTop + pictureBottom) * 0.5f}, {pictureSize, pictureSize}),
-                                      nullptr, kLockedPicture);
-    controller.nameText = &Words(Ui(world, &card, "Name", {0.5f, 0.5f}, {0.0f, nameY}, {size.x - 12.0f, 46.0f}), "",
-                                 18.0f, kInk, TextAlignment::MiddleCenter, true);
-    controller.bitcoinImageObject =
-        &Picture(Ui(world, &card, "Coin", {0.5f, 0.5f}, {-30.0f, priceY}, {26.0f, 26.0f}), "icon_currency", kWhite);
-    controller.costObject =
-        &Words(Ui(world, &card, "Cost", {0.5f, 0.5f}, {28.0f, priceY}, {80.0f, 30.0f}), "", 24.0f, kWhite,
-               TextAlignment::MiddleLeft);
+    controller.imageObject =
+        &Picture(Ui(world, &card, "Picture", {0.5f, 0.5f}, {0.0f, (pictureTop + pictureBottom) * 0.5f},
+                    {pictureSize, pictureSize}),
+                 nullptr, kLockedPicture);
+    controller.nameText =
+        &Words(Ui(world, &card, "Name", {0.5f, 0.5f}, {0.0f, nameY}, {size.x - 12.0f, 46.0f}), "", 18.0f,
+               kInk, TextAlignment::MiddleCenter, true);
+    controller.bitcoinImageObject = &Picture(
+        Ui(world, &card, "Coin", {0.5f, 0.5f}, {-30.0f, priceY}, {26.0f, 26.0f}), "icon_currency", kWhite);
+    controller.costObject = &Words(Ui(world, &card, "Cost", {0.5f, 0.5f}, {28.0f, priceY}, {80.0f, 30.0f}),
+                                   "", 24.0f, kWhite, TextAlignment::MiddleLeft);
     Object& lock = Ui(world, &card, "Lock", {1.0f, 0.0f}, {-24.0f, 24.0f}, {34.0f, 34.0f});
     Picture(lock, "icon_lock", kLabel);
     controller.lockOverlay = &lock;
-    controller.actBadge = &Words(Ui(world, &card, "Act", {0.0f, 0.0f}, {48.0f, 22.0f}, {80.0f, 26.0f}), "", 18.0f,
-                                 kAmber, TextAlignment::MiddleLeft);
+    controller.actBadge = &Words(Ui(world, &card, "Act", {0.0f, 0.0f}, {48.0f, 22.0f}, {80.0f, 26.0f}), "",
+                                 18.0f, kAmber, TextAlignment::MiddleLeft);
     return controller;
 }
 
@@ -218,7 +225,7 @@ void BuildTree(World& world, Object& tree, const AbilitiesListSO* abilities) {
             // Links from different rows bend at different places, so that two of them never
             // share a vertical stretch.
             const float bendAt = layout.rows > 1 ? 0.25f + 0.5f * static_cast<float>(slot.row) /
-                                                              static_cast<float>(layout.rows - 1)
+                                                               static_cast<float>(layout.rows - 1)
                                                  : 0.5f;
             ConnectorController& link = Link(world, tree, *slot.ability, *next, {a.x + g.size.x * 0.5f, a.y},
                                              {b.x - g.size.x * 0.5f, b.y}, bendAt);
@@ -237,15 +244,15 @@ void BuildTree(World& world, Object& tree, const AbilitiesListSO* abilities) {
 void BuildUpgradesScene(World& world) {
     ui::InstallUiRaycaster(world);
     Canvas& back = MakeCanvas(world, "UpgradesBackdrop", -100);
-    Picture(Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite, false,
-            false);
+    Picture(Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite,
+            false, false);
 
     Canvas& canvas = MakeCanvas(world, "UpgradesCanvas", 10);
     Object& root = canvas.GetObject();
 
     // --- top bar: the way back, the title, the virus and the currency ---
-    Object& backButton = Ui(world, &root, "UpgradesBackButton", {0.0f, 0.0f}, {kMargin + 110.0f, kMargin + 54.0f},
-                            {220.0f, kTopBar});
+    Object& backButton = Ui(world, &root, "UpgradesBackButton", {0.0f, 0.0f},
+                            {kMargin + 110.0f, kMargin + 54.0f}, {220.0f, kTopBar});
     Picture(backButton, "button", kWhite, true, false);
     backButton.AddComponent<Button>();
     backButton.AddComponent<UpgradesBackButton>();
@@ -256,12 +263,14 @@ void BuildUpgradesScene(World& world) {
           InterfaceText("upgrades.title", "Upgrades", "Улучшения"), 56.0f, kCyan, TextAlignment::MiddleLeft);
 
     const Vec2 chip{262.0f, kTopBar};
-    auto chipX = [&](int fromRight) { return -kMargin - chip.x * 0.5f - (chip.x + 14.0f) * static_cast<float>(fromRight); };
+    auto chipX = [&](int fromRight) {
+        return -kMargin - chip.x * 0.5f - (chip.x + 14.0f) * static_cast<float>(fromRight);
+    };
     const float chipY = kMargin + chip.y * 0.5f;
     Text& currencyText = Chip(world, root, "CurrencyPanel", {chipX(0), chipY}, chip, "icon_currency", kAmber,
                               InterfaceText("level.crypto", "CRYPTO", "КРИПТА"));
-    Text& complexityText = Chip(world, root, "ComplexityPanel", {chipX(1), chipY}, chip, "icon_complexity", kViolet,
-                                InterfaceText("level.complexity", "COMPLEXITY", "СЛОЖНОСТЬ"));
+    Text& complexityText = Chip(world, root, "ComplexityPanel", {chipX(1), chipY}, chip, "icon_complexity",
+                                kViolet, InterfaceText("level.complexity", "COMPLEXITY", "СЛОЖНОСТЬ"));
     Text& powerText = Chip(world, root, "PowerPanel", {chipX(2), chipY}, chip, "icon_power", kYellow,
                            InterfaceText("level.power", "POWER", "МОЩНОСТЬ"));
     Text& healthText = Chip(world, root, "HealthPanel", {chipX(3), chipY}, chip, "icon_health", kGreen,
@@ -279,9 +288,10 @@ void BuildUpgradesScene(World& world) {
                       {-kMargin - kInfoSize.x * 0.5f, kPanelTop + kInfoSize.y * 0.5f}, kInfoSize);
     Picture(info, "panel", kWhite, false, false);
     const float innerWidth = kInfoSize.x - 48.0f;
-    Words(Ui(world, &info, UpgradeAbilityController::kTitleObjectName, {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 96.0f},
-             {innerWidth, 130.0f}),
-          InterfaceText("upgrades.choose", "Choose an upgrade in the tree", "Выбери улучшение в дереве"), 44.0f, kCyan, TextAlignment::MiddleLeft, true);
+    Words(Ui(world, &info, UpgradeAbilityController::kTitleObjectName, {0.0f, 0.0f},
+             {kInfoSize.x * 0.5f, 96.0f}, {innerWidth, 130.0f}),
+          InterfaceText("upgrades.choose", "Choose an upgrade in the tree", "Выбери улучшение в дереве"),
+          44.0f, kCyan, TextAlignment::MiddleLeft, true);
     Words(Ui(world, &info, UpgradeAbilityController::kDescriptionObjectName, {0.0f, 0.0f},
              {kInfoSize.x * 0.5f, 360.0f}, {innerWidth, 340.0f}),
           InterfaceText("upgrades.help",
@@ -290,9 +300,9 @@ void BuildUpgradesScene(World& world) {
                         "Крипта из взломанных сетей покупает улучшения. Нажми на карточку, чтобы узнать, "
                         "что она даёт; установка открывает следующие улучшения."),
           30.0f, kInk, TextAlignment::UpperLeft, true);
-    Text& status = Words(Ui(world, &info, "UpgradeStatus", {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 690.0f},
-                            {innerWidth, 90.0f}),
-                         "", 28.0f, kInk, TextAlignment::MiddleCenter, true);
+    Text& status = Words(
+        Ui(world, &info, "UpgradeStatus", {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 690.0f}, {innerWidth, 90.0f}),
+        "", 28.0f, kInk, TextAlignment::MiddleCenter, true);
 
     Object& purchase = Ui(world, &info, "PurchaseUpgradeButton", {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 812.0f},
                           {innerWidth, 120.0f});
@@ -301,12 +311,14 @@ void BuildUpgradesScene(World& world) {
     // The enabled state first: the button's own look reads it on the same events.
     purchase.AddComponent<SelectedUpgradeController>().upgradeButton = purchase.GetComponent<Button>();
     auto& purchaseButton = purchase.AddComponent<PurchaseUpgradeButton>();
-    purchaseButton.captionText = &Words(Ui(world, &purchase, "Caption", {0.5f, 0.5f}, {-80.0f, 0.0f}, {320.0f, 64.0f}),
-                                        "", 40.0f, kCyan, TextAlignment::MiddleCenter);
-    purchaseButton.coinIcon =
-        &Picture(Ui(world, &purchase, "Coin", {0.5f, 0.5f}, {120.0f, 0.0f}, {48.0f, 48.0f}), "icon_currency", kWhite);
-    purchaseButton.priceText = &Words(Ui(world, &purchase, "Price", {0.5f, 0.5f}, {206.0f, 0.0f}, {110.0f, 64.0f}),
-                                      "", 40.0f, kAmber, TextAlignment::MiddleLeft);
+    purchaseButton.captionText =
+        &Words(Ui(world, &purchase, "Caption", {0.5f, 0.5f}, {-80.0f, 0.0f}, {320.0f, 64.0f}), "", 40.0f,
+               kCyan, TextAlignment::MiddleCenter);
+    purchaseButton.coinIcon = &Picture(
+        Ui(world, &purchase, "Coin", {0.5f, 0.5f}, {120.0f, 0.0f}, {48.0f, 48.0f}), "icon_currency", kWhite);
+    purchaseButton.priceText =
+        &Words(Ui(world, &purchase, "Price", {0.5f, 0.5f}, {206.0f, 0.0f}, {110.0f, 64.0f}), "", 40.0f,
+               kAmber, TextAlignment::MiddleLeft);
     purchaseButton.statusText = &status;
 
     // --- the displays of the virus, as in the level (health shows its maximum) ---
@@ -324,7 +336,8 @@ void RegisterUpgradesScene(World& world, const ManagerTemplates& templates) {
     });
 }
 
-std::vector<int> BuyStoryUpgradesWithBot(const ManagerTemplates& templates, const UpgradeBotOptions& options) {
+std::vector<int> BuyStoryUpgradesWithBot(const ManagerTemplates& templates,
+                                         const UpgradeBotOptions& options) {
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterUpgradesScene(world, templates);

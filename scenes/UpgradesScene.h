@@ -37,6 +37,7 @@ void RegisterUpgradesScene(World& world, const ManagerTemplates& templates);
 /// data folder and the installed content: the UpgradeBot buys what the saved currency
 /// allows. Returns the ids bought, in order; the purchases and the currency left are in
 /// the save files when this returns.
-std::vector<int> BuyStoryUpgradesWithBot(const ManagerTemplates& templates, const UpgradeBotOptions& options = {});
+std::vector<int> BuyStoryUpgradesWithBot(const ManagerTemplates& templates,
+                                         const UpgradeBotOptions& options = {});
 
 }  // namespace hb

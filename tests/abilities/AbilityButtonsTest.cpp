@@ -29,7 +29,9 @@ using Events = std::vector<std::string>;
 
 const std::vector<std::string_view>& AbilityEvents() {
     static const std::vector<std::string_view> names = {
-        events::kCircumspectionShieldAbilityUsed, events::kInstaHackAbilityUsed, events::kOnNullifierSelected,
+        events::kCircumspectionShieldAbilityUsed,
+        events::kInstaHackAbilityUsed,
+        events::kOnNullifierSelected,
         events::kRuntimeRepairAbilityUsed,
     };
     return names;
@@ -69,7 +71,8 @@ protected:
     std::vector<std::string> Reports() const {
         std::vector<std::string> ids;
         for (const Json& r : test::ReadAnalytics(folders))
-            if (r.value("event", "") == "activeAbilityUsed") ids.push_back(r["parameters"]["activeAbilityUsed"]);
+            if (r.value("event", "") == "activeAbilityUsed")
+                ids.push_back(r["parameters"]["activeAbilityUsed"]);
         return ids;
     }
 };
@@ -182,7 +185,8 @@ TEST_F(AbilityButtonsTest, InstaHackSpendsItsChargesOnDamagingNodesOnly) {
     EXPECT_EQ(Reports(), (std::vector<std::string>{"101"}));
 }
 
-class NullifierRecharge : public AbilityButtonsTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class NullifierRecharge : public AbilityButtonsTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(NullifierRecharge, TakesTheConnectionsOfItsActAfterEachUse) {
     const auto [act, connections] = GetParam();

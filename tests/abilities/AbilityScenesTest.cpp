@@ -109,7 +109,8 @@ TEST_F(AbilityScenesTest, TwoUpgradesBoughtWithTheMouseAreInTheSaveFiles) {
     // The second: the cheapest of those the first opens.
     AbilitySO* second = nullptr;
     for (AbilitySO* next : first->abilitiesToUnlock)
-        if (next->actRestriction <= 1 && !next->isPurchased && (!second || next->currencyCost < second->currencyCost))
+        if (next->actRestriction <= 1 && !next->isPurchased &&
+            (!second || next->currencyCost < second->currencyCost))
             second = next;
     ASSERT_NE(second, nullptr) << "the first upgrade opens one for act 1";
     game.cryptoCurrencyTotalCount = first->currencyCost + second->currencyCost;
@@ -126,7 +127,8 @@ TEST_F(AbilityScenesTest, TwoUpgradesBoughtWithTheMouseAreInTheSaveFiles) {
     for (UpgradeAbilityController* card : cards) {
         const AbilitySO& a = *card->abilityData;
         if (&a == first || &a == second) {
-            EXPECT_EQ(card->GetObject().GetComponent<Image>()->color, UpgradeAbilityController::kPurchasedColor);
+            EXPECT_EQ(card->GetObject().GetComponent<Image>()->color,
+                      UpgradeAbilityController::kPurchasedColor);
         } else if (a.isAvailableForPurchase) {
             EXPECT_FLOAT_EQ(card->costObject->color.a, 1.0f) << a.id;
         }
@@ -147,7 +149,8 @@ TEST_F(AbilityScenesTest, TwoUpgradesBoughtWithTheMouseAreInTheSaveFiles) {
         EXPECT_EQ(e.isAvailableForPurchase, record->isAvailableForPurchase) << e.id;
     }
     for (AbilitySO* a : {first, second})
-        for (const AbilitySO* next : a->abilitiesToUnlock) EXPECT_TRUE(next->isAvailableForPurchase || next->isPurchased);
+        for (const AbilitySO* next : a->abilitiesToUnlock)
+            EXPECT_TRUE(next->isAvailableForPurchase || next->isPurchased);
     EXPECT_EQ(Reports("upgradeBought", "upgradeBought"),
               (std::vector<std::string>{std::to_string(first->id), std::to_string(second->id)}));
 }
@@ -157,8 +160,8 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
     Load(scenes::kStoryModeMap);
     GameManager& game = *GameManager::instance;
     const ContentRoles& roles = content->Roles();
-    for (AbilitySO* a : {roles.circumspectionShieldAbility, roles.instaHackAbility, roles.blindNullifierAbility,
-                         roles.runtimeRepairAbility}) {
+    for (AbilitySO* a : {roles.circumspectionShieldAbility, roles.instaHackAbility,
+                         roles.blindNullifierAbility, roles.runtimeRepairAbility}) {
         ASSERT_NE(a, nullptr);
         a->isPurchased = true;
     }
@@ -218,7 +221,6 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
                                         std::to_string(roles.instaHackAbility->id)}));
 }
 
-
 TEST(StoryShoppingTest, TheShoppingTripBetweenLevelsEndsUpInTheSaveFiles) {
     test::TempFolders folders;
     Files::SetResourcePath(HB_SOURCE_DIR "/content");
@@ -247,7 +249,6 @@ TEST(StoryShoppingTest, TheShoppingTripBetweenLevelsEndsUpInTheSaveFiles) {
     EXPECT_EQ(BuyStoryUpgradesWithBot(ManagerTemplates::Game()), std::vector<int>{});
     ContentDatabase::Install(nullptr);
 }
-
 
 /// Lines of `text` wrapped greedily at spaces to `width` characters (the game's monospace
 /// font advances about 0.6 em, so a box of W units at size S holds W / (0.6 S) of them).

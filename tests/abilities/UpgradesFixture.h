@@ -79,8 +79,8 @@ protected:
         ASSERT_TRUE(world.Scenes().LoadScene(scenes::kUpgrades));
         Frame();
         journal = &world.CreateObject("Journal").AddComponent<EventJournal>();
-        journal->Listen({events::kCurrencyCountChanged, events::kSomeAbilityPurchased,
-                         events::kAbilityUpgradeSelected});
+        journal->Listen(
+            {events::kCurrencyCountChanged, events::kSomeAbilityPurchased, events::kAbilityUpgradeSelected});
         for (const AbilitySO* a : content.abilities.allAbilities)
             journal->Listen({events::EventNameWithId(events::kAbilityPurchased, a->id),
                              events::EventNameWithId(events::kAbilityUnlocked, a->id)});
@@ -108,7 +108,9 @@ protected:
         Frame();
     }
     Object& CardObject(int id) { return Named("UpgradeCard" + std::to_string(id)); }
-    UpgradeAbilityController& Card(int id) { return *CardObject(id).GetComponent<UpgradeAbilityController>(); }
+    UpgradeAbilityController& Card(int id) {
+        return *CardObject(id).GetComponent<UpgradeAbilityController>();
+    }
     void TapCard(int id) { Tap(CardObject(id)); }
     Object& PurchaseObject() { return Named("PurchaseUpgradeButton"); }
     void TapPurchase() { Tap(PurchaseObject()); }

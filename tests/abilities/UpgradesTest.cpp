@@ -103,7 +103,8 @@ TEST_P(RefusedPurchase, ChangesNothingAndSaysWhy) {
     EXPECT_EQ(journal->raised, Events{});
     EXPECT_EQ(Game().GetCurrentCurrencyVaule(), c.coins);
     EXPECT_EQ(AbilitiesFileText(), fileBefore);
-    EXPECT_EQ(Status(), PurchaseUpgradeButton::RefusalText(c.said, c.select >= 0 ? &Ability(c.select) : nullptr));
+    EXPECT_EQ(Status(),
+              PurchaseUpgradeButton::RefusalText(c.said, c.select >= 0 ? &Ability(c.select) : nullptr));
     EXPECT_FALSE(Status().empty());
     EXPECT_TRUE(test::LastReport(folders, "upgradeBought").is_null());
 }
@@ -190,11 +191,11 @@ TEST_F(UpgradesTest, ThePurchaseButtonFollowsTheRuleOfTheSelection) {
         bool pressable;
     };
     AbilitySO a;
-    for (const Case c : {Case{true, false, 0, 1, GameMode::Story, true}, Case{true, false, 2, 1, GameMode::Story, false},
-                         Case{true, false, 2, 2, GameMode::StoryEasy, true},
-                         Case{false, false, 0, 3, GameMode::Story, false},
-                         Case{false, true, 0, 3, GameMode::Story, false},
-                         Case{false, false, 3, 1, GameMode::Survival, true}}) {
+    for (const Case c :
+         {Case{true, false, 0, 1, GameMode::Story, true}, Case{true, false, 2, 1, GameMode::Story, false},
+          Case{true, false, 2, 2, GameMode::StoryEasy, true},
+          Case{false, false, 0, 3, GameMode::Story, false}, Case{false, true, 0, 3, GameMode::Story, false},
+          Case{false, false, 3, 1, GameMode::Survival, true}}) {
         a.isAvailableForPurchase = c.onSale;
         a.isPurchased = c.owned;
         a.actRestriction = c.restriction;
@@ -217,7 +218,8 @@ TEST_F(UpgradesTest, AHealthUpgradeRaisesTheMaximumAndHealsToIt) {
     EXPECT_EQ(Game().GetMaxVirusHealth(), before + 2);
     EXPECT_EQ(Game().GetCurrentVirusHealth(), Game().GetMaxVirusHealth());
     // The screen has no health bar: the figure is the maximum alone.
-    EXPECT_EQ(Named("HealthPanel").FindChild("Value")->GetComponent<Text>()->text, std::to_string(before + 2));
+    EXPECT_EQ(Named("HealthPanel").FindChild("Value")->GetComponent<Text>()->text,
+              std::to_string(before + 2));
 }
 
 TEST_F(UpgradesTest, EachCardShowsItsState) {
@@ -229,13 +231,14 @@ TEST_F(UpgradesTest, EachCardShowsItsState) {
         std::string cost;
     };
     for (const Look& l : {Look{7, 0.3f, false, true, true, 50.0f / 255.0f, "0"},
-                         Look{3, 1.0f, false, true, false, 1.0f, "10"},
-                         Look{0, 1.0f, true, false, false, 50.0f / 255.0f, ""}}) {
+                          Look{3, 1.0f, false, true, false, 1.0f, "10"},
+                          Look{0, 1.0f, true, false, false, 50.0f / 255.0f, ""}}) {
         UpgradeAbilityController& card = Card(l.id);
         SCOPED_TRACE("card " + std::to_string(l.id));
         EXPECT_FLOAT_EQ(card.imageObject->color.a, l.pictureAlpha);
         EXPECT_EQ(card.imageObject->color == UpgradeAbilityController::kPurchasedColor, l.green);
-        EXPECT_EQ(card.GetObject().GetComponent<Image>()->color == UpgradeAbilityController::kPurchasedColor, l.green);
+        EXPECT_EQ(card.GetObject().GetComponent<Image>()->color == UpgradeAbilityController::kPurchasedColor,
+                  l.green);
         EXPECT_EQ(card.bitcoinImageObject->GetObject().IsActiveSelf(), l.coinShown);
         EXPECT_EQ(card.lockOverlay->IsActiveSelf(), l.lockShown);
         EXPECT_FLOAT_EQ(card.costObject->color.a, l.costAlpha);
@@ -334,7 +337,8 @@ TEST(UpgradeTreeLayoutTest, EveryUpgradeGetsItsOwnCellOneColumnRightOfWhatOpensI
     ASSERT_EQ(layout.slots.size(), list.size());
     std::set<std::pair<int, int>> cells;
     for (const UpgradeTreeSlot& s : layout.slots) {
-        EXPECT_TRUE(cells.insert({s.column, s.row}).second) << "upgrade " << s.ability->id << " shares a cell";
+        EXPECT_TRUE(cells.insert({s.column, s.row}).second)
+            << "upgrade " << s.ability->id << " shares a cell";
         EXPECT_LT(s.column, layout.columns);
         EXPECT_LT(s.row, layout.rows);
     }
