@@ -50,15 +50,6 @@ bool HasDisplay() {
     return false;
 }
 
-/// Frames a second a real-time run keeps to: the option, the setting, the display, 60.
-int FrameRate(const AppOptions& options, const AppWindow* window) {
-    int rate = options.frameRate.value_or(0);
-    if (rate <= 0) rate = ShellSettings::FrameRateCap();
-    if (rate <= 0 && window) rate = window->RefreshRate();
-    if (rate <= 0) rate = kDefaultFrameRate;
-    return std::min(rate, kMaxFrameRate);
-}
-
 LogLevel ParseLogLevel(const std::string& text) {
     if (text == "trace") return LogLevel::Trace;
     if (text == "error") return LogLevel::Error;
@@ -87,6 +78,14 @@ private:
 };
 
 }  // namespace
+
+int ChooseFrameRate(const AppOptions& options, int displayRate) {
+    int rate = options.frameRate.value_or(0);
+    if (rate <= 0) rate = ShellSettings::FrameRateCap();
+    if (rate <= 0) rate = displayRate;
+    if (rate <= 0) rate = kDefaultFrameRate;
+    return std::min(rate, kMaxFrameRate);
+}
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() = default;
@@ -155,7 +154,7 @@ int App::Run() {
     // renderer has none, and a hidden window may not wait either).
     using Clock = std::chrono::steady_clock;
     const bool fixedStep = options_.headless || options_.fixedStep;
-    const int frameRate = FrameRate(options_, window.get());
+    const int frameRate = ChooseFrameRate(options_, window ? window->RefreshRate() : 0);
     const auto framePeriod =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRate));
     if (!fixedStep) Log::Info("hexbreach: " + std::to_string(frameRate) + " frames a second");

@@ -59,6 +59,11 @@ public:
 /// game then says so and runs headless.
 using AppWindowFactory = std::function<std::unique_ptr<AppWindow>(const AppOptions&)>;
 
+/// Frames a second a real-time run keeps to: the --fps option, else the "frameRateCap"
+/// setting, else the display's refresh rate (`displayRate`, 0 when unknown), else 60; at
+/// most 1000.
+int ChooseFrameRate(const AppOptions& options, int displayRate);
+
 class App {
 public:
     explicit App(AppOptions options);
