@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "abilities/UpgradesButton.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
-#include "abilities/UpgradesButton.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -27,8 +27,8 @@
 #include "persistence/LevelsListSO.h"
 #include "play/BlackoutController.h"
 #include "play/ConnectorController.h"
-#include "play/DamageEffectController.h"
 #include "play/CurrencyController.h"
+#include "play/DamageEffectController.h"
 #include "scenes/ManagerTemplates.h"
 #include "shell/SoundManager.h"
 #include "story/ActWrapperController.h"
@@ -76,7 +76,8 @@ std::vector<std::pair<LevelSO*, LevelSO*>> UnlockEdges(const ContentDatabase& co
             if (next) edges.emplace_back(level, next);
     }
     for (const MapMessageRole& mail : content.Roles().mapMessages)
-        if (mail.levelCondition && mail.levelToUnlock) edges.emplace_back(mail.levelCondition, mail.levelToUnlock);
+        if (mail.levelCondition && mail.levelToUnlock)
+            edges.emplace_back(mail.levelCondition, mail.levelToUnlock);
     return edges;
 }
 
@@ -137,7 +138,9 @@ std::vector<Object*> Connect(World& world, Object& page, const std::string& name
     return parts;
 }
 
-std::string LevelLabel(const LevelSO& level) { return Russian() ? level.titleRU : level.title; }
+std::string LevelLabel(const LevelSO& level) {
+    return Russian() ? level.titleRU : level.title;
+}
 
 }  // namespace
 
@@ -168,7 +171,8 @@ std::map<int, Vec2> StoryMapLayout() {
         const int steps = deepest + 1;
         const int bands = (steps + kColumnsPerBand - 1) / kColumnsPerBand;
         const int columns = std::min(steps, kColumnsPerBand);
-        const float step = columns > 1 ? std::min(kColumnStep, kMapWidth / static_cast<float>(columns - 1)) : 0.0f;
+        const float step =
+            columns > 1 ? std::min(kColumnStep, kMapWidth / static_cast<float>(columns - 1)) : 0.0f;
         for (int d = 0; d <= deepest; ++d) {
             std::vector<const LevelSO*> column;
             for (const LevelSO* l : inAct)
@@ -177,9 +181,10 @@ std::map<int, Vec2> StoryMapLayout() {
             int slot = d % kColumnsPerBand;
             if (band % 2 == 1) slot = columns - 1 - slot;
             const float x = -step * static_cast<float>(columns - 1) * 0.5f + step * static_cast<float>(slot);
-            const float bandY = bands == 1 ? kMapCentreY
-                                           : kUpperBandY + (kLowerBandY - kUpperBandY) * static_cast<float>(band) /
-                                                               static_cast<float>(bands - 1);
+            const float bandY = bands == 1
+                                    ? kMapCentreY
+                                    : kUpperBandY + (kLowerBandY - kUpperBandY) * static_cast<float>(band) /
+                                                        static_cast<float>(bands - 1);
             // A lone node zigzags a little, so that the traces read as a path.
             const float zig = column.size() == 1 ? ((d % 2) ? -kZig : kZig) : 0.0f;
             for (std::size_t i = 0; i < column.size(); ++i) {
@@ -208,8 +213,9 @@ void BuildStoryModeMapScene(World& world) {
     std::vector<Object*> pages;
     for (int act = 1; act <= 3; ++act) {
         const std::string name = "ActPage" + std::to_string(act);
-        Object& page = Ui(world, &strip, name.c_str(), {0.5f, 0.5f},
-                          {ActWrapperController::kPageWidth * static_cast<float>(act - 1), 0.0f}, {1920.0f, 1080.0f});
+        Object& page =
+            Ui(world, &strip, name.c_str(), {0.5f, 0.5f},
+               {ActWrapperController::kPageWidth * static_cast<float>(act - 1), 0.0f}, {1920.0f, 1080.0f});
         Words(Ui(world, &page, "ActTitle", {0.5f, 0.5f}, {0.0f, -420.0f}, {800.0f, 70.0f}),
               Say(kActKeys[act - 1], kActFallback[act - 1]), 52.0f, kCyan, TextAlignment::MiddleCenter);
         pages.push_back(&page);
@@ -217,13 +223,15 @@ void BuildStoryModeMapScene(World& world) {
 
     // Info panel and connect button first: the nodes' selection writes into them.
     const Vec2 infoSize{1180.0f, 170.0f};
-    Object& info = Ui(world, &map, "InfoPanel", {0.5f, 1.0f}, {-150.0f, -24.0f - infoSize.y * 0.5f}, infoSize);
+    Object& info =
+        Ui(world, &map, "InfoPanel", {0.5f, 1.0f}, {-150.0f, -24.0f - infoSize.y * 0.5f}, infoSize);
     Picture(info, "panel", kWhite);
-    Text& infoTitle = Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 38.0f}, {infoSize.x - 70.0f, 46.0f}),
-                            "", 36.0f, kCyan, TextAlignment::MiddleLeft);
-    Text& infoText = Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 110.0f},
-                              {infoSize.x - 70.0f, 90.0f}),
-                           "", 26.0f, kInk, TextAlignment::UpperLeft, true);
+    Text& infoTitle =
+        Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 38.0f}, {infoSize.x - 70.0f, 46.0f}), "",
+              36.0f, kCyan, TextAlignment::MiddleLeft);
+    Text& infoText =
+        Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 110.0f}, {infoSize.x - 70.0f, 90.0f}),
+              "", 26.0f, kInk, TextAlignment::UpperLeft, true);
     Object& connect = MapButton(world, &map, "ConnectButton", {0.5f, 1.0f},
                                 {infoSize.x * 0.5f - 150.0f + 30.0f + 170.0f, -24.0f - infoSize.y * 0.5f},
                                 {340.0f, infoSize.y}, Say("map.connect", "Connect"), 44.0f);
@@ -232,19 +240,23 @@ void BuildStoryModeMapScene(World& world) {
     selected.connectButton = &connect;
 
     const std::map<int, Vec2> layout = StoryMapLayout();
-    auto pageOf = [&pages](const LevelSO& l) { return pages[static_cast<std::size_t>(std::clamp(l.actId, 1, 3) - 1)]; };
+    auto pageOf = [&pages](const LevelSO& l) {
+        return pages[static_cast<std::size_t>(std::clamp(l.actId, 1, 3) - 1)];
+    };
     std::map<const LevelSO*, std::vector<Ref<Object>>> connectorsTo;
     for (const auto& [from, to] : UnlockEdges(*content)) {
         if (!layout.count(to->id) || !layout.count(from->id)) continue;
         const Vec2 b = layout.at(to->id);
         std::vector<Object*> parts;
         if (from->actId == to->actId) {
-            parts = Connect(world, *pageOf(*to), "Connector_" + std::to_string(from->id) + "_" + std::to_string(to->id),
+            parts = Connect(world, *pageOf(*to),
+                            "Connector_" + std::to_string(from->id) + "_" + std::to_string(to->id),
                             layout.at(from->id), b);
         } else {
             // From the previous act: a trace in from the page's edge, once per level.
             if (!connectorsTo[to].empty()) continue;
-            parts.push_back(&Trace(world, *pageOf(*to), "Connector_in_" + std::to_string(to->id), {-900.0f, b.y}, b));
+            parts.push_back(
+                &Trace(world, *pageOf(*to), "Connector_in_" + std::to_string(to->id), {-900.0f, b.y}, b));
         }
         for (Object* p : parts) connectorsTo[to].push_back(Ref<Object>(p));
     }
@@ -254,20 +266,21 @@ void BuildStoryModeMapScene(World& world) {
         const Vec2 at = layout.at(level->id);
         const std::string name = "Level_" + std::to_string(level->id);
         Object& node = Ui(world, pageOf(*level), name.c_str(), {0.5f, 0.5f}, at, {kNodeSize, kNodeSize});
-        Object& highlight = Ui(world, &node, "Highlight", {0.5f, 0.5f}, {}, {kNodeSize * 1.7f, kNodeSize * 1.7f});
+        Object& highlight =
+            Ui(world, &node, "Highlight", {0.5f, 0.5f}, {}, {kNodeSize * 1.7f, kNodeSize * 1.7f});
         Picture(highlight, "node_glow", kWhite);
         Picture(node, "node_start", kWhite, true);
         node.AddComponent<Button>();
         Object& lock = Ui(world, &node, "Locked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(lock, "node_disconnected_overlay", kWhite);
-        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {46.0f, 46.0f}), "icon_lock", kWhite).preserveAspect =
-            true;
+        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {46.0f, 46.0f}), "icon_lock", kWhite)
+            .preserveAspect = true;
         Object& done = Ui(world, &node, "Complete", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(done, "map_complete", kWhite).preserveAspect = true;
         Object& blocked = Ui(world, &node, "Blocked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(blocked, "node_unavailable_overlay", kRed);
-        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, 34.0f}, {270.0f, 56.0f}), LevelLabel(*level), 22.0f,
-              kLabel, TextAlignment::UpperCenter, true);
+        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, 34.0f}, {270.0f, 56.0f}), LevelLabel(*level),
+              22.0f, kLabel, TextAlignment::UpperCenter, true);
 
         auto& access = node.AddComponent<LevelAccessController>();
         access.levelSO = level;
@@ -281,25 +294,34 @@ void BuildStoryModeMapScene(World& world) {
     }
     // Start the strip on the act of the level played last (ActWrapperController does it
     // when it starts; the page arrows move it).
-    Object& prev = MapButton(world, &map, "PrevPage", {0.0f, 0.5f}, {90.0f, -70.0f}, {110.0f, 170.0f}, "<", 72.0f);
-    Object& next = MapButton(world, &map, "NextPage", {1.0f, 0.5f}, {-90.0f, -70.0f}, {110.0f, 170.0f}, ">", 72.0f);
+    Object& prev =
+        MapButton(world, &map, "PrevPage", {0.0f, 0.5f}, {90.0f, -70.0f}, {110.0f, 170.0f}, "<", 72.0f);
+    Object& next =
+        MapButton(world, &map, "NextPage", {1.0f, 0.5f}, {-90.0f, -70.0f}, {110.0f, 170.0f}, ">", 72.0f);
     Ref<ActWrapperController> actsRef(&acts);
-    OnClick(prev, acts, [actsRef] { if (auto* a = actsRef.Get()) a->Prev(); });
-    OnClick(next, acts, [actsRef] { if (auto* a = actsRef.Get()) a->Next(); });
+    OnClick(prev, acts, [actsRef] {
+        if (auto* a = actsRef.Get()) a->Prev();
+    });
+    OnClick(next, acts, [actsRef] {
+        if (auto* a = actsRef.Get()) a->Next();
+    });
 
     // --- top bar ---
     Object& back = MapButton(world, &map, "BackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 50.0f},
                              {260.0f, 100.0f}, Say("menu.back", "Back"));
     OnClick(back, acts, [&world] { world.Scenes().LoadScene(scenes::kMainMenu); });
-    Object& upgrades = MapButton(world, &map, "UpgradesButton", {1.0f, 0.0f}, {-24.0f - 340.0f - 24.0f - 160.0f, 74.0f},
-                                 {320.0f, 100.0f}, Say("map.upgrades", "Upgrades"));
+    Object& upgrades =
+        MapButton(world, &map, "UpgradesButton", {1.0f, 0.0f}, {-24.0f - 340.0f - 24.0f - 160.0f, 74.0f},
+                  {320.0f, 100.0f}, Say("map.upgrades", "Upgrades"));
     upgrades.AddComponent<UpgradesButton>();
-    Object& purse = Ui(world, &map, "CurrencyPanel", {1.0f, 0.0f}, {-24.0f - 170.0f, 74.0f}, {340.0f, 100.0f});
+    Object& purse =
+        Ui(world, &map, "CurrencyPanel", {1.0f, 0.0f}, {-24.0f - 170.0f, 74.0f}, {340.0f, 100.0f});
     Picture(purse, "panel", kWhite);
     Picture(Ui(world, &purse, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {70.0f, 70.0f}), "icon_currency", kWhite)
         .preserveAspect = true;
-    Text& purseText = Words(Ui(world, &purse, "Value", {0.0f, 0.5f}, {110.0f + 100.0f, 0.0f}, {200.0f, 60.0f}), "0",
-                            46.0f, kAmber, TextAlignment::MiddleLeft);
+    Text& purseText =
+        Words(Ui(world, &purse, "Value", {0.0f, 0.5f}, {110.0f + 100.0f, 0.0f}, {200.0f, 60.0f}), "0", 46.0f,
+              kAmber, TextAlignment::MiddleLeft);
     purse.AddComponent<CurrencyController>().currencyCountText = &purseText;
 
     // --- mission e-mails ---
@@ -318,16 +340,18 @@ void BuildStoryModeMapScene(World& world) {
         animator.AddTween(MapMessageController::kOpenTrigger, Tweens::Scale({0, 0, 1}, {1, 1, 1}, 0.35f));
         animator.AddTween(MapMessageController::kCloseTrigger, Tweens::Scale({1, 1, 1}, {0, 0, 1}, 0.25f));
         panel.SetLocalScale({0.0f, 0.0f, 1.0f});
-        Text& mailTitle = Words(Ui(world, &panel, "EmailTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {size.x - 100.0f, 60.0f}),
-                                "", 40.0f, kAmber, TextAlignment::MiddleLeft);
-        Text& mailBody = Words(Ui(world, &panel, "EmailBody", {0.5f, 0.0f}, {0.0f, 120.0f + 210.0f}, {size.x - 100.0f, 420.0f}),
-                               "", 30.0f, kInk, TextAlignment::UpperLeft, true);
+        Text& mailTitle =
+            Words(Ui(world, &panel, "EmailTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {size.x - 100.0f, 60.0f}), "",
+                  40.0f, kAmber, TextAlignment::MiddleLeft);
+        Text& mailBody = Words(
+            Ui(world, &panel, "EmailBody", {0.5f, 0.0f}, {0.0f, 120.0f + 210.0f}, {size.x - 100.0f, 420.0f}),
+            "", 30.0f, kInk, TextAlignment::UpperLeft, true);
         auto& texts = panel.AddComponent<EmailTextsController>();
         texts.dialogSO = role.dialog;
         texts.title = &mailTitle;
         texts.content = &mailBody;
-        Object& accept = MapButton(world, &panel, "AcceptButton", {0.5f, 1.0f}, {0.0f, -80.0f}, {360.0f, 110.0f},
-                                   Say("map.accept", "Accept"), 40.0f);
+        Object& accept = MapButton(world, &panel, "AcceptButton", {0.5f, 1.0f}, {0.0f, -80.0f},
+                                   {360.0f, 110.0f}, Say("map.accept", "Accept"), 40.0f);
         auto& unlock = accept.AddComponent<UnlockLevelButton>();
         unlock.levelToUnlock = role.levelToUnlock;
         unlock.dialogToMarkShown = role.dialog;
@@ -356,8 +380,9 @@ void BuildStoryModeMapScene(World& world) {
     Words(farewell, Russian() ? "СОЕДИНЕНИЕ РАЗОРВАНО" : "CONNECTION TERMINATED", 64.0f,
           Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
     auto& farewellAnimator = farewell.AddComponent<Animator>();
-    farewellAnimator.AddTween(BlackoutController::kTrigger, Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds),
-                                                                              Tweens::Fade(0.0f, 1.0f, 1.5f)}));
+    farewellAnimator.AddTween(
+        BlackoutController::kTrigger,
+        Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds), Tweens::Fade(0.0f, 1.0f, 1.5f)}));
     wrapper.SetActive(false);
     auto& blackout = map.AddComponent<BlackoutController>();
     blackout.blackoutWrapper = &wrapper;
@@ -367,7 +392,8 @@ void BuildStoryModeMapScene(World& world) {
 
     // --- the loading screen ---
     Canvas& loadingCanvas = MakeCanvas(world, "Loading", 90);
-    Object& loading = Ui(world, &loadingCanvas.GetObject(), "LoadingScreen", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Object& loading =
+        Ui(world, &loadingCanvas.GetObject(), "LoadingScreen", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(loading, nullptr, Color{0.016f, 0.024f, 0.043f, 1.0f}, true);
     Picture(Ui(world, &loading, "LoadingBackdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
     Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {1200.0f, 80.0f}),

@@ -16,10 +16,20 @@ void ActWrapperController::Start() {
     const LevelSO* level = game ? game->currentLevel : nullptr;
     if (level == nullptr) return;
     switch (level->actId) {
-        case 1: currentPage = 1; SetPosition({xPosFirst, 0.0f}); break;
-        case 2: currentPage = 2; SetPosition({xPosSecond, 0.0f}); break;
-        case 3: currentPage = 3; SetPosition({xPosThird, 0.0f}); break;
-        default: break;
+        case 1:
+            currentPage = 1;
+            SetPosition({xPosFirst, 0.0f});
+            break;
+        case 2:
+            currentPage = 2;
+            SetPosition({xPosSecond, 0.0f});
+            break;
+        case 3:
+            currentPage = 3;
+            SetPosition({xPosThird, 0.0f});
+            break;
+        default:
+            break;
     }
 }
 

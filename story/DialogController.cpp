@@ -18,13 +18,19 @@ namespace hb {
 
 namespace {
 
-std::string DialogName(const DialogSO& d) { return std::to_string(d.id) + " \"" + d.title + "\""; }
+std::string DialogName(const DialogSO& d) {
+    return std::to_string(d.id) + " \"" + d.title + "\"";
+}
 
 }  // namespace
 
-void DialogController::Awake() { DialogPresenter::Register(*this, *this); }
+void DialogController::Awake() {
+    DialogPresenter::Register(*this, *this);
+}
 
-void DialogController::OnDestroy() { DialogPresenter::Unregister(*this); }
+void DialogController::OnDestroy() {
+    DialogPresenter::Unregister(*this);
+}
 
 void DialogController::ConfigureDialogPanel(DialogSO* dialogToShow) {
     if (dialogToShow == nullptr) {
@@ -125,6 +131,8 @@ void DialogController::FinishDialog() {
     TurnOffDialogPanel();
 }
 
-UITextTypeWriter* DialogController::Writer() const { return GetObject().GetComponent<UITextTypeWriter>(); }
+UITextTypeWriter* DialogController::Writer() const {
+    return GetObject().GetComponent<UITextTypeWriter>();
+}
 
 }  // namespace hb

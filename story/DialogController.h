@@ -26,10 +26,10 @@ public:
     /// The scene object that carries the panel (the name node help looks for).
     static constexpr const char* kObjectName = "DialogPanelController";
 
-    Ref<Object> dialogPanel;         ///< the panel (with its tap surface), shown while a dialog is open
-    Ref<Object> dialogObject;        ///< optional: the animated frame ("OpenDialog")
-    Ref<Text> content;               ///< the message field the typewriter writes into
-    Ref<Image> messageAuthorImage;   ///< the author's portrait
+    Ref<Object> dialogPanel;        ///< the panel (with its tap surface), shown while a dialog is open
+    Ref<Object> dialogObject;       ///< optional: the animated frame ("OpenDialog")
+    Ref<Text> content;              ///< the message field the typewriter writes into
+    Ref<Image> messageAuthorImage;  ///< the author's portrait
     int messageIndex = 0;
     DialogSO* currentDialogSO = nullptr;
 

@@ -9,12 +9,15 @@
 
 namespace hb {
 
-void EmailTextsController::Start() { UpdateBaseOnLanguage(); }
+void EmailTextsController::Start() {
+    UpdateBaseOnLanguage();
+}
 
 void EmailTextsController::UpdateBaseOnLanguage() {
     if (dialogSO == nullptr || dialogSO->messages.empty()) {
         Log::Error("EmailTextsController: the e-mail's dialog " +
-                   (dialogSO ? std::to_string(dialogSO->id) + " \"" + dialogSO->title + "\"" : std::string("(none)")) +
+                   (dialogSO ? std::to_string(dialogSO->id) + " \"" + dialogSO->title + "\""
+                             : std::string("(none)")) +
                    " has no messages");
         return;
     }

@@ -28,13 +28,27 @@ void FirstNodeAppearanceController::Show(DialogSO* dialog, prefs::FirstAppearanc
 }
 
 using prefs::FirstAppearance;
-void FirstNodeAppearanceController::onSecurityNodeConnected() { Show(securityDialog, FirstAppearance::Security); }
-void FirstNodeAppearanceController::onVulnNodeConnected() { Show(vulnareabilityDialog, FirstAppearance::Vulnerability); }
-void FirstNodeAppearanceController::onCoreNodeConnected() { Show(coreDialog, FirstAppearance::Core); }
-void FirstNodeAppearanceController::onResNodeConnected() { Show(resourceDialog, FirstAppearance::Resource); }
-void FirstNodeAppearanceController::onEmptyNodeConnected() { Show(emptyDialog, FirstAppearance::Empty); }
-void FirstNodeAppearanceController::onSpiderNodeConnected() { Show(spiderDialog, FirstAppearance::Spider); }
-void FirstNodeAppearanceController::onVampireNodeConnected() { Show(vampireDialog, FirstAppearance::Vampire); }
+void FirstNodeAppearanceController::onSecurityNodeConnected() {
+    Show(securityDialog, FirstAppearance::Security);
+}
+void FirstNodeAppearanceController::onVulnNodeConnected() {
+    Show(vulnareabilityDialog, FirstAppearance::Vulnerability);
+}
+void FirstNodeAppearanceController::onCoreNodeConnected() {
+    Show(coreDialog, FirstAppearance::Core);
+}
+void FirstNodeAppearanceController::onResNodeConnected() {
+    Show(resourceDialog, FirstAppearance::Resource);
+}
+void FirstNodeAppearanceController::onEmptyNodeConnected() {
+    Show(emptyDialog, FirstAppearance::Empty);
+}
+void FirstNodeAppearanceController::onSpiderNodeConnected() {
+    Show(spiderDialog, FirstAppearance::Spider);
+}
+void FirstNodeAppearanceController::onVampireNodeConnected() {
+    Show(vampireDialog, FirstAppearance::Vampire);
+}
 
 void FirstNodeAppearanceController::onSystemAlertStarted() {
     if (firstSystemAlertDialog != nullptr && firstSystemAlertDialog->wasShowed) return;

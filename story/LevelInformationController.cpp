@@ -12,7 +12,9 @@ void LevelInformationController::Start() {
     if (const auto* access = GetObject().GetComponent<LevelAccessController>()) levelData = access->levelSO;
 }
 
-void LevelInformationController::OnPointerClick(const PointerEventData&) { SelectLevel(); }
+void LevelInformationController::OnPointerClick(const PointerEventData&) {
+    SelectLevel();
+}
 
 void LevelInformationController::SelectLevel() {
     if (levelData == nullptr || !levelData->isAvailable || levelData->blockedForThisRun) return;
@@ -21,7 +23,8 @@ void LevelInformationController::SelectLevel() {
     game->SetSelectedLevel(levelData);
     const bool russian = game->ShouldShowRussianTexts();
     if (Text* t = titleObject.Get()) t->text = russian ? levelData->titleRU : levelData->title;
-    if (Text* t = descriptionObject.Get()) t->text = russian ? levelData->descriptionRU : levelData->description;
+    if (Text* t = descriptionObject.Get())
+        t->text = russian ? levelData->descriptionRU : levelData->description;
 }
 
 }  // namespace hb

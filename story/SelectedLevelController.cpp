@@ -10,7 +10,8 @@
 namespace hb {
 
 void SelectedLevelController::Start() {
-    EventManager::StartListening(events::kLevelOnMapSelected, this, &SelectedLevelController::onLevelSelected);
+    EventManager::StartListening(events::kLevelOnMapSelected, this,
+                                 &SelectedLevelController::onLevelSelected);
 }
 
 void SelectedLevelController::onLevelSelected() {

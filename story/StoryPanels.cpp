@@ -54,21 +54,24 @@ DialogController& StoryPanels::BuildDialogPanel(World& world) {
     Picture(shade, nullptr, kDim, true);
     auto& tapSurface = shade.AddComponent<Button>();
 
-    Object& frame = Ui(world, &panel, "DialogFrame", {0.5f, 1.0f}, {0.0f, -24.0f - kFrameSize.y * 0.5f}, kFrameSize);
+    Object& frame =
+        Ui(world, &panel, "DialogFrame", {0.5f, 1.0f}, {0.0f, -24.0f - kFrameSize.y * 0.5f}, kFrameSize);
     Picture(frame, "panel", kWhite);
     auto& opening = frame.AddComponent<Animator>();
-    opening.AddTween(DialogController::kOpenTrigger, Tweens::Scale({1.0f, 0.05f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.3f));
+    opening.AddTween(DialogController::kOpenTrigger,
+                     Tweens::Scale({1.0f, 0.05f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.3f));
 
     Object& avatarFrame = Ui(world, &frame, "AvatarFrame", {0.0f, 0.5f},
                              {kFramePadding + kAvatarSize * 0.5f, 0.0f}, {kAvatarSize, kAvatarSize});
     Picture(avatarFrame, "panel", kWhite);
-    Object& avatar = Ui(world, &avatarFrame, "Avatar", {0.5f, 0.5f}, {}, {kAvatarSize - 36.0f, kAvatarSize - 36.0f});
+    Object& avatar =
+        Ui(world, &avatarFrame, "Avatar", {0.5f, 0.5f}, {}, {kAvatarSize - 36.0f, kAvatarSize - 36.0f});
     Image& portrait = Picture(avatar, "avatar_anni", kWhite);
     portrait.preserveAspect = true;
 
     const float textLeft = kFramePadding + kAvatarSize + 30.0f;
-    Object& message = Ui(world, &frame, "MessageText", {0.0f, 0.5f}, {textLeft + kMessageBox.x * 0.5f, -6.0f},
-                         kMessageBox);
+    Object& message =
+        Ui(world, &frame, "MessageText", {0.0f, 0.5f}, {textLeft + kMessageBox.x * 0.5f, -6.0f}, kMessageBox);
     Text& text = Words(message, "", kMessageFontSize, kInk, TextAlignment::UpperLeft, true);
     Object& hint = Ui(world, &frame, "TapHint", {1.0f, 1.0f}, {-44.0f, -30.0f}, {60.0f, 36.0f});
     Words(hint, ">>", 30.0f, kCyan, TextAlignment::MiddleRight);
@@ -101,8 +104,10 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     Object& frame = Ui(world, &root, "ResultFrame", {0.5f, 0.5f}, {}, size);
     Picture(frame, "panel", kWhite);
     auto& opening = frame.AddComponent<Animator>();
-    opening.AddTween(WinScreenController::kOpenTrigger, Tweens::Scale({0.6f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.35f));
-    Object& message = Ui(world, &frame, "ResultMessage", {0.5f, 0.5f}, {0.0f, -50.0f}, {size.x - 80.0f, 100.0f});
+    opening.AddTween(WinScreenController::kOpenTrigger,
+                     Tweens::Scale({0.6f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.35f));
+    Object& message =
+        Ui(world, &frame, "ResultMessage", {0.5f, 0.5f}, {0.0f, -50.0f}, {size.x - 80.0f, 100.0f});
     Text& text = Words(message, "", 64.0f, kGreen, TextAlignment::MiddleCenter);
     Object& bar = Ui(world, &frame, "ReturnBar", {0.5f, 0.5f}, {0.0f, 80.0f}, {size.x - 200.0f, 26.0f});
     Picture(bar, nullptr, kCyan);
@@ -141,8 +146,8 @@ LevelStoryParts StoryPanels::BuildLevelParts(World& world) {
     parts.result = &BuildResultDialog(world);
 
     Canvas& titleCanvas = MakeCanvas(world, "LevelTitle", 11);
-    Object& title = Ui(world, &titleCanvas.GetObject(), "LevelTitleText", {0.5f, 0.0f}, {0.0f, 132.0f},
-                       {900.0f, 44.0f});
+    Object& title =
+        Ui(world, &titleCanvas.GetObject(), "LevelTitleText", {0.5f, 0.0f}, {0.0f, 132.0f}, {900.0f, 44.0f});
     Text& titleText = Words(title, "", 30.0f, kLabel, TextAlignment::MiddleCenter);
     auto& titleController = title.AddComponent<LevelTitleController>();
     titleController.titleText = &titleText;

@@ -65,7 +65,8 @@ void ShowProgressFill(World& world, Slider& bar, Color color) {
     const UiRect* rect = bar.GetObject().GetComponent<UiRect>();
     const Vec2 size = rect ? rect->size : Vec2{100.0f, 10.0f};
     const float inset = std::clamp(size.y * 0.16f, 2.0f, 6.0f);
-    Object& fill = Ui(world, &bar.GetObject(), "Fill", {0.5f, 0.5f}, {}, {size.x - 2.0f * inset, size.y - 2.0f * inset});
+    Object& fill =
+        Ui(world, &bar.GetObject(), "Fill", {0.5f, 0.5f}, {}, {size.x - 2.0f * inset, size.y - 2.0f * inset});
     Image& image = Picture(fill, nullptr, color);
     image.fillMethod = FillMethod::Horizontal;
     image.SetFillAmount(bar.NormalizedValue());

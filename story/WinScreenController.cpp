@@ -28,8 +28,12 @@ void WinScreenController::Start() {
     EventManager::StartListening(events::kSurvivalLevelCompleteWithLose, this, &C::LevelCompleteWithLose);
 }
 
-void WinScreenController::LevelCompleteWithWin() { Show(true); }
-void WinScreenController::LevelCompleteWithLose() { Show(false); }
+void WinScreenController::LevelCompleteWithWin() {
+    Show(true);
+}
+void WinScreenController::LevelCompleteWithLose() {
+    Show(false);
+}
 
 void WinScreenController::Show(bool isWin) {
     LocalizationChooser(isWin);

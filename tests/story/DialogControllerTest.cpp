@@ -44,14 +44,17 @@ protected:
         Open(kBench);
         dialog.id = 9001;
         dialog.title = "bench";
-        dialog.messages = {Message("Hello", "Привет"), Message("Second one.", "Второе.", MessageSO::Character::jeeves)};
+        dialog.messages = {Message("Hello", "Привет"),
+                           Message("Second one.", "Второе.", MessageSO::Character::jeeves)};
     }
     void OpenDialog(DialogSO& d) {
         DialogPresenter* presenter = DialogPresenter::Current();
         ASSERT_NE(presenter, nullptr) << "the panel registers itself with its scene";
         presenter->ConfigureDialogPanel(&d);
     }
-    bool Writing() const { return Named(DialogController::kObjectName).GetComponent<UITextTypeWriter>()->IsTextWriting(); }
+    bool Writing() const {
+        return Named(DialogController::kObjectName).GetComponent<UITextTypeWriter>()->IsTextWriting();
+    }
     /// Frames of 0.02 s until the typewriter is done; how many it took.
     int FramesUntilWritten(int limit = 1000) {
         int n = 0;
@@ -97,7 +100,11 @@ TEST_F(DialogTest, TypingTimeCountsSixteenBitUnits) {
         const char* text;
         std::size_t units;
     };
-    for (const Case& c : {Case{"abc", 3}, Case{"Привет", 6}, Case{"a\xF0\x9F\x98\x80" "b", 4}, Case{"", 0}})
+    for (const Case& c : {Case{"abc", 3}, Case{"Привет", 6},
+                          Case{"a\xF0\x9F\x98\x80"
+                               "b",
+                               4},
+                          Case{"", 0}})
         EXPECT_EQ(UITextTypeWriter::Utf16Units(c.text), c.units) << c.text;
 
     // Cyrillic letters are two bytes but one unit: they type as fast as Latin ones; a
@@ -111,7 +118,8 @@ TEST_F(DialogTest, TypingTimeCountsSixteenBitUnits) {
     };
     const int latin = framesFor("abcdef");
     EXPECT_EQ(framesFor("абвгде"), latin);
-    EXPECT_EQ(framesFor("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), latin) << "three emoji are six units";
+    EXPECT_EQ(framesFor("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), latin)
+        << "three emoji are six units";
     EXPECT_EQ(DialogText(), "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
 }
 
@@ -191,7 +199,8 @@ TEST_F(DialogTest, ADialogWithoutMessagesIsRefusedWithAnErrorNamingIt) {
     empty.title = "Nothing to say";
     OpenDialog(empty);
     EXPECT_FALSE(Dialogs().IsDialogOpen());
-    EXPECT_TRUE(log.ContainsFragment("dialog 77 \"Nothing to say\" has no messages")) << "an error line names it";
+    EXPECT_TRUE(log.ContainsFragment("dialog 77 \"Nothing to say\" has no messages"))
+        << "an error line names it";
     Run(2.0f);  // nothing is typed from a message that is not there
     OpenDialog(dialog);
     EXPECT_TRUE(Dialogs().IsDialogOpen()) << "the panel still opens a proper dialog";
@@ -219,10 +228,14 @@ TEST_F(DialogTest, ADialogOpenedOverAnotherRestartsThePanelAndDropsTheFirstUnfin
 TEST_F(DialogTest, EveryAuthorHasAPortraitAndStrangersShowTheSystemDefender) {
     using C = MessageSO::Character;
     const std::pair<C, const char*> cases[] = {
-        {C::anni, "anni"},           {C::jeeves, "systemDefender"},
-        {C::healthBar, "healthBar"}, {C::damageBar, "damageBar"},
-        {C::complexityBar, "complexityBar"}, {C::currencyBar, "currencyBar"},
-        {C::evilAnni, "evilAnni"},   {C::blindNullifier, "blindNullifier"},
+        {C::anni, "anni"},
+        {C::jeeves, "systemDefender"},
+        {C::healthBar, "healthBar"},
+        {C::damageBar, "damageBar"},
+        {C::complexityBar, "complexityBar"},
+        {C::currencyBar, "currencyBar"},
+        {C::evilAnni, "evilAnni"},
+        {C::blindNullifier, "blindNullifier"},
         {static_cast<C>(42), "systemDefender"},
     };
     for (const auto& [author, picture] : cases) {

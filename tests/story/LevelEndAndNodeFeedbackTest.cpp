@@ -144,7 +144,8 @@ TEST_F(LevelEndTest, ATapOutOfReachShakesTheNodeRedAndPutsItBackExactly) {
     auto looks = [&far] {
         std::vector<PartLook> out;
         for (Object* part : far.GetObject().GetChildren())
-            if (auto* image = part->GetComponent<Image>()) out.push_back({part->GetTransform().localPosition, image->color});
+            if (auto* image = part->GetComponent<Image>())
+                out.push_back({part->GetTransform().localPosition, image->color});
         return out;
     };
     const std::vector<PartLook> before = looks();

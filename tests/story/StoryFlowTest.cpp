@@ -50,7 +50,8 @@ TEST_F(StoryFlowTest, MapDialogLevelWinResultAndBackToTheMapWithEverythingSaved)
     EXPECT_TRUE(Shown("ResultFrame"));
     EXPECT_EQ(TextIn("ResultMessage"), db->FindText("end.win")->content);
     EXPECT_TRUE(SavedLevel(first.id).value("isComplete", false)) << "the result is settled at once";
-    for (const LevelSO* next : first.nextLevels) EXPECT_TRUE(SavedLevel(next->id).value("isAvailable", false));
+    for (const LevelSO* next : first.nextLevels)
+        EXPECT_TRUE(SavedLevel(next->id).value("isAvailable", false));
     const int currency = Game().cryptoCurrencyTotalCount;
     EXPECT_EQ(SaveFile("player_data.json").value("currencyCount", -1), currency);
 
@@ -63,9 +64,11 @@ TEST_F(StoryFlowTest, MapDialogLevelWinResultAndBackToTheMapWithEverythingSaved)
     ReadDialogToEnd();
     EXPECT_TRUE(SavedDialog(first.afterLevelDoneDialog->id).value("wasShowed", false));
     Frame();
-    for (const LevelSO* next : first.nextLevels) EXPECT_TRUE(Interactable("Level_" + std::to_string(next->id)));
+    for (const LevelSO* next : first.nextLevels)
+        EXPECT_TRUE(Interactable("Level_" + std::to_string(next->id)));
     Tap(node);
-    EXPECT_EQ(Interactable("ConnectButton"), Game().IsInEasyMode()) << "a won level is replayed only in easy mode";
+    EXPECT_EQ(Interactable("ConnectButton"), Game().IsInEasyMode())
+        << "a won level is replayed only in easy mode";
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
 }
 
 TEST_F(StoryMapTest, TheMapOpensOnTheActOfTheLevelPlayedLast) {
-    for (const auto& [id, page, x] : {std::tuple{10, 2, -1920.0f}, std::tuple{20, 3, -3840.0f}, std::tuple{3, 1, 0.0f}}) {
+    for (const auto& [id, page, x] :
+         {std::tuple{10, 2, -1920.0f}, std::tuple{20, 3, -3840.0f}, std::tuple{3, 1, 0.0f}}) {
         Game().currentLevel = &Level(id);
         OpenMap();
         EXPECT_EQ(Acts().currentPage, page) << id;
@@ -177,13 +178,15 @@ TEST_F(StoryMapTest, AMissionEMailOpensOnItsConditionAndItsAcceptButtonUnlocksTh
     EXPECT_TRUE(SavedLevel(mail.levelToUnlock->id).value("isAvailable", false));
     EXPECT_TRUE(SavedDialog(mail.dialog->id).value("wasShowed", false));
     OpenMap();
-    EXPECT_FALSE(Named(name).FindChild("Blocker")->IsActiveSelf()) << "an accepted mission does not come back";
+    EXPECT_FALSE(Named(name).FindChild("Blocker")->IsActiveSelf())
+        << "an accepted mission does not come back";
 }
 
 TEST_F(StoryMapTest, EMailConditionsFollowTheirKindAndTheirLevel) {
     OpenMap();
-    MapMessageController& controller = *Find(("MapMessage_" + std::to_string(db->Roles().mapMessages.front().dialog->id)))
-                                            ->GetComponent<MapMessageController>();
+    MapMessageController& controller =
+        *Find(("MapMessage_" + std::to_string(db->Roles().mapMessages.front().dialog->id)))
+             ->GetComponent<MapMessageController>();
     DialogSO mail;
     LevelSO condition;
     controller.dialog = &mail;
@@ -193,8 +196,8 @@ TEST_F(StoryMapTest, EMailConditionsFollowTheirKindAndTheirLevel) {
         bool shown, onInitial, conditionComplete, opens;
     };
     const Case cases[] = {
-        {DialogType::single, false, true, false, true},   {DialogType::single, false, true, true, false},
-        {DialogType::single, false, false, true, true},   {DialogType::single, false, false, false, false},
+        {DialogType::single, false, true, false, true},    {DialogType::single, false, true, true, false},
+        {DialogType::single, false, false, true, true},    {DialogType::single, false, false, false, false},
         {DialogType::multiple, false, false, true, false}, {DialogType::single, true, false, true, false},
     };
     for (const Case& c : cases) {
@@ -202,8 +205,8 @@ TEST_F(StoryMapTest, EMailConditionsFollowTheirKindAndTheirLevel) {
         mail.wasShowed = c.shown;
         controller.isOnInitial = c.onInitial;
         condition.isComplete = c.conditionComplete;
-        EXPECT_EQ(controller.ShouldOpen(), c.opens) << static_cast<int>(c.type) << c.shown << c.onInitial
-                                                    << c.conditionComplete;
+        EXPECT_EQ(controller.ShouldOpen(), c.opens)
+            << static_cast<int>(c.type) << c.shown << c.onInitial << c.conditionComplete;
     }
 }
 
@@ -228,7 +231,8 @@ TEST_F(StoryMapTest, AfterALevelItsDialogComesFirstThenOneThroughDialogOnEveryLa
         seen.insert(shown);
         ReadDialogToEnd();
     }
-    const std::set<DialogSO*> all(level.afterLevelDoneThroughDialogs.begin(), level.afterLevelDoneThroughDialogs.end());
+    const std::set<DialogSO*> all(level.afterLevelDoneThroughDialogs.begin(),
+                                  level.afterLevelDoneThroughDialogs.end());
     EXPECT_EQ(seen, all) << "each through dialog comes up, whether shown before or not";
 
     level.afterLevelDoneThroughDialogs.resize(1);
@@ -274,7 +278,8 @@ TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap)
 }
 
 TEST_F(StoryMapTest, TheTopBarLeadsToTheMainMenuAndToTheUpgrades) {
-    for (const auto& [button, scene] : {std::pair{"BackButton", scenes::kMainMenu}, std::pair{"UpgradesButton", scenes::kUpgrades}}) {
+    for (const auto& [button, scene] :
+         {std::pair{"BackButton", scenes::kMainMenu}, std::pair{"UpgradesButton", scenes::kUpgrades}}) {
         OpenMap();
         Tap(button);
         Frame();

@@ -7,8 +7,8 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "core/EventManager.h"
@@ -107,7 +107,9 @@ protected:
         Frame();
     }
 
-    DialogController& Dialogs() const { return *Named(DialogController::kObjectName).GetComponent<DialogController>(); }
+    DialogController& Dialogs() const {
+        return *Named(DialogController::kObjectName).GetComponent<DialogController>();
+    }
     std::string DialogText() const { return Dialogs().content->text; }
     /// Taps the open dialog to its end (each message: one tap completes it, one moves on).
     int ReadDialogToEnd(int maxTaps = 200) {
@@ -119,7 +121,9 @@ protected:
         EXPECT_FALSE(Dialogs().IsDialogOpen()) << "the dialog did not end";
         return taps;
     }
-    bool Interactable(std::string_view button) const { return Named(button).GetComponent<Button>()->interactable; }
+    bool Interactable(std::string_view button) const {
+        return Named(button).GetComponent<Button>()->interactable;
+    }
     std::string TextIn(std::string_view name) const { return Named(name).GetComponent<Text>()->text; }
 
     Json SaveFile(const char* name) const {
