@@ -35,6 +35,9 @@ struct GameServerSettings {
     /// When the address is the local default and nothing answers there, the game starts
     /// hexbreach-server itself (the game program turns this on; tests and tools do not).
     bool startLocalServerWhenSilent = false;
+    /// Story-only runs (the level bot, balance runs): the survival start-up requests are
+    /// not sent, so thousands of bot games never knock on a server.
+    bool offline = false;
     /// Where that server keeps its SQLite file; empty: the player's data folder.
     std::filesystem::path localServerDataFolder;
 

@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "persistence/PersistanceHelper.h"
 #include "persistence/SurvivalLevelSO.h"
+#include "survival/GameServerSettings.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalAbilitiesHelper.h"
 #include "survival/SurvivalHideoutManager.h"
@@ -130,6 +131,10 @@ int SurvivalGameManager::ComparePlayers(const ServerSurvivalPlayerInfoDTO& x, co
 }
 
 void SurvivalGameManager::UpdateGameDataWithServerInformation() {
+    if (GameServerSettings::Current().offline) {
+        Log::Trace("UpdateGameDataWithServerInformation: offline run, nothing asked of the server");
+        return;
+    }
     RequestsController& requests = Requests();
     requests.GetPlayerDataFromServer();
     requests.GetAllAbilities();

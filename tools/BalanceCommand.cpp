@@ -43,6 +43,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "survival/GameServerSettings.h"
 #include "tools/ScratchDataFolder.h"
 #include "tools/ToolCommand.h"
 
@@ -55,7 +56,7 @@ struct BalanceOptions {
     bool help = false;
     int runs = 40;
     uint64_t seed = 1;
-    int patience = 3;
+    int patience = 4;
     int maxGames = 400;
     bool easy = true;
     bool normal = true;
@@ -63,6 +64,7 @@ struct BalanceOptions {
     std::optional<std::filesystem::path> notes;
     bool quiet = false;
     bool verbose = false;
+    bool abilityButtons = true;  ///< buy the upgrades behind the level's ability buttons
     std::string error;
 };
 
@@ -115,6 +117,8 @@ BalanceOptions ParseOptions(const std::vector<std::string>& args) {
             o.quiet = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--no-ability-buttons") {
+            o.abilityButtons = false;
         } else {
             o.error = "unknown option '" + a + "'";
         }
@@ -127,19 +131,20 @@ void PrintHelp() {
         "Usage: hexbreach-tool balance [--runs N] [--difficulty easy|normal|both] [--seed S]\n\n"
         "Plays the whole campaign in order with the level bot, N runs per difficulty, as a\n"
         "player would: reads the waiting dialogs and e-mails, buys upgrades with the coin it\n"
-        "earned (the cheapest it can afford first), picks an open level (at a branch, one at\n"
+        "earned (the cheapest first, bonuses before ability buttons), picks an open level (at a branch, one at\n"
         "random) and plays it. Writes the difficulty curve (per level: win rate, taps, health\n"
         "left, coin earned; per act: the share of runs that finish it) as Markdown.\n\nOptions:\n"
         "  --runs N         runs per difficulty (default 40)\n"
         "  --difficulty D   easy, normal or both (default both)\n"
         "  --seed S         base seed (default 1); run r of a difficulty is reproducible\n"
-        "  --patience K     defeats in one act after which a player gives up (default 3)\n"
+        "  --patience K     defeats in one act after which a player gives up (default 4)\n"
         "  --max-games N    games after which a run stops (default 400)\n"
         "  --out FILE       the report (default: docs/balance.md beside the content folder)\n"
         "  --notes FILE     design notes per level, JSON {\"levels\": {\"ID\": \"note\"}}\n"
         "                   (default: docs/balance-notes.json beside the content folder)\n"
         "  --quiet          no progress lines\n"
         "  --verbose        one line per game\n"
+        "  --no-ability-buttons  never buy the upgrades behind the level's ability buttons\n"
         "  --content DIR    content folder (default: %s)\n",
         Files::ResourcePath().string().c_str());
 }
@@ -198,15 +203,26 @@ void FinishDialog(GameManager& gm, DialogSO& dialog) {
     gm.UpdatePlayerIndependentValues();
 }
 
+/// Whether an upgrade changes the virus or the wallet (the others are ability buttons).
+bool HasBonus(const AbilitySO& a) {
+    return a.healthBonus || a.powerBonus || a.complexityBonus || a.currencyStorageBonus;
+}
+
 /// The upgrade screen, used as a careful player does: while the coin allows, the cheapest
-/// upgrade that can be bought now (available, act reached).
-int BuyUpgrades(GameManager& gm) {
+/// upgrade that can be bought now (available, act reached), those that make the virus
+/// stronger before the ability buttons the bot does not press.
+int BuyUpgrades(GameManager& gm, bool abilityButtons) {
     int bought = 0;
+    auto better = [](const AbilitySO* a, const AbilitySO* b) {
+        if (HasBonus(*a) != HasBonus(*b)) return HasBonus(*a);
+        return a->currencyCost < b->currencyCost;
+    };
     for (;;) {
         AbilitySO* best = nullptr;
         for (AbilitySO* a : gm.allAbilitiesSO->allAbilities)
             if (a && a->isAvailableForPurchase && !a->isPurchased && gm.availableAct >= a->actRestriction &&
-                a->currencyCost <= gm.GetCurrentCurrencyVaule() && (!best || a->currencyCost < best->currencyCost))
+                (abilityButtons || HasBonus(*a)) &&
+                a->currencyCost <= gm.GetCurrentCurrencyVaule() && (!best || better(a, best)))
                 best = a;
         if (!best) return bought;
         gm.UpdateCryptoCurrencyCount(-best->currencyCost, true);
@@ -225,7 +241,8 @@ int BuyUpgrades(GameManager& gm) {
 
 /// A visit of the story map between two levels: the game state is created from the save
 /// files as on every start, the waiting dialogs are read, the upgrades bought.
-int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool easy, bool first, LevelSO* last) {
+int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool easy, bool first, LevelSO* last,
+             bool abilityButtons) {
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterLevelScene(world, templates);
@@ -252,7 +269,7 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
         if (mail.levelToUnlock) gm->UnlockLevel(mail.levelToUnlock);
         gm->MarkDialogAsShown(mail.dialog);
     }
-    return BuyUpgrades(*gm);
+    return BuyUpgrades(*gm, abilityButtons);
 }
 
 RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<int, LevelFigures>& figures) {
@@ -262,12 +279,12 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
     scratch.Use();
     Preferences::Reload();
     ContentDatabase& content = *ContentDatabase::Get();
-    const ManagerTemplates templates = ManagerTemplates::Game();
+    const ManagerTemplates templates = StoryBotTemplates();
     std::mt19937_64 choice(seed * 7919 + 17);
     std::map<int, int> defeats;  // per segment
     LevelSO* last = nullptr;
     for (int game = 0; game < o.maxGames; ++game) {
-        run.upgradesBought += VisitMap(templates, content.Roles(), easy, game == 0, last);
+        run.upgradesBought += VisitMap(templates, content.Roles(), easy, game == 0, last, o.abilityButtons);
         std::vector<LevelSO*> open;
         for (LevelSO* l : content.Levels().allGameLevels)
             if (l->isAvailable && !l->blockedForThisRun && !l->isComplete) open.push_back(l);
@@ -373,7 +390,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
     md += line;
     md += ": the level bot plays the whole campaign from a new story, as a player would. Between levels it reads "
           "the waiting dialogs and e-mails (their unlocks and rewards apply), buys the cheapest upgrade it can "
-          "afford until the coin runs out, and picks the next open level (at a branch, one of the two at random). "
+          "afford until the coin runs out (upgrades with a bonus before ability buttons, which the bot does not press), and picks the next open level (at a branch, one of the two at random). "
           "A defeat costs what the rules say: the coin above the wallet, and in normal difficulty the act from its "
           "first level. A player gives up after " +
           std::to_string(o.patience) +
@@ -436,7 +453,8 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         for (int act = 1; act <= 3; ++act) {
             std::map<int, LevelFigures> steps;
             for (const LevelSO* level : content.Levels().allGameLevels) {
-                if (level->actId != act || level->id <= 2 || !depth.count(level->id)) continue;
+                // An always-victory level cannot be lost: it is no step of the curve.
+                if (level->actId != act || level->id <= 2 || level->isAlwaysVictory || !depth.count(level->id)) continue;
                 auto it = r.levels.find(level->id);
                 if (it == r.levels.end()) continue;
                 LevelFigures& s = steps[depth.at(level->id)];
@@ -445,17 +463,23 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
             }
             std::string curve;
             double previous = -1;
+            int previousGames = 0;
             int index = 0;
             for (const auto& [step, s] : steps) {
                 const double rate = Rate(s);
                 std::snprintf(line, sizeof line, "%s%.0f", curve.empty() ? "" : " → ", rate);
                 curve += line;
-                // A dip at the act's first level is fine; after it the rate only falls (5 points of noise).
-                if (index >= 2 && previous >= 0 && rate > previous + 5.0)
+                // A dip at the act's first level is fine; after it the rate only falls. A rise counts
+                // when it is above 5 points and above twice its sampling error (few runs reach late levels).
+                const double p1 = previous / 100.0, p2 = rate / 100.0;
+                const double error = 100.0 * std::sqrt(p1 * (1 - p1) / std::max(1, previousGames) +
+                                                       p2 * (1 - p2) / std::max(1, s.games));
+                if (index >= 2 && previous >= 0 && rate > previous + std::max(5.0, 2.0 * error))
                     failures.push_back(std::string(r.name) + ": act " + std::to_string(act) + " rises from " +
                                        std::to_string(static_cast<int>(previous)) + " to " +
                                        std::to_string(static_cast<int>(rate)) + " % at step " + std::to_string(step));
                 previous = rate;
+                previousGames = s.games;
                 ++index;
             }
             md += "- Act " + std::to_string(act) + ": " + (curve.empty() ? "not reached" : curve + " %") + "\n";
@@ -470,7 +494,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
     }
     md += "## Goals\n\n";
     md += "Every level winnable; the win rate falls through each act (a dip at an act's first level is fine); no "
-          "level below 20 % or above 98 % without a reason in its design note (docs/balance-notes.json); the "
+          "level below 20 % or above 98 % without a reason in its design note (docs/balance-notes.json); a rise along an act counts when it is above 5 points and twice its sampling error; the "
           "campaign finished by at least 60 % of runs in easy and 25 % in normal.\n\n";
     if (failures.empty()) md += "All goals are met.\n";
     for (const std::string& f : failures) md += "- Not met: " + f + "\n";
@@ -488,6 +512,7 @@ int RunBalance(const std::vector<std::string>& args) {
         return 2;
     }
     Log::SetConsoleLevel(LogLevel::Error);
+    GameServerSettings::Current().offline = true;  // story games only: no survival requests
     const std::filesystem::path contentDir = Files::ResourcePath();
     ContentLoadResult loaded = ContentDatabase::Load(contentDir);
     for (const ContentError& e : loaded.errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
@@ -496,7 +521,11 @@ int RunBalance(const std::vector<std::string>& args) {
         return 1;
     }
     ContentDatabase::Install(std::move(loaded.database));
-    const std::filesystem::path docs = contentDir.parent_path() / "docs";
+    // Beside the content folder the program reads (through the build's or installation's link).
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::weakly_canonical(contentDir, ec);
+    if (ec || real.empty()) real = contentDir;
+    const std::filesystem::path docs = real.parent_path() / "docs";
     const std::filesystem::path out = o.out.value_or(docs / "balance.md");
     const auto notes = ReadNotes(o.notes.value_or(docs / "balance-notes.json"));
 

@@ -20,6 +20,7 @@
 #include "persistence/LevelsListSO.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
+#include "survival/GameServerSettings.h"
 #include "tools/ScratchDataFolder.h"
 #include "tools/ToolCommand.h"
 
@@ -172,6 +173,7 @@ int RunPlay(const std::vector<std::string>& args) {
         return 2;
     }
     Log::SetConsoleLevel(LogLevel::Error);
+    GameServerSettings::Current().offline = true;  // story games only: no survival requests
 
     ScratchDataFolder scratch;
     if (o.dataDir) {
@@ -219,7 +221,7 @@ int RunPlay(const std::vector<std::string>& args) {
                 a->isPurchased = true;
     };
 
-    const ManagerTemplates templates = ManagerTemplates::Game();
+    const ManagerTemplates templates = StoryBotTemplates();
     std::printf("%-6s %-4s %-6s %-6s %-6s %-7s %-7s %-7s %-7s %-11s %s\n", "level", "act", "nodes", "games",
                 "wins", "win%", "taps", "health", "alert%", "suspicion", "endings");
     int unwinnable = 0;
