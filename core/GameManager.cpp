@@ -52,18 +52,6 @@ UpgradeBonuses SumPurchasedUpgrades(const AbilitiesListSO* abilities) {
 
 std::string LevelIdText(const LevelSO* level) { return level ? std::to_string(level->id) : std::string("none"); }
 
-// The first level of an act: 3, 10 and 20 open acts 1, 2 and 3.
-int FirstLevelOfAct(int act) {
-    switch (act) {
-        case 1: return 3;
-        case 2: return 10;
-        case 3: return 20;
-        default: return -1;
-    }
-}
-
-bool IsTutorialLevel(int id) { return id >= 0 && id <= 2; }
-
 }  // namespace
 
 Ref<GameManager> GameManager::instance;
@@ -390,7 +378,8 @@ void GameManager::CompleteLevel(bool isVictory) {
         // Only reachable from code that ends a level nobody started; nothing to record.
         Log::Error("CompleteLevel called without a current level");
     } else if (isVictory || currentLevel->isAlwaysVictory) {
-        if (currentGameMode == GameMode::StoryEasy && currentLevel->id == 2) MarkTutorialLevelsAsLocked(true);
+        if (currentGameMode == GameMode::StoryEasy && storyIds.IsLastTutorialLevel(currentLevel->id))
+            MarkTutorialLevelsAsLocked(true);
         // The result screen opens here and still sees the level as it was before the win.
         EventManager::TriggerEvent(events::kLevelCompleteWithWin);
         PersistCompletedLevel();
@@ -447,9 +436,9 @@ void GameManager::ReadPersistedInfo() {
 }
 
 void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) {
-    if ((currentLevel && currentLevel->id > 2) || initialLock) {
+    if ((currentLevel && !storyIds.IsTutorialLevel(currentLevel->id)) || initialLock) {
         for (LevelDTO& entry : allGameLevels.allGameLevels) {
-            if (!IsTutorialLevel(entry.id)) continue;
+            if (!storyIds.IsTutorialLevel(entry.id)) continue;
             entry.isUnlocked = true;
             entry.isAvailable = false;
             entry.isComplete = true;
@@ -462,9 +451,9 @@ void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) {
 void GameManager::MarkAllLevelsAsLocked() {
     if (!currentLevel) return;
     const int act = currentLevel->actId;
-    const int firstOfAct = FirstLevelOfAct(act);
+    const int firstOfAct = storyIds.FirstLevelOfAct(act);
     for (LevelDTO& entry : allGameLevels.allGameLevels) {
-        if (entry.id < 3 || entry.actId != act) continue;
+        if (storyIds.IsTutorialLevel(entry.id) || entry.actId != act) continue;
         entry.isUnlocked = false;
         entry.isAvailable = false;
         entry.isComplete = false;
@@ -490,7 +479,7 @@ void GameManager::RestartStoryMode() {
     for (const prefs::NodeShownKey& k : prefs::kNodeShownKeys)
         if (k.kind != prefs::FirstAppearance::SystemAlert) forgotten.push_back(k.key);
     forgotten.push_back(prefs::kGameMode);
-    PersistanceHelper::ResetState(forgotten, allGameLevelsSO, allDialogsSO, allAbilitiesSO);
+    PersistanceHelper::ResetState(forgotten, allGameLevelsSO, allDialogsSO, allAbilitiesSO, storyIds);
     if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
 }
 

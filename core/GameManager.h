@@ -31,6 +31,7 @@
 #include "persistence/DialogsListDTO.h"
 #include "persistence/LevelsListDTO.h"
 #include "persistence/PlayerInfoDTO.h"
+#include "persistence/StoryIds.h"
 
 namespace hb {
 
@@ -81,6 +82,7 @@ public:
     DialogsListSO* allDialogsSO = nullptr;       ///< set by the template
     AbilitiesListSO* allAbilitiesSO = nullptr;   ///< set by the template
     LevelSO* defaultCurrentLevel = nullptr;      ///< set by the template
+    StoryIds storyIds;                           ///< set by the template (roles.json)
     LevelSO* currentLevel = nullptr;
     LevelSO* selectedLevelOnMap = nullptr;
     LevelsListDTO allGameLevels;      ///< saved level states

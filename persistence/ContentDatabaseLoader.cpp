@@ -309,6 +309,20 @@ private:
                 std::visit([&](auto member) { Assign(r.*member, *m, name); }, entry->field);
             } else if (m.key() == "mapMessages") {
                 ReadMapMessages(*m);
+            } else if (m.key() == "tutorialLevels") {
+                r.storyIds.tutorialLevels = Ids<LevelSO>(*m, name);
+            } else if (m.key() == "actFirstLevels") {
+                const std::vector<int> firsts = Ids<LevelSO>(*m, name);
+                if (firsts.size() != r.storyIds.actFirstLevels.size())
+                    Error(f, name, "should name the first level of each of the 3 acts");
+                for (size_t i = 0; i < firsts.size() && i < r.storyIds.actFirstLevels.size(); ++i)
+                    r.storyIds.actFirstLevels[i] = firsts[i];
+            } else if (m.key() == "harmlessResourcesLevel") {
+                if (const LevelSO* level = Role<LevelSO>(*m, name)) r.storyIds.harmlessResourcesLevel = level->id;
+            } else if (m.key() == "startingAbilities") {
+                r.storyIds.startingAbilities = Ids<AbilitySO>(*m, name);
+            } else if (m.key() == "startingPurchasableAbilities") {
+                r.storyIds.startingPurchasableAbilities = Ids<AbilitySO>(*m, name);
             } else if (m.key() == "circumspectionShieldValue") {
                 if (m->is_number_integer() && m->get<int64_t>() > 0 && m->get<int64_t>() <= 1000)
                     r.circumspectionShieldValue = m->get<int>();
@@ -318,6 +332,20 @@ private:
                 Error(f, "", "unknown member \"" + m.key() + "\"");
             }
         }
+    }
+
+    /// A list of record ids, each of which must exist.
+    template <class T>
+    std::vector<int> Ids(const Json& value, const std::string& name) {
+        std::vector<int> ids;
+        if (!value.is_array()) {
+            Error(ContentDatabase::rolesFile, name,
+                  std::string("should be an array of ids, found ") + ContentFile::TypeName(value));
+            return ids;
+        }
+        for (const Json& v : value)
+            if (const T* record = Role<T>(v, name)) ids.push_back(record->id);
+        return ids;
     }
 
     template <class T>

@@ -3,6 +3,8 @@
 #include <variant>
 #include <vector>
 
+#include "persistence/StoryIds.h"
+
 namespace hb {
 
 struct AbilitySO;
@@ -52,6 +54,9 @@ struct ContentRoles {
 
     /// Charges the circumspection shield gets each time it is used in a level.
     int circumspectionShieldValue = 3;
+
+    /// The ids the story's rules name (tutorial, acts, starting upgrades).
+    StoryIds storyIds;
 };
 
 /// One role of roles.json that names a single record: its member name in the file, the

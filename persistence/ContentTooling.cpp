@@ -15,7 +15,8 @@ MessageForExportListDTO CollectMessagesForExport(const DialogsListSO& dialogs) {
 }
 
 DefaultSaveFiles BuildDefaultSaveFiles(ContentDatabase& database) {
-    PersistanceHelper::ResetRecords(&database.Levels(), &database.Dialogs(), &database.Abilities());
+    PersistanceHelper::ResetRecords(&database.Levels(), &database.Dialogs(), &database.Abilities(),
+                                    database.Roles().storyIds);
     DefaultSaveFiles files;
     for (const LevelSO* level : database.Levels().allGameLevels)
         files.levels.allGameLevels.push_back(LevelDTO::CreateFromSO(*level));

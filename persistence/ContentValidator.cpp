@@ -123,21 +123,27 @@ std::string Name(const char* kind, int id) { return std::string(kind) + " " + st
 
 void CheckLevels(Checker& c, const ContentDatabase& db) {
     const char* f = ContentDatabase::levelsFile;
+    // The levels roles.json names for the story's rules (the loader reported unknown ids).
     struct Fixed {
         int id;
         int act;
-        const char* role;
+        std::string role;
     };
-    const Fixed fixed[] = {{0, 1, "the first tutorial level"},  {1, 1, "the second tutorial level"},
-                           {2, 1, "the third tutorial level"},  {3, 1, "the first level of act 1"},
-                           {10, 2, "the first level of act 2"}, {20, 3, "the first level of act 3"}};
+    const StoryIds& ids = db.Roles().storyIds;
+    std::vector<Fixed> fixed;
+    for (size_t i = 0; i < ids.tutorialLevels.size(); ++i)
+        fixed.push_back({ids.tutorialLevels[i], 1, "tutorial level #" + std::to_string(i)});
+    for (int act = 1; act <= 3; ++act) fixed.push_back({ids.FirstLevelOfAct(act), act, "the first level of act " + std::to_string(act)});
+    if (ids.tutorialLevels.empty()) c.Error(ContentDatabase::rolesFile, "role \"tutorialLevels\"", "is not set");
+    if (!ids.IsTutorialLevel(ids.harmlessResourcesLevel))
+        c.Error(ContentDatabase::rolesFile, "role \"harmlessResourcesLevel\"", "must be one of the tutorialLevels");
     for (const Fixed& x : fixed) {
         const LevelSO* level = db.FindLevel(x.id);
         if (!level)
-            c.Error(f, "", "missing level " + std::to_string(x.id) + ", " + x.role);
+            c.Error(ContentDatabase::rolesFile, "", "no level is " + x.role);
         else if (level->actId != x.act)
-            c.Error(f, Name("level", x.id), std::string("is ") + x.role + " and must have actId " +
-                                                std::to_string(x.act) + ", not " + std::to_string(level->actId));
+            c.Error(f, Name("level", x.id), "is " + x.role + " and must have actId " + std::to_string(x.act) +
+                                                ", not " + std::to_string(level->actId));
     }
     for (const LevelSO* level : db.Levels().allGameLevels) {
         const std::string n = Name("level", level->id);
@@ -188,11 +194,11 @@ void CheckDialogs(Checker& c, const ContentDatabase& db) {
 
 void CheckAbilities(Checker& c, const ContentDatabase& db) {
     const char* f = ContentDatabase::abilitiesFile;
-    const std::pair<int, const char*> story[] = {
-        {0, "owned at the start of the story"}, {3, "purchasable at the start of the story"},
-        {200, "owned at the start of the story"}};
-    for (auto [id, role] : story)
-        if (!db.FindAbility(id)) c.Error(f, "", "missing ability " + std::to_string(id) + ", " + role);
+    const StoryIds& ids = db.Roles().storyIds;
+    if (ids.startingAbilities.empty())
+        c.Error(ContentDatabase::rolesFile, "role \"startingAbilities\"", "is not set");
+    if (ids.startingPurchasableAbilities.empty())
+        c.Error(ContentDatabase::rolesFile, "role \"startingPurchasableAbilities\"", "is not set");
     for (const AbilitySO* a : db.Abilities().allAbilities) {
         const std::string n = Name("ability", a->id);
         if (a->title.empty()) c.Error(f, n, "has no title");
@@ -204,12 +210,12 @@ void CheckAbilities(Checker& c, const ContentDatabase& db) {
         if (a->actRestriction < 0 || a->actRestriction > 3) c.Error(f, n, "actRestriction must be 0 to 3");
         for (const AbilitySO* u : a->abilitiesToUnlock)
             if (u == a) c.Error(f, n, "abilitiesToUnlock names the ability itself");
-        const bool purchased = a->id == 0 || a->id == 200;
-        const bool available = a->id == 3;
+        const bool purchased = ids.IsStartingAbility(a->id);
+        const bool available = ids.IsStartingPurchasableAbility(a->id);
         if (a->isPurchased != purchased || a->isAvailableForPurchase != available)
             c.Error(f, n,
-                    "state flags must be authored as a story restart leaves them (abilities 0 and 200 purchased, "
-                    "3 available, every other neither)");
+                    "state flags must be authored as a story restart leaves them (the startingAbilities of "
+                    "roles.json purchased, its startingPurchasableAbilities available, every other neither)");
     }
 }
 
@@ -447,8 +453,9 @@ ContentErrors ContentValidator::ValidateDefaults(const ContentDatabase& database
         const std::string f = file(PersistanceHelper::defaultAbilitiesDataFileName);
         MatchEntries(abilities->allAbilities, database.Abilities().allAbilities, f, "ability", errors,
                      [&](const AbilityDTO& e, const AbilitySO&, const std::string& n) {
-                         const bool purchased = e.id == 0 || e.id == 200;
-                         const bool available = e.id == 3;
+                         const StoryIds& ids = database.Roles().storyIds;
+                         const bool purchased = ids.IsStartingAbility(e.id);
+                         const bool available = ids.IsStartingPurchasableAbility(e.id);
                          if (e.isPurchased != purchased)
                              errors.push_back({f, n, purchased ? "must be purchased (a new story owns it)"
                                                                : "must not be purchased in a new story"});

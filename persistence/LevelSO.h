@@ -9,7 +9,8 @@ namespace hb {
 
 struct DialogSO;
 
-/// A story level. Ids 0, 1, 2 are the tutorial; 3, 10 and 20 open acts 1, 2 and 3.
+/// A story level. Which levels are the tutorial and which open the acts is named in
+/// content/roles.json (StoryIds).
 ///
 /// Records live in the ContentDatabase for the whole process and their state flags
 /// are changed in place as the story moves on; every reference below points into

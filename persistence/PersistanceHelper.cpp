@@ -16,6 +16,7 @@
 #include "engine/Preferences.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
+#include "persistence/StoryIds.h"
 #include "persistence/DialogSO.h"
 #include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
@@ -411,12 +412,13 @@ StoryFilesRead PersistanceHelper::ForceReset() {
 }
 
 void PersistanceHelper::ResetState(std::span<const std::string_view> preferenceKeys, LevelsListSO* levels,
-                                   DialogsListSO* dialogs, AbilitiesListSO* abilities) {
+                                   DialogsListSO* dialogs, AbilitiesListSO* abilities, const StoryIds& ids) {
     for (std::string_view key : preferenceKeys) Preferences::DeleteKey(key);
-    ResetRecords(levels, dialogs, abilities);
+    ResetRecords(levels, dialogs, abilities, ids);
 }
 
-void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialogs, AbilitiesListSO* abilities) {
+void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialogs, AbilitiesListSO* abilities,
+                                     const StoryIds& ids) {
     if (levels)
         for (LevelSO* level : levels->allGameLevels) {
             if (!level) continue;
@@ -436,8 +438,8 @@ void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialog
         }
         for (AbilitySO* ability : abilities->allAbilities) {
             if (!ability) continue;
-            if (ability->id == 3) ability->isAvailableForPurchase = true;
-            if (ability->id == 0 || ability->id == 200) ability->isPurchased = true;
+            if (ids.IsStartingPurchasableAbility(ability->id)) ability->isAvailableForPurchase = true;
+            if (ids.IsStartingAbility(ability->id)) ability->isPurchased = true;
         }
     }
 }

@@ -45,6 +45,7 @@ struct AbilitySO;
 struct DialogsListSO;
 struct LevelsListSO;
 struct AbilitiesListSO;
+struct StoryIds;
 
 /// What a read of one save file gave: the record, or none (then `error` says why; it has
 /// been logged). A record can come with an error too: the file was repaired or replaced.
@@ -142,11 +143,12 @@ public:
     /// Deletes `preferenceKeys` (the story decides which: the first-appearance, help-panel
     /// and game-mode keys) and then ResetRecords on the lists.
     static void ResetState(std::span<const std::string_view> preferenceKeys, LevelsListSO* levels,
-                           DialogsListSO* dialogs, AbilitiesListSO* abilities);
+                           DialogsListSO* dialogs, AbilitiesListSO* abilities, const StoryIds& ids);
     /// The record part of ResetState on any record lists (null lists are skipped): every
-    /// level and dialog flag false, every ability neither available nor purchased but 3
-    /// available and 0 and 200 purchased.
-    static void ResetRecords(LevelsListSO* levels, DialogsListSO* dialogs, AbilitiesListSO* abilities);
+    /// level and dialog flag false, every ability neither available nor purchased but the
+    /// starting ones of `ids` (roles.json): those purchasable available, those owned purchased.
+    static void ResetRecords(LevelsListSO* levels, DialogsListSO* dialogs, AbilitiesListSO* abilities,
+                             const StoryIds& ids);
 
     // ---- Content tooling: the read-only defaults ----
 

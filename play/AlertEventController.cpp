@@ -121,8 +121,7 @@ bool AlertEventController::IsTutorialLevel() {
     if (PlayerVirus::IsSurvivalMode()) return false;
     const GameManager* game = GameManager::instance.Get();
     if (game == nullptr || game->currentLevel == nullptr) return false;
-    const int id = game->currentLevel->id;
-    return id == 0 || id == 1 || id == 2;
+    return game->storyIds.IsTutorialLevel(game->currentLevel->id);
 }
 
 }  // namespace hb

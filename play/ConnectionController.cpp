@@ -87,10 +87,11 @@ void ConnectionController::recalculateDamageOnHack() {
 }
 
 void ConnectionController::NullifyDamageForThirdStoryLevelResourceNodes() {
-    // The third tutorial level teaches resources: there they must not hurt.
+    // The tutorial level that teaches resources (roles.json): there they must not hurt.
     const GameManager* game = Game();
     if (game == nullptr || PlayerVirus::IsSurvivalMode()) return;
-    if (game->currentLevel != nullptr && game->currentLevel->id == 2 && isResource) damageOnHackStep = 0;
+    if (game->currentLevel != nullptr && game->currentLevel->id == game->storyIds.harmlessResourcesLevel && isResource)
+        damageOnHackStep = 0;
 }
 
 // ---------------------------------------------------------------- every frame and the pointer

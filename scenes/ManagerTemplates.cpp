@@ -81,6 +81,7 @@ ManagerTemplates ManagerTemplates::Game() {
                                  gm.allDialogsSO = &db->Dialogs();
                                  gm.allAbilitiesSO = &db->Abilities();
                                  gm.defaultCurrentLevel = db->Roles().defaultCurrentLevel;
+                                 gm.storyIds = db->Roles().storyIds;
                              }};
     t.eventManager = PlainManager<EventManager>("EventManager");
     t.upgradesManager = PlainManager<UpgradesManager>("UpgradesManager");

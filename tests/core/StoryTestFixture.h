@@ -31,6 +31,7 @@
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "persistence/PersistanceHelper.h"
+#include "persistence/StoryIds.h"
 
 namespace hb::test {
 
@@ -177,7 +178,19 @@ public:
                             gm.allAbilitiesSO = &abilities;
                             gm.defaultCurrentLevel = &Level(0);
                             gm.circumspectionShieldValue = circumspectionShieldValue;
+                            gm.storyIds = Ids();
                         }};
+    }
+
+    /// The ids the rules name in this story, as roles.json gives them for the game's own.
+    static StoryIds Ids() {
+        StoryIds ids;
+        ids.tutorialLevels = {0, 1, 2};
+        ids.actFirstLevels = {3, 10, 20};
+        ids.harmlessResourcesLevel = 2;
+        ids.startingAbilities = {0, 200};
+        ids.startingPurchasableAbilities = {3};
+        return ids;
     }
 
 private:

@@ -94,6 +94,7 @@ public:
                        gm.allDialogsSO = &db->Dialogs();
                        gm.allAbilitiesSO = &db->Abilities();
                        gm.defaultCurrentLevel = db->Roles().defaultCurrentLevel;
+                       gm.storyIds = db->Roles().storyIds;
                    }};
         return *world.Instantiate(t).GetComponent<GameManager>();
     }
