@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/SdlAppWindow.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
+#include "engine/Files.h"
 #include "engine/Preferences.h"
 #include "engine/sdl/FontLibrary.h"
 #include "survival/GameServerSettings.h"
@@ -44,7 +46,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--mute", options.mute, "No sound or music");
     // Survival: the game server (the local default is started by the game when nothing answers).
     hb::GameServerSettings& server = hb::GameServerSettings::Current();
-    cli.add_option("--server-url", server.serverUrl, "Game server of survival mode")->capture_default_str();
+    auto* serverOption = cli.add_option("--server-url", server.serverUrl,
+                                        "Game server of survival mode (default: the \"serverUrl\" setting, else " +
+                                            std::string(hb::GameServerSettings::kDefaultServerUrl) + ")");
+    bool offline = false;
+    cli.add_flag("--offline", offline, "Story only: no survival server requests and no local server started");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
@@ -81,8 +87,6 @@ int main(int argc, char** argv) {
         ->capture_default_str();
 
     CLI11_PARSE(cli, argc, argv);
-    server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);
-    server.startLocalServerWhenSilent = true;
 
     if (*framesOption) options.frames = frames;
     if (*dataOption) options.dataDir = dataDir;
@@ -144,6 +148,20 @@ int main(int argc, char** argv) {
             return std::unique_ptr<hb::AppWindow>(hb::SdlAppWindow::Open(w));
         });
     }
+
+    // The game server's settings come from the preferences file of the data folder the
+    // run uses; an option given here wins for this run.
+    if (options.dataDir) hb::Files::SetPersistentDataPath(*options.dataDir);
+    hb::Preferences::Reload();
+    if (serverOption->count() == 0)
+        server.serverUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, server.serverUrl);
+    server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);
+    if (int ms = hb::Preferences::GetInt(hb::prefs::kServerConnectTimeoutMs, 0); ms > 0)
+        server.connectTimeout = std::chrono::milliseconds(ms);
+    if (int ms = hb::Preferences::GetInt(hb::prefs::kServerReadTimeoutMs, 0); ms > 0)
+        server.readTimeout = std::chrono::milliseconds(ms);
+    server.offline = offline;
+    server.startLocalServerWhenSilent = !offline;
 
     int rc = hb::App(std::move(options)).Run();
     if (*shotOption && rc == 0 && !*shot.written) rc = 3;

@@ -19,6 +19,10 @@ inline constexpr std::string_view kFrameRateCap = "frameRateCap";  ///< int, fra
 inline constexpr std::string_view kWindowWidth = "windowWidth";    ///< int, pixels
 inline constexpr std::string_view kWindowHeight = "windowHeight";  ///< int, pixels
 inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: open in full screen
+// The survival game server's (read by the program at start).
+inline constexpr std::string_view kServerUrl = "serverUrl";                            ///< string
+inline constexpr std::string_view kServerConnectTimeoutMs = "serverConnectTimeoutMs";  ///< int, ms
+inline constexpr std::string_view kServerReadTimeoutMs = "serverReadTimeoutMs";        ///< int, ms
 
 /// What opens a dialog the first time the player meets it in a level: a node kind, or
 /// the first system alert. Each has a flag in the preferences.

@@ -3,7 +3,7 @@
 if(TARGET hexbreach)
   foreach(scene MainMenu Settings StoryModeMap SurvivalMap Level Upgrades SurvivalUpgrades Promo)
     add_test(NAME hexbreach_headless_${scene}
-      COMMAND sh -c "d=$(mktemp -d) && \"$0\" --headless --frames 120 --log-level error --scene ${scene} --data-dir \"$d\" && test -f \"$d/player_data.json\"; rc=$?; rm -rf \"$d\"; exit $rc"
+      COMMAND sh -c "d=$(mktemp -d) && \"$0\" --headless --offline --frames 120 --log-level error --scene ${scene} --data-dir \"$d\" && test -f \"$d/player_data.json\"; rc=$?; rm -rf \"$d\"; exit $rc"
               $<TARGET_FILE:hexbreach>)
     set_tests_properties(hexbreach_headless_${scene} PROPERTIES
       LABELS "scenes;app" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
