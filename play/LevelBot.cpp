@@ -340,14 +340,14 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
         return TapButton(button);
     };
     auto shieldHolds = [&] { return game->activatedCircumspectionShieldValue > 0; };
-    // Whether the alert can take a rise of `points` now without the level ending or the
-    // alert breaking out.
     // What the core still costs once it is within reach: its connection and two points a
     // step; a rise now must leave room for it, or the alert shuts the core mid-hack.
     int coreReserve = 0;
     if (board.core != nullptr && (board.core->isAvailable() || board.core->isConnected()) &&
         !AlertEventController::IsTutorialLevel())
         coreReserve = (board.core->isAvailable() ? 1 : 0) + 2 * std::max(0, StepsToHack(*board.core) - 1);
+    // Whether the alert can take a rise of `points` now without the level ending or the
+    // alert breaking out.
     auto affords = [&](int points) {
         if (shieldHolds()) return true;
         if (engaged)
