@@ -32,7 +32,7 @@ enum class NodeTemplateKind : int32_t {
 /// Number of NodeTemplateKind values (the generator keeps its templates in an array of this size).
 inline constexpr std::size_t kNodeTemplateKindCount = static_cast<std::size_t>(NodeTemplateKind::evidencePrefab) + 1;
 
-/// The field name ("emptyNodePrefab", ...).
+/// The template's name ("emptyNodePrefab", ...).
 std::string_view NodeTemplateKindName(NodeTemplateKind kind);
 
 /// What the core's template depends on: the current story level (read in both game

@@ -393,7 +393,8 @@ void ConnectionController::PlaySoundIfNeeded() {
     } else if (isResource) {
         if (hacked) NodeSounds::Play(NodeSound::ReceiveMoney);
     }
-    // Security and core nodes announce themselves above; everything else opens with a click.
+    // Security nodes announce themselves above and the core connects in silence; every other
+    // node opens with a click.
     if (!hacked && (isResource || hiddenHealth || (!hiddenDanger && !isCore)))
         NodeSounds::Play(NodeSound::NodeConnection);
 }
