@@ -210,7 +210,7 @@ bool HasBonus(const AbilitySO& a) {
 
 /// The upgrade screen, used as a careful player does: while the coin allows, the cheapest
 /// upgrade that can be bought now (available, act reached), those that make the virus
-/// stronger before the ability buttons the bot does not press.
+/// stronger before the ability buttons.
 int BuyUpgrades(GameManager& gm, bool abilityButtons) {
     int bought = 0;
     auto better = [](const AbilitySO* a, const AbilitySO* b) {
@@ -390,7 +390,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
     md += line;
     md += ": the level bot plays the whole campaign from a new story, as a player would. Between levels it reads "
           "the waiting dialogs and e-mails (their unlocks and rewards apply), buys the cheapest upgrade it can "
-          "afford until the coin runs out (upgrades with a bonus before ability buttons, which the bot does not press), and picks the next open level (at a branch, one of the two at random). "
+          "afford until the coin runs out (upgrades with a bonus first, then the ability buttons, which the bot presses in levels), and picks the next open level (at a branch, one of the two at random). "
           "A defeat costs what the rules say: the coin above the wallet, and in normal difficulty the act from its "
           "first level. A player gives up after " +
           std::to_string(o.patience) +

@@ -16,6 +16,7 @@
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"
+#include "scenes/ManagerTemplates.h"
 
 namespace hb::tool {
 
@@ -45,6 +46,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// The game's managers for a story bot game: the survival game state stays out, so no
+/// game made in a tool asks the game server for anything.
+inline ManagerTemplates StoryBotTemplates() {
+    ManagerTemplates t = ManagerTemplates::Game();
+    t.survivalGameManager.build = nullptr;
+    return t;
+}
 
 /// A player who has seen the tutorials: the first level's help panel and the
 /// first-encounter and first-use dialogs are behind them, so none of them covers the
