@@ -15,6 +15,7 @@
 #include "persistence/LevelSO.h"
 #include "persistence/PersistanceHelper.h"
 #include "scenes/ManagerTemplates.h"
+#include "story/EmailTextsController.h"
 #include "story/MessageAuthorAvatarController.h"
 #include "story/StoryPanels.h"
 
@@ -204,6 +205,28 @@ TEST_F(DialogTest, ADialogWithoutMessagesIsRefusedWithAnErrorNamingIt) {
     Run(2.0f);  // nothing is typed from a message that is not there
     OpenDialog(dialog);
     EXPECT_TRUE(Dialogs().IsDialogOpen()) << "the panel still opens a proper dialog";
+}
+
+TEST_F(DialogTest, AnEMailWithoutMessagesKeepsItsFieldsAndSaysWhichDialogItIs) {
+    DialogSO empty;
+    empty.id = 78;
+    empty.title = "Blank mail";
+    Object& mail = world->CreateObject("Mail");
+    Text& title = mail.AddComponent<Text>();
+    title.text = "as built";
+    auto& texts = mail.AddComponent<EmailTextsController>();
+    texts.dialogSO = &empty;
+    texts.title = &title;
+    Frame();
+    EXPECT_EQ(title.text, "as built");
+    EXPECT_TRUE(log.ContainsFragment("dialog 78 \"Blank mail\" has no messages"));
+
+    empty.messages = {Message("Hello", "Привет")};
+    empty.messages.front().title = "Subject";
+    empty.messages.front().titleRu = "Тема";
+    Game().playerLanguage = "RU";
+    texts.UpdateBaseOnLanguage();
+    EXPECT_EQ(title.text, "Тема");
 }
 
 TEST_F(DialogTest, ADialogOpenedOverAnotherRestartsThePanelAndDropsTheFirstUnfinished) {
