@@ -30,6 +30,7 @@
 #include "play/CurrencyController.h"
 #include "play/DamageEffectController.h"
 #include "scenes/ManagerTemplates.h"
+#include "shell/KeyShortcuts.h"
 #include "shell/SoundManager.h"
 #include "story/ActWrapperController.h"
 #include "story/AfterLevelOnMapController.h"
@@ -310,6 +311,10 @@ void BuildStoryModeMapScene(World& world) {
     Object& back = MapButton(world, &map, "BackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 50.0f},
                              {260.0f, 100.0f}, Say("menu.back", "Back"));
     OnClick(back, acts, [&world] { world.Scenes().LoadScene(scenes::kMainMenu); });
+    // Escape goes back too, unless a dialog is open or the level is already loading.
+    auto& keys = map.AddComponent<KeyShortcuts>();
+    keys.Bind(Key::Escape, *back.GetComponent<Button>());
+    keys.enabled = [&world] { return world.Find("LoadingScreen") == nullptr; };
     Object& upgrades =
         MapButton(world, &map, "UpgradesButton", {1.0f, 0.0f}, {-24.0f - 340.0f - 24.0f - 160.0f, 74.0f},
                   {320.0f, 100.0f}, Say("map.upgrades", "Upgrades"));

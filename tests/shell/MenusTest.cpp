@@ -253,6 +253,23 @@ TEST_F(MenusTest, TheSettingsSlidersSetAndStoreTheVolumesByTheirSteps) {
     EXPECT_EQ(Named("SoundSlider").GetComponent<Slider>()->Value(), 1.0f);
 }
 
+TEST_F(MenusTest, EveryScreenCanBeLeftWithEscape) {
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {scenes::kSettings, "MainMenu"},      {scenes::kPromo, "MainMenu"},
+        {scenes::kStoryModeMap, "MainMenu"},  {scenes::kSurvivalMap, "MainMenu"},
+        {scenes::kUpgrades, "StoryModeMap"},  {scenes::kSurvivalUpgrades, "SurvivalMap"},
+    };
+    Open(scenes::kMainMenu);
+    for (const auto& [scene, back] : cases) {
+        Open(scene);
+        // What opens with the screen (the map's welcome dialog) is read first.
+        for (int i = 0; i < 200 && DialogPresenter::Current() && DialogPresenter::Current()->IsDialogOpen(); ++i)
+            Tap("DialogShade");
+        Press(Key::Escape);
+        EXPECT_EQ(Scene(), back) << scene;
+    }
+}
+
 TEST_F(MenusTest, ExitAsksTheLoopToEnd) {
     Open(scenes::kMainMenu);
     EXPECT_FALSE(Platform::QuitRequested());
