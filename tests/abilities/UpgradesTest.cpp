@@ -128,7 +128,9 @@ TEST_F(UpgradesTest, AnOwnedUpgradeThatIsListedAgainIsNeverOfferedAgain) {
 
     EXPECT_TRUE(Ability(200).isPurchased);
     EXPECT_FALSE(Ability(200).isAvailableForPurchase);
-    EXPECT_FALSE(Entry(AbilitiesFile(), 200)->isAvailableForPurchase);
+    const AbilitiesListDTO file = AbilitiesFile();
+    ASSERT_NE(Entry(file, 200), nullptr);
+    EXPECT_FALSE(Entry(file, 200)->isAvailableForPurchase);
     TapCard(200);
     EXPECT_FALSE(PurchasePressable());
     journal->raised.clear();
@@ -154,7 +156,8 @@ TEST_F(UpgradesTest, AnUpgradeTheSaveDoesNotKnowIsStillSavedWhenBought) {
     TapCard(41);
     TapPurchase();
     ASSERT_TRUE(Ability(41).isPurchased);
-    const AbilityDTO* entry = Entry(AbilitiesFile(), 41);
+    const AbilitiesListDTO file = AbilitiesFile();
+    const AbilityDTO* entry = Entry(file, 41);
     ASSERT_NE(entry, nullptr) << "the purchase, paid for, must survive the next start";
     EXPECT_TRUE(entry->isPurchased);
     EXPECT_FALSE(entry->isAvailableForPurchase);
