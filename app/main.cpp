@@ -25,7 +25,7 @@
 int main(int argc, char** argv) {
     hb::AppOptions options;
     CLI::App cli{"Hexbreach: break into computer networks as a virus, node by node."};
-    cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
+    cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame (default: a window when there is a display)");
 
     uint64_t frames = 0;
     auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then exit (default: until closed)")
@@ -43,14 +43,14 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> sceneNames(hb::scenes::kAllScenes.begin(), hb::scenes::kAllScenes.end());
     cli.add_option("--scene", options.scene, "First scene")->check(CLI::IsMember(sceneNames))->capture_default_str();
-    cli.add_flag("--mute", options.mute, "No sound or music");
+    cli.add_flag("--mute", options.mute, "No sound or music (default: both on, at the stored volumes)");
     // Survival: the game server (the local default is started by the game when nothing answers).
     hb::GameServerSettings& server = hb::GameServerSettings::Current();
     auto* serverOption = cli.add_option("--server-url", server.serverUrl,
                                         "Game server of survival mode (default: the \"serverUrl\" setting, else " +
                                             std::string(hb::GameServerSettings::kDefaultServerUrl) + ")");
     bool offline = false;
-    cli.add_flag("--offline", offline, "Story only: no survival server requests and no local server started");
+    cli.add_flag("--offline", offline, "Story only: no survival server requests and no local server started (default: off)");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     auto* fpsOption = cli.add_option("--fps", fps,
                                      "Frames a second (default: the \"frameRateCap\" setting, else the display's rate, else 60)")
                           ->check(CLI::Range(1, 1000));
-    cli.add_flag("--software-renderer", window.software, "Draw in software even where a GPU renderer exists");
+    cli.add_flag("--software-renderer", window.software, "Draw in software even where a GPU renderer exists (default: the accelerated renderer)");
     std::string font;
     cli.add_option("--font", font, "Font file for every text (default: a monospace font with Cyrillic, via fontconfig)")
         ->check(CLI::ExistingFile);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::string screenshot, size = "1920x1080", lang;
     int level = 0, playTurns = 0;
     auto* shotOption = cli.add_option("--screenshot", screenshot,
-                                      "Render offscreen and write a PNG after --frames frames (default 60), then exit");
+                                      "Render offscreen and write a PNG after --frames frames (default 60), then exit (default: no picture)");
     cli.add_option("--size", size, "Screenshot size WxH")->capture_default_str();
     cli.add_option("--lang", lang, "Language of this run only, EN or RU; the stored choice is kept (default: the player's choice, else the device's language)")
         ->check(CLI::IsMember({"EN", "RU"}));
