@@ -391,10 +391,22 @@ void CheckStoryGraph(Checker& c, const ContentDatabase& db) {
         todo.pop_back();
         for (const LevelSO* next : l->nextLevels) reach(next);
     }
+    // A defeat in normal difficulty relocks the act and reopens only its first level; from
+    // there the act is replayed along nextLevels. A level that only a dialog or an e-mail
+    // unlocks is then lost for the run (dialogs are read once), and if it was the branch
+    // that blocked its sibling, the run has nowhere left to go.
+    std::set<const LevelSO*> followsALevel;
+    for (const LevelSO* l : db.Levels().allGameLevels)
+        for (const LevelSO* next : l->nextLevels) followsALevel.insert(next);
+    const StoryIds& ids = db.Roles().storyIds;
     bool hasEnd = false;
     for (const LevelSO* l : db.Levels().allGameLevels) {
         if (!reached.count(l))
             c.Error(f, Name("level", l->id), "can never be unlocked (no level, dialog or map message leads to it)");
+        else if (!followsALevel.count(l) && !ids.IsTutorialLevel(l->id) && ids.FirstLevelOfAct(l->actId) != l->id)
+            c.Error(f, Name("level", l->id),
+                    "is unlocked only by a dialog or an e-mail: after a defeat in normal difficulty relocks act " +
+                        std::to_string(l->actId) + ", nothing unlocks it again (list it in a level's nextLevels)");
         hasEnd = hasEnd || l->nextLevels.empty();
     }
     if (!db.Levels().allGameLevels.empty() && !hasEnd)
