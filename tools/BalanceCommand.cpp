@@ -145,7 +145,10 @@ void PrintHelp() {
         "  --quiet          no progress lines\n"
         "  --verbose        one line per game\n"
         "  --no-ability-buttons  never buy the upgrades behind the level's ability buttons\n"
-        "  --content DIR    content folder (default: %s)\n",
+        "  --content DIR    content folder (default: %s)\n\n"
+        "Exit status: 0 when every goal is met, 3 when one is not (listed on the output\n"
+        "and in the report), 1 when the content cannot be read or the report written,\n"
+        "2 for a bad option.\n",
         Files::ResourcePath().string().c_str());
 }
 
