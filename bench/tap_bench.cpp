@@ -97,7 +97,7 @@ private:
             if (auto* node = child->GetComponent<ConnectionController>()) {
                 const Hex cell = Hex::FromWorld(std::as_const(*child).GetTransform().localPosition);
                 byCell[cell] = child->GetWorldPosition();
-                if (node->isStartNode) start = cell;
+                if (node->IsStartNode()) start = cell;
             }
         std::unordered_map<Hex, bool> seen{{start, true}};
         std::queue<Hex> queue;

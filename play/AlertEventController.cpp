@@ -70,7 +70,8 @@ void AlertEventController::DisableCore() {
 void AlertEventController::ChangeNearestNodes() {
     if (IsTutorialLevel()) return;
     for (ConnectionController* node : FindAllNearestNodes()) {
-        if ((node->hiddenDanger && node->isConnected()) || node->isCore || node->isHacked()) continue;
+        if ((node->IsSecurityNode() && node->isConnected()) || node->IsCoreNode() || node->isHacked())
+            continue;
         // The replaced node leaves the level before its successor looks around it, so
         // that the newcomer neither counts nor opens the node it stands in for.
         Object& previous = node->GetObject();

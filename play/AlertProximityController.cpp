@@ -58,7 +58,7 @@ void AlertProximityController::CountChildren() {
         if (child->GetComponent<Node>() == nullptr) continue;
         ++nodesCount;
         if (const ConnectionController* node = child->GetComponent<ConnectionController>();
-            node && node->isCore)
+            node && node->IsCoreNode())
             coreNodeObject = child;
     }
 }
@@ -152,7 +152,8 @@ void AlertProximityController::ResetAllNotHackedNodes() {
         if (child->GetComponent<Node>() == nullptr) continue;
         ConnectionController* node = child->GetComponent<ConnectionController>();
         if (node == nullptr) continue;
-        if (!IsNodeLastClicked(node->uniqId) && !node->hiddenDanger && !node->isCore && node->isConnected())
+        if (!IsNodeLastClicked(node->GetNodeUniqId()) && !node->IsSecurityNode() && !node->IsCoreNode() &&
+            node->isConnected())
             node->RevertConnection();
     }
 }

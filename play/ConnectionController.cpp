@@ -5,19 +5,16 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
-#include "core/PreferenceKeys.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "persistence/LevelSO.h"
 #include "persistence/NodeSO.h"
 #include "play/DetectionController.h"
-#include "play/NodeSounds.h"
+#include "play/NodeListeners.h"
 #include "play/NodeTypeController.h"
 #include "play/PlayerVirus.h"
 #include "play/SpriteController.h"
-#include "core/DialogPresenter.h"
 
 namespace hb {
 
@@ -33,7 +30,7 @@ GameManager* Game() {
 
 void ConnectionController::Awake() {
     updateNodeStartParams();
-    uniqId = Guid::New();
+    uniqId_ = Guid::New();
 }
 
 void ConnectionController::updateNodeStartParams() {
@@ -42,39 +39,34 @@ void ConnectionController::updateNodeStartParams() {
     if (record == nullptr) {
         Log::Error("ConnectionController on '" + GetObject().GetName() + "' has no node parameters");
     } else {
-        hiddenDanger = record->hiddenDanger;
-        hiddenHealth = record->hiddenHealth;
-        isCore = record->isCore;
-        isSpider = record->isSpider;
-        isVampire = record->isVampire;
-        isResource = record->isResource;
-        nodeHealth = record->nodeHealth;
-        nodeMaxHealth = record->nodeHealth;
-        healthBonusOnHack = record->healthBonusOnHack;
-        cryptoCurrencyValue = record->cryptoCurrencyValue;
-        nodeEvidenceValue = record->evidenceValue;
+        kind_.security = record->hiddenDanger;
+        kind_.vulnerability = record->hiddenHealth;
+        kind_.core = record->isCore;
+        kind_.spider = record->isSpider;
+        kind_.vampire = record->isVampire;
+        kind_.resource = record->isResource;
+        nodeHealth_ = record->nodeHealth;
+        nodeMaxHealth_ = record->nodeHealth;
+        healthBonusOnHack_ = record->healthBonusOnHack;
+        cryptoCurrencyValue_ = record->cryptoCurrencyValue;
+        nodeEvidenceValue_ = record->evidenceValue;
         recalculateDamageOnHack();
     }
-    if (isStartNode) {
-        state = State::available;
-        EnableForConnect();
-    }
+    if (isStartNode_) EnableForConnect();
 }
 
 void ConnectionController::Start() {
-    isInSurvivalMode = PlayerVirus::IsSurvivalMode();
-    EventManager::StartListening(events::kDisableClicks, this, &ConnectionController::DisableClicks);
-    EventManager::StartListening(events::kEnableClicks, this, &ConnectionController::EnableClicks);
+    isInSurvivalMode_ = PlayerVirus::IsSurvivalMode();
     EventManager::StartListening(events::kHiddenDangerNodeHacked, this,
                                  &ConnectionController::onHiddenDangerNodeHacked);
-    if (!isSpider) {
+    if (!kind_.spider) {
         EventManager::StartListening(events::kSpiderConnected, this,
                                      &ConnectionController::onSpiderConnected);
         EventManager::StartListening(events::kSpiderDisconnected, this,
                                      &ConnectionController::onSpiderDisconnected);
     }
     // At the start of a level the start node is the only one to tap: it pulses until then.
-    if (isStartNode && state == State::available && !onceConnected)
+    if (isStartNode_ && isAvailable() && !status_.onceConnected)
         if (SpriteController* sprite = Sprite()) sprite->StartFirstTapPulse();
 }
 
@@ -82,7 +74,7 @@ void ConnectionController::recalculateDamageOnHack() {
     const NodeTypeController* type = GetObject().GetComponent<NodeTypeController>();
     const NodeSO* record = type ? type->GetCurrentType() : nullptr;
     if (record != nullptr && record->damageOnHackStep > 0)
-        damageOnHackStep = PlayerVirus::DamageModifier() + record->damageOnHackStep;
+        damageOnHackStep_ = PlayerVirus::DamageModifier() + record->damageOnHackStep;
     NullifyDamageForThirdStoryLevelResourceNodes();
 }
 
@@ -90,56 +82,78 @@ void ConnectionController::NullifyDamageForThirdStoryLevelResourceNodes() {
     // The tutorial level that teaches resources (roles.json): there they must not hurt.
     const GameManager* game = Game();
     if (game == nullptr || PlayerVirus::IsSurvivalMode()) return;
-    if (game->currentLevel != nullptr && game->currentLevel->id == game->storyIds.harmlessResourcesLevel && isResource)
-        damageOnHackStep = 0;
+    if (game->currentLevel != nullptr && game->currentLevel->id == game->storyIds.harmlessResourcesLevel &&
+        kind_.resource)
+        damageOnHackStep_ = 0;
 }
 
-// ---------------------------------------------------------------- every frame and the pointer
+// ---------------------------------------------------------------- the state machine
 
-void ConnectionController::Update() {
-    if (clickedDown) timeClicked += GetWorld().GetTime().deltaTime;
-    if (isCore && GetWorld().GetInput().GetKeyDown(Key::W) && !LevelHasEnded()) {
-        HackCurrentNode();
-        Log::Info("cheat used");
+void ConnectionController::Apply(NodeHappening what, NodeTapContext context) {
+    const NodeStep step = NodeTransition(status_, kind_, what, context);
+    status_ = step.next;
+    for (NodeEffect effect : step.effects) Run(effect);
+}
+
+void ConnectionController::Run(NodeEffect effect) {
+    switch (effect) {
+        case NodeEffect::IgnoreTap:
+            // The result is settled; the result screen is on its way back to the map.
+            Log::Info("The level has ended: no more actions on its nodes");
+            return;
+        case NodeEffect::SayNothingToDo:
+            Log::Info(std::string("There're no possible actions on this node or virus is busy: ") +
+                      (PlayerVirus::IsBusy(isInSurvivalMode_) ? "True" : "False"));
+            return;
+        case NodeEffect::ConnectToNode:
+            ConnectToCurrentNode();
+            return;
+        case NodeEffect::HackStep:
+            HackCurrentNode();
+            return;
+        case NodeEffect::RefuseTap:
+            // Out of reach: the error sound, and the node itself shakes and flashes red so
+            // that a new player sees which tap was refused.
+            Tell(NodeNews::TapRefused);
+            if (SpriteController* sprite = Sprite()) sprite->ShowRefusedTap();
+            return;
+        case NodeEffect::ShowConnectedLook:
+            ChangeNodeVisualizationOnConnect();
+            return;
+        case NodeEffect::ShowOpenLook:
+            if (SpriteController* sprite = Sprite()) sprite->EnableForConnectVisualization();
+            return;
+        case NodeEffect::ShowShutLook:
+            if (SpriteController* sprite = Sprite()) sprite->DisableForConnect();
+            return;
+        case NodeEffect::ShowNullifiedLook:
+            if (SpriteController* sprite = Sprite()) sprite->NullifyCurrentNode(isHacked());
+            return;
+        case NodeEffect::RaiseSpiderConnected:
+            EventManager::TriggerEvent(events::kSpiderConnected);
+            return;
+        case NodeEffect::RaiseVampireConnected:
+            EventManager::TriggerEvent(events::kVampireConnected);
+            return;
+        case NodeEffect::RaiseSpiderDisconnected:
+            EventManager::TriggerEvent(events::kSpiderDisconnected);
+            return;
+        case NodeEffect::RaiseVampireDisconnected:
+            EventManager::TriggerEvent(events::kVampireDisconnected);
+            return;
+        case NodeEffect::RaiseDangerHacked:
+            EventManager::TriggerEvent(events::kHiddenDangerNodeHacked);
+            return;
     }
-    CheckIfPressedMoreThan();
 }
 
-void ConnectionController::CheckIfPressedMoreThan() {
-    if (!(timeClicked > kLongPressSeconds) || state != State::connected) return;
-    if (helpDialog != nullptr && !LevelHasEnded()) {
-        if (DialogPresenter* dialogs = DialogPresenter::Current())
-            dialogs->ConfigureDialogPanel(helpDialog);
-        else
-            Log::Error("ConnectionController: no dialog panel in this scene for the help of '" +
-                       GetObject().GetName() + "'");
-    }
-    clickedDown = false;
-    timeClicked = 0.0f;
-    shouldEventBeCancelled = true;
+void ConnectionController::AddListener(NodeListener& listener) {
+    listeners_.push_back({Ref<Component>(dynamic_cast<Component*>(&listener)), &listener});
 }
 
-void ConnectionController::OnPointerDown(const PointerEventData& data) {
-    lastPointerPosition_ = data.position;
-    clickedDown = true;
-}
-
-void ConnectionController::OnPointerUp(const PointerEventData& data) {
-    lastPointerPosition_ = data.position;
-    const bool cancelled = shouldEventBeCancelled;
-    timeClicked = 0.0f;
-    clickedDown = false;
-    if (cancelled) {
-        shouldEventBeCancelled = false;
-        return;
-    }
-    if (!IsOverlapingWithUI()) HackOrConnect();
-}
-
-bool ConnectionController::IsOverlapingWithUI() const {
-    const std::vector<Object*> hits = GetWorld().GetInput().RaycastUi(lastPointerPosition_);
-    if (hits.empty()) return false;
-    return !(hits.size() == 1 && hits.front()->GetName() == kDragPanelName);
+void ConnectionController::Tell(NodeNews news) {
+    for (size_t i = 0; i < listeners_.size(); ++i)
+        if (listeners_[i].owner.Get() != nullptr) listeners_[i].listener->OnNodeNews(*this, news);
 }
 
 // ---------------------------------------------------------------- tap, connect and hack step
@@ -150,25 +164,9 @@ bool ConnectionController::LevelHasEnded() const {
 }
 
 void ConnectionController::HackOrConnect() {
-    if (LevelHasEnded()) {
-        // The result is settled; the result screen is on its way back to the map.
-        Log::Info("The level has ended: no more actions on its nodes");
-        return;
-    }
-    const bool busy = PlayerVirus::IsBusy(isInSurvivalMode);
-    if (state == State::hacked || busy) {
-        Log::Info(std::string("There're no possible actions on this node or virus is busy: ") +
-                  (busy ? "True" : "False"));
-    } else if (state == State::connected) {
-        HackCurrentNode();
-    } else if (state == State::available) {
-        ConnectToCurrentNode();
-    } else {
-        // Out of reach: the error sound, and the node itself shakes and flashes red so
-        // that a new player sees which tap was refused.
-        NodeSounds::Play(NodeSound::Mistake);
-        if (SpriteController* sprite = Sprite()) sprite->ShowRefusedTap();
-    }
+    const bool ended = LevelHasEnded();
+    Apply(NodeHappening::Tap,
+          {.levelEnded = ended, .virusBusy = !ended && PlayerVirus::IsBusy(isInSurvivalMode_)});
 }
 
 void ConnectionController::ConnectToCurrentNode() {
@@ -179,24 +177,17 @@ void ConnectionController::ConnectToCurrentNode() {
 
 void ConnectionController::ChangeNodeVisualizationOnConnect() {
     if (SpriteController* sprite = Sprite())
-        sprite->ConnectToCurrentNode(damageOnHackStep, nodeHealth, healthBonusOnHack, isHacked());
+        sprite->ConnectToCurrentNode(damageOnHackStep_, nodeHealth_, healthBonusOnHack_, isHacked());
 }
 
 void ConnectionController::OnConnectingEnds() {
-    PlaySoundIfNeeded();
+    Tell(NodeNews::Reached);
     MarkVirusFree();
-    PlayerVirus::SetLastClickedNode(isInSurvivalMode, uniqId);
-    EnableForHack();
-    if (DetectionController* detection = Detection()) detection->TryToEnableConnectedNodes(hiddenDanger);
-    CheckIfWeShouldShowDialog();
+    PlayerVirus::SetLastClickedNode(isInSurvivalMode_, uniqId_);
+    Apply(NodeHappening::Connected);
+    if (DetectionController* detection = Detection()) detection->TryToEnableConnectedNodes(kind_.security);
+    Tell(NodeNews::Connected);
     EventManager::TriggerEvent(events::kNodeConnected);
-}
-
-void ConnectionController::EnableForHack() {
-    onceConnected = true;
-    state = State::connected;
-    if (isSpider) EventManager::TriggerEvent(events::kSpiderConnected);
-    if (isVampire) EventManager::TriggerEvent(events::kVampireConnected);
 }
 
 void ConnectionController::HackCurrentNode() {
@@ -204,43 +195,45 @@ void ConnectionController::HackCurrentNode() {
         TryToUseNullifier();
         return;
     }
-    if (HoldsNothingToHack()) return;
-    PlayDamageSound();
+    if (IsEmpty()) return;
+    Tell(NodeNews::HackStepStarted);
     MarkVirusBusy();
 
     float healthFraction = 0.0f;
-    if (Game() != nullptr && Game()->activatedInstaHackValue > 0 && !isCore) {
-        nodeHealth = 0;
-        state = State::hacked;
+    bool fell = false;
+    if (Game() != nullptr && Game()->activatedInstaHackValue > 0 && !kind_.core) {
+        nodeHealth_ = 0;
+        fell = true;
     } else {
-        nodeHealth -= PlayerVirus::Power();
-        if (nodeHealth <= 0)
-            state = State::hacked;
+        nodeHealth_ -= PlayerVirus::Power();
+        if (nodeHealth_ <= 0)
+            fell = true;
         else
-            healthFraction = static_cast<float>(nodeHealth) / static_cast<float>(nodeMaxHealth);
+            healthFraction = static_cast<float>(nodeHealth_) / static_cast<float>(nodeMaxHealth_);
     }
-    if (SpriteController* sprite = Sprite()) sprite->HackCurrentNode(isHacked(), healthFraction, nodeHealth);
+    Apply(NodeHappening::HackStep, {.fell = fell});
+    if (SpriteController* sprite = Sprite()) sprite->HackCurrentNode(isHacked(), healthFraction, nodeHealth_);
     OnHackingEnds();
 }
 
 void ConnectionController::OnHackingEnds() {
-    if (state == State::hacked) {
-        if (isCore) {
+    if (isHacked()) {
+        if (kind_.core) {
             // The level is won: the core strikes no more, and the virus stays busy so that
             // nothing else starts while the result screen comes up.
-            PlayerVirus::CompleteLevelWithWin(isInSurvivalMode);
+            PlayerVirus::CompleteLevelWithWin(isInSurvivalMode_);
             return;
         }
-        if (hiddenDanger || hiddenHealth) {
+        if (kind_.security || kind_.vulnerability) {
             HackThisNode();
             if (DetectionController* detection = Detection()) detection->TryToEnableConnectedNodes(false);
         }
-        PlayerVirus::Heal(isInSurvivalMode, healthBonusOnHack);
-        if (GameManager* game = Game()) game->UpdateCryptoCurrencyCount(cryptoCurrencyValue, false);
-        if (nodeEvidenceValue != 0) PlayerVirus::AddEvidence(nodeEvidenceValue);
+        PlayerVirus::Heal(isInSurvivalMode_, healthBonusOnHack_);
+        if (GameManager* game = Game()) game->UpdateCryptoCurrencyCount(cryptoCurrencyValue_, false);
+        if (nodeEvidenceValue_ != 0) PlayerVirus::AddEvidence(nodeEvidenceValue_);
         if (SpriteController* sprite = Sprite()) sprite->DisableHealthAndDamage();
-        if (hiddenDanger) EventManager::TriggerEvent(events::kHiddenDangerNodeHacked);
-        PlaySoundIfNeeded();
+        if (kind_.security) EventManager::TriggerEvent(events::kHiddenDangerNodeHacked);
+        Tell(NodeNews::Hacked);
     }
     DealDamageToVirus();
     MarkVirusFree();
@@ -249,21 +242,18 @@ void ConnectionController::OnHackingEnds() {
 }
 
 void ConnectionController::DealDamageToVirus() {
-    if (damageOnHackStep > 0) PlayerVirus::DealDamage(isInSurvivalMode, damageOnHackStep, isCore);
+    if (damageOnHackStep_ > 0) PlayerVirus::DealDamage(isInSurvivalMode_, damageOnHackStep_, kind_.core);
 }
 
 void ConnectionController::HackThisNode() {
-    hack();
-    if (SpriteController* sprite = Sprite()) sprite->DisableForConnect();
-    if (isSpider) EventManager::TriggerEvent(events::kSpiderDisconnected);
-    if (isVampire) EventManager::TriggerEvent(events::kVampireDisconnected);
+    Apply(NodeHappening::Covered);
 }
 
 void ConnectionController::MarkVirusBusy() {
-    PlayerVirus::MarkBusy(isInSurvivalMode);
+    PlayerVirus::MarkBusy(isInSurvivalMode_);
 }
 void ConnectionController::MarkVirusFree() {
-    PlayerVirus::MarkFree(isInSurvivalMode);
+    PlayerVirus::MarkFree(isInSurvivalMode_);
 }
 
 // ---------------------------------------------------------------- blind nullifier
@@ -271,136 +261,63 @@ void ConnectionController::MarkVirusFree() {
 void ConnectionController::TryToUseNullifier() {
     DetectionController* detection = Detection();
     if (detection == nullptr || !detection->NullifyNeighborsAndLetUsKnowIfAny()) return;
-    if (hiddenHealth || isResource) NullifyCurrentNode();
+    if (kind_.vulnerability || kind_.resource) NullifyCurrentNode();
     EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed);
     if (GameManager* game = Game()) game->UnselectBlindNullifier();
     EventManager::TriggerEvent(events::kDealDamageToVirus);
-    NodeSounds::Play(NodeSound::NullifierUse);
+    Tell(NodeNews::NullifierUsed);
 }
 
 void ConnectionController::NullifyCurrentNode() {
-    state = State::connected;
-    onceConnected = true;
-    nullify();
-    if (hiddenDanger) {
-        nodeHealth = 0;
-        state = State::hacked;
-        EventManager::TriggerEvent(events::kHiddenDangerNodeHacked);
-    } else if (hiddenHealth || isResource) {
-        nodeHealth = 0;
-        state = State::hacked;
-    }
-    if (SpriteController* sprite = Sprite()) sprite->NullifyCurrentNode(isHacked());
+    // What the nullifier takes pays nothing: the health just goes.
+    if (kind_.security || kind_.vulnerability || kind_.resource) nodeHealth_ = 0;
+    Apply(NodeHappening::Nullified);
 }
 
 // ---------------------------------------------------------------- opening and shutting
 
 void ConnectionController::EnableForConnect() {
-    if (state == State::connected || state == State::hacked) return;
-    if (state == State::unavailable && onceConnected) {
-        state = State::connected;
-        ChangeNodeVisualizationOnConnect();
-    } else {
-        state = State::available;
-    }
-    if (SpriteController* sprite = Sprite()) sprite->EnableForConnectVisualization();
+    Apply(NodeHappening::Opened);
 }
 
 void ConnectionController::DisableForConnect() {
-    if (hiddenDanger) return;
-    if (state != State::disconnected && state != State::hacked) state = State::unavailable;
-    if (SpriteController* sprite = Sprite()) sprite->DisableForConnect();
-    if (isSpider) EventManager::TriggerEvent(events::kSpiderDisconnected);
+    Apply(NodeHappening::Shut);
 }
 
 void ConnectionController::EnableForHackOnAlert() {
-    onceConnected = true;
-    state = State::connected;
     recalculateDamageOnHack();
-    ChangeNodeVisualizationOnConnect();
+    Apply(NodeHappening::TakenByAlert);
     if (DetectionController* detection = Detection()) detection->TryToEnableConnectedNodes(false);
 }
 
 void ConnectionController::RevertConnection() {
+    // The look goes first: it clears the figures while the node still counts as connected.
     if (SpriteController* sprite = Sprite()) sprite->RevertConnection();
-    if (state != State::hacked) state = State::available;
+    Apply(NodeHappening::Reverted);
 }
 
 bool ConnectionController::ShouldBeDisabledByAlert() const {
-    if (hiddenDanger && isConnected()) return false;
-    return !isCore && !isHacked();
-}
-
-void ConnectionController::disconnect() {
-    onceConnected = false;
-    state = State::disconnected;
-}
-
-void ConnectionController::connect() {
-    onceConnected = true;
-    state = State::connected;
+    if (kind_.security && isConnected()) return false;
+    return !kind_.core && !isHacked();
 }
 
 // ---------------------------------------------------------------- listeners
 
-void ConnectionController::DisableClicks() {
-    shouldEventBeCancelled = true;
-}
-void ConnectionController::EnableClicks() {
-    shouldEventBeCancelled = false;
-}
-
 void ConnectionController::onHiddenDangerNodeHacked() {
-    if (state == State::connected || (state == State::unavailable && onceConnected))
+    if (isConnected() || (isUnavailable() && status_.onceConnected))
         if (SpriteController* sprite = Sprite()) sprite->UpdateDefencesCountOnDefenceHacked();
 }
 
 void ConnectionController::onSpiderConnected() {
     recalculateDamageOnHack();
-    if (state == State::connected)
+    if (isConnected())
         if (SpriteController* sprite = Sprite())
-            sprite->UpdateNodeDamageAndHealthVisualization(damageOnHackStep, nodeHealth, healthBonusOnHack);
+            sprite->UpdateNodeDamageAndHealthVisualization(damageOnHackStep_, nodeHealth_,
+                                                           healthBonusOnHack_);
 }
 
 void ConnectionController::onSpiderDisconnected() {
     onSpiderConnected();
-}
-
-// ---------------------------------------------------------------- dialogs and sounds
-
-void ConnectionController::CheckIfWeShouldShowDialog() {
-    const GameManager* game = Game();
-    if (game == nullptr) return;
-    using prefs::FirstAppearance;
-    auto raiseOnce = [game](bool condition, FirstAppearance kind, std::string_view event) {
-        if (condition && !game->GetNodeShown(kind)) EventManager::TriggerEvent(event);
-    };
-    raiseOnce(hiddenDanger, FirstAppearance::Security, events::kFirstSecurityNode);
-    raiseOnce(hiddenHealth, FirstAppearance::Vulnerability, events::kFirstVulnarabilityNode);
-    raiseOnce(isCore, FirstAppearance::Core, events::kFirstCoreNode);
-    raiseOnce(isResource, FirstAppearance::Resource, events::kFirstResourceNode);
-    raiseOnce(true, FirstAppearance::Empty, events::kFirstEmptyNode);
-    raiseOnce(hiddenDanger && isSpider, FirstAppearance::Spider, events::kFirstSpiderNode);
-    raiseOnce(hiddenDanger && isVampire, FirstAppearance::Vampire, events::kFirstVampireNode);
-}
-
-void ConnectionController::PlaySoundIfNeeded() {
-    const bool hacked = isHacked();
-    if (hiddenDanger) {
-        NodeSounds::Play(hacked ? NodeSound::SecurityNodeHacked : NodeSound::SecurityNodeAppear);
-    } else if (hiddenHealth) {
-        if (hacked) NodeSounds::Play(NodeSound::ReceiveVirusHP);
-    } else if (isResource) {
-        if (hacked) NodeSounds::Play(NodeSound::ReceiveMoney);
-    }
-    // Security nodes announce themselves above and the core connects in silence; every other
-    // node opens with a click.
-    if (!hacked && (isResource || hiddenHealth || (!hiddenDanger && !isCore)))
-        NodeSounds::Play(NodeSound::NodeConnection);
-}
-
-void ConnectionController::PlayDamageSound() {
-    if (damageOnHackStep > 0) NodeSounds::Play(NodeSound::ReceiveDamage);
 }
 
 SpriteController* ConnectionController::Sprite() const {

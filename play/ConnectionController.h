@@ -9,69 +9,53 @@
 // mode and in the survival managers in survival mode; this class only calls them.
 // Neighbourhood effects are DetectionController's, looks are SpriteController's.
 //
-// Sections of the .cpp: creation and start; every frame and the pointer; tap, connect
-// and hack step; blind nullifier; opening and shutting; listeners; dialogs and sounds.
+// Its state changes go through one function, NodeTransition (play/NodeTransition.h).
+// The pointer and the long press are NodeInput's, the cheat key CoreCheatKey's; the
+// sounds and the first-encounter events are listeners of the node's news
+// (play/NodeListeners.h), all on the same node object.
+//
+// Sections of the .cpp: creation and start; the state machine; tap, connect and hack
+// step; blind nullifier; opening and shutting; listeners.
+
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Guid.h"
 #include "engine/Ref.h"
+#include "play/NodeTransition.h"
 #include "play/State.h"
 
 namespace hb {
 
-struct DialogSO;
 class DetectionController;
-class NodeTypeController;
+class NodeListener;
 class SpriteController;
+namespace test {
+struct NodeTestAccess;
+}
+
+/// What a node tells the listeners on its own object (sounds, first-encounter dialogs),
+/// at the moment the rules reach it.
+enum class NodeNews {
+    Reached,          ///< a connect began: the virus reaches the node (still `available`)
+    Connected,        ///< connected, its neighbourhood opened or shut
+    HackStepStarted,  ///< a hack step on a node that holds something
+    Hacked,           ///< a hack step took it (not the core) and paid its rewards
+    TapRefused,       ///< a tap on a node out of reach
+    NullifierUsed,    ///< the blind nullifier went off from this node
+};
 
 class ConnectionController : public Component {
 public:
-    // --- Set by the node template ---
-    bool isStartNode = false;
-    DialogSO* helpDialog = nullptr;  ///< shown on a long press of the connected node; may be none
-
-    // --- Copied from the node's NodeSO at creation ---
-    bool hiddenDanger = false;  ///< security node (spider and vampire nodes included)
-    bool hiddenHealth = false;  ///< vulnerability node
-    bool isCore = false;
-    bool isResource = false;
-    bool isSpider = false;
-    bool isVampire = false;
-    int healthBonusOnHack = 0;
-    int cryptoCurrencyValue = 0;
-    int nodeHealth = 0;  ///< may end below 0
-    int nodeMaxHealth = 0;
-    int nodeEvidenceValue = 0;
-
-    // --- State ---
-    State state = State::disconnected;
-    int damageOnHackStep = 0;  ///< record damage + the spider (or survival) modifier, or 0
-    bool onceConnected = false;
-    bool wasNullified = false;
-    bool clickedDown = false;
-    float timeClicked = 0.0f;  ///< seconds the pointer has been down
-    bool shouldEventBeCancelled = false;
-    bool isInSurvivalMode = false;
-    Guid uniqId;
-
-    /// Seconds a press must last on a connected node to open its help dialog.
-    static constexpr float kLongPressSeconds = 2.0f;
-    /// The level's drag surface: a release over it alone still counts as a tap.
-    static constexpr const char* kDragPanelName = "dragPanel";
+    /// The node template says whether it is the level's start node.
+    explicit ConnectionController(bool isStartNode = false) : isStartNode_(isStartNode) {}
 
     /// Creation: reads the NodeSO from the NodeTypeController, computes the damage; a start
-    /// node becomes available at once. Then draws the fresh uniqId. The template must have
+    /// node becomes available at once. Then draws the fresh id. The template must have
     /// added NodeTypeController and SpriteController before this component.
     void Awake() override;
     /// Notes the game mode and registers the listeners.
     void Start() override;
-    /// Long-press timing and the W key on the core.
-    void Update() override;
-
-    void OnPointerDown(const PointerEventData& data) override;
-    /// A release is a tap unless the press was long, a drag is going on, or the pointer is
-    /// over an interface element other than the drag surface.
-    void OnPointerUp(const PointerEventData& data) override;
 
     // --- Play ---
     /// The tap: hack a connected node, connect an available one, refuse anything else
@@ -96,69 +80,99 @@ public:
     void EnableForHackOnAlert();
     void RevertConnection();
 
-    // --- Listeners ---
-    void DisableClicks();
-    void EnableClicks();
+    // --- Listeners of the bus ---
     void onHiddenDangerNodeHacked();
     void onSpiderConnected();
     void onSpiderDisconnected();
 
-    // --- Queries, without side effects ---
-    Guid GetNodeUniqId() const { return uniqId; }
-    State getState() const { return state; }
-    bool isDisconnected() const { return state == State::disconnected; }
-    bool isAvailable() const { return state == State::available; }
-    bool GetAvailability() const { return isAvailable(); }
-    bool isConnected() const { return state == State::connected; }
-    bool isHacked() const { return state == State::hacked; }
-    bool isUnavailable() const { return state == State::unavailable; }
-    bool isNullified() const { return wasNullified; }
-    bool IsCoreNode() const { return isCore; }
-    bool IsSecurityNode() const { return hiddenDanger; }
-    bool IsResource() const { return isResource; }
-    bool IsEmpty() const { return !hiddenDanger && !isCore && !isResource && !hiddenHealth; }
-    bool IsBlockingOthers() const { return hiddenDanger && isConnected(); }
-    bool ShouldBeReset() const { return isConnected() && !hiddenDanger && !isCore; }
-    bool ShouldBeDisabledByAlert() const;
+    /// A listener on the node's own object hears its NodeNews, in the order added.
+    void AddListener(NodeListener& listener);
 
-    // --- Plain setters ---
-    void disconnect();
-    void makeAvailable() { state = State::available; }
-    void connect();
-    void disable() { state = State::unavailable; }
-    void hack() { state = State::hacked; }
-    void nullify() { wasNullified = true; }
+    // --- Queries, without side effects ---
+    Guid GetNodeUniqId() const { return uniqId_; }
+    State getState() const { return status_.state; }
+    NodeStatus Status() const { return status_; }
+    bool isDisconnected() const { return status_.state == State::disconnected; }
+    bool isAvailable() const { return status_.state == State::available; }
+    bool GetAvailability() const { return isAvailable(); }
+    bool isConnected() const { return status_.state == State::connected; }
+    bool isHacked() const { return status_.state == State::hacked; }
+    bool isUnavailable() const { return status_.state == State::unavailable; }
+    bool isNullified() const { return status_.nullified; }
+    bool WasOnceConnected() const { return status_.onceConnected; }
+    bool IsStartNode() const { return isStartNode_; }
+    const NodeKindFlags& Kind() const { return kind_; }
+    bool IsCoreNode() const { return kind_.core; }
+    bool IsSecurityNode() const { return kind_.security; }
+    bool IsVulnerabilityNode() const { return kind_.vulnerability; }
+    bool IsResource() const { return kind_.resource; }
+    bool IsSpider() const { return kind_.spider; }
+    bool IsVampire() const { return kind_.vampire; }
+    bool IsEmpty() const { return kind_.HoldsNothing(); }
+    bool IsBlockingOthers() const { return kind_.security && isConnected(); }
+    bool ShouldBeReset() const { return isConnected() && !kind_.security && !kind_.core; }
+    bool ShouldBeDisabledByAlert() const;
+    /// Remaining health; may end below 0.
+    int NodeHealth() const { return nodeHealth_; }
+    int NodeMaxHealth() const { return nodeMaxHealth_; }
+    /// Record damage plus the spider (or survival) modifier, or 0.
+    int DamageOnHackStep() const { return damageOnHackStep_; }
+    int HealthBonusOnHack() const { return healthBonusOnHack_; }
+    int CryptoCurrencyValue() const { return cryptoCurrencyValue_; }
+    int EvidenceValue() const { return nodeEvidenceValue_; }
 
     /// The node's neighbourhood rules (its DetectionController).
     DetectionController* Neighbourhood() const { return Detection(); }
 
-    // --- Steps, public for tests and the tools ---
+private:
+    friend struct test::NodeTestAccess;
+
+    // Every change of status_ goes through here: the step of NodeTransition, then its effects.
+    void Apply(NodeHappening what, NodeTapContext context = {});
+    void Run(NodeEffect effect);
+    void Tell(NodeNews news);
+
     void updateNodeStartParams();
     void recalculateDamageOnHack();
     void NullifyDamageForThirdStoryLevelResourceNodes();
-    void CheckIfPressedMoreThan();
-    bool IsOverlapingWithUI() const;
-    void CheckIfWeShouldShowDialog();
-    void PlaySoundIfNeeded();
-    void PlayDamageSound();
-
-private:
     void ChangeNodeVisualizationOnConnect();
     void OnConnectingEnds();
-    void EnableForHack();
     void OnHackingEnds();
     void DealDamageToVirus();
     void MarkVirusBusy();
     void MarkVirusFree();
-    bool IsVirusBusy() const;
-    bool HoldsNothingToHack() const { return IsEmpty(); }
     SpriteController* Sprite() const;
     DetectionController* Detection() const;
 
-    Vec2 lastPointerPosition_;
+    // Set by the template; copied from the node's NodeSO at creation.
+    bool isStartNode_ = false;
+    NodeKindFlags kind_;
+    int healthBonusOnHack_ = 0;
+    int cryptoCurrencyValue_ = 0;
+    int nodeHealth_ = 0;
+    int nodeMaxHealth_ = 0;
+    int nodeEvidenceValue_ = 0;
+
+    NodeStatus status_;
+    int damageOnHackStep_ = 0;
+    bool isInSurvivalMode_ = false;
+    Guid uniqId_;
+
+    struct Listener {
+        Ref<Component> owner;
+        NodeListener* listener;
+    };
+    std::vector<Listener> listeners_;
     // The node's other parts, looked up once.
     mutable Ref<SpriteController> sprite_;
     mutable Ref<DetectionController> detection_;
+};
+
+/// Hears a node's news: a component on the node's object that registers in its Awake.
+class NodeListener {
+public:
+    virtual ~NodeListener() = default;
+    virtual void OnNodeNews(const ConnectionController& node, NodeNews news) = 0;
 };
 
 }  // namespace hb

@@ -143,7 +143,7 @@ Object* GridGenerationController::CreateNode(NodeTemplateKind kind, Vec3 localPo
     }
     Object& node = GetWorld().Instantiate(tmpl);  // at the origin, its creation steps done
     if (const auto* connection = node.GetComponent<ConnectionController>())
-        node.SetName(node.GetName() + connection->uniqId.ToString());
+        node.SetName(node.GetName() + connection->GetNodeUniqId().ToString());
     else
         Log::Error("GridGenerationController: " + std::string(NodeTemplateKindName(kind)) +
                    " makes a node without a ConnectionController");

@@ -72,7 +72,7 @@ struct Board {
             if (node == nullptr) continue;
             byCell[Hex::FromWorld(std::as_const(*child).GetTransform().localPosition)] = nodes.size();
             nodes.push_back(node);
-            if (node->isCore) core = node;
+            if (node->IsCoreNode()) core = node;
         }
     }
     Hex CellOf(const ConnectionController& n) const {
@@ -87,7 +87,7 @@ struct Board {
 
 int StepsToHack(const ConnectionController& n) {
     const int power = std::max(1, PlayerVirus::Power());
-    return n.nodeHealth <= 0 ? 0 : (n.nodeHealth + power - 1) / power;
+    return n.NodeHealth() <= 0 ? 0 : (n.NodeHealth() + power - 1) / power;
 }
 
 bool IsOpen(const ConnectionController& n) {
@@ -98,9 +98,9 @@ bool IsOpen(const ConnectionController& n) {
 double EntryCost(const ConnectionController& n) {
     if (!n.IsSecurityNode()) return 1.0;
     const int steps = StepsToHack(n);
-    double cost = 1.0 + 2.0 * steps + 1.5 * n.damageOnHackStep * steps;
+    double cost = 1.0 + 2.0 * steps + 1.5 * n.DamageOnHackStep() * steps;
     // A spider hardens every node while it stands, a vampire weakens the virus.
-    if (n.isSpider || n.isVampire) cost += 3.0;
+    if (n.IsSpider() || n.IsVampire()) cost += 3.0;
     return cost;
 }
 
@@ -146,19 +146,19 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
 /// A tap that heals the virus: a connected vulnerability to hack, or the way to one.
 ConnectionController* HealingTap(const Board& board, int health) {
     for (ConnectionController* n : board.nodes)
-        if (n->hiddenHealth && n->isConnected() && n->damageOnHackStep < health) return n;
-    return FirstStepTowards(board,
-                            [](const ConnectionController& n) { return n.hiddenHealth && !n.isHacked(); });
+        if (n->IsVulnerabilityNode() && n->isConnected() && n->DamageOnHackStep() < health) return n;
+    return FirstStepTowards(
+        board, [](const ConnectionController& n) { return n.IsVulnerabilityNode() && !n.isHacked(); });
 }
 
 /// A tap that only spends suspicion: a hack step that cannot hurt, or a plain connection.
 ConnectionController* HarmlessTap(const Board& board) {
     for (ConnectionController* n : board.nodes)
-        if (n->isConnected() && !n->IsEmpty() && !n->isCore && !n->IsSecurityNode() &&
-            n->damageOnHackStep <= 0)
+        if (n->isConnected() && !n->IsEmpty() && !n->IsCoreNode() && !n->IsSecurityNode() &&
+            n->DamageOnHackStep() <= 0)
             return n;
     for (ConnectionController* n : board.nodes)
-        if (n->isAvailable() && !n->IsSecurityNode() && !n->isCore) return n;
+        if (n->isAvailable() && !n->IsSecurityNode() && !n->IsCoreNode()) return n;
     return nullptr;
 }
 
@@ -166,7 +166,7 @@ ConnectionController* HarmlessTap(const Board& board) {
 int DamageToHack(const ConnectionController& n) {
     const int steps = StepsToHack(n);
     // The core's last step strikes no more.
-    return n.damageOnHackStep * (n.isCore ? std::max(0, steps - 1) : steps);
+    return n.DamageOnHackStep() * (n.IsCoreNode() ? std::max(0, steps - 1) : steps);
 }
 
 /// A connected node beside `target` to fire the nullifier from: not the core, and
@@ -175,7 +175,7 @@ ConnectionController* NullifierStand(const Board& board, const ConnectionControl
     ConnectionController* stand = nullptr;
     board.ForNeighbours(target, [&](size_t i) {
         ConnectionController* n = board.nodes[i];
-        if (!n->isConnected() || n->isCore || n->IsSecurityNode()) return;
+        if (!n->isConnected() || n->IsCoreNode() || n->IsSecurityNode()) return;
         if (stand == nullptr || (n->IsEmpty() && !stand->IsEmpty())) stand = n;
     });
     return stand;
@@ -186,7 +186,7 @@ ConnectionController* NullifierStand(const Board& board, const ConnectionControl
 ConnectionController* NullifierTarget(const Board& board) {
     ConnectionController* any = nullptr;
     for (ConnectionController* n : board.nodes) {
-        if (!n->isConnected() || n->isCore) continue;
+        if (!n->isConnected() || n->IsCoreNode()) continue;
         bool open = false, guard = false;
         board.ForNeighbours(*n, [&](size_t i) {
             const ConnectionController& next = *board.nodes[i];
@@ -218,7 +218,7 @@ ConnectionController* LevelBot::ChooseTap() const {
     for (ConnectionController* n : board.nodes)
         if (n->IsBlockingOthers() && (guard == nullptr || StepsToHack(*n) < StepsToHack(*guard))) guard = n;
     if (guard != nullptr) {
-        if (guard->damageOnHackStep >= health)
+        if (guard->DamageOnHackStep() >= health)
             if (ConnectionController* heal = HealingTap(board, health); heal && heal != guard) return heal;
         return guard;
     }
@@ -248,7 +248,7 @@ ConnectionController* LevelBot::ChooseTap() const {
         }
         // 4. The cheapest way to the core, healing before a guard that would end the virus.
         if (ConnectionController* step =
-                FirstStepTowards(board, [](const ConnectionController& n) { return n.isCore; })) {
+                FirstStepTowards(board, [](const ConnectionController& n) { return n.IsCoreNode(); })) {
             if (step->IsSecurityNode())
                 if (ConnectionController* heal = healFirst(*step)) return heal;
             return step;
@@ -374,13 +374,13 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
 
     const bool hackStep = next.isConnected() && !next.IsEmpty();
     const bool strikes =
-        hackStep && next.damageOnHackStep > 0 && (next.isCore || game->activatedInstaHackValue <= 0);
+        hackStep && next.DamageOnHackStep() > 0 && (next.IsCoreNode() || game->activatedInstaHackValue <= 0);
 
     // Insta-hack: kept for a node that would hurt: a third of the virus's health or more
     // in strikes (at least two), or a strike that would end it.
-    const bool strikeWouldEnd = strikes && next.damageOnHackStep >= health;
-    const int strikesDue = strikes ? StepsToHack(next) * next.damageOnHackStep : 0;
-    if (strikes && !next.isCore && (strikeWouldEnd || strikesDue >= std::max(2, (health + 2) / 3)) &&
+    const bool strikeWouldEnd = strikes && next.DamageOnHackStep() >= health;
+    const int strikesDue = strikes ? StepsToHack(next) * next.DamageOnHackStep() : 0;
+    if (strikes && !next.IsCoreNode() && (strikeWouldEnd || strikesDue >= std::max(2, (health + 2) / 3)) &&
         ButtonReady(AbilityButtonNames::instaHack)) {
         result.usedInstaHack = true;
         return use(AbilityButtonNames::instaHack);
@@ -406,7 +406,7 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
             board.ForNeighbours(*stand, [&](size_t i) {
                 const ConnectionController& n = *board.nodes[i];
                 if (n.isAvailable() && n.IsSecurityNode())
-                    spared += StepsToHack(n) * std::max(0, n.damageOnHackStep);
+                    spared += StepsToHack(n) * std::max(0, n.DamageOnHackStep());
             });
         if (stand != nullptr && spared >= kNullifierWorth) {
             const bool nearBudget =
@@ -427,7 +427,7 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
     // The shield: kept for the big rises (the nullifier's and the repair's, above) and for
     // the core, whose steps cost two points each; once the alert is engaged every
     // disconnection point counts.
-    if ((engaged || next.isCore) && raiseShield()) return true;
+    if ((engaged || next.IsCoreNode()) && raiseShield()) return true;
     return false;
 }
 
@@ -446,7 +446,7 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         alert->GetObject().GetComponent<DisconnectionController>();
     Ref<ConnectionController> core;
     for (Object* child : alert->GetObject().GetChildren())
-        if (auto* n = child->GetComponent<ConnectionController>(); n && n->isCore) core = n;
+        if (auto* n = child->GetComponent<ConnectionController>(); n && n->IsCoreNode()) core = n;
 
     int unchanged = 0;
     auto snapshot = [&] {
@@ -457,7 +457,7 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         if (auto* d = disconnection.Get()) s = mix(s, d->currentDisconnectionPoints * 104729LL);
         for (Object* child : alertRef->GetObject().GetChildren())
             if (auto* n = child->GetComponent<ConnectionController>())
-                s = mix(s, static_cast<long long>(n->state) * 5 + n->nodeHealth);
+                s = mix(s, static_cast<long long>(n->getState()) * 5 + n->NodeHealth());
         return s;
     };
     int abilityRounds = 0;
@@ -480,9 +480,9 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         const std::uint64_t before = snapshot();
         if (trace_)
             trace_("tap " + std::to_string(result.turns + 1) + ": " +
-                   next->GetObject().GetName().substr(0, 20) + " " + std::string(StateName(next->state)) +
-                   " health " + std::to_string(next->nodeHealth) + " damage " +
-                   std::to_string(next->damageOnHackStep) + ", virus " +
+                   next->GetObject().GetName().substr(0, 20) + " " +
+                   std::string(StateName(next->getState())) + " health " + std::to_string(next->NodeHealth()) + " damage " +
+                   std::to_string(next->DamageOnHackStep()) + ", virus " +
                    std::to_string(PlayerVirus::Health()) + ", suspicion " +
                    std::to_string(alertRef->currentCircumspectionAlertPoints) + "/" +
                    std::to_string(alertRef->maxCircumspectionAlertPoints) +

@@ -1,6 +1,6 @@
 #pragma once
 // NodeSounds: the effect sounds node play chooses (which one, and when, is decided by
-// the callers: ConnectionController and the alert). Each plays through the sound
+// the callers: the node's NodeSoundListener and the alert). Each plays through the sound
 // manager's effect operation of the same name; nothing plays without a sound manager.
 
 #include <functional>

@@ -13,8 +13,11 @@
 #include "persistence/NodeSO.h"
 #include "play/ConnectionController.h"
 #include "play/ConnectorController.h"
+#include "play/CoreCheatKey.h"
 #include "play/DetectionController.h"
 #include "play/Node.h"
+#include "play/NodeInput.h"
+#include "play/NodeListeners.h"
 #include "play/NodeTypeController.h"
 #include "play/SpriteController.h"
 
@@ -120,9 +123,11 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
             auto& sprite = node.AddComponent<SpriteController>();
             node.AddComponent<DetectionController>();
             node.AddComponent<CircleCollider>(kNodeColliderRadius);
-            auto& connection = node.AddComponent<ConnectionController>();
-            connection.isStartNode = isStart;
-            connection.helpDialog = helpDialog;
+            node.AddComponent<ConnectionController>(isStart);
+            if (record != nullptr && record->isCore) node.AddComponent<CoreCheatKey>();
+            node.AddComponent<NodeInput>(helpDialog);
+            node.AddComponent<NodeSoundListener>();
+            node.AddComponent<FirstEncounterListener>();
 
             Object& dangerGlow = Picture(node, kNodeGlowWhenInDanger, "node_glow_danger", false).GetObject();
             Object& glow = Picture(node, kNodeGlow, "node_glow", false).GetObject();

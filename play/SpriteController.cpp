@@ -321,7 +321,7 @@ Task SpriteController::FirstTapPulse() {
     for (;;) {
         const ConnectionController* node = Connection();
         Object* glow = nodeGlow.Get();
-        if (node == nullptr || glow == nullptr || !node->isAvailable() || node->onceConnected) break;
+        if (node == nullptr || glow == nullptr || !node->isAvailable() || node->WasOnceConnected()) break;
         glow->SetActive(true);
         const float beat = 0.5f + 0.5f * std::sin(elapsed / kPulseSeconds * 6.2831853f);
         const float scale = 1.0f + 0.14f * beat;

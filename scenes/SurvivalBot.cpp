@@ -185,18 +185,18 @@ void CollectEvidence(World& world, int maxTaps) {
             if (auto* n = o->GetComponent<ConnectionController>()) nodes.push_back(n);
         std::vector<ConnectionController*> targets;
         for (ConnectionController* n : nodes)
-            if (n->nodeEvidenceValue > 0 && n->state != State::hacked && n->state != State::unavailable)
+            if (n->EvidenceValue() > 0 && !n->isHacked() && !n->isUnavailable())
                 targets.push_back(n);
         if (targets.empty()) return;
         ConnectionController* next = nullptr;
         for (ConnectionController* t : targets)
-            if (t->state == State::connected || t->state == State::available) next = t;
-        if (next && next->state == State::connected && virus->GetCurrentVirusHealth() <= next->damageOnHackStep + 1)
+            if (t->getState() == State::connected || t->getState() == State::available) next = t;
+        if (next && next->isConnected() && virus->GetCurrentVirusHealth() <= next->DamageOnHackStep() + 1)
             return;  // too dear: the core comes first
         if (!next) {
             float best = 1e9f;
             for (ConnectionController* n : nodes) {
-                if (n->state != State::available || n->hiddenDanger || n->isCore) continue;
+                if (n->getState() != State::available || n->IsSecurityNode() || n->IsCoreNode()) continue;
                 for (ConnectionController* t : targets)
                     if (const float d = Distance(*n, *t); d < best) {
                         best = d;

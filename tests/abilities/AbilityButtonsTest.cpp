@@ -177,11 +177,11 @@ TEST_F(AbilityButtonsTest, InstaHackSpendsItsChargesOnDamagingNodesOnly) {
     EXPECT_EQ(gm->currentVirusHealth, health) << "both strikes taken by the charges";
 
     gm->activatedInstaHackValue = 2;  // even with charges left, the core takes ordinary steps
-    const int coreHealth = core.nodeHealth;
+    const int coreHealth = core.NodeHealth();
     Tap(core);
     EXPECT_FALSE(core.isHacked());
-    EXPECT_EQ(core.nodeHealth, coreHealth - gm->GetPlayerVirusPower());
-    EXPECT_EQ(gm->currentVirusHealth, health - core.damageOnHackStep);
+    EXPECT_EQ(core.NodeHealth(), coreHealth - gm->GetPlayerVirusPower());
+    EXPECT_EQ(gm->currentVirusHealth, health - core.DamageOnHackStep());
     EXPECT_EQ(Reports(), (std::vector<std::string>{"101"}));
 }
 

@@ -202,7 +202,7 @@ TEST_F(EndToEndTest, APlayerWalksFromTheMenuThroughALevelToTheSettingsAndBack) {
          [](World& w) { return !Shown(w, "LevelHelpPanel") && !Nodes(w).empty(); },
          [&](World& w) {
              for (ConnectionController* c : Nodes(w))
-                 if (c->isStartNode) start = c;
+                 if (c->IsStartNode()) start = c;
              ASSERT_NE(start, nullptr);
              EXPECT_TRUE(start->isAvailable()) << "the start node waits for the first tap";
              for (ConnectionController* c : Nodes(w)) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeTestAccess.h"
 #include "PlayFixture.h"
 #include "engine/ui/Slider.h"
 #include "persistence/ContentDatabase.h"
@@ -203,7 +204,7 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
     ASSERT_TRUE(core.isConnected() && vuln.isHacked() && waitingGuard.isAvailable());
     // A guard connected beside a connected core cannot come about by taps (it would shut
     // the core): it is set up directly.
-    connectedGuard.connect();
+    test::NodeTestAccess::Put(connectedGuard, {.state = State::connected, .onceConnected = true});
 
     Alert().maxCircumspectionAlertPoints = Alert().currentCircumspectionAlertPoints + 1;
     ClearJournal();

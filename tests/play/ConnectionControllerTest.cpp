@@ -48,7 +48,7 @@ TEST_F(ConnectionTest, TheStartNodeConnectsOnTheFirstTapAndOpensItsNeighbours) {
     EXPECT_TRUE(start.isConnected());
     EXPECT_EQ(Raised(), (Events{"FirstEmptyNode", "NodeConnected"}));
     EXPECT_EQ(sounds, (Sounds{NodeSound::NodeConnection}));
-    EXPECT_EQ(gm->GetLastClickedNode(), start.uniqId);
+    EXPECT_EQ(gm->GetLastClickedNode(), start.GetNodeUniqId());
     EXPECT_FALSE(gm->isPlayeVirusBusy);
     EXPECT_TRUE(next.isAvailable());
     EXPECT_TRUE(far.isDisconnected()) << "only the neighbourhood opens";
@@ -161,7 +161,7 @@ TEST_F(ConnectionTest, ASecurityNodeFallsOnTheThirdStepAndEveryStepStrikesBack) 
         SCOPED_TRACE("step " + std::to_string(i + 1));
         ClearJournal();
         Tap(guard);
-        EXPECT_EQ(guard.nodeHealth, steps[i].nodeHealth);
+        EXPECT_EQ(guard.NodeHealth(), steps[i].nodeHealth);
         EXPECT_EQ(gm->currentVirusHealth, steps[i].virusHealth);
         EXPECT_EQ(Raised(), steps[i].events);
         EXPECT_EQ(sounds, steps[i].sounds);
@@ -261,7 +261,7 @@ TEST_F(ConnectionTest, InstaHackTakesOrdinaryNodesInOneStepButNeverTheCore) {
     ClearJournal();
     Tap(resource);
     EXPECT_TRUE(resource.isHacked());
-    EXPECT_EQ(resource.nodeHealth, 0);
+    EXPECT_EQ(resource.NodeHealth(), 0);
     EXPECT_EQ(gm->currentVirusHealth, 6) << "the charge takes the blow";
     EXPECT_EQ(gm->activatedInstaHackValue, 1);
     EXPECT_EQ(gm->cryptoCurrencyTotalCount, currency + 8);
@@ -269,7 +269,7 @@ TEST_F(ConnectionTest, InstaHackTakesOrdinaryNodesInOneStepButNeverTheCore) {
     EXPECT_EQ(sounds, (Sounds{NodeSound::ReceiveDamage, NodeSound::ReceiveMoney}));
 
     Tap(core);
-    EXPECT_EQ(core.nodeHealth, 6) << "an ordinary step of power 2";
+    EXPECT_EQ(core.NodeHealth(), 6) << "an ordinary step of power 2";
     EXPECT_EQ(gm->currentVirusHealth, 5) << "the core's damage is always dealt";
     EXPECT_EQ(gm->activatedInstaHackValue, 1);
 }
@@ -282,7 +282,7 @@ TEST_F(ConnectionTest, HackingTheCoreWinsWithoutAStrikeBackOrAHackTurn) {
     Tap(*level->At({0, 0}));
     Tap(core);
     TapTimes(core, 3);
-    EXPECT_EQ(core.nodeHealth, 2);
+    EXPECT_EQ(core.NodeHealth(), 2);
     EXPECT_EQ(gm->currentVirusHealth, 3);
 
     ClearJournal();
@@ -314,7 +314,7 @@ TEST_F(ConnectionTest, DamagePerStepFollowsTheRecordTheSpiderBonusAndTheThirdTut
         gm->bonusDamageValue = c.mode == GameMode::Story ? c.bonus : 0;
         SurvivalVirusManager::instance->nodesDamageModifier = c.mode == GameMode::Survival ? c.bonus : 0;
         auto& node = level->Place(Kind(c.kind), {5 * i++, 7});
-        EXPECT_EQ(node.damageOnHackStep, c.expected);
+        EXPECT_EQ(node.DamageOnHackStep(), c.expected);
     }
 }
 
@@ -332,16 +332,16 @@ TEST_F(ConnectionTest, EachConnectedSpiderHardensEveryDamagingNodeUntilItIsHacke
 
     Tap(spider);
     EXPECT_EQ(gm->bonusDamageValue, 1);
-    EXPECT_EQ(resource.damageOnHackStep, 2);
+    EXPECT_EQ(resource.DamageOnHackStep(), 2);
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDamageText), "2") << "seen at once on a connected node";
-    EXPECT_EQ(vuln.damageOnHackStep, 0);
-    EXPECT_EQ(spider.damageOnHackStep, 1) << "a spider does not harden itself";
+    EXPECT_EQ(vuln.DamageOnHackStep(), 0);
+    EXPECT_EQ(spider.DamageOnHackStep(), 1) << "a spider does not harden itself";
 
     log.Clear();
     TapTimes(spider, 2);
     EXPECT_TRUE(spider.isHacked());
     EXPECT_EQ(gm->bonusDamageValue, 0);
-    EXPECT_EQ(resource.damageOnHackStep, 1);
+    EXPECT_EQ(resource.DamageOnHackStep(), 1);
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDamageText), "1");
     EXPECT_TRUE(log.Contains("SpiderNodesController spider was disconnectedSpiderNodes", LogLevel::Info));
 }
@@ -400,7 +400,7 @@ TEST_F(ConnectionTest, ALongPressOnAConnectedNodeCancelsItsRelease) {
     auto& next = level->Place(Kind("empty"), {1, 0});
     StartScene();
     auto& start = *level->At({0, 0});
-    ASSERT_NE(start.helpDialog, nullptr) << "the content gives every kind a help dialog";
+    ASSERT_NE(InputOf(start).HelpDialog(), nullptr) << "the content gives every kind a help dialog";
 
     // Held on an available node: no help, and the release still connects.
     world.GetInput().PushPointerDown(0, ScreenOf(start));
@@ -412,15 +412,15 @@ TEST_F(ConnectionTest, ALongPressOnAConnectedNodeCancelsItsRelease) {
     // Held on the connected node for more than two seconds: the release does nothing.
     world.GetInput().PushPointerDown(0, ScreenOf(start));
     Frames(120);
-    EXPECT_FALSE(start.shouldEventBeCancelled) << "1.92 s is not long enough";
+    EXPECT_FALSE(InputOf(start).CancelsNextRelease()) << "1.92 s is not long enough";
     Frames(10);
-    EXPECT_TRUE(start.shouldEventBeCancelled);
-    EXPECT_FALSE(start.clickedDown);
+    EXPECT_TRUE(InputOf(start).CancelsNextRelease());
+    EXPECT_FALSE(InputOf(start).IsPressed());
     gm->SelectBlindNullifier();  // a tap would use it on the available neighbour
     world.GetInput().PushPointerUp(0, ScreenOf(start));
     Frame();
     EXPECT_TRUE(next.isAvailable());
-    EXPECT_FALSE(start.shouldEventBeCancelled) << "only that one release is cancelled";
+    EXPECT_FALSE(InputOf(start).CancelsNextRelease()) << "only that one release is cancelled";
     Tap(start);
     EXPECT_TRUE(next.isConnected()) << "the next tap works";
 }
@@ -432,7 +432,7 @@ TEST_F(ConnectionTest, AReleaseOverTheInterfaceCountsOnlyOverTheDragSurface) {
     Object& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     ui::InstallUiRaycaster(world);
-    Object& drag = world.CreateObject(ConnectionController::kDragPanelName, &canvas);
+    Object& drag = world.CreateObject(NodeInput::kDragPanelName, &canvas);
     drag.AddComponent<UiRect>().size = {1920, 1080};
     drag.AddComponent<Image>();
     Object& button = world.CreateObject("ZoomButton", &canvas);
@@ -460,12 +460,12 @@ TEST_F(ConnectionTest, TheWKeyHacksTheCoreWhateverItsState) {
     world.GetInput().SetKeyDown(Key::W);
     Frame();
     world.GetInput().SetKeyUp(Key::W);
-    EXPECT_EQ(core.nodeHealth, 6);
+    EXPECT_EQ(core.NodeHealth(), 6);
     EXPECT_EQ(gm->currentVirusHealth, 5);
     EXPECT_TRUE(log.Contains("cheat used", LogLevel::Info));
     EXPECT_EQ(Count("NodeHackTurn"), 1);
     Frame();
-    EXPECT_EQ(core.nodeHealth, 6) << "once per key press";
+    EXPECT_EQ(core.NodeHealth(), 6) << "once per key press";
 }
 
 TEST_F(ConnectionTest, RevertingAHackedNodeChangesItsLookButNotItsState) {
@@ -494,16 +494,16 @@ TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {
     auto& evidence = level->Place(Kind("evidence"), {1, 0});  // health 5, damage 1, 3 evidence
     auto& core = level->Place(Kind("core"), {0, 1});          // health 8
     StartScene();
-    EXPECT_EQ(evidence.damageOnHackStep, 2) << "record damage and the survival modifier";
+    EXPECT_EQ(evidence.DamageOnHackStep(), 2) << "record damage and the survival modifier";
     const int storyHealth = gm->currentVirusHealth;
     const int evidenceBefore = SurvivalHideoutManager::instance->evidenceCount;
 
     Tap(start);
-    EXPECT_EQ(SurvivalGameManager::instance->GetLastClickedNode(), start.uniqId);
+    EXPECT_EQ(SurvivalGameManager::instance->GetLastClickedNode(), start.GetNodeUniqId());
     EXPECT_TRUE(gm->GetLastClickedNode().IsEmpty()) << "the story's last node is left alone";
     Tap(evidence);
     Tap(evidence);
-    EXPECT_EQ(evidence.nodeHealth, 2) << "the survival virus's power";
+    EXPECT_EQ(evidence.NodeHealth(), 2) << "the survival virus's power";
     EXPECT_EQ(virus.currentVirusHealth, 2);
     Tap(evidence);
     EXPECT_TRUE(evidence.isHacked());

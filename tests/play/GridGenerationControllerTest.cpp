@@ -104,10 +104,10 @@ TEST_F(GridGenerationControllerTest, CreatesConnectorsThenNodesAsTheDataSays) {
         EXPECT_EQ(HexVectorExtensions::ToHex(node.GetTransform().localPosition), want.model->hex - expected.startNodeHex);
         EXPECT_EQ(node.GetTransform().localScale, (Vec3{1.6f, 1.6f, 1.6f}));
         const std::string kindName = "Node_" + std::string(NodeTemplates::ContentKindOf(want.templateKind));
-        EXPECT_EQ(node.GetName(), kindName + connection->uniqId.ToString());
+        EXPECT_EQ(node.GetName(), kindName + connection->GetNodeUniqId().ToString());
         EXPECT_TRUE(names.insert(node.GetName()).second);
         EXPECT_EQ(connection->IsCoreNode(), want.model->nodeType == NodeType::Core);
-        EXPECT_EQ(connection->isSpider, want.templateKind == NodeTemplateKind::spiderNodePrefab);
+        EXPECT_EQ(connection->IsSpider(), want.templateKind == NodeTemplateKind::spiderNodePrefab);
         if (want.model->nodeType == NodeType::Start) {
             EXPECT_EQ(node.GetTransform().localPosition, (Vec3{0, 0, 0}));
             EXPECT_TRUE(connection->isAvailable());

@@ -68,7 +68,7 @@ public:
     ConnectionController& Place(const Template& tmpl, Hex cell) {
         Object& o = world_.Instantiate(tmpl);
         auto* node = o.GetComponent<ConnectionController>();
-        o.SetName(o.GetName() + node->uniqId.ToString());
+        o.SetName(o.GetName() + node->GetNodeUniqId().ToString());
         o.SetParent(&container_);
         const float s = LevelAssembler::kNodeScale;
         o.SetLocalScale({s, s, s});

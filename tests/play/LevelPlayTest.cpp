@@ -79,8 +79,8 @@ TEST_F(LevelPlayTest, TheLevelSceneIsBuiltHeadlessFromTheContentAndTakesTaps) {
     for (Object* child : container->GetChildren()) {
         if (auto* node = child->GetComponent<ConnectionController>()) {
             ++nodes;
-            if (node->isStartNode) start = node;
-            EXPECT_NE(child->GetName().find(node->uniqId.ToString()), std::string::npos);
+            if (node->IsStartNode()) start = node;
+            EXPECT_NE(child->GetName().find(node->GetNodeUniqId().ToString()), std::string::npos);
         }
         links += child->GetComponent<ConnectorController>() != nullptr;
     }

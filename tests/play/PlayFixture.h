@@ -27,6 +27,7 @@
 #include "persistence/LevelSO.h"
 #include "persistence/NodeSO.h"
 #include "play/ConnectionController.h"
+#include "play/NodeInput.h"
 #include "play/NodeSounds.h"
 #include "play/NodeTemplates.h"
 #include "play/SpiderNodesController.h"
@@ -170,6 +171,9 @@ protected:
             gm->SetNodeShown(type);
     }
 
+    static NodeInput& InputOf(const ConnectionController& node) {
+        return *node.GetObject().GetComponent<NodeInput>();
+    }
     static SpriteController& Look(const ConnectionController& node) {
         return *node.GetObject().GetComponent<SpriteController>();
     }

@@ -83,7 +83,8 @@ TEST_F(LevelEndTest, ALostLevelStaysLostWhateverIsTappedOrDamagedAfterwards) {
     Tap(guard);  // strikes back for 10: the virus is gone
     ASSERT_EQ(Count("LevelCompleteWithLose"), 1);
     EXPECT_TRUE(gm->HasLevelResult());
-    const int coreHealth = core.nodeHealth, guardHealth = guard.nodeHealth, virus = gm->currentVirusHealth;
+    const int coreHealth = core.NodeHealth(), guardHealth = guard.NodeHealth();
+    const int virus = gm->currentVirusHealth;
 
     TapTimes(core, 5);
     TapTimes(guard, 2);
@@ -94,8 +95,8 @@ TEST_F(LevelEndTest, ALostLevelStaysLostWhateverIsTappedOrDamagedAfterwards) {
     EXPECT_EQ(Count("LevelCompleteWithLose"), 1);
     EXPECT_EQ(Count("LevelCompleteWithWin"), 0);
     EXPECT_EQ(Count("NodeHackTurn"), 0) << "the losing strike and nothing after it feeds the alert";
-    EXPECT_EQ(core.nodeHealth, coreHealth);
-    EXPECT_EQ(guard.nodeHealth, guardHealth);
+    EXPECT_EQ(core.NodeHealth(), coreHealth);
+    EXPECT_EQ(guard.NodeHealth(), guardHealth);
     EXPECT_EQ(gm->currentVirusHealth, virus - 1) << "only the direct strike landed";
     EXPECT_EQ(LogLinesWith("rollback currency"), 1) << "the currency is rolled back once";
     EXPECT_FALSE(storyLevel.isComplete);
@@ -242,14 +243,14 @@ TEST_F(LevelEndTest, ALongPressOnAConnectedNodeOpensItsHelpAndTheReleaseDoesNoth
     auto& start = level->Place(Kind("start"), {0, 0});
     level->Place(Kind("empty"), {1, 0});
     StartScene();
-    ASSERT_NE(start.helpDialog, nullptr) << "the content gives the start node a help dialog";
+    ASSERT_NE(InputOf(start).HelpDialog(), nullptr) << "the content gives the start node a help dialog";
     Tap(start);
     ClearJournal();
     const Vec2 at = ScreenOf(start);
     world.GetInput().PushPointerDown(0, at);
     Frames(130);  // more than 2 s
     EXPECT_TRUE(story.dialogs->IsDialogOpen());
-    EXPECT_EQ(story.dialogs->currentDialogSO, start.helpDialog);
+    EXPECT_EQ(story.dialogs->currentDialogSO, InputOf(start).HelpDialog());
     world.GetInput().PushPointerUp(0, at);
     Frame();
     EXPECT_TRUE(Raised().empty());

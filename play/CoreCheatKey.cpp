@@ -1,0 +1,19 @@
+#include "play/CoreCheatKey.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "play/ConnectionController.h"
+
+namespace hb {
+
+void CoreCheatKey::Update() {
+    if (!GetWorld().GetInput().GetKeyDown(Key::W)) return;
+    ConnectionController* node = GetObject().GetComponent<ConnectionController>();
+    if (node == nullptr || !node->IsCoreNode() || node->LevelHasEnded()) return;
+    node->HackCurrentNode();
+    Log::Info("cheat used");
+}
+
+}  // namespace hb

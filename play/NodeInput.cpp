@@ -1,0 +1,73 @@
+#include "play/NodeInput.h"
+
+#include <string>
+#include <vector>
+
+#include "core/DialogPresenter.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "play/ConnectionController.h"
+
+namespace hb {
+
+void NodeInput::Start() {
+    EventManager::StartListening(events::kDisableClicks, this, &NodeInput::DisableClicks);
+    EventManager::StartListening(events::kEnableClicks, this, &NodeInput::EnableClicks);
+}
+
+void NodeInput::Update() {
+    if (pressed_) secondsPressed_ += GetWorld().GetTime().deltaTime;
+    CheckIfPressedMoreThan();
+}
+
+void NodeInput::CheckIfPressedMoreThan() {
+    const ConnectionController* node = Node();
+    if (!(secondsPressed_ > kLongPressSeconds) || node == nullptr || !node->isConnected()) return;
+    if (helpDialog_ != nullptr && !node->LevelHasEnded()) {
+        if (DialogPresenter* dialogs = DialogPresenter::Current())
+            dialogs->ConfigureDialogPanel(helpDialog_);
+        else
+            Log::Error("ConnectionController: no dialog panel in this scene for the help of '" +
+                       GetObject().GetName() + "'");
+    }
+    // Without a help dialog the long press still swallows its release.
+    pressed_ = false;
+    secondsPressed_ = 0.0f;
+    cancelNextRelease_ = true;
+}
+
+void NodeInput::OnPointerDown(const PointerEventData& data) {
+    lastPointerPosition_ = data.position;
+    pressed_ = true;
+}
+
+void NodeInput::OnPointerUp(const PointerEventData& data) {
+    lastPointerPosition_ = data.position;
+    const bool cancelled = cancelNextRelease_;
+    secondsPressed_ = 0.0f;
+    pressed_ = false;
+    if (cancelled) {
+        cancelNextRelease_ = false;
+        return;
+    }
+    if (!IsOverlapingWithUI())
+        if (ConnectionController* node = Node()) node->HackOrConnect();
+}
+
+bool NodeInput::IsOverlapingWithUI() const {
+    const std::vector<Object*> hits = GetWorld().GetInput().RaycastUi(lastPointerPosition_);
+    if (hits.empty()) return false;
+    return !(hits.size() == 1 && hits.front()->GetName() == kDragPanelName);
+}
+
+ConnectionController* NodeInput::Node() const {
+    if (ConnectionController* c = node_.Get()) return c;
+    node_ = GetObject().GetComponent<ConnectionController>();
+    return node_.Get();
+}
+
+}  // namespace hb
