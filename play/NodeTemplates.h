@@ -4,7 +4,9 @@
 // A node template (one per node kind of content/nodes.json) builds:
 //
 //   "Node_<kind>"           Node, NodeTypeController (the kind's NodeSO), SpriteController,
-//                           DetectionController, CircleCollider, ConnectionController
+//                           DetectionController, CircleCollider, ConnectionController,
+//                           CoreCheatKey (cores only), NodeInput (the kind's help dialog),
+//                           NodeSoundListener, FirstEncounterListener
 //     NodeGlowWhenInDanger  Image "node_glow_danger"          hidden
 //     NodeGlow              Image "node_glow"                 hidden
 //     MainImageBack         Image "node_back"                 hidden
