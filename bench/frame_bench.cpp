@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
@@ -132,7 +133,12 @@ void BM_LevelFrame(benchmark::State& state) {
 void BM_BareCopies(benchmark::State& state) {
     LevelRig& rig = Rig(static_cast<int>(state.range(0)));
     rig.GetWorld().Frame(kFrame);
-    const DrawList recorded = rig.Renderer().Drawer().LastList();
+    DrawList recorded = rig.Renderer().Drawer().LastList();
+    // The copies alone: a screen effect that happens to show in this frame (the camera
+    // glitch, a damage jolt) is a pass of its own, not what the renderer costs per copy.
+    std::erase_if(recorded.commands, [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Glitch || c.kind == DrawCommand::Kind::Distort;
+    });
     for (auto _ : state) rig.Renderer().Submit(recorded);
     state.counters["nodes"] = rig.Nodes();
     state.counters["copies"] = static_cast<double>(recorded.CopyCount());

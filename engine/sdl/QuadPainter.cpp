@@ -37,7 +37,16 @@ void QuadPainter::Textured(SDL_Texture* tex, int tw, int th, const ScreenQuad& q
                       static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
         src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
-        list_.Copy(tex, col, src, FloatRect{a.x, a.y, b.x - a.x, b.y - a.y});
+        FloatRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        const TextureCache::Entry* white = cache_.White();
+        if (white && tex == white->texture && screenW_ > 0.0f && screenH_ > 0.0f) {
+            // A plain box across the whole screen (a dim behind a dialog) is copied as the
+            // screen: the same pixels on every renderer, without stretching over what
+            // nobody sees.
+            if (dst.x <= 0.0f && dst.x + dst.w >= screenW_) dst.x = 0.0f, dst.w = screenW_;
+            if (dst.y <= 0.0f && dst.y + dst.h >= screenH_) dst.y = 0.0f, dst.h = screenH_;
+        }
+        list_.Copy(tex, col, src, dst);
         return;
     }
     DrawVertex vx[4];

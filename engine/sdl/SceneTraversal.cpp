@@ -44,6 +44,7 @@ bool ByOrder(const Canvas* a, const Canvas* b) {
 void SceneTraversal::Walk(World& world, int w, int h) {
     screenW_ = static_cast<float>(w);
     screenH_ = static_cast<float>(h);
+    painter_.SetScreen(screenW_, screenH_);
     const Vec2 screen{screenW_, screenH_};
 
     std::vector<Canvas*> canvases;
