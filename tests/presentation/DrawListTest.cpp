@@ -155,6 +155,22 @@ TEST(DrawList, AKeptListDrawsItsFrameAgain) {
     EXPECT_EQ(picture(), first);
 }
 
+TEST(DrawList, ADimOverTheWholeScreenCopiesNoMoreThanTheScreen) {
+    // Dialogs dim everything behind them with a box far larger than any screen.
+    Screen s;
+    s.Element("Dim", {0, 0}, {12000, 12000}, {0, 0, 0, 0.6f});
+    OffscreenRenderer r(960, 540);
+    ASSERT_TRUE(r.Ok());
+    s.world.SetRenderer(&r);
+    s.world.Frame(0.016f);
+    const DrawList& list = r.Drawer().LastList();
+    ASSERT_FALSE(list.commands.empty());
+    const DrawCommand& last = list.commands.back();
+    EXPECT_EQ(last.dst, (FloatRect{0, 0, 960, 540}));
+    const uint32_t behind = r.Pixel(480 - 250, 270 + 100);  // the box (green 0x99), under the dim
+    EXPECT_LT((behind >> 8) & 0xFF, 0x99 / 2);
+}
+
 TEST(DrawList, TheWindowLeavesAnUnchangedFrameOnTheScreen) {
     SdlWindow::Options options;
     options.width = 640;
