@@ -11,13 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneNames.h"
 #include "engine/Object.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/DialogSO.h"
 #include "persistence/DialogsListSO.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
+#include "scenes/SceneCatalog.h"
 #include "story/StoryPanels.h"
 
 namespace hb {
@@ -50,15 +57,16 @@ protected:
         return canvas.ScaleFactor();
     }
 
-    /// Height and width in pixels of `text` laid out in the message field on `pixels`;
-    /// the field's own size in pixels in `box`.
-    Vec2 Measure(const std::string& text, Vec2 pixels, Vec2& box) {
+    /// Height and width in pixels of `text` laid out in a field of `field` canvas units at
+    /// `fontSize` on `pixels` (the message field by default); the field in pixels in `box`.
+    Vec2 Measure(const std::string& text, Vec2 pixels, Vec2& box, Vec2 field = kMessageBox,
+                 float fontSize = kMessageFontSize, bool wrap = true) {
         const float scale = ScaleOn(pixels);
-        box = kMessageBox * scale;
-        TTF_Font* font = fonts->Get(static_cast<int>(std::lround(kMessageFontSize * scale)), false);
+        box = field * scale;
+        TTF_Font* font = fonts->Get(static_cast<int>(std::lround(fontSize * scale)), fontSize >= 40.0f);
         if (!font) return {1e9f, 1e9f};
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(box.x));
+                                                        wrap ? static_cast<Uint32>(box.x) : 0u);
         if (!s) return {1e9f, 1e9f};
         const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
         SDL_FreeSurface(s);
@@ -86,6 +94,47 @@ TEST_F(DialogTextFitTest, EveryMessageFitsTheMessageFieldInBothLanguages) {
                                                     << language << ") is too wide on " << screen.name;
                 }
     EXPECT_GT(measured, 400) << "the shipped dialogs were not all measured";
+}
+
+// The story map shows the selected level's title and description in its information
+// panel: every level's texts fit the fields the map scene builds, in both languages.
+TEST_F(DialogTextFitTest, EveryLevelTitleAndDescriptionFitsTheMapPanel) {
+    ContentDatabase::Install(std::move(loaded.database));
+    World world;
+    SceneCatalog::RegisterAll(world);
+    world.Scenes().LoadScene(scenes::kStoryModeMap);
+    world.Frame(1.0f / 60.0f);
+    struct Field {
+        const char* name;
+        Vec2 size;
+        float fontSize = 0;
+    };
+    Field fields[] = {{"LevelTitle", {}}, {"LevelDescription", {}}};
+    for (Field& f : fields) {
+        Object* o = world.Find(f.name);
+        ASSERT_NE(o, nullptr) << f.name << " is not on the story map";
+        f.size = o->GetComponent<UiRect>()->size;
+        f.fontSize = o->GetComponent<Text>()->fontSize;
+    }
+    const Screen screens[] = {{"1280x720", {1280.0f, 720.0f}}, {"2400x1080", {2400.0f, 1080.0f}}};
+    for (const LevelSO* level : ContentDatabase::Get()->Levels().allGameLevels)
+        for (const Screen& screen : screens)
+            for (const auto& [field, text] :
+                 {std::pair{&fields[0], level->title}, std::pair{&fields[0], level->titleRU},
+                  std::pair{&fields[1], level->description}, std::pair{&fields[1], level->descriptionRU}}) {
+                Vec2 box;
+                // The title is one line across its field; the description wraps inside its own.
+                const bool title = field == &fields[0];
+                const Vec2 size = Measure(text, screen.pixels, box, field->size, field->fontSize, !title);
+                if (title)
+                    EXPECT_LE(size.x, box.x) << "level " << level->id << " title is " << size.x << " px wide on "
+                                             << screen.name << ", the field " << box.x << ": " << text;
+                else
+                    EXPECT_LE(size.y, box.y) << "level " << level->id << " description is " << size.y
+                                             << " px tall on " << screen.name << ", the field " << box.y << ": "
+                                             << text;
+            }
+    ContentDatabase::Install(nullptr);
 }
 
 // The measure itself must catch an overflow: a message twice the length the field takes.
