@@ -479,14 +479,14 @@ LevelBotResult LevelBot::Play(int maxTurns) {
         abilityRounds = 0;
         const std::uint64_t before = snapshot();
         if (trace_)
-            trace_("tap " + std::to_string(result.turns + 1) + ": " +
-                   next->GetObject().GetName().substr(0, 20) + " " +
-                   std::string(StateName(next->getState())) + " health " + std::to_string(next->NodeHealth()) + " damage " +
-                   std::to_string(next->DamageOnHackStep()) + ", virus " +
-                   std::to_string(PlayerVirus::Health()) + ", suspicion " +
-                   std::to_string(alertRef->currentCircumspectionAlertPoints) + "/" +
-                   std::to_string(alertRef->maxCircumspectionAlertPoints) +
-                   (alertRef->isDefenceEngaged ? ", alert" : ""));
+            trace_(
+                "tap " + std::to_string(result.turns + 1) + ": " + next->GetObject().GetName().substr(0, 20) +
+                " " + std::string(StateName(next->getState())) + " health " +
+                std::to_string(next->NodeHealth()) + " damage " + std::to_string(next->DamageOnHackStep()) +
+                ", virus " + std::to_string(PlayerVirus::Health()) + ", suspicion " +
+                std::to_string(alertRef->currentCircumspectionAlertPoints) + "/" +
+                std::to_string(alertRef->maxCircumspectionAlertPoints) +
+                (alertRef->isDefenceEngaged ? ", alert" : ""));
         Tap(*next);
         ++result.turns;
         if (!watcher.ended && alertRef && snapshot() == before) {
