@@ -87,7 +87,8 @@ Object& MapButton(World& world, Object* parent, const char* name, Vec2 anchor, V
     Object& o = Ui(world, parent, name, anchor, position, size);
     Picture(o, "button", kWhite, true);
     o.AddComponent<Button>();
-    Object& caption = Ui(world, &o, "Label", {0.5f, 0.5f}, {}, {size.x - 20.0f, size.y - 10.0f});
+    // Inner margins: a caption keeps clear of the button's bevelled border.
+    Object& caption = Ui(world, &o, "Label", {0.5f, 0.5f}, {}, {size.x - 56.0f, size.y - 10.0f});
     Words(caption, std::move(label), fontSize, kInk, TextAlignment::MiddleCenter);
     return o;
 }
@@ -141,6 +142,47 @@ std::vector<Object*> Connect(World& world, Object& page, const std::string& name
 
 std::string LevelLabel(const LevelSO& level) {
     return Russian() ? level.titleRU : level.title;
+}
+
+// The game's font is monospaced: a label's width follows its count of letters.
+std::size_t Letters(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+constexpr float kLabelWidth = 270.0f;
+constexpr float kLabelFont = 22.0f;
+constexpr float kLabelTop = 34.0f;  // the label's rect centre below the node's bottom edge
+constexpr Color kLabelPlate{0.02f, 0.035f, 0.06f, 0.94f};
+
+// A dark plate under a node's name, cut to the text, so that a trace running past the
+// node goes behind the name instead of through it.
+void LabelPlate(World& world, Object& node, const std::string& label) {
+    const float letter = kLabelFont * 0.6f;
+    const std::size_t perLine = static_cast<std::size_t>(kLabelWidth / letter);
+    // The label's lines as the text breaks them at spaces.
+    std::size_t lines = 1, line = 0, longest = 0;
+    std::size_t start = 0;
+    while (start <= label.size()) {
+        const std::size_t end = std::min(label.find(' ', start), label.size());
+        const std::size_t word = Letters(label.substr(start, end - start));
+        if (line > 0 && line + 1 + word > perLine) {
+            ++lines;
+            line = word;
+        } else {
+            line += (line > 0 ? 1 : 0) + word;
+        }
+        longest = std::max(longest, line);
+        start = end + 1;
+    }
+    const float width = std::min(static_cast<float>(longest) * letter, kLabelWidth) + 16.0f;
+    const float lineHeight = kLabelFont * 1.3f;
+    const float height = static_cast<float>(std::min<std::size_t>(lines, 2)) * lineHeight + 6.0f;
+    const float top = kLabelTop - 28.0f - 3.0f;
+    Picture(Ui(world, &node, "TitlePlate", {0.5f, 1.0f}, {0.0f, top + height * 0.5f}, {width, height}), nullptr,
+            kLabelPlate);
 }
 
 }  // namespace
@@ -235,7 +277,7 @@ void BuildStoryModeMapScene(World& world) {
               "", 26.0f, kInk, TextAlignment::UpperLeft, true);
     Object& connect = MapButton(world, &map, "ConnectButton", {0.5f, 1.0f},
                                 {infoSize.x * 0.5f - 150.0f + 30.0f + 170.0f, -24.0f - infoSize.y * 0.5f},
-                                {340.0f, infoSize.y}, Say("map.connect", "Connect"), 44.0f);
+                                {340.0f, infoSize.y}, Say("map.connect", "Connect"), 36.0f);
     connect.GetComponent<Button>()->interactable = false;
     auto& selected = connect.AddComponent<SelectedLevelController>();
     selected.connectButton = &connect;
@@ -280,8 +322,9 @@ void BuildStoryModeMapScene(World& world) {
         Picture(done, "map_complete", kWhite).preserveAspect = true;
         Object& blocked = Ui(world, &node, "Blocked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(blocked, "node_unavailable_overlay", kRed);
-        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, 34.0f}, {270.0f, 56.0f}), LevelLabel(*level),
-              22.0f, kLabel, TextAlignment::UpperCenter, true);
+        LabelPlate(world, node, LevelLabel(*level));
+        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, kLabelTop}, {kLabelWidth, 56.0f}), LevelLabel(*level),
+              kLabelFont, kLabel, TextAlignment::UpperCenter, true);
 
         auto& access = node.AddComponent<LevelAccessController>();
         access.levelSO = level;
@@ -300,6 +343,8 @@ void BuildStoryModeMapScene(World& world) {
     Object& next =
         MapButton(world, &map, "NextPage", {1.0f, 0.5f}, {-90.0f, -70.0f}, {110.0f, 170.0f}, ">", 72.0f);
     Ref<ActWrapperController> actsRef(&acts);
+    acts.prevButton = prev.GetComponent<Button>();
+    acts.nextButton = next.GetComponent<Button>();
     OnClick(prev, acts, [actsRef] {
         if (auto* a = actsRef.Get()) a->Prev();
     });

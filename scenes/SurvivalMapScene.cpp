@@ -152,10 +152,10 @@ void BuildSurvivalMapScene(World& world) {
                                  SurvivalText("survival.searchHideout", "Find a hideout", "Найти убежище"), kRed);
     find.GetObject().AddComponent<CouldFindHackerController>();
     Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -140.0f}, {296.0f, 100.0f},
-                                   SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), kAmber, 32.0f);
+                                   SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), kAmber, 28.0f);
     Button& upgrades =
         CaptionButton(world, info, "SurvivalUpgradesButton", {0.5f, 1.0f}, {152.0f, -140.0f}, {296.0f, 100.0f},
-                      SurvivalText("survival.upgradesShort", "Abilities", "Способности"), kViolet, 32.0f);
+                      SurvivalText("survival.upgradesShort", "Abilities", "Способности"), kViolet, 28.0f);
     upgrades.GetObject().AddComponent<ToSurvivalUpgradesButton>();
 
     // --- hacker search result ---
@@ -233,8 +233,9 @@ void BuildSurvivalMapScene(World& world) {
                         name = access->levelSO ? (SurvivalShowsRussian() ? access->levelSO->titleRU : access->levelSO->title) : "";
                         break;
                 }
-                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 16.0f}, {kEntrySize * 1.6f, 26.0f}), name, 19.0f, kInk,
-                      TextAlignment::MiddleCenter);
+                // Narrower than the gap to the next entry; a long name takes a second line.
+                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 29.0f}, {kEntrySize * 2.2f, 52.0f}), name, 19.0f, kInk,
+                      TextAlignment::UpperCenter, true);
                 if (access->kind == SurvivalEntryKind::OwnHideout && overlay) {
                     // The own hideout's lock, over its icon: it opens with evidence.
                     Object& lock = Ui(w, e, "HideoutLock", {0.5f, 0.5f}, {0.0f, 0.0f}, {kEntrySize * 0.5f, kEntrySize * 0.5f});

@@ -45,7 +45,8 @@ Button& CaptionButton(World& world, Object& parent, std::string name, Vec2 ancho
     Picture(o, "button", color, true, false);
     auto& button = o.AddComponent<Button>();
     o.AddComponent<ClickSoundOnPress>();
-    Words(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 24.0f, size.y}), std::move(caption), fontSize, kInk,
+    // Inner margins: a caption keeps clear of the button's bevelled border.
+    Words(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 48.0f, size.y}), std::move(caption), fontSize, kInk,
           TextAlignment::MiddleCenter);
     return button;
 }

@@ -14,7 +14,13 @@ void KeyShortcuts::Bind(Key key, Button& button) { bindings_.push_back({key, Ref
 
 void KeyShortcuts::Update() {
     if (enabled && !enabled()) return;
-    if (const DialogPresenter* story = DialogPresenter::Current(); story && story->IsDialogOpen()) return;
+    // The key that closes a story dialog must not also click a button behind it: keys
+    // stay ignored for the frame after a dialog was open, whichever runs first.
+    const DialogPresenter* story = DialogPresenter::Current();
+    const bool dialogOpen = story != nullptr && story->IsDialogOpen();
+    const bool dialogWasOpen = dialogWasOpen_;
+    dialogWasOpen_ = dialogOpen;
+    if (dialogOpen || dialogWasOpen) return;
     const Input& input = GetObject().GetWorld().GetInput();
     std::vector<Key> handled;
     for (const Binding& b : bindings_) {

@@ -32,6 +32,7 @@ private:
         Ref<Button> button;
     };
     std::vector<Binding> bindings_;
+    bool dialogWasOpen_ = false;
 };
 
 }  // namespace hb

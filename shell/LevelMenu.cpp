@@ -49,10 +49,10 @@ LevelMenuParts LevelMenu::Build(World& world) {
     const Vec2 size{300.0f, 90.0f};
     auto& leave = MenuButton<OpenLeaveAcceptDialog>(world, menu, "LeaveButton", {0.0f, 1.0f},
                                                     {24.0f + size.x * 0.5f, -24.0f - size.y * 0.5f}, size,
-                                                    texts::kLevelDisconnect, 36.0f);
+                                                    texts::kLevelDisconnect, 30.0f);
     MenuButton<RestartButton>(world, menu, "RestartButton", {0.0f, 1.0f},
                               {24.0f + size.x * 1.5f + 16.0f, -24.0f - size.y * 0.5f}, size, texts::kLevelRestart,
-                              36.0f);
+                              30.0f);
     parts.leaveButton = &leave.GetObject();
     parts.restartButton = menu.FindChild("RestartButton");
 
@@ -63,7 +63,7 @@ LevelMenuParts LevelMenu::Build(World& world) {
     parts.leaveDialog = dialog.root;
     auto& disconnect = MenuButton<DisconnectFromLevelButton>(world, *dialog.panel, "DisconnectButton", {0.5f, 1.0f},
                                                              {-200.0f, -80.0f}, {340.0f, 92.0f},
-                                                             texts::kLevelDisconnect, 38.0f);
+                                                             texts::kLevelDisconnect, 34.0f);
     Button& cancel = DialogButton(world, *dialog.panel, "CancelButton", {200.0f, -80.0f}, texts::kMenuNo);
     Ref<OpenLeaveAcceptDialog> leaveRef(&leave);
     cancel.AddListener(Ref<Component>(&leave), [leaveRef] { leaveRef->CloseDialog(); });

@@ -66,7 +66,8 @@ Button& MakeButton(World& world, Object& parent, const char* name, Vec2 anchor, 
     Object& o = Ui(world, &parent, name, anchor, position, size);
     Picture(o, "button", kWhite, true);
     Button& button = o.AddComponent<Button>();
-    Label(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 24.0f, size.y}), key, fontSize, kInk,
+    // Inner margins: a caption keeps clear of the button's bevelled border.
+    Label(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 48.0f, size.y}), key, fontSize, kInk,
           TextAlignment::MiddleCenter);
     return button;
 }

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/LevelSO.h"
 
@@ -36,6 +37,11 @@ void ActWrapperController::Start() {
 Vec2 ActWrapperController::Position() const {
     const auto* rect = GetObject().GetComponent<UiRect>();
     return rect ? rect->position : Vec2{};
+}
+
+void ActWrapperController::Update() {
+    if (Button* prev = prevButton.Get()) prev->interactable = currentPage > 1;
+    if (Button* next = nextButton.Get()) next->interactable = currentPage < 3;
 }
 
 void ActWrapperController::SetPosition(Vec2 position) {

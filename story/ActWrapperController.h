@@ -4,13 +4,17 @@
 // the strip one page at a time at 1920 units a second, on fixed steps. A slide does not
 // stop one that is already running.
 //
-// The strip's position is its UiRect position (x in layout units; y stays 0).
+// The strip's position is its UiRect position (x in layout units; y stays 0). The arrow
+// that leads nowhere (back on the first act, on on the last) shows disabled.
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 namespace hb {
+
+class Button;
 
 class ActWrapperController : public Component {
 public:
@@ -20,8 +24,11 @@ public:
     float xPosFirst = 0.0f;
     float xPosSecond = -1920.0f;
     float xPosThird = -3840.0f;
+    Ref<Button> prevButton;  ///< optional: the "<" arrow
+    Ref<Button> nextButton;  ///< optional: the ">" arrow
 
     void Start() override;
+    void Update() override;
     void Next();
     void Prev();
     /// The slide from `from` to `to`; `moveBack` is not used.

@@ -5,8 +5,10 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,6 +32,13 @@ void DialogController::Awake() {
 
 void DialogController::OnDestroy() {
     DialogPresenter::Unregister(*this);
+}
+
+void DialogController::Update() {
+    if (!IsDialogOpen()) return;
+    const Input& input = GetObject().GetWorld().GetInput();
+    if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Escape))
+        ShowNextMessage();
 }
 
 void DialogController::ConfigureDialogPanel(DialogSO* dialogToShow) {

@@ -9,6 +9,8 @@
 // MessageAuthorAvatarController; that object stays active (the writer runs on it) and
 // `dialogPanel` below it is shown and hidden. Lower folders reach the panel through
 // DialogPresenter::Current(): the controller registers itself in its creation step.
+// Return, space and Escape act as the tap on the open panel, so a dialog never traps a
+// player without a pointer.
 
 #include "core/DialogPresenter.h"
 #include "engine/Component.h"
@@ -37,6 +39,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// Return / space / Escape going down while a dialog is open: the tap on the panel.
+    void Update() override;
 
     /// Opens `dialogToShow` at its first message; a dialog open before is dropped
     /// unfinished. A missing dialog, or one without messages, is refused with an error line.

@@ -3,11 +3,16 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
+#include <cmath>
+
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "persistence/LevelSO.h"
 #include "play/ConnectorController.h"
+#include "shell/SoundManager.h"
 
 namespace hb {
 
@@ -28,6 +33,50 @@ void LevelAccessController::Start() {
     FetchAvailability();
     HideHightlight();
     EventManager::StartListening(events::kLevelOnMapSelected, this, &LevelAccessController::onLevelSelected);
+    if (auto* button = GetObject().GetComponent<Button>())
+        button->AddPointerDownListener(Ref<Component>(this), [this] {
+            if (!ShouldBeAvailable()) ShowRefusedTap();
+        });
+}
+
+void LevelAccessController::ShowRefusedTap() {
+    ++refusedTaps_;
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+    if (!GetObject().IsActiveInHierarchy()) return;
+    if (refusal_ != 0) {
+        StopCoroutine(refusal_);
+        RestoreRefusedLook();
+    }
+    if (const auto* rect = GetObject().GetComponent<UiRect>()) restPosition_ = rect->position;
+    if (const auto* image = GetObject().GetComponent<Image>()) restColor_ = image->color;
+    refusal_ = StartCoroutine(RefusalAnimation());
+}
+
+Task LevelAccessController::RefusalAnimation() {
+    constexpr float kAmplitude = 14.0f;  // layout units: a clear wobble beside the node's label
+    constexpr float kShakesPerSecond = 9.0f;
+    constexpr Color kFlash{1.0f, 0.2f, 0.28f, 1.0f};
+    float elapsed = 0.0f;
+    while (elapsed < kRefusalSeconds) {
+        const float left = 1.0f - elapsed / kRefusalSeconds;
+        if (auto* rect = GetObject().GetComponent<UiRect>())
+            rect->position = {restPosition_.x + kAmplitude * left * std::sin(elapsed * kShakesPerSecond * 6.2831853f),
+                              restPosition_.y};
+        if (auto* image = GetObject().GetComponent<Image>()) {
+            const Color& c = restColor_;
+            image->color = Color{c.r + (kFlash.r - c.r) * left, c.g + (kFlash.g - c.g) * left,
+                                 c.b + (kFlash.b - c.b) * left, c.a};
+        }
+        co_await NextFrame{};
+        elapsed += GetWorld().GetTime().deltaTime;
+    }
+    RestoreRefusedLook();
+    refusal_ = 0;
+}
+
+void LevelAccessController::RestoreRefusedLook() {
+    if (auto* rect = GetObject().GetComponent<UiRect>()) rect->position = restPosition_;
+    if (auto* image = GetObject().GetComponent<Image>()) image->color = restColor_;
 }
 
 void LevelAccessController::Update() {

@@ -14,7 +14,13 @@ void LevelTitleController::Start() {
     const LevelSO* level = game ? game->currentLevel : nullptr;
     // A raid in survival mode is not a story level: the story's last level is not its name.
     if (game != nullptr && game->IsInSurvivalMode()) level = nullptr;
-    if (field != nullptr) field->text = level != nullptr ? level->title : std::string();
+    if (field == nullptr) return;
+    if (level == nullptr) {
+        field->text.clear();
+        return;
+    }
+    const bool russian = game->ShouldShowRussianTexts() && !level->titleRU.empty();
+    field->text = russian ? level->titleRU : level->title;
 }
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 #pragma once
 // LevelTitleController: the level scene's caption with the current story level's title
-// (its English title in both languages: titles are names).
+// in the player's language, as the map's information panel names it (the Russian title
+// when the game shows Russian and the level has one).
 
 #include "engine/Component.h"
 #include "engine/Ref.h"

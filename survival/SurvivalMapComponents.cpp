@@ -385,6 +385,11 @@ void FirstTimeEnterMultyplayerController::Start() {
     EventManager::StartListening(events::kServerRequestError, this, &FirstTimeEnterMultyplayerController::OnRefused);
 }
 
+void FirstTimeEnterMultyplayerController::Update() {
+    if (waiting_ || confirmButton == nullptr || !GetObject().IsActiveInHierarchy()) return;
+    if (GetObject().GetWorld().GetInput().GetKeyDown(Key::Return)) confirmButton->Click();
+}
+
 void FirstTimeEnterMultyplayerController::SendNicknameData() {
     if (nickname == nullptr) return;
     PlayClick();

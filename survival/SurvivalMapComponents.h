@@ -202,7 +202,8 @@ public:
 };
 
 /// The nickname panel of a player's first visit. Hidden when a player is registered.
-/// A refusal shows the server's nickname rules (or "taken") as the error text.
+/// A refusal shows the server's nickname rules (or "taken") as the error text. Return
+/// submits the name as the confirm button does.
 class FirstTimeEnterMultyplayerController : public Component {
 public:
     NicknameField* nickname = nullptr;
@@ -210,6 +211,7 @@ public:
     Button* confirmButton = nullptr;
 
     void Start() override;
+    void Update() override;
     void SendNicknameData();
     void ClosePanel();
     void OnRefused();

@@ -39,6 +39,10 @@ void QuadPainter::Textured(SDL_Texture* tex, int tw, int th, const ScreenQuad& q
         src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
         FloatRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
         const TextureCache::Entry* white = cache_.White();
+        // A plain box reads the whole white texture: it is one colour, and a part of its
+        // 4 pixels picked by u/v would fall outside it near the right or bottom edge (the
+        // last cells of a segmented slider vanished).
+        if (white && tex == white->texture) src = PixelRect{0, 0, tw, th};
         if (white && tex == white->texture && screenW_ > 0.0f && screenH_ > 0.0f) {
             // A plain box across the whole screen (a dim behind a dialog) is copied as the
             // screen: the same pixels on every renderer, without stretching over what

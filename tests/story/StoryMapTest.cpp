@@ -12,6 +12,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"
@@ -68,12 +69,19 @@ TEST_F(StoryMapTest, OnlyAvailableLevelsCanBeTappedAndABlockedOneStaysDarkEvenWh
     EXPECT_FALSE(Lit(Access(4))) << "a blocked level's connectors stay dark";
     EXPECT_TRUE(Named(NodeName(4)).FindChild("Blocked")->IsActiveSelf());
 
+    const Vec2 restAt = Named(NodeName(2)).GetComponent<UiRect>()->position;
     for (int id : {2, 4}) {
         Tap(NodeName(id));
         EXPECT_EQ(Game().selectedLevelOnMap, nullptr) << id;
         EXPECT_EQ(TextIn("LevelTitle"), "");
+        EXPECT_EQ(Access(id).RefusedTaps(), 1) << "a refused tap still answers: " << id;
+        EXPECT_TRUE(Access(id).IsShowingRefusal()) << id;
     }
+    Run(LevelAccessController::kRefusalSeconds + 0.1f);
+    EXPECT_FALSE(Access(2).IsShowingRefusal());
+    EXPECT_EQ(Named(NodeName(2)).GetComponent<UiRect>()->position, restAt) << "the shake puts the node back";
     Tap(NodeName(1));
+    EXPECT_EQ(Access(1).RefusedTaps(), 0);
     EXPECT_EQ(Game().selectedLevelOnMap, &Level(1));
     EXPECT_EQ(TextIn("LevelTitle"), Level(1).title);
     EXPECT_EQ(TextIn("LevelDescription"), Level(1).description);
@@ -112,6 +120,9 @@ TEST_F(StoryMapTest, TheConnectButtonReplaysCompletedLevelsOnlyInEasyMode) {
 TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
     OpenMap();
     ASSERT_EQ(Acts().currentPage, 1) << "the current level is in act 1";
+    Frame();
+    EXPECT_FALSE(Interactable("PrevPage")) << "no act before the first: the arrow shows disabled";
+    EXPECT_TRUE(Interactable("NextPage"));
     Tap("PrevPage");
     EXPECT_EQ(Acts().currentPage, 1);
     EXPECT_EQ(Acts().RunningSlides(), 0) << "nothing moves past the first page";
@@ -129,6 +140,8 @@ TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
     Run(1.1f);
     EXPECT_EQ(Acts().currentPage, 3);
     EXPECT_EQ(Acts().Position().x, -3840.0f);
+    EXPECT_FALSE(Interactable("NextPage"));
+    EXPECT_TRUE(Interactable("PrevPage"));
     Tap("NextPage");
     EXPECT_EQ(Acts().currentPage, 3);
     EXPECT_EQ(Acts().RunningSlides(), 0);
@@ -140,6 +153,38 @@ TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
     EXPECT_LT(Acts().Position().x, 0.0f);
     Run(0.2f);
     EXPECT_EQ(Acts().Position().x, 0.0f);
+}
+
+TEST_F(StoryMapTest, ReturnSpaceAndEscapeActAsTheTapOnAnOpenDialogAndTheClosingKeyLeavesTheMapAlone) {
+    OpenMap();
+    DialogSO dialog;
+    dialog.id = 9002;
+    dialog.title = "keys";
+    MessageSO first, second;
+    first.content = "First.";
+    second.content = "Second.";
+    dialog.messages = {first, second};
+    Dialogs().ConfigureDialogPanel(&dialog);
+    auto press = [this](Key key) {
+        world->GetInput().SetKeyDown(key);
+        Frame();
+        world->GetInput().SetKeyUp(key);
+        Frame();
+    };
+    press(Key::Return);  // completes the first message
+    EXPECT_EQ(DialogText(), "First.");
+    EXPECT_EQ(Dialogs().messageIndex, 0);
+    press(Key::Space);  // the next message
+    EXPECT_EQ(Dialogs().messageIndex, 1);
+    press(Key::Escape);  // completes it
+    EXPECT_EQ(DialogText(), "Second.");
+    press(Key::Escape);  // read: the dialog closes
+    EXPECT_FALSE(Dialogs().IsDialogOpen());
+    Run(0.2f);
+    EXPECT_EQ(Scene(), scenes::kStoryModeMap) << "the Escape that closed the dialog is not also the map's Back";
+    press(Key::Escape);
+    Run(0.2f);
+    EXPECT_EQ(Scene(), scenes::kMainMenu) << "a later Escape leaves the map";
 }
 
 TEST_F(StoryMapTest, TheMapOpensOnTheActOfTheLevelPlayedLast) {
@@ -263,7 +308,7 @@ TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevel
     Frame();
     EXPECT_EQ(Scene(), scenes::kLevel);
     Frame();
-    EXPECT_EQ(TextIn("LevelTitleText"), Level(0).title) << "the English title in both languages";
+    EXPECT_EQ(TextIn("LevelTitleText"), Level(0).titleRU) << "the title in the player's language, as on the map";
 }
 
 TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap) {

@@ -113,7 +113,7 @@ TEST_F(SurvivalMapSceneTest, TheHackerSearchOpensAtThreeEvidence) {
     EXPECT_FALSE(world->Find("HideoutLock"));  // the lock is gone
 }
 
-TEST_F(SurvivalMapSceneTest, TheNicknamePanelShowsTheRulesOnARefusalAndClosesOnRegistration) {
+TEST_F(SurvivalMapSceneTest, TheNicknamePanelShowsTheRulesOnARefusalAndClosesOnRegistrationByReturn) {
     Open();
     ASSERT_TRUE(world->Find("NicknamePanelShade"));
     world->GetInput().PushText("N e\x01o");  // spaces and control characters never enter a name
@@ -128,7 +128,9 @@ TEST_F(SurvivalMapSceneTest, TheNicknamePanelShowsTheRulesOnARefusalAndClosesOnR
     ASSERT_TRUE(PumpUntil([&] { return TextNamed("NicknameError").text.find("already") != std::string::npos; }));
 
     nicknameAnswer = "success";
-    ButtonNamed("RegisterButton").Click();
+    world->GetInput().SetKeyDown(Key::Return);  // Return submits, as the button does
+    world->Frame(1.0f / 60.0f);
+    world->GetInput().SetKeyUp(Key::Return);
     ASSERT_TRUE(PumpUntil([&] { return !world->Find("NicknamePanelShade"); }));
     EXPECT_EQ(server.Requests().back().body, "nickname=Neo");
     auto saved = PersistanceHelper::ReadSurvivalPlayerInfo();
