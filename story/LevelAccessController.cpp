@@ -48,7 +48,18 @@ void LevelAccessController::ShowRefusedTap() {
         RestoreRefusedLook();
     }
     if (const auto* rect = GetObject().GetComponent<UiRect>()) restPosition_ = rect->position;
-    if (const auto* image = GetObject().GetComponent<Image>()) restColor_ = image->color;
+    refusedLook_.clear();
+    auto keep = [this](Object* part) {
+        if (part == nullptr) return;
+        if (const auto* image = part->GetComponent<Image>()) refusedLook_.push_back({Ref<Object>(part), image->color});
+    };
+    keep(&GetObject());
+    if (Object* lock = lockMark.Get()) {
+        keep(lock);
+        for (Object* child : lock->GetChildren()) keep(child);
+    }
+    // Lit while it answers: the dimmed look of a locked button would swallow the red.
+    if (auto* button = GetObject().GetComponent<Button>()) button->interactable = true;
     refusal_ = StartCoroutine(RefusalAnimation());
 }
 
@@ -62,8 +73,11 @@ Task LevelAccessController::RefusalAnimation() {
         if (auto* rect = GetObject().GetComponent<UiRect>())
             rect->position = {restPosition_.x + kAmplitude * left * std::sin(elapsed * kShakesPerSecond * 6.2831853f),
                               restPosition_.y};
-        if (auto* image = GetObject().GetComponent<Image>()) {
-            const Color& c = restColor_;
+        for (const PartLook& look : refusedLook_) {
+            Object* part = look.part.Get();
+            Image* image = part ? part->GetComponent<Image>() : nullptr;
+            if (image == nullptr) continue;
+            const Color& c = look.color;
             image->color = Color{c.r + (kFlash.r - c.r) * left, c.g + (kFlash.g - c.g) * left,
                                  c.b + (kFlash.b - c.b) * left, c.a};
         }
@@ -76,7 +90,11 @@ Task LevelAccessController::RefusalAnimation() {
 
 void LevelAccessController::RestoreRefusedLook() {
     if (auto* rect = GetObject().GetComponent<UiRect>()) rect->position = restPosition_;
-    if (auto* image = GetObject().GetComponent<Image>()) image->color = restColor_;
+    for (const PartLook& look : refusedLook_)
+        if (Object* part = look.part.Get())
+            if (auto* image = part->GetComponent<Image>()) image->color = look.color;
+    refusedLook_.clear();
+    if (auto* button = GetObject().GetComponent<Button>()) button->interactable = ShouldBeAvailable();
 }
 
 void LevelAccessController::Update() {

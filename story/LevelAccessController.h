@@ -4,8 +4,8 @@
 // connectors that lead to an available node are lit at once. A level unlocked while the
 // map is open (by a dialog or an e-mail) lights up in the next frame. The highlight (the
 // image of the node's first child) marks the selected level. A tap on a node that cannot
-// be played answers all the same: the mistake sound, and the node shakes sideways and
-// flashes red for kRefusalSeconds.
+// be played answers all the same: the mistake sound, and the node (lit for the moment,
+// not dimmed as a locked button) shakes sideways and flashes red for kRefusalSeconds.
 
 #include <vector>
 
@@ -52,7 +52,11 @@ private:
 
     CoroutineId refusal_ = 0;
     Vec2 restPosition_{};
-    Color restColor_{};
+    struct PartLook {
+        Ref<Object> part;
+        Color color;
+    };
+    std::vector<PartLook> refusedLook_;  ///< the node's pictures the flash recolours
     int refusedTaps_ = 0;
 };
 

@@ -80,6 +80,7 @@ TEST_F(StoryMapTest, OnlyAvailableLevelsCanBeTappedAndABlockedOneStaysDarkEvenWh
     Run(LevelAccessController::kRefusalSeconds + 0.1f);
     EXPECT_FALSE(Access(2).IsShowingRefusal());
     EXPECT_EQ(Named(NodeName(2)).GetComponent<UiRect>()->position, restAt) << "the shake puts the node back";
+    EXPECT_FALSE(Interactable(NodeName(2))) << "and its locked look";
     Tap(NodeName(1));
     EXPECT_EQ(Access(1).RefusedTaps(), 0);
     EXPECT_EQ(Game().selectedLevelOnMap, &Level(1));
