@@ -36,7 +36,7 @@
 #include "persistence/LevelSO.h"
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
-#include "play/Node.h"
+#include "play/NodeInput.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 
@@ -80,12 +80,12 @@ public:
     void TapNext() {
         const Vec3 at = order_[next_++];
         CircleCollider* hit = world_.GetPhysics().ColliderAt(at);
-        const Node* marker = hit ? hit->GetObject().GetComponent<Node>() : nullptr;
-        ConnectionController* node = marker ? marker->Connection() : nullptr;
-        if (node == nullptr) return;
+        // The node's pointer input takes the press and release, as the engine would deliver them.
+        NodeInput* input = hit ? hit->GetObject().GetComponent<NodeInput>() : nullptr;
+        if (input == nullptr) return;
         const PointerEventData press{};
-        node->OnPointerDown(press);
-        node->OnPointerUp(press);
+        input->OnPointerDown(press);
+        input->OnPointerUp(press);
     }
     int Suspicion() const { return alert_->currentCircumspectionAlertPoints; }
 
@@ -149,6 +149,8 @@ void BM_Tap(benchmark::State& state) {
         level->TapNext();
     }
     state.counters["nodes"] = level->NodeCount();
+    // Taps that reach the rules raise the suspicion: a tap that does nothing is a broken bench.
+    if (level->Suspicion() <= 0) state.SkipWithError("the taps changed nothing on the level");
     benchmark::DoNotOptimize(level->Suspicion() - before);
 }
 
