@@ -64,7 +64,8 @@ public:
     static constexpr float kCameraSize = 9.5f;
 
     /// Adds everything above. `nodesPanel` holds the level's nodes: the zoom scales it,
-    /// the drag moves it. The camera looks at the start node (the panel's origin).
+    /// the drag moves it. In the first frame the panel is moved so that the network sits in
+    /// the free area between the HUD's panels (its start node inside it at least).
     static LevelHudParts Build(World& world, Object& nodesPanel);
 };
 
