@@ -20,8 +20,10 @@ build: configure
 play: build
 	@scripts/play $(BUILD)
 
+# In CI (CI=true) the test run ends with every fuzzer for a minute.
 test: build
 	@scripts/run-tests $(BUILD)
+	@if [ "$${CI:-}" = true ]; then scripts/run-fuzzers 60; fi
 
 bench: build
 	@scripts/run-bench $(BUILD)
