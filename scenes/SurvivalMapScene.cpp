@@ -20,6 +20,7 @@
 #include "persistence/SurvivalLevelSO.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalSceneUi.h"
+#include "shell/SoundManager.h"
 #include "survival/FindHackerController.h"
 #include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
@@ -75,11 +76,20 @@ const char* IconOf(SurvivalEntryKind kind) {
 }
 
 /// Escape closes the dialog on top (the hacker or the top ten), else goes back to the menu.
+/// Return closes the dialogs that only inform (the top ten).
 class SurvivalMapKeys : public Component {
 public:
     std::vector<Object*> closable;
+    std::vector<Object*> closableByReturn;
     void Update() override {
-        if (!GetObject().GetWorld().GetInput().GetKeyDown(Key::Escape)) return;
+        const Input& input = GetObject().GetWorld().GetInput();
+        if (input.GetKeyDown(Key::Return))
+            for (Object* dialog : closableByReturn)
+                if (dialog->IsActiveSelf()) {
+                    dialog->SetActive(false);
+                    return;
+                }
+        if (!input.GetKeyDown(Key::Escape)) return;
         for (Object* dialog : closable)
             if (dialog->IsActiveSelf()) {
                 dialog->SetActive(false);
@@ -151,6 +161,17 @@ void BuildSurvivalMapScene(World& world) {
     Button& find = CaptionButton(world, info, "FindHackerButton", {0.5f, 1.0f}, {0.0f, -270.0f}, {600.0f, 100.0f},
                                  SurvivalText("survival.searchHideout", "Find a hideout", "Найти убежище"), kRed);
     find.GetObject().AddComponent<CouldFindHackerController>();
+    // Too little evidence: the tap is refused, and the panel says what it takes.
+    Text* infoText = mapInfo.descriptionObject;
+    find.AddPointerDownListener(Ref<Component>(&find), [&find, infoText] {
+        if (find.interactable) return;
+        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+        if (infoText)
+            infoText->text = SurvivalText("survival.needEvidence",
+                                          "Finding a hideout takes 3 evidence: hack corporate networks to gather it.",
+                                          "Чтобы найти убежище, нужно 3 улики: взламывайте корпоративные сети, "
+                                          "чтобы их собрать.");
+    });
     Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -140.0f}, {296.0f, 100.0f},
                                    SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), kAmber, 28.0f);
     Button& upgrades =
@@ -310,7 +331,9 @@ void BuildSurvivalMapScene(World& world) {
     firstTime.errorText = &nickError;
     firstTime.confirmButton = &registerButton;
 
-    root.AddComponent<SurvivalMapKeys>().closable = {hackerShade, topShade};
+    auto& mapKeys = root.AddComponent<SurvivalMapKeys>();
+    mapKeys.closable = {hackerShade, topShade};
+    mapKeys.closableByReturn = {topShade};
 
     // --- server loader (over everything) ---
     Object& loaderHost = world.CreateObject("ServerLoaderHost", &dialogs);

@@ -197,6 +197,10 @@ TEST_F(MenusTest, RestartingTheStoryAsksFirstAndLeavesThePlayerOnTheSettingsScre
     Tap("NoButton");
     EXPECT_FALSE(Shown("RestartStoryDialog"));
     EXPECT_TRUE(Preferences::HasKey(prefs::kGameMode));
+    Tap("RestartStoryButton");
+    Press(Key::Return);  // the keyboard's default answer to an erasing question is "No"
+    EXPECT_FALSE(Shown("RestartStoryDialog"));
+    EXPECT_TRUE(Preferences::HasKey(prefs::kGameMode));
 
     const uint64_t loads = Loads();
     Tap("RestartStoryButton");

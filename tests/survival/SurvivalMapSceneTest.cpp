@@ -100,11 +100,18 @@ TEST_F(SurvivalMapSceneTest, SevenEntriesAndASelectionLightsOneAndEnablesConnect
     EXPECT_FALSE(world->Find("NicknamePanelShade"));             // registered: no nickname panel
 }
 
-TEST_F(SurvivalMapSceneTest, TheHackerSearchOpensAtThreeEvidence) {
+TEST_F(SurvivalMapSceneTest, TheHackerSearchOpensAtThreeEvidenceAndARefusedTapSaysSo) {
     SavePlayer(4, "secret");
     evidence = 2;
     Open();
     EXPECT_FALSE(ButtonNamed("FindHackerButton").interactable);
+    ButtonNamed("FindHackerButton").onPointerDown.Invoke();  // the refused tap still answers
+    EXPECT_NE(TextNamed("SurvivalLevelDescription").text.find("3 evidence"), std::string::npos);
+    ButtonNamed("TopTenButton").Click();
+    world->GetInput().SetKeyDown(Key::Return);  // Return closes the top ten
+    world->Frame(1.0f / 60.0f);
+    world->GetInput().SetKeyUp(Key::Return);
+    EXPECT_FALSE(world->Find("TopTenPanelShade"));
     evidence = 3;
     SurvivalGameManager::instance->Requests().GetPlayerDataFromServer();
     ASSERT_TRUE(PumpUntil([&] { return SurvivalHideoutManager::instance->GetEvidenceCount() == 3; }));
