@@ -13,6 +13,7 @@
 #include "persistence/SurvivalAbilitySO.h"
 #include "play/ConnectorController.h"
 #include "shell/SoundManager.h"
+#include "survival/SurvivalHideoutManager.h"
 #include "abilities/InterfaceText.h"
 
 namespace hb {
@@ -126,6 +127,9 @@ void SurvivalPurchaseUpgradeButton::Awake() {
     // A failed purchase frees the button too (the loader panel says what went wrong).
     EventManager::StartListening(events::kServerRequestError, this,
                                  &SurvivalPurchaseUpgradeButton::UnblockButtonAndHideSpinner);
+    EventManager::StartListening(events::kSurvivalAbilityUpgradeSelected, Ref<Component>(this), [this] {
+        if (Text* line = refusalText.Get()) line->text.clear();
+    });
 }
 
 void SurvivalPurchaseUpgradeButton::Start() {
@@ -137,6 +141,16 @@ void SurvivalPurchaseUpgradeButton::Start() {
 }
 
 void SurvivalPurchaseUpgradeButton::TaskOnClick() {
+    UpgradesManager* manager = UpgradesManager::instance.Get();
+    const SurvivalAbilitySO* selected = manager ? manager->GetSelectedSurvivalUpgrade() : nullptr;
+    const SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get();
+    if (selected && hideout && hideout->GetCurrencyInVaultValue() < UpgradesManager::SurvivalUpgradePrice(*selected)) {
+        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+        if (Text* line = refusalText.Get())
+            line->text = InterfaceText("upgrades.notEnough", "Not enough crypto", "Не хватает крипты");
+        if (Object* status = serverStatus.Get()) status->SetActive(false);
+        return;
+    }
     BlockButtonAndShowSpinner();
     if (UpgradesManager* upgrades = UpgradesManager::instance.Get())
         upgrades->TryToPurchaseASurvivalUpgrade();

@@ -54,10 +54,15 @@ public:
     static int NextLevelPrice(const SurvivalAbilitySO& ability);
 };
 
+/// The install button. A tap with too little currency in the vault is refused on the
+/// spot: the mistake sound, and `refusalText` (optional) says "Not enough crypto" until
+/// another card is chosen.
 class SurvivalPurchaseUpgradeButton : public Component {
 public:
     Ref<Object> spinner;
     Ref<Button> button;
+    Ref<Text> refusalText;
+    Ref<Object> serverStatus;  ///< optional: the server's last answer, hidden under a refusal
 
     void Awake() override;
     void Start() override;

@@ -147,10 +147,15 @@ void BuildSurvivalUpgradesScene(World& world) {
     purchaseButton.spinner = &spinner;
     info.AddComponent<SelectedSurvivalUpgradeController>().upgradeButton = &purchase.GetObject();
 
+    // A refusal on the spot (too little in the vault), under the button.
+    purchaseButton.refusalText = &Words(
+        Ui(world, &info, "SurvivalUpgradeRefusal", {0.5f, 1.0f}, {0.0f, -70.0f}, {520.0f, 90.0f}), "", 28.0f, kRed,
+        TextAlignment::MiddleCenter, true);
     // What the server refused, under the button.
     Object& status = Ui(world, &info, "SurvivalUpgradeStatus", {0.5f, 1.0f}, {0.0f, -70.0f}, {520.0f, 90.0f});
     auto& loader = root.AddComponent<ServerLoaderController>();
     loader.objectToDisable = &status;
+    purchaseButton.serverStatus = &status;
     loader.panelText = &Words(status, "", 26.0f, kRed, TextAlignment::MiddleCenter, true);
     status.SetActive(false);
 }
