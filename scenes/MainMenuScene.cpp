@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRaycast.h"
 #include "scenes/ManagerTemplates.h"
+#include "shell/CanvasFit.h"
 #include "shell/KeyShortcuts.h"
 #include "shell/MenuButtons.h"
 #include "shell/ShellUi.h"
@@ -28,6 +29,7 @@ void BuildMainMenuScene(World& world) {
     ui::InstallUiRaycaster(world);
     Backdrop(world);
     Object& menu = MakeCanvas(world, "MainMenu", kScreenOrder).GetObject();
+    menu.AddComponent<CanvasFit>();  // the whole column of buttons on a 20:9 screen too
 
     Label(Ui(world, &menu, "Title", {0.5f, 0.0f}, {0.0f, 190.0f}, {1400.0f, 150.0f}), texts::kMenuTitle, 132.0f,
           kCyan, TextAlignment::MiddleCenter);

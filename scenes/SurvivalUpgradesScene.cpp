@@ -22,6 +22,7 @@
 #include "persistence/SurvivalAbilitySO.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalSceneUi.h"
+#include "shell/CanvasFit.h"
 #include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
 #include "survival/SurvivalMapComponents.h"
@@ -70,6 +71,7 @@ void BuildSurvivalUpgradesScene(World& world) {
     Backdrop(world, "SurvivalUpgradesBackdrop");
     Object& root = world.CreateObject("SurvivalUpgradesCanvas");
     root.AddComponent<Canvas>().sortingOrder = 10;
+    root.AddComponent<CanvasFit>();  // both card rows on a 20:9 screen too
     ui::InstallUiRaycaster(world);
     root.AddComponent<SetGameModeToSurvival>();
     root.AddComponent<BackOnEscape>();
