@@ -101,8 +101,9 @@ void BuildSettingsScene(World& world) {
 
     // --- the keyboard: dialogs first ---
     auto& keys = screen.AddComponent<KeyShortcuts>();
-    // Erasing the story takes a tap on "Yes": Return, like Escape, answers "No".
     keys.Bind(Key::Escape, languageClose);
+    keys.Bind(Key::Return, languageClose);  // the language stays as it is
+    // Erasing the story takes a tap on "Yes": Return, like Escape, answers "No".
     keys.Bind(Key::Return, no);
     keys.Bind(Key::Escape, no);
     keys.Bind(Key::Escape, *back.GetObject().GetComponent<Button>());
