@@ -30,6 +30,7 @@
 #include "play/CurrencyController.h"
 #include "play/DamageEffectController.h"
 #include "scenes/ManagerTemplates.h"
+#include "shell/CanvasFit.h"
 #include "shell/KeyShortcuts.h"
 #include "shell/SoundManager.h"
 #include "story/ActWrapperController.h"
@@ -248,6 +249,7 @@ void BuildStoryModeMapScene(World& world) {
     }
     Canvas& mapCanvas = MakeCanvas(world, "StoryMap", 0);
     Object& map = mapCanvas.GetObject();
+    map.AddComponent<CanvasFit>();  // the whole act and the bottom bar on a 20:9 screen too
     Picture(Ui(world, &map, "MapBackdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
 
     // --- the act pages ---
@@ -344,6 +346,7 @@ void BuildStoryModeMapScene(World& world) {
         MapButton(world, &map, "NextPage", {1.0f, 0.5f}, {-90.0f, -70.0f}, {110.0f, 170.0f}, ">", 72.0f);
     Ref<ActWrapperController> actsRef(&acts);
     acts.prevButton = prev.GetComponent<Button>();
+    for (Object* page : pages) acts.pages.push_back(Ref<Object>(page));
     acts.nextButton = next.GetComponent<Button>();
     OnClick(prev, acts, [actsRef] {
         if (auto* a = actsRef.Get()) a->Prev();

@@ -42,6 +42,14 @@ Vec2 ActWrapperController::Position() const {
 void ActWrapperController::Update() {
     if (Button* prev = prevButton.Get()) prev->interactable = currentPage > 1;
     if (Button* next = nextButton.Get()) next->interactable = currentPage < 3;
+    // A page shows while any of it is in the strip's window (both during a slide).
+    const float at = Position().x;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        Object* page = pages[i].Get();
+        if (page == nullptr) continue;
+        const bool seen = std::abs(kPageWidth * static_cast<float>(i) + at) < kPageWidth - 0.5f;
+        if (page->IsActiveSelf() != seen) page->SetActive(seen);
+    }
 }
 
 void ActWrapperController::SetPosition(Vec2 position) {

@@ -5,7 +5,10 @@
 // stop one that is already running.
 //
 // The strip's position is its UiRect position (x in layout units; y stays 0). The arrow
-// that leads nowhere (back on the first act, on on the last) shows disabled.
+// that leads nowhere (back on the first act, on on the last) shows disabled. Pages out of
+// sight are hidden, so that a wide screen shows no part of the next act beside this one.
+
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
@@ -15,6 +18,7 @@
 namespace hb {
 
 class Button;
+class Object;
 
 class ActWrapperController : public Component {
 public:
@@ -26,6 +30,7 @@ public:
     float xPosThird = -3840.0f;
     Ref<Button> prevButton;  ///< optional: the "<" arrow
     Ref<Button> nextButton;  ///< optional: the ">" arrow
+    std::vector<Ref<Object>> pages;  ///< optional: the act pages, first to last
 
     void Start() override;
     void Update() override;
