@@ -76,6 +76,29 @@ void Input::Dispatch() {
             case EventKind::Up: OnUp(e); break;
         }
     }
+    if (keyNavigator_) keyNavigator_();
+}
+
+void Input::SetKeyNavigator(std::function<void()> navigator) {
+    keyNavigator_ = std::move(navigator);
+    keyFocus_ = {};
+}
+
+Object* Input::KeyFocus() const { return keyFocus_.Get(); }
+
+void Input::SetKeyFocus(Object* object) { keyFocus_ = Ref<Object>(object); }
+
+void Input::ConsumeKeyDown(Key key) {
+    if (key != Key::Count) downThisFrame_.reset(static_cast<size_t>(key));
+}
+
+void Input::Tap(Object& target, Vec2 position) {
+    // A pointer of its own: the taps of real pointers in flight are not disturbed.
+    const PointerEventData data{-1, position, position, Vec2{}};
+    const Ref<Object> ref(&target);
+    Deliver(ref.Get(), detail::kPointerDown, data);
+    Deliver(ref.Get(), detail::kPointerUp, data);
+    Deliver(ref.Get(), detail::kPointerClick, data);
 }
 
 Object* Input::UiHandler(Vec2 position, uint16_t callbacks) const {

@@ -42,7 +42,7 @@ enum class Key : uint16_t {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down,
+    Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, Shift,
     Count
 };
 
@@ -76,6 +76,18 @@ public:
     /// Installed by the UI: lists the UI objects under a screen point, topmost first,
     /// counting only those that catch the pointer.
     void SetUiRaycaster(UiRaycaster raycaster) { uiRaycaster_ = std::move(raycaster); }
+    /// Installed by the UI: moves and uses the keyboard focus (Tab, arrows, Return, space),
+    /// run at step 4 right after the pointer events, before any Update reads the keys.
+    void SetKeyNavigator(std::function<void()> navigator);
+    /// The UI object holding the keyboard focus, or nullptr (none, or it is gone).
+    Object* KeyFocus() const;
+    void SetKeyFocus(Object* object);
+    /// Makes GetKeyDown(key) false for the rest of this frame: the key has been used.
+    void ConsumeKeyDown(Key key);
+    /// Down, up and click on `target` at `position`, as a tap that went down and up on
+    /// it (the keyboard's way to press a focused button).
+    void Tap(Object& target, Vec2 position);
+
     /// The UI raycaster's answer (empty without one): "is the pointer over UI".
     std::vector<Object*> RaycastUi(Vec2 screenPosition) const;
     /// Where the last pointer event of any pointer was, in screen pixels.
@@ -116,6 +128,8 @@ private:
 
     World& world_;
     UiRaycaster uiRaycaster_;
+    std::function<void()> keyNavigator_;
+    Ref<Object> keyFocus_;
     std::vector<Event> events_;
     std::unordered_map<int, Pointer> pointers_;
     Vec2 lastPosition_;

@@ -140,7 +140,7 @@ void SceneTraversal::UiObject(Object& o, Color tint) {
     if (auto* button = o.GetComponent<Button>(); button && button->IsEnabled()) {
         if (!button->interactable) {
             tint = Mul(tint, kDisabledTint);
-        } else if (button->IsPressed()) {
+        } else if (button->IsHighlighted()) {
             tint = Mul(tint, kPressedTint);
             pressed = true;
         }

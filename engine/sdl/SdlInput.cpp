@@ -20,6 +20,8 @@ Key SdlInput::KeyFromSdl(int32_t k) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return Key::Unknown;
     }
 }

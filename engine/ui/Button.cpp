@@ -13,6 +13,8 @@ bool Button::Click() {
 
 bool Button::IsPressed() const { return IsEnabled() && GetWorld().GetInput().IsPressing(GetObject()); }
 
+bool Button::HasKeyFocus() const { return GetWorld().GetInput().KeyFocus() == &GetObject(); }
+
 void Button::OnPointerDown(const PointerEventData&) {
     if (IsActiveAndEnabled()) onPointerDown.Invoke();
 }

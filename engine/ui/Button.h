@@ -33,6 +33,10 @@ public:
     /// Whether it shows pressed: enabled, and a pointer that went down on it is still down
     /// over it (releasing would click it, when interactable).
     bool IsPressed() const;
+    /// Whether the keyboard focus is on it (ui::KeyboardFocus moves it).
+    bool HasKeyFocus() const;
+    /// Whether it shows the pressed look: pressed, or interactable with the keyboard focus.
+    bool IsHighlighted() const { return IsPressed() || (HasKeyFocus() && IsInteractable()); }
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;

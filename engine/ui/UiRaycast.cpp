@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/render/Renderer.h"
@@ -69,6 +70,8 @@ std::vector<Object*> RaycastUi(World& world, Vec2 screenPos) {
 void InstallUiRaycaster(World& world) {
     // The Input belongs to the world, so the reference lives as long as the hook.
     world.GetInput().SetUiRaycaster([&world](Vec2 screenPos) { return RaycastUi(world, screenPos); });
+    // A new scene's UI starts without keyboard focus.
+    world.GetInput().SetKeyNavigator([&world] { StepKeyboardFocus(world); });
 }
 
 }  // namespace hb::ui

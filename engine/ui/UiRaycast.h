@@ -20,7 +20,8 @@ namespace ui {
 /// has a renderer, every canvas first takes the renderer's screen size.
 std::vector<Object*> RaycastUi(World& world, Vec2 screenPos);
 
-/// Makes `world`'s Input ask RaycastUi which UI elements a pointer event hits.
+/// Makes `world`'s Input ask RaycastUi which UI elements a pointer event hits, and
+/// steer the keyboard focus (KeyboardFocus.h); the focus starts empty.
 void InstallUiRaycaster(World& world);
 
 }  // namespace ui
