@@ -139,6 +139,7 @@ void Input::Deliver(Object* target, uint16_t callback, const PointerEventData& d
 }
 
 void Input::OnDown(const Event& e) {
+    keyFocus_ = {};  // the player took the pointer: no keyboard highlight left behind
     Pointer p;
     p.press = p.last = e.position;
     p.uiPress = UiHandler(e.position, kPressCallbacks);

@@ -10,9 +10,9 @@
 // Tab or arrow focuses the first button. Return or space press the focused button as a
 // tap would (down, up, click, so its click sound plays) and are used up, so no shortcut
 // bound to the same key fires too; with no focus they are left to the screen's shortcuts.
-// The focus is dropped when its button goes, hides or stops being interactable, and when
-// the UI is installed again (a new scene). The focused button shows the pressed look
-// (Button::IsHighlighted).
+// The focus is dropped when its button goes, hides or stops being interactable, when the
+// UI is installed again (a new scene) and when a pointer goes down. The focused button
+// shows the pressed look (Button::IsHighlighted).
 
 #include <vector>
 

@@ -160,6 +160,11 @@ TEST_F(KeyboardFocusTest, FocusIsDroppedWhenItsButtonGoesOrTheUiIsInstalledAgain
     EXPECT_EQ(Focused(), "");
 
     Press(Key::Tab);
+    scene_.Tap({10, 10});  // the pointer takes over, even beside every button
+    EXPECT_EQ(Focused(), "");
+    EXPECT_TRUE(clicked_.empty());
+
+    Press(Key::Tab);
     ui::InstallUiRaycaster(scene_.world);  // a new scene's UI
     EXPECT_EQ(Focused(), "");
     EXPECT_FALSE(story_.IsHighlighted());
