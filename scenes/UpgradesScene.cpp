@@ -31,6 +31,7 @@
 #include "play/VirusPowerController.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "shell/CanvasFit.h"
 
 namespace hb {
 
@@ -107,7 +108,7 @@ Text& Chip(World& world, Object& parent, const char* name, Vec2 position, Vec2 s
     const float textLeft = 30.0f + iconSize;
     const float textWidth = size.x - textLeft - 18.0f;
     Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
-          label, 24.0f, kLabel, TextAlignment::MiddleLeft);
+          label, 21.0f, kLabel, TextAlignment::MiddleLeft);  // "MAX HEALTH" clears the chamfer
     return Words(
         Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
         "0", 46.0f, color, TextAlignment::MiddleLeft);
@@ -248,6 +249,7 @@ void BuildUpgradesScene(World& world) {
             false, false);
 
     Canvas& canvas = MakeCanvas(world, "UpgradesCanvas", 10);
+    canvas.GetObject().AddComponent<CanvasFit>();  // the whole tree and the Install button on a 20:9 screen too
     Object& root = canvas.GetObject();
 
     // --- top bar: the way back, the title, the virus and the currency ---
