@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/AbilitySO.h"
@@ -30,8 +31,35 @@ void ActiveAbilityButton::AttachToButton() {
     button->AddPointerDownListener(Ref<Component>(this), [self = Ref<ActiveAbilityButton>(this)] {
         const Button* b = self ? self->GetObject().GetComponent<Button>() : nullptr;
         if (b == nullptr || (b->IsInteractable() && self->TakesTap())) return;
-        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+        self->AnswerRefusedTap();
     });
+}
+
+void ActiveAbilityButton::AnswerRefusedTap() {
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+    Image* image = GetObject().GetComponent<Image>();
+    if (image == nullptr) return;
+    refusalElapsed_ = 0.0f;  // a second refusal during the flash starts it again
+    if (refusal_ != 0) return;
+    restColor_ = image->color;
+    refusal_ = StartCoroutine(RefusalFlash());
+}
+
+Task ActiveAbilityButton::RefusalFlash() {
+    constexpr float kSeconds = 0.35f;
+    constexpr Color kFlash{1.0f, 0.25f, 0.3f, 1.0f};
+    while (refusalElapsed_ < kSeconds) {
+        if (Image* image = GetObject().GetComponent<Image>()) {
+            const float left = 1.0f - refusalElapsed_ / kSeconds;
+            image->color = Color{restColor_.r + (kFlash.r - restColor_.r) * left,
+                                 restColor_.g + (kFlash.g - restColor_.g) * left,
+                                 restColor_.b + (kFlash.b - restColor_.b) * left, restColor_.a};
+        }
+        co_await NextFrame{};
+        refusalElapsed_ += GetWorld().GetTime().deltaTime;
+    }
+    if (Image* image = GetObject().GetComponent<Image>()) image->color = restColor_;
+    refusal_ = 0;
 }
 
 void ActiveAbilityButton::SetDisabledFill(float fill) {

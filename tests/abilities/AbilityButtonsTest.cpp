@@ -106,6 +106,7 @@ TEST_P(AbilityUnlock, FollowsThePurchaseAndTheGameMode) {
         ClearJournal();
         TapButton(*button);
         EXPECT_EQ(Raised().empty(), !open) << "a locked button takes no tap";
+        EXPECT_EQ(button->IsShowingRefusal(), !open) << "a refused tap flashes the button red";
     }
 }
 
