@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
 
@@ -32,21 +33,15 @@ constexpr float kGap = 18.0f;
 constexpr float kZoomColumn = 120.0f;  // the level HUD's zoom buttons, bottom right
 
 Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(name, parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    rect.raycastTarget = false;
+    Object& o = ui::Element(world, parent, name, anchor, position, size);
+    o.GetComponent<UiRect>()->raycastTarget = false;
     return o;
 }
 
 Image& Picture(Object& o, const char* sprite, Color color, bool keepAspect = true) {
-    auto& image = o.AddComponent<Image>();
-    if (sprite) image.sprite.id = sprite;
-    image.color = color;
-    image.preserveAspect = keepAspect;
-    return image;
+    // An image leaves the element's pointer setting as it is (a button's rect takes taps).
+    const UiRect* rect = o.GetComponent<UiRect>();
+    return ui::AddImage(o, sprite, color, rect != nullptr && rect->raycastTarget, keepAspect);
 }
 
 Text& Words(Object& o, std::string text, float size, Color color) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "play/BlackoutController.h"
 #include "play/CameraScaleController.h"
@@ -48,21 +49,11 @@ constexpr float kValueSize = 46.0f;
 constexpr float kLabelSize = 24.0f;
 
 Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(name, parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    return o;
+    return ui::Element(world, parent, name, anchor, position, size);
 }
 
 Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false) {
-    auto& image = o.AddComponent<Image>();
-    if (sprite) image.sprite.id = sprite;
-    image.color = color;
-    image.preserveAspect = true;
-    o.GetComponent<UiRect>()->raycastTarget = catchesPointer;
-    return image;
+    return ui::AddImage(o, sprite, color, catchesPointer, true);
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment) {
@@ -83,12 +74,7 @@ Text& Caption(Object& o, std::string_view key, float size, Color color, TextAlig
     return t;
 }
 
-Canvas& MakeCanvas(World& world, const char* name, int order) {
-    Object& o = world.CreateObject(name);
-    auto& canvas = o.AddComponent<Canvas>();
-    canvas.sortingOrder = order;
-    return canvas;
-}
+Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
 
 /// A stat chip: a panel with an icon, a small label and a big value. Returns the value text.
 Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* icon,

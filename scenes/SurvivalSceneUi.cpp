@@ -5,27 +5,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "survival/SurvivalMapComponents.h"
 
 namespace hb::survival_ui {
 
 Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(std::move(name), parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    return o;
+    return ui::Element(world, parent, std::move(name), anchor, position, size);
 }
 
 Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer, bool keepAspect) {
-    auto& image = o.AddComponent<Image>();
-    if (sprite) image.sprite.id = sprite;
-    image.color = color;
-    image.preserveAspect = keepAspect;
-    o.GetComponent<UiRect>()->raycastTarget = catchesPointer;
-    return image;
+    return ui::AddImage(o, sprite, color, catchesPointer, keepAspect);
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {

@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/AbilitiesListSO.h"
@@ -60,22 +61,11 @@ constexpr float kPanelTop = kMargin + kTopBar + 24.0f;
 constexpr float kLinkThickness = 6.0f;
 
 Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(std::move(name), parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    return o;
+    return ui::Element(world, parent, std::move(name), anchor, position, size);
 }
 
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false,
-               bool keepAspect = true) {
-    auto& image = o.AddComponent<Image>();
-    if (sprite) image.sprite.id = sprite;
-    image.color = color;
-    image.preserveAspect = keepAspect;
-    o.GetComponent<UiRect>()->raycastTarget = catchesPointer;
-    return image;
+Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false, bool keepAspect = true) {
+    return ui::AddImage(o, sprite, color, catchesPointer, keepAspect);
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment,
@@ -90,12 +80,7 @@ Text& Words(Object& o, std::string text, float size, Color color, TextAlignment 
     return t;
 }
 
-Canvas& MakeCanvas(World& world, const char* name, int order) {
-    Object& o = world.CreateObject(name);
-    auto& canvas = o.AddComponent<Canvas>();
-    canvas.sortingOrder = order;
-    return canvas;
-}
+Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
 
 /// A stat chip as in the level HUD: panel, icon, small label, big value. Returns the value.
 Text& Chip(World& world, Object& parent, const char* name, Vec2 position, Vec2 size, const char* icon,

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "shell/ButtonBehaviour.h"
 #include "shell/InterfaceTexts.h"
@@ -13,28 +14,14 @@
 namespace hb::shellui {
 
 Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(name, parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    return o;
+    return ui::Element(world, parent, name, anchor, position, size);
 }
 
 Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer) {
-    auto& image = o.AddComponent<Image>();
-    if (sprite) image.sprite.id = sprite;
-    image.color = color;
-    if (UiRect* rect = o.GetComponent<UiRect>()) rect->raycastTarget = catchesPointer;
-    return image;
+    return ui::AddImage(o, sprite, color, catchesPointer, false);
 }
 
-Canvas& MakeCanvas(World& world, const char* name, int order) {
-    Object& o = world.CreateObject(name);
-    auto& canvas = o.AddComponent<Canvas>();
-    canvas.sortingOrder = order;
-    return canvas;
-}
+Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
 
 Canvas& Backdrop(World& world) {
     Canvas& canvas = MakeCanvas(world, "Backdrop", kBackdropOrder);

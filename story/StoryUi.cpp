@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/TextLocalizationSO.h"
@@ -15,20 +16,11 @@
 namespace hb::storyui {
 
 Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(name, parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    return o;
+    return ui::Element(world, parent, name, anchor, position, size);
 }
 
 Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer) {
-    auto& image = o.AddComponent<Image>();
-    if (sprite) image.sprite.id = sprite;
-    image.color = color;
-    if (auto* rect = o.GetComponent<UiRect>()) rect->raycastTarget = catchesPointer;
-    return image;
+    return ui::AddImage(o, sprite, color, catchesPointer, false);
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
@@ -42,12 +34,7 @@ Text& Words(Object& o, std::string text, float size, Color color, TextAlignment 
     return t;
 }
 
-Canvas& MakeCanvas(World& world, const char* name, int order) {
-    Object& o = world.CreateObject(name);
-    auto& canvas = o.AddComponent<Canvas>();
-    canvas.sortingOrder = order;
-    return canvas;
-}
+Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
 
 bool Russian() {
     const GameManager* game = GameManager::instance.Get();

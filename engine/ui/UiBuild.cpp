@@ -1,0 +1,38 @@
+#include "engine/ui/UiBuild.h"
+
+#include <utility>
+
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+
+namespace hb::ui {
+
+Object& Element(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
+    Object& o = world.CreateObject(std::move(name), parent);
+    auto& rect = o.AddComponent<UiRect>();
+    rect.anchor = anchor;
+    rect.position = position;
+    rect.size = size;
+    return o;
+}
+
+Canvas& MakeCanvas(World& world, std::string name, int order) {
+    Object& o = world.CreateObject(std::move(name));
+    auto& canvas = o.AddComponent<Canvas>();
+    canvas.sortingOrder = order;
+    return canvas;
+}
+
+Image& AddImage(Object& o, const char* sprite, Color color, bool catchesPointer, bool keepAspect) {
+    auto& image = o.AddComponent<Image>();
+    if (sprite) image.sprite.id = sprite;
+    image.color = color;
+    image.preserveAspect = keepAspect;
+    if (UiRect* rect = o.GetComponent<UiRect>()) rect->raycastTarget = catchesPointer;
+    return image;
+}
+
+}  // namespace hb::ui
