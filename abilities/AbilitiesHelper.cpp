@@ -20,8 +20,8 @@ int Sum(Field field) {
 std::vector<AbilitySO*> AbilitiesHelper::FindAllPurchasedAbilitiesSO() {
     std::vector<AbilitySO*> purchased;
     const GameManager* game = GameManager::instance.Get();
-    if (game == nullptr || game->allAbilitiesSO == nullptr) return purchased;
-    for (AbilitySO* a : game->allAbilitiesSO->allAbilities)
+    if (game == nullptr || game->GetAllAbilitiesSO() == nullptr) return purchased;
+    for (AbilitySO* a : game->GetAllAbilitiesSO()->allAbilities)
         if (a != nullptr && a->isPurchased) purchased.push_back(a);
     return purchased;
 }

@@ -33,7 +33,7 @@ void InstaHackAbilityController::onInstaHackAbilityUsed() {
 
 void InstaHackAbilityController::onInstaHackValueChange() {
     const GameManager* game = GameManager::instance.Get();
-    const int charges = game ? game->activatedInstaHackValue : 0;
+    const int charges = game ? game->GetInstaHackValue() : 0;
     if (Text* steps = stepsText.Get()) steps->text = charges > 0 ? std::to_string(charges) : std::string();
 }
 

@@ -46,7 +46,7 @@ void ShieldAbilityController::onShieldAbilityUsed() {
 void ShieldAbilityController::onShieldValueChange() {
     const GameManager* game = GameManager::instance.Get();
     if (Text* steps = stepsText.Get())
-        steps->text = ChargesText(game ? game->activatedCircumspectionShieldValue : 0);
+        steps->text = ChargesText(game ? game->GetCircumspectionShieldValue() : 0);
 }
 
 }  // namespace hb

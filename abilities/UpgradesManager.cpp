@@ -24,14 +24,14 @@ namespace {
 void WriteThrough(const AbilitySO& ability) {
     GameManager* game = GameManager::instance.Get();
     if (game == nullptr) return;
-    std::vector<AbilityDTO>& saved = game->abilitiesListDTO.allAbilities;
+    std::vector<AbilityDTO>& saved = game->GetAllAbilities().allAbilities;
     const bool known =
         std::any_of(saved.begin(), saved.end(), [&](const AbilityDTO& e) { return e.id == ability.id; });
     if (!known) {
         Log::Info("Upgrade " + std::to_string(ability.id) + " was not in the saved upgrades; adding it");
         saved.push_back(AbilityDTO::CreateFromSO(ability));
     }
-    PersistanceHelper::UpdateAbilityDataFromSO(game->abilitiesListDTO, ability);
+    PersistanceHelper::UpdateAbilityDataFromSO(game->GetAllAbilities(), ability);
 }
 
 }  // namespace

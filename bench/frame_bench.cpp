@@ -73,8 +73,10 @@ public:
         level_.vulnerabilityNodesCount = cells / 12;
         GameManager& game = *GameManager::instance;
         game.setCurrentLevel(&level_);
+        VirusTuning tough = game.Tuning();
+        tough.baseHealth = 1000;  // the bot must not lose early
+        game.SetTuning(tough);
         game.RecomputeVirusParams();
-        game.maxVirusHealth = game.currentVirusHealth = 1000;  // the bot must not lose early
         world_->SetRenderer(&renderer_);
         world_->Scenes().LoadScene(scenes::kLevel);
         world_->Frame(kFrame);

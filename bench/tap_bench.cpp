@@ -55,9 +55,11 @@ public:
         level_.id = 3;
         CreateLoader(world_, ManagerTemplates::Game());
         GameManager& game = *GameManager::instance;
-        game.currentGameMode = GameMode::Story;
-        game.currentLevel = &level_;
-        game.alertProximityPercentage = 1000;  // no alert: every tap is a plain connection
+        game.SetGameModeForRun(GameMode::Story);
+        game.setCurrentLevel(&level_);
+        VirusTuning calm = game.Tuning();
+        calm.alertProximityPercentage = 1000;  // no alert: every tap is a plain connection
+        game.SetTuning(calm);
         for (const char* type : {"empty", "resource", "security", "vulnareability", "core", "systemAlert"})
             game.SetNodeShown(type);
         BuildLevelScene(world_);

@@ -18,11 +18,8 @@
 #include "engine/World.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
-#include "persistence/ContentRecordsHelper.h"
 #include "persistence/DialogSO.h"
-#include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
-#include "persistence/LevelsListSO.h"
 #include "persistence/PersistanceHelper.h"
 
 namespace hb {
@@ -50,11 +47,15 @@ UpgradeBonuses SumPurchasedUpgrades(const AbilitiesListSO* abilities) {
     return sum;
 }
 
-std::string LevelIdText(const LevelSO* level) { return level ? std::to_string(level->id) : std::string("none"); }
-
 }  // namespace
 
 Ref<GameManager> GameManager::instance;
+
+void GameManager::SetContent(const StoryContent& content) { story_.SetContent(content); }
+void GameManager::SetTuning(const VirusTuning& tuning) { tuning_ = tuning; }
+const VirusTuning& GameManager::Tuning() const { return tuning_; }
+const VirusState& GameManager::Virus() const { return virus_; }
+const StoryProgression& GameManager::Story() const { return story_; }
 
 // ---------------------------------------------------------------- creation
 
@@ -72,20 +73,22 @@ void GameManager::Awake() {
 // ---------------------------------------------------------------- game mode
 
 void GameManager::SetGameModeToEasy() {
-    currentGameMode = GameMode::StoryEasy;
+    story_.SetMode(GameMode::StoryEasy);
     Preferences::SetInt(prefs::kGameMode, static_cast<int>(GameMode::StoryEasy));
     UpdatePlayerInfo(false);
     Log::Info("SetGameModeToEasy called");
 }
 
 void GameManager::SetGameModeToDefault() {
-    currentGameMode = GameMode::Story;
+    story_.SetMode(GameMode::Story);
     Preferences::SetInt(prefs::kGameMode, static_cast<int>(GameMode::Story));
     UpdatePlayerInfo(false);
     Log::Info("SetGameModeToDefault called");
 }
 
-void GameManager::SetGameModeToSurvival() { currentGameMode = GameMode::Survival; }
+void GameManager::SetGameModeToSurvival() { SetGameModeForRun(GameMode::Survival); }
+void GameManager::SetGameModeForRun(GameMode mode) { story_.SetMode(mode); }
+GameMode GameManager::GetGameMode() const { return story_.Mode(); }
 
 void GameManager::SetGameModeFromStoredSettings() {
     switch (static_cast<GameMode>(Preferences::GetInt(prefs::kGameMode, 0))) {
@@ -95,69 +98,67 @@ void GameManager::SetGameModeFromStoredSettings() {
     }
 }
 
-bool GameManager::IsInSurvivalMode() const { return currentGameMode == GameMode::Survival; }
-bool GameManager::IsInEasyMode() const { return currentGameMode == GameMode::StoryEasy; }
-bool GameManager::IsInDefaultMode() const { return currentGameMode == GameMode::Story; }
+bool GameManager::IsInSurvivalMode() const { return story_.Mode() == GameMode::Survival; }
+bool GameManager::IsInEasyMode() const { return story_.Mode() == GameMode::StoryEasy; }
+bool GameManager::IsInDefaultMode() const { return story_.Mode() == GameMode::Story; }
 
 // ---------------------------------------------------------------- virus values
 
 void GameManager::RecomputeVirusParams() {
     Log::Info("Recompute");
-    const UpgradeBonuses bonuses = SumPurchasedUpgrades(allAbilitiesSO);
-    maxVirusHealth = bonuses.health + basePlayerHealth + independentHealthBonus;
-    playerVirusPower = bonuses.power + independentPowerBonus + 2;
-    currentVirusHealth = maxVirusHealth;
-    playerVirusComplexity = bonuses.complexity + independentComplexityBonus + 1;
-    playerCurrencyStorage = bonuses.currencyStorage;
-    bonusDamageValue = 0;
-    bonusVirusPowerValue = 0;
+    const UpgradeBonuses upgrades = SumPurchasedUpgrades(story_.Content().abilities);
+    const PermanentBonuses& bonuses = virus_.Bonuses();
+    virus_.Rebuild({.maxHealth = upgrades.health + tuning_.baseHealth + bonuses.health,
+                    .power = upgrades.power + bonuses.power + 2,
+                    .complexity = upgrades.complexity + bonuses.complexity + 1});
+    virus_.SetCurrencyStorage(upgrades.currencyStorage);
+    virus_.ClearDamageModifier();
 }
 
-int GameManager::GetMaxVirusHealth() const { return maxVirusHealth; }
-int GameManager::GetCurrentVirusHealth() const { return currentVirusHealth; }
-int GameManager::GetMissedVirusHealth() const { return maxVirusHealth - currentVirusHealth; }
-int GameManager::GetPlayerVirusPower() const { return std::max(1, playerVirusPower + bonusVirusPowerValue); }
-int GameManager::GetPlayerVirusComplexity() const { return playerVirusComplexity; }
-int GameManager::GetAlertProximityPercentage() const { return alertProximityPercentage; }
-int GameManager::GetBonusDamageValue() const { return bonusDamageValue; }
-int GameManager::GetBonusVirusPowerValue() const { return bonusVirusPowerValue; }
+int GameManager::GetMaxVirusHealth() const { return virus_.MaxHealth(); }
+int GameManager::GetCurrentVirusHealth() const { return virus_.Health(); }
+int GameManager::GetMissedVirusHealth() const { return virus_.MissedHealth(); }
+int GameManager::GetPlayerVirusPower() const { return virus_.Power(); }
+int GameManager::GetPlayerVirusComplexity() const { return virus_.Complexity(); }
+int GameManager::GetAlertProximityPercentage() const { return tuning_.alertProximityPercentage; }
+int GameManager::GetBonusDamageValue() const { return virus_.DamageModifier(); }
+int GameManager::GetBonusVirusPowerValue() const { return virus_.PowerModifier(); }
 
 int GameManager::GetMaxCircumspectionPoints(int nodesCount) const {
-    // The one place the alert budget is computed (the level's alert asks here). Single
-    // precision and truncation, as the game has always computed it.
-    const float share = static_cast<float>(alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
-    return static_cast<int>(share) + playerVirusComplexity * circumspectionPointsBonusPerVirusComplexityLevel;
+    // The one place the alert budget is computed (the level's alert and disconnection ask
+    // here). Single precision and truncation, as the game has always computed it.
+    const float share = static_cast<float>(tuning_.alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
+    return static_cast<int>(share) + virus_.Complexity() * tuning_.alertPointsPerComplexity;
 }
 
 void GameManager::DealDamageToVirus(int damage, bool forceDamageToBeDone) {
-    if (activatedInstaHackValue > 0 && !forceDamageToBeDone) {
-        DecrementInstaHackValue();
+    if (virus_.AbsorbWithInstaHack(forceDamageToBeDone)) {
+        EventManager::TriggerEvent(events::kInstaHackValueDecreased);
         return;
     }
-    currentVirusHealth -= damage;
-    if (currentVirusHealth <= 0) CompleteLevel(false);
+    if (virus_.TakeDamage(damage)) CompleteLevel(false);
     EventManager::TriggerEvent(events::kDealDamageToVirus);
 }
 
 void GameManager::HealVirus(int heal) {
-    currentVirusHealth = std::min(maxVirusHealth, currentVirusHealth + heal);
+    virus_.Heal(heal);
     EventManager::TriggerEvent(events::kHealVirus);
 }
 
-void GameManager::HackingOrConnecting() { isPlayeVirusBusy = true; }
-void GameManager::EndHackingOrConnecting() { isPlayeVirusBusy = false; }
-bool GameManager::GetPlayerVirusStatus() const { return isPlayeVirusBusy; }
-void GameManager::IncreaseBonusDamageValue() { ++bonusDamageValue; }
-void GameManager::DecreaseBonusDamageValue() { --bonusDamageValue; }
+void GameManager::HackingOrConnecting() { virus_.SetBusy(true); }
+void GameManager::EndHackingOrConnecting() { virus_.SetBusy(false); }
+bool GameManager::GetPlayerVirusStatus() const { return virus_.IsBusy(); }
+void GameManager::IncreaseBonusDamageValue() { virus_.AdjustDamageModifier(+1); }
+void GameManager::DecreaseBonusDamageValue() { virus_.AdjustDamageModifier(-1); }
 
 void GameManager::IncreaseBonusVirusPowerValue() {
-    ++bonusVirusPowerValue;
-    Log::Trace("IncreaseBonusVirusPowerValue: " + std::to_string(bonusVirusPowerValue));
+    virus_.AdjustPowerModifier(+1);
+    Log::Trace("IncreaseBonusVirusPowerValue: " + std::to_string(virus_.PowerModifier()));
 }
 
 void GameManager::DecreaseBonusVirusPowerValue() {
-    --bonusVirusPowerValue;
-    Log::Trace("DecreaseBonusVirusPowerValue: " + std::to_string(bonusVirusPowerValue));
+    virus_.AdjustPowerModifier(-1);
+    Log::Trace("DecreaseBonusVirusPowerValue: " + std::to_string(virus_.PowerModifier()));
 }
 
 // ---------------------------------------------------------------- currency and bonuses
@@ -170,25 +171,27 @@ void GameManager::UpdateCryptoCurrencyCount(int valueToAdd, bool shouldPersist) 
             Log::Error("UpdateCryptoCurrencyCount: no survival virus in survival mode");
         return;
     }
-    cryptoCurrencyTotalCount += valueToAdd;
+    virus_.AddCurrency(valueToAdd);
     EventManager::TriggerEvent(events::kCurrencyCountChanged);
     if (shouldPersist) UpdatePlayerInfo(false);
 }
 
-int GameManager::GetCurrentCurrencyVaule() const { return cryptoCurrencyTotalCount; }
+int GameManager::GetCurrentCurrencyVaule() const { return virus_.Currency(); }
+int GameManager::GetCurrencyStorage() const { return virus_.CurrencyStorage(); }
+PermanentBonuses GameManager::GetPermanentBonuses() const { return virus_.Bonuses(); }
 
 void GameManager::UpdateBonusHealthCount(int bonusToAdd) {
-    independentHealthBonus += bonusToAdd;
+    virus_.AddBonuses({.health = bonusToAdd});
     UpdatePlayerIndependentValues();
 }
 
 void GameManager::UpdateBonusPowerCount(int bonusToAdd) {
-    independentPowerBonus += bonusToAdd;
+    virus_.AddBonuses({.power = bonusToAdd});
     UpdatePlayerIndependentValues();
 }
 
 void GameManager::UpdateBonusComplexityCount(int bonusToAdd) {
-    independentComplexityBonus += bonusToAdd;
+    virus_.AddBonuses({.complexity = bonusToAdd});
     UpdatePlayerIndependentValues();
 }
 
@@ -199,66 +202,62 @@ void GameManager::UpdatePlayerIndependentValues() {
 
 void GameManager::UpdatePlayerInfo(bool onLose) {
     PlayerInfoDTO record;
-    record.currencyCount = onLose ? std::min(cryptoCurrencyTotalCount, playerCurrencyStorage) : cryptoCurrencyTotalCount;
-    record.independentHealthBonus = independentHealthBonus;
-    record.independentPowerBonus = independentPowerBonus;
-    record.independentComplexityBonus = independentComplexityBonus;
-    record.gameMode = static_cast<int>(currentGameMode);
+    const PermanentBonuses& bonuses = virus_.Bonuses();
+    record.currencyCount = onLose ? virus_.CurrencyKeptOnDefeat() : virus_.Currency();
+    record.independentHealthBonus = bonuses.health;
+    record.independentPowerBonus = bonuses.power;
+    record.independentComplexityBonus = bonuses.complexity;
+    record.gameMode = static_cast<int>(story_.Mode());
     PersistanceHelper::SavePlayerInfoToFile(record);
 }
 
 void GameManager::SetPlayerInfo(const PlayerInfoDTO& playerInfo) {
-    cryptoCurrencyTotalCount = playerInfo.currencyCount;
-    independentHealthBonus = playerInfo.independentHealthBonus;
-    independentPowerBonus = playerInfo.independentPowerBonus;
-    independentComplexityBonus = playerInfo.independentComplexityBonus;
-    currentGameMode = static_cast<GameMode>(playerInfo.gameMode);
-    const std::string_view name = GameModeName(currentGameMode);
+    virus_.SetCurrency(playerInfo.currencyCount);
+    virus_.SetBonuses({.health = playerInfo.independentHealthBonus,
+                       .power = playerInfo.independentPowerBonus,
+                       .complexity = playerInfo.independentComplexityBonus});
+    story_.SetMode(static_cast<GameMode>(playerInfo.gameMode));
+    const std::string_view name = GameModeName(story_.Mode());
     Log::Info("mode: " + (name.empty() ? std::to_string(playerInfo.gameMode) : std::string(name)));
 }
 
 // ---------------------------------------------------------------- active-ability charges
 
 void GameManager::InitializeCircumspectionShield() {
-    activatedCircumspectionShieldValue = circumspectionShieldValue;
-    Log::Info("InitializeCircumspectionShield: " + std::to_string(activatedCircumspectionShieldValue));
+    virus_.ActivateShield(tuning_.shieldCharges);
+    Log::Info("InitializeCircumspectionShield: " + std::to_string(virus_.ShieldCharges()));
     EventManager::TriggerEvent(events::kCircumspectionShieldDecreased);
 }
 
 void GameManager::DecrementCircumspectionShieldValue() {
-    --activatedCircumspectionShieldValue;
+    virus_.SpendShieldCharge();
     EventManager::TriggerEvent(events::kCircumspectionShieldDecreased);
 }
 
-int GameManager::GetCircumspectionShieldValue() const { return activatedCircumspectionShieldValue; }
+int GameManager::GetCircumspectionShieldValue() const { return virus_.ShieldCharges(); }
 
 void GameManager::InitializeInstaHack() {
-    activatedInstaHackValue = instaHackValue;
-    Log::Info("InstaHackAbilityWasInitialize: " + std::to_string(activatedInstaHackValue));
+    virus_.ActivateInstaHack(tuning_.instaHackCharges);
+    Log::Info("InstaHackAbilityWasInitialize: " + std::to_string(virus_.InstaHackCharges()));
     EventManager::TriggerEvent(events::kInstaHackValueDecreased);
 }
 
 void GameManager::DecrementInstaHackValue() {
-    --activatedInstaHackValue;
+    virus_.SpendInstaHackCharge();
     EventManager::TriggerEvent(events::kInstaHackValueDecreased);
 }
 
-int GameManager::GetInstaHackValue() const { return activatedInstaHackValue; }
+int GameManager::GetInstaHackValue() const { return virus_.InstaHackCharges(); }
 
 void GameManager::InitializeRuntimeRepair() {
-    currentVirusHealth = maxVirusHealth;
+    virus_.HealFully();
     EventManager::TriggerEvent(events::kHealVirus);
 }
 
-void GameManager::SelectBlindNullifier() { isBlindNullifierSelected = true; }
-void GameManager::UnselectBlindNullifier() { isBlindNullifierSelected = false; }
-bool GameManager::GetIsBlindNullifierSelected() const { return isBlindNullifierSelected; }
-
-void GameManager::ResetLevelData() {
-    currentVirusHealth = maxVirusHealth;
-    isPlayeVirusBusy = false;
-    isBlindNullifierSelected = false;
-}
+void GameManager::SelectBlindNullifier() { virus_.SelectNullifier(true); }
+void GameManager::UnselectBlindNullifier() { virus_.SelectNullifier(false); }
+bool GameManager::GetIsBlindNullifierSelected() const { return virus_.IsNullifierSelected(); }
+void GameManager::ResetLevelData() { virus_.ResetForLevel(); }
 
 // ---------------------------------------------------------------- language and view settings
 
@@ -273,89 +272,61 @@ void GameManager::SetRunLanguage(std::string_view language) { RunLanguage() = st
 
 void GameManager::DetermineSystemLanguage() {
     if (!RunLanguage().empty()) {
-        playerLanguage = RunLanguage();
+        playerLanguage_ = RunLanguage();
         return;
     }
-    playerLanguage = Preferences::GetString(prefs::kPlayerLanguage, "");
-    if (playerLanguage.empty()) playerLanguage = Platform::SystemLanguageIsRussian() ? "RU" : "EN";
+    playerLanguage_ = Preferences::GetString(prefs::kPlayerLanguage, "");
+    if (playerLanguage_.empty()) playerLanguage_ = Platform::SystemLanguageIsRussian() ? "RU" : "EN";
 }
 
 void GameManager::SetPlayerLanguage(std::string_view selectedLanguage) {
-    playerLanguage = std::string(selectedLanguage);
+    playerLanguage_ = std::string(selectedLanguage);
     Preferences::SetString(prefs::kPlayerLanguage, selectedLanguage);
     RunLanguage().clear();  // the player's own choice ends a run language
     DetermineSystemLanguage();
 }
 
-bool GameManager::ShouldShowRussianTexts() const { return playerLanguage == "RU"; }
-void GameManager::SetScaleCoef(float scale) { scaleCoeff = scale; }
-float GameManager::GetScaleCoeff() const { return scaleCoeff; }
-void GameManager::SetLastClickedNode(const Guid& node) { lastClickedNode = node; }
-Guid GameManager::GetLastClickedNode() const { return lastClickedNode; }
-bool GameManager::GetShouldAnimateNodes() const { return shouldAnimateNodes; }
+const std::string& GameManager::GetPlayerLanguage() const { return playerLanguage_; }
+bool GameManager::ShouldShowRussianTexts() const { return playerLanguage_ == "RU"; }
+void GameManager::SetScaleCoef(float scale) { scaleCoeff_ = scale; }
+float GameManager::GetScaleCoeff() const { return scaleCoeff_; }
+void GameManager::SetLastClickedNode(const Guid& node) { lastClickedNode_ = node; }
+Guid GameManager::GetLastClickedNode() const { return lastClickedNode_; }
+bool GameManager::GetShouldAnimateNodes() const { return shouldAnimateNodes_; }
 
 // ---------------------------------------------------------------- levels
 
 void GameManager::setCurrentLevel(LevelSO* levelStarted) {
-    currentLevel = levelStarted;
-    levelResultSceneLoad = 0;
-    BlockLevelsIfNeeded();
+    levelResultSceneLoad_ = 0;
+    story_.SetCurrentLevel(levelStarted);
 }
 
-LevelSO* GameManager::getCurrentLevel() const { return currentLevel; }
-int GameManager::getAvailableAct() const { return availableAct; }
-bool GameManager::GetIsGameFinished() const { return isGameFinished; }
+LevelSO* GameManager::getCurrentLevel() const { return story_.CurrentLevel(); }
+int GameManager::getAvailableAct() const { return story_.AvailableAct(); }
+bool GameManager::GetIsGameFinished() const { return story_.IsGameFinished(); }
+const StoryIds& GameManager::GetStoryIds() const { return story_.Ids(); }
 
 void GameManager::SetSelectedLevel(LevelSO* level) {
-    selectedLevelOnMap = level;
+    story_.SetSelectedLevel(level);
     EventManager::TriggerEvent(events::kLevelOnMapSelected);
 }
 
-LevelSO* GameManager::GetSelectedLevel() const { return selectedLevelOnMap; }
-
-void GameManager::UnlockLevel(LevelSO* levelToUnlock) {
-    if (!levelToUnlock) return;
-    Log::Info("unlocking level: " + std::to_string(levelToUnlock->id));
-    availableAct = levelToUnlock->actId;
-    levelToUnlock->isUnlocked = true;
-    levelToUnlock->isAvailable = true;
-    PersistanceHelper::UpdateLevelDataFromSO(allGameLevels, *levelToUnlock);
-}
-
-void GameManager::BlockLevelsIfNeeded() {
-    if (!currentLevel) return;
-    for (LevelSO* blocked : currentLevel->levelToBlockForThisRun) {
-        if (!blocked) continue;
-        blocked->blockedForThisRun = true;
-        blocked->isAvailable = false;
-        PersistanceHelper::UpdateLevelDataFromSO(allGameLevels, *blocked);
-    }
-}
-
-void GameManager::SetDefaultCurrentLevel() {
-    const std::string before = LevelIdText(currentLevel);
-    if (!currentLevel) {
-        if (allGameLevelsSO) {
-            for (LevelSO* level : allGameLevelsSO->allGameLevels)
-                if (level && level->isAvailable) currentLevel = level;
-        }
-        if (!currentLevel) currentLevel = defaultCurrentLevel;
-    }
-    if (currentLevel) availableAct = currentLevel->actId;
-    Log::Info("SetDefaultCurrentLevel: current level " + before + ", chosen level " + LevelIdText(currentLevel));
-}
+LevelSO* GameManager::GetSelectedLevel() const { return story_.SelectedLevel(); }
+void GameManager::UnlockLevel(LevelSO* levelToUnlock) { story_.UnlockLevel(levelToUnlock); }
+void GameManager::BlockLevelsIfNeeded() { story_.BlockLevelsIfNeeded(); }
+void GameManager::SetDefaultCurrentLevel() { story_.SetDefaultCurrentLevel(); }
 
 // ---------------------------------------------------------------- level end
 
 bool GameManager::TryRecordLevelResult() {
     if (HasLevelResult()) return false;
     // Counted from 1 so that 0 can mean "no result"; a scene load starts a new count.
-    levelResultSceneLoad = GetWorld().Scenes().SceneLoadCount() + 1;
+    levelResultSceneLoad_ = GetWorld().Scenes().SceneLoadCount() + 1;
     return true;
 }
 
 bool GameManager::HasLevelResult() const {
-    return levelResultSceneLoad != 0 && levelResultSceneLoad == GetWorld().Scenes().SceneLoadCount() + 1;
+    return levelResultSceneLoad_ != 0 && levelResultSceneLoad_ == GetWorld().Scenes().SceneLoadCount() + 1;
 }
 
 void GameManager::CompleteLevel(bool isVictory) {
@@ -373,12 +344,12 @@ void GameManager::CompleteLevel(bool isVictory) {
             Log::Error("CompleteLevel: no survival game manager in survival mode");
         return;
     }
-    isPlayeVirusBusy = false;
-    if (!currentLevel) {
+    virus_.SetBusy(false);
+    if (!story_.CurrentLevel()) {
         // Only reachable from code that ends a level nobody started; nothing to record.
         Log::Error("CompleteLevel called without a current level");
-    } else if (isVictory || currentLevel->isAlwaysVictory) {
-        if (currentGameMode == GameMode::StoryEasy && storyIds.IsLastTutorialLevel(currentLevel->id))
+    } else if (isVictory || story_.CurrentLevel()->isAlwaysVictory) {
+        if (story_.Mode() == GameMode::StoryEasy && story_.Ids().IsLastTutorialLevel(story_.CurrentLevel()->id))
             MarkTutorialLevelsAsLocked(true);
         // The result screen opens here and still sees the level as it was before the win.
         EventManager::TriggerEvent(events::kLevelCompleteWithWin);
@@ -388,38 +359,22 @@ void GameManager::CompleteLevel(bool isVictory) {
     } else {
         EventManager::TriggerEvent(events::kLevelCompleteWithLose);
         RollbackPlayerCurrencyOnLose();
-        if (currentGameMode == GameMode::Story) MarkAllLevelsAsLocked();
-        if (currentGameMode == GameMode::StoryEasy) MarkTutorialLevelsAsLocked(false);
+        if (story_.Mode() == GameMode::Story) MarkAllLevelsAsLocked();
+        if (story_.Mode() == GameMode::StoryEasy) MarkTutorialLevelsAsLocked(false);
         Log::Info("here we should mark all levels as not completed and locked, besides first ones");
     }
-    activatedInstaHackValue = 0;
-    activatedCircumspectionShieldValue = 0;
-    isBlindNullifierSelected = false;
-    if (currentLevel) {
+    virus_.ClearCharges();
+    if (story_.CurrentLevel()) {
         if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current())
-            analytics->LevelFinished(std::to_string(currentLevel->id), isVictory);
+            analytics->LevelFinished(std::to_string(story_.CurrentLevel()->id), isVictory);
     }
 }
 
-void GameManager::PersistCompletedLevel() {
-    if (!currentLevel) return;
-    currentLevel->isComplete = true;
-    PersistanceHelper::UpdateLevelDataFromSO(allGameLevels, *currentLevel);
-}
-
-void GameManager::UnlockNextLevels() {
-    if (!currentLevel) return;
-    if (!currentLevel->nextLevels.empty()) {
-        for (LevelSO* next : currentLevel->nextLevels) UnlockLevel(next);
-        isGameFinished = false;
-    } else {
-        Log::Info("Here should go game ending part");
-        isGameFinished = true;
-    }
-}
+void GameManager::PersistCompletedLevel() { story_.PersistCompletedLevel(); }
+void GameManager::UnlockNextLevels() { story_.UnlockNextLevels(); }
 
 void GameManager::RollbackPlayerCurrencyOnLose() {
-    Log::Info("rollback currency. Checking storage size: " + std::to_string(playerCurrencyStorage));
+    Log::Info("rollback currency. Checking storage size: " + std::to_string(virus_.CurrencyStorage()));
     UpdatePlayerInfo(true);
     ReadPersistedInfo();
 }
@@ -429,86 +384,65 @@ void GameManager::PersistPlayerCurrencyOnVictory() { UpdatePlayerInfo(false); }
 void GameManager::ReadPersistedInfo() {
     // Each file read gives its record, or none (no file and no default): then what the
     // manager had stays.
-    if (auto levels = PersistanceHelper::ReadLevelsInfo(false)) allGameLevels = std::move(*levels.record);
-    if (auto dialogs = PersistanceHelper::ReadDialogsInfo(false)) allDialogsDTO = std::move(*dialogs.record);
-    if (auto abilities = PersistanceHelper::ReadAbilitiesInfo(false)) abilitiesListDTO = std::move(*abilities.record);
+    if (auto levels = PersistanceHelper::ReadLevelsInfo(false)) story_.SetLevels(*levels.record);
+    if (auto dialogs = PersistanceHelper::ReadDialogsInfo(false)) story_.SetDialogs(*dialogs.record);
+    if (auto abilities = PersistanceHelper::ReadAbilitiesInfo(false)) story_.SetAbilities(*abilities.record);
     if (auto player = PersistanceHelper::ReadPlayerInfo(false)) SetPlayerInfo(*player.record);
 }
 
-void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) {
-    if ((currentLevel && !storyIds.IsTutorialLevel(currentLevel->id)) || initialLock) {
-        for (LevelDTO& entry : allGameLevels.allGameLevels) {
-            if (!storyIds.IsTutorialLevel(entry.id)) continue;
-            entry.isUnlocked = true;
-            entry.isAvailable = false;
-            entry.isComplete = true;
-        }
-    }
-    PersistanceHelper::SaveLevelsToFile(allGameLevels);
-    UpdateSOWithUsersData();
-}
-
-void GameManager::MarkAllLevelsAsLocked() {
-    if (!currentLevel) return;
-    const int act = currentLevel->actId;
-    const int firstOfAct = storyIds.FirstLevelOfAct(act);
-    for (LevelDTO& entry : allGameLevels.allGameLevels) {
-        if (storyIds.IsTutorialLevel(entry.id) || entry.actId != act) continue;
-        entry.isUnlocked = false;
-        entry.isAvailable = false;
-        entry.isComplete = false;
-        if (entry.id == firstOfAct && currentLevel->id >= firstOfAct) entry.isAvailable = true;
-    }
-    PersistanceHelper::SaveLevelsToFile(allGameLevels);
-    UpdateSOWithUsersData();
-}
+void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) { story_.MarkTutorialLevelsAsLocked(initialLock); }
+void GameManager::MarkAllLevelsAsLocked() { story_.MarkAllLevelsAsLocked(); }
 
 // ---------------------------------------------------------------- story restart and saved state
 
 void GameManager::RestartStoryMode() {
     Log::Info("Here we reset whole user data to default state");
-    isGameFinished = false;
+    story_.SetGameFinished(false);
     StoryFilesRead defaults = PersistanceHelper::ForceReset();
     if (defaults.player) SetPlayerInfo(*defaults.player.record);
-    if (defaults.abilities) abilitiesListDTO = std::move(*defaults.abilities.record);
-    if (defaults.dialogs) allDialogsDTO = std::move(*defaults.dialogs.record);
-    if (defaults.levels) allGameLevels = std::move(*defaults.levels.record);
+    if (defaults.abilities) story_.SetAbilities(*defaults.abilities.record);
+    if (defaults.dialogs) story_.SetDialogs(*defaults.dialogs.record);
+    if (defaults.levels) story_.SetLevels(*defaults.levels.record);
     // A restart forgets the first appearances, the help panel and the mode; the first
     // alert, the language and the audio settings stay.
     std::vector<std::string_view> forgotten{prefs::kLevelHelpPanelAppeared};
     for (const prefs::NodeShownKey& k : prefs::kNodeShownKeys)
         if (k.kind != prefs::FirstAppearance::SystemAlert) forgotten.push_back(k.key);
     forgotten.push_back(prefs::kGameMode);
-    PersistanceHelper::ResetState(forgotten, allGameLevelsSO, allDialogsSO, allAbilitiesSO, storyIds);
+    const StoryContent& content = story_.Content();
+    PersistanceHelper::ResetState(forgotten, content.levels, content.dialogs, content.abilities, content.ids);
     if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
 }
 
-void GameManager::UpdateSOWithUsersData() {
-    if (allGameLevelsSO) ContentRecordsHelper::UpdateLevelsListSOWithUsersData(*allGameLevelsSO, allGameLevels);
-    if (allDialogsSO) ContentRecordsHelper::UpdateDialogsListSOWithUserData(*allDialogsSO, allDialogsDTO);
-    if (allAbilitiesSO) ContentRecordsHelper::UpdateAbilitiesListSOWithUserData(*allAbilitiesSO, abilitiesListDTO);
-}
+void GameManager::UpdateSOWithUsersData() { story_.UpdateSOWithUsersData(); }
 
-void GameManager::SetLevelsList(const LevelsListDTO& levels) { allGameLevels = levels; }
-LevelsListDTO& GameManager::GetLevelsList() { return allGameLevels; }
-const LevelsListDTO& GameManager::GetLevelsList() const { return allGameLevels; }
-LevelsListSO* GameManager::GetLevelsListSO() const { return allGameLevelsSO; }
-AbilitiesListSO* GameManager::GetAbilitiesListSO() const { return allAbilitiesSO; }
-DialogsListSO* GameManager::GetDialogsListSO() const { return allDialogsSO; }
-void GameManager::SetAllDialogs(const DialogsListDTO& dialogs) { allDialogsDTO = dialogs; }
-DialogsListDTO& GameManager::GetAllDialogs() { return allDialogsDTO; }
-const DialogsListDTO& GameManager::GetAllDialogs() const { return allDialogsDTO; }
-AbilitiesListDTO& GameManager::GetAllAbilities() { return abilitiesListDTO; }
-const AbilitiesListDTO& GameManager::GetAllAbilities() const { return abilitiesListDTO; }
-void GameManager::SetAllAbilities(const AbilitiesListDTO& abilities) { abilitiesListDTO = abilities; }
-AbilitiesListSO* GameManager::GetAllAbilitiesSO() const { return allAbilitiesSO; }
+void GameManager::SetLevelsList(const LevelsListDTO& levels) { story_.SetLevels(levels); }
+LevelsListDTO& GameManager::GetLevelsList() { return story_.Levels(); }
+const LevelsListDTO& GameManager::GetLevelsList() const { return story_.Levels(); }
+LevelsListSO* GameManager::GetLevelsListSO() const { return story_.Content().levels; }
+AbilitiesListSO* GameManager::GetAbilitiesListSO() const { return story_.Content().abilities; }
+DialogsListSO* GameManager::GetDialogsListSO() const { return story_.Content().dialogs; }
+void GameManager::SetAllDialogs(const DialogsListDTO& dialogs) { story_.SetDialogs(dialogs); }
+DialogsListDTO& GameManager::GetAllDialogs() { return story_.Dialogs(); }
+const DialogsListDTO& GameManager::GetAllDialogs() const { return story_.Dialogs(); }
+AbilitiesListDTO& GameManager::GetAllAbilities() { return story_.Abilities(); }
+const AbilitiesListDTO& GameManager::GetAllAbilities() const { return story_.Abilities(); }
+void GameManager::SetAllAbilities(const AbilitiesListDTO& abilities) { story_.SetAbilities(abilities); }
+AbilitiesListSO* GameManager::GetAllAbilitiesSO() const { return story_.Content().abilities; }
 
 // ---------------------------------------------------------------- dialogs and first appearances
 
-void GameManager::MarkDialogAsShown(DialogSO* dialogSO) {
-    if (!dialogSO) return;
-    dialogSO->wasShowed = true;
-    PersistanceHelper::UpdateDialogDataFromSO(allDialogsDTO, *dialogSO);
+void GameManager::MarkDialogAsShown(DialogSO* dialogSO) { story_.MarkDialogAsShown(dialogSO); }
+
+void GameManager::PayDialogReward(const DialogSO& dialog) {
+    switch (dialog.rewardType) {
+        case DialogRewardType::currency:
+            if (dialog.rewardValue != 0) UpdateCryptoCurrencyCount(dialog.rewardValue, true);
+            return;
+        case DialogRewardType::health: UpdateBonusHealthCount(dialog.rewardValue); return;
+        case DialogRewardType::power: UpdateBonusPowerCount(dialog.rewardValue); return;
+        case DialogRewardType::complexity: UpdateBonusComplexityCount(dialog.rewardValue); return;
+    }
 }
 
 void GameManager::SetNodeShown(prefs::FirstAppearance kind) {

@@ -1,18 +1,20 @@
 #pragma once
-// GameManager: the story-mode game state. One long-lived instance (created by the
-// scene Loader, survives scene loads) holds the virus (health, power, complexity),
-// the currency, the permanent and temporary bonuses, the active-ability charges, the
-// game mode, the language, a few view settings, and the story progression: the
-// current and selected level, the saved level, dialog and upgrade states, and the
-// rules that move a level's flags when it is started, won or lost.
+// GameManager: the story-mode game state, and the one door the screens and the level use
+// to reach it. One long-lived instance (created by the scene Loader, survives scene loads).
+// It is a facade over two parts it owns:
 //
-// Sections of GameManager.cpp: creation; game mode; virus values; currency and
-// bonuses; active-ability charges; language and view settings; levels; level end;
-// dialogs and first appearances; story restart.
+//   VirusState        health, power, complexity, the busy flag, the spider and vampire
+//                     modifiers, the permanent bonuses, the currency and the charges
+//   StoryProgression  the difficulty, the current and selected level, the act reached and
+//                     the saved level, dialog and upgrade states with their rules
 //
-// Content records (LevelSO, DialogSO, AbilitySO and their lists) are owned by the
-// content database for the whole process; the pointers below never dangle. Every
-// change of a record's state flag is written through to its save file at once.
+// and keeps the language and a few view settings itself. The parts are plain values; the
+// facade adds what crosses them: the events, the player file, the level end and its
+// hand-off to survival.
+//
+// Sections of GameManager.cpp: creation; game mode; virus values; currency and bonuses;
+// active-ability charges; language and view settings; levels; level end; dialogs and
+// first appearances; story restart.
 //
 // Files go through PersistanceHelper: the save files live in Files::PersistentDataPath(),
 // their read-only defaults in Files::ResourcePath(), and the flags in Preferences. Point
@@ -24,14 +26,12 @@
 #include <string_view>
 
 #include "core/GameMode.h"
+#include "core/StoryProgression.h"
+#include "core/VirusState.h"
 #include "engine/Component.h"
 #include "engine/Guid.h"
 #include "engine/Ref.h"
-#include "persistence/AbilitiesListDTO.h"
-#include "persistence/DialogsListDTO.h"
-#include "persistence/LevelsListDTO.h"
 #include "persistence/PlayerInfoDTO.h"
-#include "persistence/StoryIds.h"
 
 namespace hb {
 
@@ -39,59 +39,31 @@ namespace prefs {
 enum class FirstAppearance : uint8_t;  // core/PreferenceKeys.h
 }
 
-struct AbilitiesListSO;
-struct DialogSO;
-struct DialogsListSO;
-struct LevelSO;
-struct LevelsListSO;
+/// The story virus's fixed numbers, as the manager template sets them.
+struct VirusTuning {
+    int baseHealth = 6;
+    /// The alert budget's share of the level's nodes, in per cent.
+    int alertProximityPercentage = 60;
+    /// Alert points added per complexity level.
+    int alertPointsPerComplexity = 5;
+    /// The steps one shield activation grants (content roles).
+    int shieldCharges = 0;
+    /// The strikes one insta-hack activation absorbs.
+    int instaHackCharges = 2;
+};
 
 class GameManager : public Component {
 public:
     /// The live game state, or empty before the first Loader ran.
     static Ref<GameManager> instance;
 
-    // --- Virus and player (story mode) ---
-    GameMode currentGameMode = GameMode::StoryEasy;  ///< replaced at creation from the player file
-    int basePlayerHealth = 6;
-    int maxVirusHealth = 6;
-    int currentVirusHealth = 6;  ///< may fall below 0
-    int playerVirusPower = 2;    ///< before the vampire bonus
-    int playerVirusComplexity = 1;
-    int cryptoCurrencyTotalCount = 0;
-    int playerCurrencyStorage = 0;  ///< currency that survives a defeat
-    int independentHealthBonus = 0;
-    int independentPowerBonus = 0;
-    int independentComplexityBonus = 0;
-    int bonusDamageValue = 0;      ///< +1 per connected spider node
-    int bonusVirusPowerValue = 0;  ///< -1 per connected vampire node
-    bool isPlayeVirusBusy = false;
-    int alertProximityPercentage = 60;
-    int circumspectionPointsBonusPerVirusComplexityLevel = 5;
-    int circumspectionShieldValue = 0;  ///< set by the template
-    int activatedCircumspectionShieldValue = 0;
-    int instaHackValue = 2;
-    int activatedInstaHackValue = 0;
-    bool isBlindNullifierSelected = false;
-    std::string playerLanguage = "EN";  ///< "EN" or "RU"
-    float scaleCoeff = 1.0f;
-    Guid lastClickedNode;
-    bool shouldAnimateNodes = true;
-
-    // --- Story progression ---
-    LevelsListSO* allGameLevelsSO = nullptr;     ///< set by the template
-    DialogsListSO* allDialogsSO = nullptr;       ///< set by the template
-    AbilitiesListSO* allAbilitiesSO = nullptr;   ///< set by the template
-    LevelSO* defaultCurrentLevel = nullptr;      ///< set by the template
-    StoryIds storyIds;                           ///< set by the template (roles.json)
-    LevelSO* currentLevel = nullptr;
-    LevelSO* selectedLevelOnMap = nullptr;
-    LevelsListDTO allGameLevels;      ///< saved level states
-    DialogsListDTO allDialogsDTO;     ///< saved dialog states
-    AbilitiesListDTO abilitiesListDTO;  ///< saved upgrade states
-    int availableAct = 1;
-    bool isGameFinished = false;
-    /// The scene load in which the running level got its result; 0: none yet.
-    uint64_t levelResultSceneLoad = 0;
+    /// The story's content and the template's numbers; set before Awake.
+    void SetContent(const StoryContent& content);
+    void SetTuning(const VirusTuning& tuning);
+    const VirusTuning& Tuning() const;
+    /// Read-only views of the two parts (the numbers behind every getter below).
+    const VirusState& Virus() const;
+    const StoryProgression& Story() const;
 
     /// Singleton rule, then (only for the instance) the creation steps: read the four
     /// save files, choose the current level, apply the saved state to the records, reset
@@ -103,6 +75,9 @@ public:
     void SetGameModeToDefault();
     /// Nothing is stored: survival is never the remembered mode.
     void SetGameModeToSurvival();
+    /// Sets the mode for this run without storing it (survival; a bot's story run).
+    void SetGameModeForRun(GameMode mode);
+    GameMode GetGameMode() const;
     /// Applies the stored "gameMode" preference when it is 1 or 2; anything else changes nothing.
     void SetGameModeFromStoredSettings();
     bool IsInSurvivalMode() const;
@@ -140,6 +115,9 @@ public:
     /// In survival mode the value goes to the survival virus's stolen count instead.
     void UpdateCryptoCurrencyCount(int valueToAdd, bool shouldPersist);
     int GetCurrentCurrencyVaule() const;
+    /// The currency a defeat leaves (from the wallet upgrades).
+    int GetCurrencyStorage() const;
+    PermanentBonuses GetPermanentBonuses() const;
     void UpdateBonusHealthCount(int bonusToAdd);
     void UpdateBonusPowerCount(int bonusToAdd);
     void UpdateBonusComplexityCount(int bonusToAdd);
@@ -173,6 +151,8 @@ public:
     /// player chooses a language. Empty: none. Set it before the first scene loads.
     static void SetRunLanguage(std::string_view language);
     void SetPlayerLanguage(std::string_view selectedLanguage);
+    /// "EN" or "RU".
+    const std::string& GetPlayerLanguage() const;
     bool ShouldShowRussianTexts() const;
     void SetScaleCoef(float scale);
     float GetScaleCoeff() const;
@@ -186,6 +166,8 @@ public:
     LevelSO* getCurrentLevel() const;
     int getAvailableAct() const;
     bool GetIsGameFinished() const;
+    /// The ids of the story records the rules name (content roles).
+    const StoryIds& GetStoryIds() const;
     void SetSelectedLevel(LevelSO* level);
     LevelSO* GetSelectedLevel() const;
     /// End of a level (story, or handed to the survival manager in survival mode). A level
@@ -229,6 +211,9 @@ public:
 
     // --- Dialogs and first appearances ---
     void MarkDialogAsShown(DialogSO* dialogSO);
+    /// A finished dialog's reward: its currency (0 pays nothing, written at once) or a
+    /// permanent bonus (saved with the player, then the virus is recomputed).
+    void PayDialogReward(const DialogSO& dialog);
     /// The first-appearance flags (prefs::kNodeShownKeys).
     void SetNodeShown(prefs::FirstAppearance kind);
     bool GetNodeShown(prefs::FirstAppearance kind) const;
@@ -238,6 +223,17 @@ public:
     bool GetNodeShown(std::string_view type) const;
     void SetHelpPanelWasAppeared(bool wasAppeared);
     bool GetHelpPanelWasAppeared() const;
+
+private:
+    VirusState virus_;
+    VirusTuning tuning_;
+    StoryProgression story_;
+    std::string playerLanguage_ = "EN";  ///< "EN" or "RU"
+    float scaleCoeff_ = 1.0f;
+    Guid lastClickedNode_;
+    bool shouldAnimateNodes_ = true;
+    /// The scene load in which the running level got its result; 0: none yet.
+    uint64_t levelResultSceneLoad_ = 0;
 };
 
 }  // namespace hb

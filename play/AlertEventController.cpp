@@ -94,7 +94,7 @@ std::vector<ConnectionController*> AlertEventController::FindAllNearestNodes() c
 
 const Template& AlertEventController::choosePrefab() const {
     const GameManager* game = GameManager::instance.Get();
-    const int act = game && game->currentLevel ? game->currentLevel->actId : 1;
+    const int act = game && game->getCurrentLevel() ? game->getCurrentLevel()->actId : 1;
     if (act == 3) return securityNodePrefabL3;
     if (act == 2) return securityNodePrefabL2;
     return securityNodePrefab;
@@ -121,8 +121,8 @@ void AlertEventController::RemovePreviousNode(Object& node) {
 bool AlertEventController::IsTutorialLevel() {
     if (PlayerVirus::IsSurvivalMode()) return false;
     const GameManager* game = GameManager::instance.Get();
-    if (game == nullptr || game->currentLevel == nullptr) return false;
-    return game->storyIds.IsTutorialLevel(game->currentLevel->id);
+    if (game == nullptr || game->getCurrentLevel() == nullptr) return false;
+    return game->GetStoryIds().IsTutorialLevel(game->getCurrentLevel()->id);
 }
 
 }  // namespace hb

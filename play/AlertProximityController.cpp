@@ -110,7 +110,7 @@ void AlertProximityController::UpdateAlertProximityOnRuntimeRepair() {
     if (game == nullptr) return;
     // The price of the repair is half the health it gives back, measured before it heals.
     const int rise =
-        RoundHalfToEven(static_cast<float>(game->maxVirusHealth - game->currentVirusHealth) * 0.5f);
+        RoundHalfToEven(static_cast<float>(game->GetMissedVirusHealth()) * 0.5f);
     if (isDefenceEngaged) {
         if (DisconnectionController* d = Disconnection()) d->UpdateDisconnectionPoints(0);
     } else {
@@ -120,7 +120,7 @@ void AlertProximityController::UpdateAlertProximityOnRuntimeRepair() {
 }
 
 void AlertProximityController::UpdateAlertProximity(int circumspectionRiseValue) {
-    if (GameManager* game = Game(); game != nullptr && game->activatedCircumspectionShieldValue > 0) {
+    if (GameManager* game = Game(); game != nullptr && game->GetCircumspectionShieldValue() > 0) {
         game->DecrementCircumspectionShieldValue();
         return;
     }

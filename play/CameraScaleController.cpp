@@ -7,7 +7,7 @@
 namespace hb {
 
 void CameraScaleController::Start() {
-    const float coeff = GameManager::instance ? GameManager::instance->scaleCoeff : 1.0f;
+    const float coeff = GameManager::instance ? GameManager::instance->GetScaleCoeff() : 1.0f;
     ChangeScale(nodesPanelDefault * coeff);
 }
 

@@ -82,7 +82,7 @@ void ConnectionController::NullifyDamageForThirdStoryLevelResourceNodes() {
     // The tutorial level that teaches resources (roles.json): there they must not hurt.
     const GameManager* game = Game();
     if (game == nullptr || PlayerVirus::IsSurvivalMode()) return;
-    if (game->currentLevel != nullptr && game->currentLevel->id == game->storyIds.harmlessResourcesLevel &&
+    if (game->getCurrentLevel() != nullptr && game->getCurrentLevel()->id == game->GetStoryIds().harmlessResourcesLevel &&
         kind_.resource)
         damageOnHackStep_ = 0;
 }
@@ -191,7 +191,7 @@ void ConnectionController::OnConnectingEnds() {
 }
 
 void ConnectionController::HackCurrentNode() {
-    if (Game() != nullptr && Game()->isBlindNullifierSelected) {
+    if (Game() != nullptr && Game()->GetIsBlindNullifierSelected()) {
         TryToUseNullifier();
         return;
     }
@@ -201,7 +201,7 @@ void ConnectionController::HackCurrentNode() {
 
     float healthFraction = 0.0f;
     bool fell = false;
-    if (Game() != nullptr && Game()->activatedInstaHackValue > 0 && !kind_.core) {
+    if (Game() != nullptr && Game()->GetInstaHackValue() > 0 && !kind_.core) {
         nodeHealth_ = 0;
         fell = true;
     } else {

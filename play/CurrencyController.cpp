@@ -20,7 +20,7 @@ void CurrencyController::Start() {
 
 void CurrencyController::Update() {
     if (hud::InSurvival()) return;
-    if (auto* game = GameManager::instance.Get(); game && currencyCount != game->cryptoCurrencyTotalCount)
+    if (auto* game = GameManager::instance.Get(); game && currencyCount != game->GetCurrentCurrencyVaule())
         OnCurrencyCountChanged();
 }
 
@@ -30,12 +30,12 @@ void CurrencyController::OnCurrencyCountChanged() {
 }
 
 void CurrencyController::UpdateStoryModeCurrency() {
-    if (auto* game = GameManager::instance.Get()) currencyCount = game->cryptoCurrencyTotalCount;
+    if (auto* game = GameManager::instance.Get()) currencyCount = game->GetCurrentCurrencyVaule();
     if (Text* text = currencyCountText.Get()) text->text = std::to_string(currencyCount);
 }
 
 void CurrencyController::UpdateSurvivalCurrency() {
-    if (auto* virus = SurvivalVirusManager::instance.Get()) currencyCount = virus->currentCurrencyStolenCount;
+    if (auto* virus = SurvivalVirusManager::instance.Get()) currencyCount = virus->GetCurrentCurrencyValue();
     if (Text* text = currencyCountText.Get()) text->text = std::to_string(currencyCount);
 }
 

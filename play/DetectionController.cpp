@@ -30,7 +30,7 @@ ConnectionController* DetectionController::Self() const {
 
 float DetectionController::GetCurrentScaleCoeff() const {
     const GameManager* game = GameManager::instance.Get();
-    return game ? checkSphereRadius * game->scaleCoeff : checkSphereRadius;
+    return game ? checkSphereRadius * game->GetScaleCoeff() : checkSphereRadius;
 }
 
 std::vector<ConnectionController*> DetectionController::FindAllConnectedNodes() const {

@@ -21,13 +21,8 @@ void DisconnectionController::ConfigureDisconnectionPointsValue(int nodesCount) 
     Log::Info("nodesCount: " + std::to_string(nodesCount));
     const GameManager* game = GameManager::instance.Get();
     if (game == nullptr) return;
-    const float share =
-        static_cast<float>(game->alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
-    const int alertBudget =
-        static_cast<int>(share) +
-        game->playerVirusComplexity * game->circumspectionPointsBonusPerVirusComplexityLevel;
-    // Halved in integers before the rounding, so the rounding never moves it.
-    maxDisconnectionPoints = alertBudget / 2;
+    // Half the alert budget, halved in integers before the rounding, so the rounding never moves it.
+    maxDisconnectionPoints = game->GetMaxCircumspectionPoints(nodesCount) / 2;
 }
 
 void DisconnectionController::ConfigureSlider() {
@@ -42,7 +37,7 @@ void DisconnectionController::UpdateSlider() {
 
 void DisconnectionController::UpdateDisconnectionPoints(int /*forceValue*/) {
     if (GameManager* game = GameManager::instance.Get();
-        game != nullptr && game->activatedCircumspectionShieldValue >= 1) {
+        game != nullptr && game->GetCircumspectionShieldValue() >= 1) {
         game->DecrementCircumspectionShieldValue();
         return;
     }

@@ -32,7 +32,7 @@ void GridGenerationController::Start() {
 }
 
 void GridGenerationController::choseGameMode() {
-    data.isSurvivalMode = GameManager::instance && GameManager::instance->currentGameMode == GameMode::Survival;
+    data.isSurvivalMode = GameManager::instance && GameManager::instance->IsInSurvivalMode();
 }
 
 void GridGenerationController::choseProperLevelSettingsToPrepare() {

@@ -339,7 +339,7 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
         ++result.abilityTaps;
         return TapButton(button);
     };
-    auto shieldHolds = [&] { return game->activatedCircumspectionShieldValue > 0; };
+    auto shieldHolds = [&] { return game->GetCircumspectionShieldValue() > 0; };
     // What the core still costs once it is within reach: its connection and two points a
     // step; a rise now must leave room for it, or the alert shuts the core mid-hack.
     int coreReserve = 0;
@@ -363,18 +363,18 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
     };
 
     // An armed nullifier fires on the next connected node tapped: choose that node.
-    if (game->isBlindNullifierSelected) {
+    if (game->GetIsBlindNullifierSelected()) {
         ConnectionController* target = NullifierTarget(board);
         if (target == nullptr) return false;
         Tap(*target);
         ++result.abilityTaps;
-        if (!game->isBlindNullifierSelected) ++result.nullifierUses;
+        if (!game->GetIsBlindNullifierSelected()) ++result.nullifierUses;
         return true;
     }
 
     const bool hackStep = next.isConnected() && !next.IsEmpty();
     const bool strikes =
-        hackStep && next.DamageOnHackStep() > 0 && (next.IsCoreNode() || game->activatedInstaHackValue <= 0);
+        hackStep && next.DamageOnHackStep() > 0 && (next.IsCoreNode() || game->GetInstaHackValue() <= 0);
 
     // Insta-hack: kept for a node that would hurt: a third of the virus's health or more
     // in strikes (at least two), or a strike that would end it.
@@ -418,7 +418,7 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
                 use(AbilityButtonNames::nullifier);
                 Tap(*stand);
                 ++result.abilityTaps;
-                if (!game->isBlindNullifierSelected) ++result.nullifierUses;
+                if (!game->GetIsBlindNullifierSelected()) ++result.nullifierUses;
                 return true;
             }
         }

@@ -20,12 +20,12 @@ SurvivalVirusManager* SurvivalVirus() {
 
 bool PlayerVirus::IsSurvivalMode() {
     const GameManager* game = Game();
-    return game != nullptr && game->currentGameMode == GameMode::Survival;
+    return game != nullptr && game->IsInSurvivalMode();
 }
 
 bool PlayerVirus::IsBusy(bool survival) {
-    bool busy = Game() != nullptr && Game()->isPlayeVirusBusy;
-    if (survival && SurvivalVirus() != nullptr) busy = busy || SurvivalVirus()->isPlayerVirusBusy;
+    bool busy = Game() != nullptr && Game()->GetPlayerVirusStatus();
+    if (survival && SurvivalVirus() != nullptr) busy = busy || SurvivalVirus()->GetPlayerVirusStatus();
     return busy;
 }
 
@@ -33,7 +33,7 @@ void PlayerVirus::MarkBusy(bool survival) {
     if (survival) {
         if (auto* v = SurvivalVirus()) v->HackingOrConnecting();
     } else if (auto* game = Game()) {
-        game->isPlayeVirusBusy = true;
+        game->HackingOrConnecting();
     }
 }
 
@@ -41,7 +41,7 @@ void PlayerVirus::MarkFree(bool survival) {
     if (survival) {
         if (auto* v = SurvivalVirus()) v->EndHackingOrConnecting();
     } else if (auto* game = Game()) {
-        game->isPlayeVirusBusy = false;
+        game->EndHackingOrConnecting();
     }
 }
 
@@ -62,8 +62,8 @@ Guid PlayerVirus::LastClickedNode() {
 }
 
 int PlayerVirus::Health() {
-    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalVirus()->currentVirusHealth : 0;
-    return Game() ? Game()->currentVirusHealth : 0;
+    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalVirus()->GetCurrentVirusHealth() : 0;
+    return Game() ? Game()->GetCurrentVirusHealth() : 0;
 }
 
 int PlayerVirus::Power() {
@@ -72,8 +72,8 @@ int PlayerVirus::Power() {
 }
 
 int PlayerVirus::DamageModifier() {
-    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalVirus()->nodesDamageModifier : 0;
-    return Game() ? Game()->bonusDamageValue : 0;
+    if (IsSurvivalMode()) return SurvivalVirus() ? SurvivalVirus()->GetBonusDamageValue() : 0;
+    return Game() ? Game()->GetBonusDamageValue() : 0;
 }
 
 void PlayerVirus::Heal(bool survival, int heal) {

@@ -18,9 +18,9 @@ void VirusComplexityController::Start() {
 
 void VirusComplexityController::FetchCurrentVirusComplexity() {
     if (hud::InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get()) complexityCount = virus->playerVirusComplexity;
+        if (auto* virus = SurvivalVirusManager::instance.Get()) complexityCount = virus->GetPlayerVirusComplexity();
     } else if (auto* game = GameManager::instance.Get()) {
-        complexityCount = game->playerVirusComplexity;
+        complexityCount = game->GetPlayerVirusComplexity();
     }
     if (Text* text = complexityValueText.Get()) text->text = std::to_string(complexityCount);
 }

@@ -26,12 +26,12 @@ void VirusHealthController::Start() {
 void VirusHealthController::FetchCurrentVirusHealth() {
     if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get()) {
-            currentVirusHealth = virus->currentVirusHealth;
-            maxVirusHealth = virus->maxVirusHealth;
+            currentVirusHealth = virus->GetCurrentVirusHealth();
+            maxVirusHealth = virus->GetMaxVirusHealth();
         }
     } else if (auto* game = GameManager::instance.Get()) {
-        currentVirusHealth = game->currentVirusHealth;
-        maxVirusHealth = game->maxVirusHealth;
+        currentVirusHealth = game->GetCurrentVirusHealth();
+        maxVirusHealth = game->GetMaxVirusHealth();
     }
 }
 

@@ -21,9 +21,9 @@ void VirusPowerController::Start() {
 void VirusPowerController::FetchCurrentVirusPower() {
     if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get())
-            powerCount = ShownPower(virus->playerVirusPower + virus->virusPowerModifier);
+            powerCount = ShownPower(virus->Virus().BasePower() + virus->GetBonusVirusPowerValue());
     } else if (auto* game = GameManager::instance.Get()) {
-        powerCount = ShownPower(game->playerVirusPower + game->bonusVirusPowerValue);
+        powerCount = ShownPower(game->Virus().BasePower() + game->GetBonusVirusPowerValue());
     }
     if (Text* text = powerValueText.Get()) text->text = std::to_string(powerCount);
 }

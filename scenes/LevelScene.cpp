@@ -147,7 +147,7 @@ LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const Manage
         none.ending = "no game state";
         return none;
     }
-    if (game->currentGameMode != GameMode::StoryEasy) game->currentGameMode = GameMode::Story;
+    if (!game->IsInEasyMode()) game->SetGameModeForRun(GameMode::Story);
     if (options.prepare) options.prepare(*game);
     game->setCurrentLevel(&level);
     game->RecomputeVirusParams();

@@ -76,12 +76,14 @@ ManagerTemplates ManagerTemplates::Game() {
                                  GameManager& gm = o.AddComponent<GameManager>();
                                  ContentDatabase* db = ContentDatabase::Get();
                                  if (!db) return;
-                                 gm.circumspectionShieldValue = db->Roles().circumspectionShieldValue;
-                                 gm.allGameLevelsSO = &db->Levels();
-                                 gm.allDialogsSO = &db->Dialogs();
-                                 gm.allAbilitiesSO = &db->Abilities();
-                                 gm.defaultCurrentLevel = db->Roles().defaultCurrentLevel;
-                                 gm.storyIds = db->Roles().storyIds;
+                                 VirusTuning tuning;
+                                 tuning.shieldCharges = db->Roles().circumspectionShieldValue;
+                                 gm.SetTuning(tuning);
+                                 gm.SetContent({.levels = &db->Levels(),
+                                                .dialogs = &db->Dialogs(),
+                                                .abilities = &db->Abilities(),
+                                                .defaultCurrentLevel = db->Roles().defaultCurrentLevel,
+                                                .ids = db->Roles().storyIds});
                              }};
     t.eventManager = PlainManager<EventManager>("EventManager");
     t.upgradesManager = PlainManager<UpgradesManager>("UpgradesManager");

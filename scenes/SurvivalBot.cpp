@@ -164,7 +164,7 @@ void TapNode(World& world, ConnectionController& node) {
     world.GetInput().PushPointerDown(0, centre);
     world.GetInput().PushPointerUp(0, centre);
     world.Frame(kFrame);
-    for (int i = 0; i < 600 && SurvivalVirusManager::instance && SurvivalVirusManager::instance->isPlayerVirusBusy; ++i)
+    for (int i = 0; i < 600 && SurvivalVirusManager::instance && SurvivalVirusManager::instance->GetPlayerVirusStatus(); ++i)
         world.Frame(kFrame);
 }
 

@@ -14,7 +14,7 @@ namespace hb {
 
 void ActWrapperController::Start() {
     const GameManager* game = GameManager::instance.Get();
-    const LevelSO* level = game ? game->currentLevel : nullptr;
+    const LevelSO* level = game ? game->getCurrentLevel() : nullptr;
     if (level == nullptr) return;
     switch (level->actId) {
         case 1:

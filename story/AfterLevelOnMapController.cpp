@@ -11,7 +11,7 @@ namespace hb {
 
 void AfterLevelOnMapController::Start() {
     const GameManager* game = GameManager::instance.Get();
-    const LevelSO* level = game ? game->currentLevel : nullptr;
+    const LevelSO* level = game ? game->getCurrentLevel() : nullptr;
     if (level == nullptr || !level->isComplete) return;
     auto* panel = GetObject().GetComponent<DialogController>();
     if (panel == nullptr) return;

@@ -74,7 +74,7 @@ void DialogController::TurnOffDialogPanel() {
     if (Object* panel = dialogPanel.Get()) panel->SetActive(false);
     currentDialogSO = nullptr;
     const GameManager* game = GameManager::instance.Get();
-    if (game != nullptr && game->isGameFinished) EventManager::TriggerEvent(events::kBlackout);
+    if (game != nullptr && game->GetIsGameFinished()) EventManager::TriggerEvent(events::kBlackout);
 }
 
 void DialogController::UpdateFieldsAndstartWriting(bool isInitialMessage) {
@@ -117,23 +117,7 @@ void DialogController::FinishDialog() {
     if (game != nullptr) {
         game->MarkDialogAsShown(dialog);
         for (LevelSO* level : dialog->levelsToUnlockOnFinish) game->UnlockLevel(level);
-        switch (dialog->rewardType) {
-            case DialogRewardType::currency:
-                if (dialog->rewardValue != 0) game->UpdateCryptoCurrencyCount(dialog->rewardValue, true);
-                break;
-            case DialogRewardType::health:
-                game->independentHealthBonus += dialog->rewardValue;
-                game->UpdatePlayerIndependentValues();
-                break;
-            case DialogRewardType::power:
-                game->independentPowerBonus += dialog->rewardValue;
-                game->UpdatePlayerIndependentValues();
-                break;
-            case DialogRewardType::complexity:
-                game->independentComplexityBonus += dialog->rewardValue;
-                game->UpdatePlayerIndependentValues();
-                break;
-        }
+        game->PayDialogReward(*dialog);
     } else {
         Log::Error("DialogController: dialog " + DialogName(*dialog) + " finished without a game state");
     }

@@ -135,7 +135,7 @@ void LevelAccessController::HideHightlight() {
 
 void LevelAccessController::onLevelSelected() {
     const GameManager* game = GameManager::instance.Get();
-    if (game != nullptr && levelSO != nullptr && game->selectedLevelOnMap == levelSO)
+    if (game != nullptr && levelSO != nullptr && game->GetSelectedLevel() == levelSO)
         ShowHightlight();
     else
         HideHightlight();

@@ -11,7 +11,7 @@ void LevelTitleController::Start() {
     Text* field = titleText.Get();
     if (field == nullptr) field = GetObject().GetComponent<Text>();
     const GameManager* game = GameManager::instance.Get();
-    const LevelSO* level = game ? game->currentLevel : nullptr;
+    const LevelSO* level = game ? game->getCurrentLevel() : nullptr;
     // A raid in survival mode is not a story level: the story's last level is not its name.
     if (game != nullptr && game->IsInSurvivalMode()) level = nullptr;
     if (field == nullptr) return;

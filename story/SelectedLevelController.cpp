@@ -21,7 +21,7 @@ void SelectedLevelController::onLevelSelected() {
     button->interactable = true;
     const GameManager* game = GameManager::instance.Get();
     if (game != nullptr && !game->IsInEasyMode()) {
-        const LevelSO* selected = game->selectedLevelOnMap;
+        const LevelSO* selected = game->GetSelectedLevel();
         button->interactable = selected != nullptr && !selected->isComplete;
     }
 }

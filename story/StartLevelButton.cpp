@@ -30,7 +30,7 @@ void StartLevelButton::Start() {
 
 void StartLevelButton::TaskOnClick() {
     GameManager* game = GameManager::instance.Get();
-    LevelSO* level = game ? game->selectedLevelOnMap : nullptr;
+    LevelSO* level = game ? game->GetSelectedLevel() : nullptr;
     if (level == nullptr) {
         Log::Error("StartLevelButton: no level is selected");
         return;

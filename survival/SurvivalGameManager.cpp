@@ -66,7 +66,7 @@ void SurvivalGameManager::BeginLevel() { levelEnded_ = false; }
 
 void SurvivalGameManager::CompleteLevel(bool isVictory) {
     SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get();
-    if (virus) virus->isPlayerVirusBusy = false;
+    if (virus) virus->EndHackingOrConnecting();
     if (levelEnded_) {
         Log::Info("CompleteLevel: this survival level has already ended");
         return;
@@ -79,7 +79,7 @@ void SurvivalGameManager::CompleteLevel(bool isVictory) {
         EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithLose);
         if (SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get()) hideout->RollbackCurrencyOnLose();
     }
-    CheckIfHideoutLevelAndSendHack(isVictory, virus ? virus->currentCurrencyStolenCount : 0);
+    CheckIfHideoutLevelAndSendHack(isVictory, virus ? virus->GetCurrentCurrencyValue() : 0);
 }
 
 void SurvivalGameManager::CheckIfHideoutLevelAndSendHack(bool isVictory, int currencyStolen) {

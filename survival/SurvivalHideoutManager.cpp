@@ -20,7 +20,7 @@ void SurvivalHideoutManager::SetFameFromServer(int newValue) { fameCount = newVa
 void SurvivalHideoutManager::SetEvidenceCountFromServer(int newCount) { evidenceCount = newCount; }
 
 void SurvivalHideoutManager::RollbackCurrencyOnLose() {
-    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->currentCurrencyStolenCount = 0;
+    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->ResetCurrentCurrencyStolenCountOnLevelRestart();
 }
 
 void SurvivalHideoutManager::UpdateEvidenceCount(int countToAdd) {

@@ -1,7 +1,5 @@
 #include "survival/SurvivalVirusManager.h"
 
-#include <algorithm>
-
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/InterfaceSlot.h"
@@ -21,55 +19,56 @@ void SurvivalVirusManager::Awake() {
 }
 
 void SurvivalVirusManager::RecomputeVirusParams() {
-    maxVirusHealth = SurvivalAbilitiesHelper::GatherVirusHealth() + BASE_VIRUS_HEALTH + independentHealthBonus;
-    playerVirusPower = SurvivalAbilitiesHelper::GatherVirusPower() + BASE_VIRUS_POWER + independentPowerBonus;
-    playerVirusComplexity = SurvivalAbilitiesHelper::GatherVirusComplexity() + BASE_VIRUS_COMPLEXITY + independentComplexityBonus;
-    currentVirusHealth = maxVirusHealth;
-    currentCurrencyStolenCount = 0;
-    virusPowerModifier = 0;
+    const PermanentBonuses& bonuses = virus_.Bonuses();
+    virus_.Rebuild({.maxHealth = SurvivalAbilitiesHelper::GatherVirusHealth() + kBaseStats.maxHealth + bonuses.health,
+                    .power = SurvivalAbilitiesHelper::GatherVirusPower() + kBaseStats.power + bonuses.power,
+                    .complexity = SurvivalAbilitiesHelper::GatherVirusComplexity() + kBaseStats.complexity +
+                                  bonuses.complexity});
+    virus_.SetCurrency(0);
 }
 
 void SurvivalVirusManager::DealDamageToVirus(int damage, bool /*forceDamageToBeDone*/) {
-    currentVirusHealth -= damage;
-    if (currentVirusHealth <= 0)
+    if (virus_.TakeDamage(damage))
         if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->CompleteLevel(false);
     EventManager::TriggerEvent(events::kDealDamageToVirus);
 }
 
 void SurvivalVirusManager::HealVirus(int heal) {
-    currentVirusHealth = std::min(maxVirusHealth, currentVirusHealth + heal);
+    virus_.Heal(heal);
     EventManager::TriggerEvent(events::kHealVirus);
 }
 
-void SurvivalVirusManager::HackingOrConnecting() { isPlayerVirusBusy = true; }
-void SurvivalVirusManager::EndHackingOrConnecting() { isPlayerVirusBusy = false; }
-bool SurvivalVirusManager::GetPlayerVirusStatus() const { return isPlayerVirusBusy; }
+void SurvivalVirusManager::HackingOrConnecting() { virus_.SetBusy(true); }
+void SurvivalVirusManager::EndHackingOrConnecting() { virus_.SetBusy(false); }
+bool SurvivalVirusManager::GetPlayerVirusStatus() const { return virus_.IsBusy(); }
 
-int SurvivalVirusManager::GetCurrentVirusHealth() const { return currentVirusHealth; }
-int SurvivalVirusManager::GetMaxVirusHealth() const { return maxVirusHealth; }
-int SurvivalVirusManager::GetMissedVirusHealth() const { return maxVirusHealth - currentVirusHealth; }
-int SurvivalVirusManager::GetPlayerVirusPower() const { return std::max(1, playerVirusPower + virusPowerModifier); }
-int SurvivalVirusManager::GetPlayerVirusComplexity() const { return playerVirusComplexity; }
+int SurvivalVirusManager::GetCurrentVirusHealth() const { return virus_.Health(); }
+int SurvivalVirusManager::GetMaxVirusHealth() const { return virus_.MaxHealth(); }
+int SurvivalVirusManager::GetMissedVirusHealth() const { return virus_.MissedHealth(); }
+int SurvivalVirusManager::GetPlayerVirusPower() const { return virus_.Power(); }
+int SurvivalVirusManager::GetPlayerVirusComplexity() const { return virus_.Complexity(); }
 
-void SurvivalVirusManager::IncreaseBonusVirusPowerValue() { ++virusPowerModifier; }
-void SurvivalVirusManager::DecreaseBonusVirusPowerValue() { --virusPowerModifier; }
-int SurvivalVirusManager::GetBonusVirusPowerValue() const { return virusPowerModifier; }
-void SurvivalVirusManager::IncreaseBonusDamageValue() { ++nodesDamageModifier; }
-void SurvivalVirusManager::DecreaseBonusDamageValue() { --nodesDamageModifier; }
-int SurvivalVirusManager::GetBonusDamageValue() const { return nodesDamageModifier; }
+void SurvivalVirusManager::IncreaseBonusVirusPowerValue() { virus_.AdjustPowerModifier(+1); }
+void SurvivalVirusManager::DecreaseBonusVirusPowerValue() { virus_.AdjustPowerModifier(-1); }
+int SurvivalVirusManager::GetBonusVirusPowerValue() const { return virus_.PowerModifier(); }
+void SurvivalVirusManager::IncreaseBonusDamageValue() { virus_.AdjustDamageModifier(+1); }
+void SurvivalVirusManager::DecreaseBonusDamageValue() { virus_.AdjustDamageModifier(-1); }
+int SurvivalVirusManager::GetBonusDamageValue() const { return virus_.DamageModifier(); }
 
-int SurvivalVirusManager::GetCurrentCurrencyValue() const { return currentCurrencyStolenCount; }
+int SurvivalVirusManager::GetCurrentCurrencyValue() const { return virus_.Currency(); }
 
 void SurvivalVirusManager::UpdateVirusCurrencyStolenCount(int valueToAdd) {
-    currentCurrencyStolenCount += valueToAdd;
+    virus_.AddCurrency(valueToAdd);
     EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
 }
 
-void SurvivalVirusManager::ResetCurrentCurrencyStolenCountOnLevelRestart() { currentCurrencyStolenCount = 0; }
+void SurvivalVirusManager::ResetCurrentCurrencyStolenCountOnLevelRestart() { virus_.SetCurrency(0); }
 
 void SurvivalVirusManager::ResetLevelData() {
-    isPlayerVirusBusy = false;
-    currentVirusHealth = maxVirusHealth;
+    virus_.SetBusy(false);
+    virus_.HealFully();
 }
+
+void SurvivalVirusManager::SetPermanentBonuses(const PermanentBonuses& bonuses) { virus_.SetBonuses(bonuses); }
 
 }  // namespace hb

@@ -4,9 +4,11 @@
 //
 // The virus is recomputed from the survival abilities before each level (and whenever
 // the server changes their levels); a recomputation restores full health and clears
-// the stolen count.
+// the stolen count. The numbers are a VirusState, as the story's are; survival uses
+// neither its charges nor its currency storage.
 
 #include "core/SurvivalHandoff.h"
+#include "core/VirusState.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -15,21 +17,6 @@ namespace hb {
 class SurvivalVirusManager : public Component, public SurvivalCurrency {
 public:
     static Ref<SurvivalVirusManager> instance;
-
-    bool isPlayerVirusBusy = false;
-    int BASE_VIRUS_HEALTH = 4;
-    int BASE_VIRUS_POWER = 2;
-    int BASE_VIRUS_COMPLEXITY = 1;
-    int maxVirusHealth = 4;
-    int currentVirusHealth = 4;
-    int playerVirusPower = 2;
-    int playerVirusComplexity = 1;
-    int currentCurrencyStolenCount = 0;
-    int virusPowerModifier = 0;  ///< -1 per connected vampire node
-    int independentHealthBonus = 0;
-    int independentPowerBonus = 0;
-    int independentComplexityBonus = 0;
-    int nodesDamageModifier = 0;  ///< added to every node's hack-step damage
 
     /// Singleton rule (the first one survives scene loads), then RecomputeVirusParams().
     void Awake() override;
@@ -52,7 +39,7 @@ public:
     int GetCurrentVirusHealth() const;
     int GetMaxVirusHealth() const;
     int GetMissedVirusHealth() const;
-    /// playerVirusPower + virusPowerModifier, at least 1.
+    /// The base power with the vampire's modifier, at least 1.
     int GetPlayerVirusPower() const;
     int GetPlayerVirusComplexity() const;
 
@@ -69,6 +56,16 @@ public:
     void ResetCurrentCurrencyStolenCountOnLevelRestart();
     /// Not busy, full health.
     void ResetLevelData();
+
+    /// Bonuses added to every recompute (none in the game today).
+    void SetPermanentBonuses(const PermanentBonuses& bonuses);
+    /// Read-only view of the numbers behind the getters.
+    const VirusState& Virus() const { return virus_; }
+
+    static constexpr VirusStats kBaseStats{.maxHealth = 4, .power = 2, .complexity = 1};
+
+private:
+    VirusState virus_{};
 };
 
 }  // namespace hb

@@ -43,6 +43,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "tools/ArgReader.h"
 #include "survival/GameServerSettings.h"
 #include "tools/ScratchDataFolder.h"
 #include "tools/ToolCommand.h"
@@ -70,59 +71,41 @@ struct BalanceOptions {
 
 BalanceOptions ParseOptions(const std::vector<std::string>& args) {
     BalanceOptions o;
-    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                o.error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        auto number = [&](const char* name, long long min, long long max) -> std::optional<long long> {
-            auto text = value(name);
-            if (!text) return std::nullopt;
-            char* end = nullptr;
-            const long long v = std::strtoll(text->c_str(), &end, 10);
-            if (text->empty() || *end != '\0' || v < min || v > max) {
-                o.error = std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
-                          std::to_string(max);
-                return std::nullopt;
-            }
-            return v;
-        };
-        if (a == "--help" || a == "-h") {
+    ArgReader r(args);
+    while (r.Next()) {
+        if (r.Is("--help") || r.Is("-h")) {
             o.help = true;
-        } else if (a == "--runs") {
-            if (auto v = number("--runs", 1, 100000)) o.runs = static_cast<int>(*v);
-        } else if (a == "--seed") {
-            if (auto v = number("--seed", 0, 1LL << 40)) o.seed = static_cast<uint64_t>(*v);
-        } else if (a == "--patience") {
-            if (auto v = number("--patience", 1, 1000)) o.patience = static_cast<int>(*v);
-        } else if (a == "--max-games") {
-            if (auto v = number("--max-games", 1, 100000)) o.maxGames = static_cast<int>(*v);
-        } else if (a == "--difficulty") {
-            if (auto v = value("--difficulty")) {
+        } else if (r.Is("--runs")) {
+            if (auto v = r.Number(1, 100000)) o.runs = static_cast<int>(*v);
+        } else if (r.Is("--seed")) {
+            if (auto v = r.Number(0, 1LL << 40)) o.seed = static_cast<uint64_t>(*v);
+        } else if (r.Is("--patience")) {
+            if (auto v = r.Number(1, 1000)) o.patience = static_cast<int>(*v);
+        } else if (r.Is("--max-games")) {
+            if (auto v = r.Number(1, 100000)) o.maxGames = static_cast<int>(*v);
+        } else if (r.Is("--difficulty")) {
+            if (auto v = r.Value()) {
                 if (*v == "easy") o.normal = false;
                 else if (*v == "normal") o.easy = false;
-                else if (*v != "both") o.error = "--difficulty takes easy, normal or both";
+                else if (*v != "both") r.Fail("--difficulty takes easy, normal or both");
             }
-        } else if (a == "--out") {
-            if (auto v = value("--out")) o.out = *v;
-        } else if (a == "--notes") {
-            if (auto v = value("--notes")) o.notes = *v;
-        } else if (a == "--content") {
-            if (auto v = value("--content")) Files::SetResourcePath(*v);
-        } else if (a == "--quiet") {
+        } else if (r.Is("--out")) {
+            if (auto v = r.Value()) o.out = *v;
+        } else if (r.Is("--notes")) {
+            if (auto v = r.Value()) o.notes = *v;
+        } else if (r.Is("--content")) {
+            if (auto v = r.Value()) Files::SetResourcePath(*v);
+        } else if (r.Is("--quiet")) {
             o.quiet = true;
-        } else if (a == "--verbose") {
+        } else if (r.Is("--verbose")) {
             o.verbose = true;
-        } else if (a == "--no-ability-buttons") {
+        } else if (r.Is("--no-ability-buttons")) {
             o.abilityButtons = false;
         } else {
-            o.error = "unknown option '" + a + "'";
+            r.FailUnknown();
         }
     }
+    o.error = r.Error();
     return o;
 }
 
@@ -195,15 +178,7 @@ void FinishDialog(GameManager& gm, DialogSO& dialog) {
     gm.MarkDialogAsShown(&dialog);
     for (LevelSO* level : dialog.levelsToUnlockOnFinish)
         if (level) gm.UnlockLevel(level);
-    switch (dialog.rewardType) {
-        case DialogRewardType::currency:
-            if (dialog.rewardValue != 0) gm.UpdateCryptoCurrencyCount(dialog.rewardValue, true);
-            return;
-        case DialogRewardType::health: gm.independentHealthBonus += dialog.rewardValue; break;
-        case DialogRewardType::power: gm.independentPowerBonus += dialog.rewardValue; break;
-        case DialogRewardType::complexity: gm.independentComplexityBonus += dialog.rewardValue; break;
-    }
-    gm.UpdatePlayerIndependentValues();
+    gm.PayDialogReward(dialog);
 }
 
 /// Whether an upgrade changes the virus or the wallet (the others are ability buttons).
@@ -213,8 +188,8 @@ bool HasBonus(const AbilitySO& a) {
 
 /// The upgrade screen, used as a careful player does: while the coin allows, the cheapest
 /// upgrade that can be bought now (available, act reached), those that make the virus
-/// stronger before the ability buttons.
-int BuyUpgrades(GameManager& gm, bool abilityButtons) {
+/// stronger before the ability buttons. `actReached` is the act the player has reached.
+int BuyUpgrades(GameManager& gm, bool abilityButtons, int actReached) {
     int bought = 0;
     auto better = [](const AbilitySO* a, const AbilitySO* b) {
         if (HasBonus(*a) != HasBonus(*b)) return HasBonus(*a);
@@ -222,8 +197,8 @@ int BuyUpgrades(GameManager& gm, bool abilityButtons) {
     };
     for (;;) {
         AbilitySO* best = nullptr;
-        for (AbilitySO* a : gm.allAbilitiesSO->allAbilities)
-            if (a && a->isAvailableForPurchase && !a->isPurchased && gm.availableAct >= a->actRestriction &&
+        for (AbilitySO* a : gm.GetAllAbilitiesSO()->allAbilities)
+            if (a && a->isAvailableForPurchase && !a->isPurchased && actReached >= a->actRestriction &&
                 (abilityButtons || HasBonus(*a)) &&
                 a->currencyCost <= gm.GetCurrentCurrencyVaule() && (!best || better(a, best)))
                 best = a;
@@ -258,9 +233,6 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
         if (easy) gm->SetGameModeToEasy();
         else gm->SetGameModeToDefault();
     }
-    // The act reached, as a session that unlocked its levels in order remembers it.
-    for (const LevelSO* l : gm->allGameLevelsSO->allGameLevels)
-        if (l->isUnlocked) gm->availableAct = std::max(gm->availableAct, l->actId);
     if (roles.welcomeDialog && !roles.welcomeDialog->wasShowed) FinishDialog(*gm, *roles.welcomeDialog);
     if (last && last->isComplete && last->afterLevelDoneDialog && !last->afterLevelDoneDialog->wasShowed)
         FinishDialog(*gm, *last->afterLevelDoneDialog);
@@ -272,7 +244,11 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
         if (mail.levelToUnlock) gm->UnlockLevel(mail.levelToUnlock);
         gm->MarkDialogAsShown(mail.dialog);
     }
-    return BuyUpgrades(*gm, abilityButtons);
+    // The act reached, as a session that unlocked its levels in order remembers it.
+    int actReached = gm->getAvailableAct();
+    for (const LevelSO* l : gm->GetLevelsListSO()->allGameLevels)
+        if (l->isUnlocked) actReached = std::max(actReached, l->actId);
+    return BuyUpgrades(*gm, abilityButtons, actReached);
 }
 
 RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<int, LevelFigures>& figures) {

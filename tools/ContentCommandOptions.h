@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "tools/ArgReader.h"
 
 namespace hb::tool {
 
@@ -26,30 +27,23 @@ struct ContentCommandOptions {
 inline ContentCommandOptions ParseContentCommandOptions(const std::vector<std::string>& args, bool allowOut,
                                                         bool allowWrite) {
     ContentCommandOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                o.error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
+    ArgReader r(args);
+    while (r.Next()) {
+        if (r.Is("--help") || r.Is("-h")) {
             o.help = true;
-        } else if (a == "--content") {
-            if (auto v = value("--content")) Files::SetResourcePath(*v);
-        } else if (a == "--data-dir") {
-            if (auto v = value("--data-dir")) Files::SetPersistentDataPath(*v);
-        } else if (allowOut && a == "--out") {
-            if (auto v = value("--out")) o.outFile = *v;
-        } else if (allowWrite && a == "--write") {
+        } else if (r.Is("--content")) {
+            if (auto v = r.Value()) Files::SetResourcePath(*v);
+        } else if (r.Is("--data-dir")) {
+            if (auto v = r.Value()) Files::SetPersistentDataPath(*v);
+        } else if (allowOut && r.Is("--out")) {
+            if (auto v = r.Value()) o.outFile = *v;
+        } else if (allowWrite && r.Is("--write")) {
             o.write = true;
         } else {
-            o.error = "unknown option '" + a + "'";
+            r.FailUnknown();
         }
-        if (!o.error.empty()) break;
     }
+    o.error = r.Error();
     o.contentDir = Files::ResourcePath();
     return o;
 }

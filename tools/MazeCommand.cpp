@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/SurvivalLevelSO.h"
+#include "tools/ArgReader.h"
 #include "tools/ToolCommand.h"
 
 namespace hb::tool {
@@ -81,40 +83,28 @@ std::optional<T> ParseNumber(const std::string& text) {
 
 MazeOptions ParseOptions(const std::vector<std::string>& args) {
     MazeOptions o;
-    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                o.error = a + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        auto number = [&]() -> std::optional<int> {
-            auto v = value();
-            if (!v) return std::nullopt;
-            auto n = ParseNumber<int>(*v);
-            if (!n) o.error = a + " wants a whole number, not '" + *v + "'";
-            return n;
-        };
-        if (a == "--help" || a == "-h") {
+    ArgReader r(args);
+    constexpr long long kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
+    while (r.Next()) {
+        const std::string& a = r.Option();
+        if (r.Is("--help") || r.Is("-h")) {
             o.help = true;
-        } else if (a == "--seed") {
-            if (auto v = value()) {
+        } else if (r.Is("--seed")) {
+            if (auto v = r.Value()) {
                 o.seed = ParseNumber<uint64_t>(*v);
-                if (!o.seed) o.error = "--seed wants a non-negative whole number, not '" + *v + "'";
+                if (!o.seed) r.Fail("--seed wants a non-negative whole number, not '" + *v + "'");
             }
-        } else if (a == "--mode") {
-            if (auto v = value()) {
+        } else if (r.Is("--mode")) {
+            if (auto v = r.Value()) {
                 if (*v == "story")
                     o.survival = false;
                 else if (*v == "survival")
                     o.survival = true;
                 else
-                    o.error = "--mode is story or survival, not '" + *v + "'";
+                    r.Fail("--mode is story or survival, not '" + *v + "'");
             }
-        } else if (a == "--format") {
-            if (auto v = value()) {
+        } else if (r.Is("--format")) {
+            if (auto v = r.Value()) {
                 if (*v == "ascii")
                     o.format = Format::Ascii;
                 else if (*v == "json")
@@ -122,24 +112,24 @@ MazeOptions ParseOptions(const std::vector<std::string>& args) {
                 else if (*v == "svg")
                     o.format = Format::Svg;
                 else
-                    o.error = "--format is ascii, json or svg, not '" + *v + "'";
+                    r.Fail("--format is ascii, json or svg, not '" + *v + "'");
             }
-        } else if (a == "--level") {
-            o.levelId = number();
-        } else if (a == "--out") {
-            o.out = value();
-        } else if (a == "--content") {
-            if (auto v = value()) Files::SetResourcePath(*v);
+        } else if (r.Is("--level")) {
+            if (auto v = r.Number(kIntMin, kIntMax)) o.levelId = static_cast<int>(*v);
+        } else if (r.Is("--out")) {
+            o.out = r.Value();
+        } else if (r.Is("--content")) {
+            if (auto v = r.Value()) Files::SetResourcePath(*v);
         } else {
             const auto& flags = CountFlags();
             auto it = std::find_if(flags.begin(), flags.end(), [&](const CountFlag& f) { return a == f.flag; });
-            if (it == flags.end()) {
-                o.error = "unknown option '" + a + "'";
-            } else if (auto n = number()) {
-                o.counts[a] = *n;
-            }
+            if (it == flags.end())
+                r.FailUnknown();
+            else if (auto n = r.Number(kIntMin, kIntMax))
+                o.counts[a] = static_cast<int>(*n);
         }
     }
+    o.error = r.Error();
     return o;
 }
 

@@ -2,8 +2,8 @@
 // with the win rate, the taps, the health left and the alert reached per level: the
 // balance instrument of the campaign.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,6 +21,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "survival/GameServerSettings.h"
+#include "tools/ArgReader.h"
 #include "tools/ScratchDataFolder.h"
 #include "tools/ToolCommand.h"
 
@@ -45,81 +46,58 @@ struct PlayOptions {
     std::string error;
 };
 
-std::optional<long long> ParseInteger(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0') return std::nullopt;
-    return v;
+/// --owned: "all", or upgrade ids separated by commas.
+void ParseOwned(const std::string& list, PlayOptions& o, ArgReader& r) {
+    if (list == "all") {
+        o.ownAll = true;
+        return;
+    }
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        int id = 0;
+        const auto [stop, ec] = std::from_chars(item.data(), item.data() + item.size(), id);
+        if (item.empty() || ec != std::errc() || stop != item.data() + item.size()) {
+            r.Fail("--owned takes 'all' or upgrade ids separated by commas");
+            return;
+        }
+        o.owned.push_back(id);
+        start = comma + 1;
+    }
 }
 
 PlayOptions ParseOptions(const std::vector<std::string>& args) {
     PlayOptions o;
-    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
-        const std::string& a = args[i];
-        auto number = [&](const char* name, long long min, long long max) -> std::optional<long long> {
-            if (i + 1 >= args.size()) {
-                o.error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            auto v = ParseInteger(args[++i]);
-            if (!v || *v < min || *v > max) {
-                o.error = std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
-                          std::to_string(max);
-                return std::nullopt;
-            }
-            return v;
-        };
-        if (a == "--help" || a == "-h") {
+    ArgReader r(args);
+    while (r.Next()) {
+        if (r.Is("--help") || r.Is("-h")) {
             o.help = true;
-        } else if (a == "--all") {
+        } else if (r.Is("--all")) {
             o.all = true;
-        } else if (a == "--level") {
-            if (auto v = number("--level", -1000000, 1000000)) o.levelId = static_cast<int>(*v);
-        } else if (a == "--seed") {
-            if (auto v = number("--seed", 0, 1LL << 62)) o.seed = static_cast<uint64_t>(*v);
-        } else if (a == "--games") {
-            if (auto v = number("--games", 1, 100000)) o.games = static_cast<int>(*v);
-        } else if (a == "--max-turns") {
-            if (auto v = number("--max-turns", 1, 1000000)) o.maxTurns = static_cast<int>(*v);
-        } else if (a == "--content") {
-            if (i + 1 >= args.size())
-                o.error = "--content needs a value";
-            else
-                Files::SetResourcePath(args[++i]);
-        } else if (a == "--data-dir") {
-            if (i + 1 >= args.size())
-                o.error = "--data-dir needs a value";
-            else
-                o.dataDir = args[++i];
-        } else if (a == "--owned") {
-            if (i + 1 >= args.size()) {
-                o.error = "--owned needs a value";
-                break;
-            }
-            const std::string& list = args[++i];
-            if (list == "all") {
-                o.ownAll = true;
-                continue;
-            }
-            size_t start = 0;
-            while (start <= list.size() && o.error.empty()) {
-                const size_t comma = std::min(list.find(',', start), list.size());
-                auto id = ParseInteger(list.substr(start, comma - start));
-                if (!id)
-                    o.error = "--owned takes 'all' or upgrade ids separated by commas";
-                else
-                    o.owned.push_back(static_cast<int>(*id));
-                start = comma + 1;
-            }
-        } else if (a == "--verbose") {
+        } else if (r.Is("--level")) {
+            if (auto v = r.Number(-1000000, 1000000)) o.levelId = static_cast<int>(*v);
+        } else if (r.Is("--seed")) {
+            if (auto v = r.Number(0, 1LL << 62)) o.seed = static_cast<uint64_t>(*v);
+        } else if (r.Is("--games")) {
+            if (auto v = r.Number(1, 100000)) o.games = static_cast<int>(*v);
+        } else if (r.Is("--max-turns")) {
+            if (auto v = r.Number(1, 1000000)) o.maxTurns = static_cast<int>(*v);
+        } else if (r.Is("--content")) {
+            if (auto v = r.Value()) Files::SetResourcePath(*v);
+        } else if (r.Is("--data-dir")) {
+            if (auto v = r.Value()) o.dataDir = *v;
+        } else if (r.Is("--owned")) {
+            if (auto list = r.Value()) ParseOwned(*list, o, r);
+        } else if (r.Is("--verbose")) {
             o.verbose = true;
-        } else if (a == "--trace") {
+        } else if (r.Is("--trace")) {
             o.verbose = o.trace = true;
         } else {
-            o.error = "unknown option '" + a + "'";
+            r.FailUnknown();
         }
     }
+    o.error = r.Error();
     if (o.error.empty() && !o.help && o.all == o.levelId.has_value())
         o.error = "give either --level ID or --all";
     return o;

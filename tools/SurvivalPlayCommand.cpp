@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalBot.h"
 #include "survival/GameServerSettings.h"
+#include "tools/ArgReader.h"
 
 namespace hb::tool {
 
@@ -25,16 +25,20 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
     std::string dataDir;
     int players = 2, games = 3;
     unsigned long long seed = 1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
-        if (a == "--survival") continue;
-        if (a == "--server-url") url = value();
-        else if (a == "--players") players = std::atoi(value().c_str());
-        else if (a == "--games") games = std::atoi(value().c_str());
-        else if (a == "--data-dir") dataDir = value();
-        else if (a == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
-        else if (a == "--help" || a == "-h") {
+    ArgReader r(args);
+    while (r.Next()) {
+        if (r.Is("--survival")) continue;
+        if (r.Is("--server-url")) {
+            if (auto v = r.Value()) url = *v;
+        } else if (r.Is("--players")) {
+            if (auto v = r.Number(1, 1000)) players = static_cast<int>(*v);
+        } else if (r.Is("--games")) {
+            if (auto v = r.Number(0, 100000)) games = static_cast<int>(*v);
+        } else if (r.Is("--data-dir")) {
+            if (auto v = r.Value()) dataDir = *v;
+        } else if (r.Is("--seed")) {
+            if (auto v = r.Number(0, 1LL << 62)) seed = static_cast<unsigned long long>(*v);
+        } else if (r.Is("--help") || r.Is("-h")) {
             std::printf(
                 "hexbreach-tool play --survival --server-url URL [--players N] [--games N] [--data-dir DIR] [--seed S]\n"
                 "  Registers N players (or reuses those of DIR/player<i>), buys survival abilities, raids corporate\n"
@@ -42,12 +46,15 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
                 "  evidence, then the server's top ten.\n");
             return 0;
         } else {
-            std::fprintf(stderr, "play --survival: unknown option %s\n", a.c_str());
-            return 2;
+            r.FailUnknown();
         }
     }
-    if (url.empty() || players < 1 || games < 0) {
-        std::fprintf(stderr, "play --survival: --server-url URL is required; --players >= 1, --games >= 0\n");
+    if (!r.Error().empty()) {
+        std::fprintf(stderr, "play --survival: %s\n", r.Error().c_str());
+        return 2;
+    }
+    if (url.empty()) {
+        std::fprintf(stderr, "play --survival: --server-url URL is required\n");
         return 2;
     }
     Log::SetConsoleLevel(LogLevel::Error);

@@ -88,7 +88,7 @@ class AbilityUnlock : public AbilityButtonsTest, public ::testing::WithParamInte
 
 TEST_P(AbilityUnlock, FollowsThePurchaseAndTheGameMode) {
     const UnlockCase& c = GetParam();
-    gm->currentGameMode = c.mode;
+    gm->SetGameModeForRun(c.mode);
     level->Place(Kind("start"), {0, 0});
     BuildButtons(c.purchased, c.purchased, c.purchased, c.purchased);
     StartScene();
@@ -132,8 +132,8 @@ TEST_F(AbilityButtonsTest, TheShieldIsRaisedOnceAndCountsItsChargesDown) {
     ClearJournal();
     TapButton(*buttons.shield);
     EXPECT_EQ(Raised(), (Events{"circumspectionShieldAbilityUsed", "circumspectionShieldDecreased"}));
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, gm->circumspectionShieldValue);
-    ASSERT_EQ(gm->circumspectionShieldValue, 3);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), gm->Tuning().shieldCharges);
+    ASSERT_EQ(gm->Tuning().shieldCharges, 3);
     EXPECT_EQ(Steps(*buttons.shield), "3");
     EXPECT_FLOAT_EQ(UsedFill(*buttons.shield), 1.0f);
     for (auto [node, left] : {std::pair{&a, "2"}, std::pair{&b, "1"}, std::pair{&c, ""}}) {
@@ -145,7 +145,7 @@ TEST_F(AbilityButtonsTest, TheShieldIsRaisedOnceAndCountsItsChargesDown) {
     ClearJournal();
     TapButton(*buttons.shield);
     EXPECT_EQ(Raised(), Events{}) << "once per level";
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 0);
     EXPECT_EQ(Reports(), (std::vector<std::string>{"100"}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(AbilityButtonsTest, InstaHackSpendsItsChargesOnDamagingNodesOnly) {
     for (ConnectionController* n : {&mild, &first, &second, &core}) Tap(*n);
     TapButton(*buttons.instaHack);
     EXPECT_EQ(Steps(*buttons.instaHack), "2");
-    const int health = gm->currentVirusHealth;
+    const int health = gm->GetCurrentVirusHealth();
 
     Tap(mild);
     EXPECT_TRUE(mild.isHacked());
@@ -175,14 +175,15 @@ TEST_F(AbilityButtonsTest, InstaHackSpendsItsChargesOnDamagingNodesOnly) {
     Tap(second);
     EXPECT_TRUE(second.isHacked());
     EXPECT_EQ(Steps(*buttons.instaHack), "");
-    EXPECT_EQ(gm->currentVirusHealth, health) << "both strikes taken by the charges";
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), health) << "both strikes taken by the charges";
 
-    gm->activatedInstaHackValue = 2;  // even with charges left, the core takes ordinary steps
+    gm->InitializeInstaHack();  // even with charges left, the core takes ordinary steps
+    ASSERT_EQ(gm->GetInstaHackValue(), 2);
     const int coreHealth = core.NodeHealth();
     Tap(core);
     EXPECT_FALSE(core.isHacked());
     EXPECT_EQ(core.NodeHealth(), coreHealth - gm->GetPlayerVirusPower());
-    EXPECT_EQ(gm->currentVirusHealth, health - core.DamageOnHackStep());
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), health - core.DamageOnHackStep());
     EXPECT_EQ(Reports(), (std::vector<std::string>{"101"}));
 }
 
@@ -207,12 +208,12 @@ TEST_P(NullifierRecharge, TakesTheConnectionsOfItsActAfterEachUse) {
     TapButton(nullifier);
     TapButton(nullifier);  // armed: a second tap does nothing
     EXPECT_EQ(Raised(), (Events{"onNullifierSelected"}));
-    EXPECT_TRUE(gm->isBlindNullifierSelected);
+    EXPECT_TRUE(gm->GetIsBlindNullifierSelected());
     EXPECT_TRUE(nullifier.readyOverlay->IsActiveSelf());
 
     Tap(start);  // fires on the guard beside the start
     EXPECT_TRUE(guard.isHacked());
-    EXPECT_FALSE(gm->isBlindNullifierSelected);
+    EXPECT_FALSE(gm->GetIsBlindNullifierSelected());
     EXPECT_FALSE(nullifier.readyOverlay->IsActiveSelf());
     EXPECT_FLOAT_EQ(UsedFill(nullifier), 1.0f);
     EXPECT_EQ(Steps(nullifier), std::to_string(connections));
@@ -246,7 +247,7 @@ TEST_F(AbilityButtonsTest, AnArmedNullifierWithNothingAroundStaysArmed) {
     TapButton(*buttons.nullifier);
     ClearJournal();
     Tap(start);
-    EXPECT_TRUE(gm->isBlindNullifierSelected);
+    EXPECT_TRUE(gm->GetIsBlindNullifierSelected());
     EXPECT_TRUE(buttons.nullifier->readyOverlay->IsActiveSelf());
     EXPECT_EQ(Count("blindNullifierAbilityUsed"), 0);
     EXPECT_TRUE(Reports().empty());
@@ -259,16 +260,16 @@ TEST_F(AbilityButtonsTest, RuntimeRepairHealsFullyForHalfTheMissingHealthOnce) {
     StartScene();
     Tap(start);
     const int alert = level->Alert().currentCircumspectionAlertPoints;
-    gm->currentVirusHealth = gm->maxVirusHealth - 5;
+    test::WoundVirusTo(*gm, gm->GetMaxVirusHealth() - 5);
     TapButton(*buttons.repair);
-    EXPECT_EQ(gm->currentVirusHealth, gm->maxVirusHealth);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), gm->GetMaxVirusHealth());
     EXPECT_EQ(level->Alert().currentCircumspectionAlertPoints, alert + 2) << "5 / 2 rounds to the even 2";
     EXPECT_FLOAT_EQ(UsedFill(*buttons.repair), 1.0f);
 
-    gm->currentVirusHealth = 1;
+    test::WoundVirusTo(*gm, 1);
     ClearJournal();
     TapButton(*buttons.repair);
-    EXPECT_EQ(gm->currentVirusHealth, 1) << "once per level";
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 1) << "once per level";
     EXPECT_EQ(Raised(), Events{});
     EXPECT_EQ(Reports(), (std::vector<std::string>{"103"}));
 }

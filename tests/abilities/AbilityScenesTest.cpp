@@ -33,6 +33,7 @@
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UpgradesScene.h"
+#include "support/GameStateSetup.h"
 
 namespace hb {
 namespace {
@@ -113,7 +114,8 @@ TEST_F(AbilityScenesTest, TwoUpgradesBoughtWithTheMouseAreInTheSaveFiles) {
             (!second || next->currencyCost < second->currencyCost))
             second = next;
     ASSERT_NE(second, nullptr) << "the first upgrade opens one for act 1";
-    game.cryptoCurrencyTotalCount = first->currencyCost + second->currencyCost;
+    game.UpdateCryptoCurrencyCount(first->currencyCost + second->currencyCost - game.GetCurrentCurrencyVaule(),
+                                   /*shouldPersist=*/false);
     const int healthBefore = game.GetMaxVirusHealth(), powerBefore = game.GetPlayerVirusPower();
 
     for (AbilitySO* a : {first, second}) {
@@ -165,7 +167,7 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
         ASSERT_NE(a, nullptr);
         a->isPurchased = true;
     }
-    game.currentGameMode = GameMode::StoryEasy;
+    game.SetGameModeForRun(GameMode::StoryEasy);
     LevelSO* level = content->FindLevel(3);  // the first level of act 1 after the tutorial
     ASSERT_NE(level, nullptr);
     game.setCurrentLevel(level);
@@ -187,23 +189,23 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
     const int suspicion = alert->currentCircumspectionAlertPoints;
 
     TapUi(AbilityButtonNames::shield);
-    EXPECT_EQ(game.activatedCircumspectionShieldValue, game.circumspectionShieldValue);
+    EXPECT_EQ(game.GetCircumspectionShieldValue(), game.Tuning().shieldCharges);
     while (bot.ReadOpenDialog()) {
     }
     TapUi(AbilityButtonNames::nullifier);
-    EXPECT_TRUE(game.isBlindNullifierSelected);
+    EXPECT_TRUE(game.GetIsBlindNullifierSelected());
     while (bot.ReadOpenDialog()) {
     }
     TapNode(*start);  // everything open around the start is nullified
-    EXPECT_FALSE(game.isBlindNullifierSelected);
+    EXPECT_FALSE(game.GetIsBlindNullifierSelected());
     EXPECT_EQ(alert->currentCircumspectionAlertPoints, suspicion) << "the shield took the nullifier's rise";
-    EXPECT_EQ(game.activatedCircumspectionShieldValue, game.circumspectionShieldValue - 1);
+    EXPECT_EQ(game.GetCircumspectionShieldValue(), game.Tuning().shieldCharges - 1);
 
-    game.currentVirusHealth = game.maxVirusHealth - 3;  // as if two guards had struck
+    test::WoundVirusTo(game, game.GetMaxVirusHealth() - 3);  // as if two guards had struck
     TapUi(AbilityButtonNames::repair);
-    EXPECT_EQ(game.currentVirusHealth, game.maxVirusHealth);
+    EXPECT_EQ(game.GetCurrentVirusHealth(), game.GetMaxVirusHealth());
     TapUi(AbilityButtonNames::instaHack);
-    EXPECT_EQ(game.activatedInstaHackValue, game.instaHackValue);
+    EXPECT_EQ(game.GetInstaHackValue(), game.Tuning().instaHackCharges);
     while (bot.ReadOpenDialog()) {
     }
 

@@ -34,9 +34,12 @@
 #include "engine/ui/UiRect.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
 #include "persistence/PersistanceHelper.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "support/GameStateSetup.h"
 
 namespace hb::test {
 
@@ -88,7 +91,19 @@ protected:
 
     AbilitySO& Ability(int id) { return content.Ability(id); }
     GameManager& Game() { return *GameManager::instance; }
-    void SetCurrency(int coins) { Game().cryptoCurrencyTotalCount = coins; }
+    /// The wallet at `coins`, as play leaves it before anything is saved.
+    void SetCurrency(int coins) {
+        Game().UpdateCryptoCurrencyCount(coins - Game().GetCurrentCurrencyVaule(), /*shouldPersist=*/false);
+    }
+    /// The story reached `act`, as the unlock of one of its levels leaves it.
+    void ReachAct(int act) {
+        for (LevelSO* level : content.levels.allGameLevels)
+            if (level->actId == act) {
+                Game().UnlockLevel(level);
+                break;
+            }
+        ASSERT_EQ(Game().getAvailableAct(), act);
+    }
 
     void Frame() { world.Frame(1.0f / 60.0f); }
     /// The object of that name, shown or hidden.

@@ -146,10 +146,10 @@ TEST_F(UpgradesTest, AnOwnedUpgradeThatIsListedAgainIsNeverOfferedAgain) {
 
 TEST_F(UpgradesTest, AnUpgradeTheSaveDoesNotKnowIsStillSavedWhenBought) {
     // A save from before 41 was authored: the file has no entry for it.
-    auto& saved = Game().abilitiesListDTO.allAbilities;
+    auto& saved = Game().GetAllAbilities().allAbilities;
     saved.erase(std::remove_if(saved.begin(), saved.end(), [](const AbilityDTO& e) { return e.id == 41; }),
                 saved.end());
-    ASSERT_TRUE(PersistanceHelper::SaveAbilitiesToFile(Game().abilitiesListDTO));
+    ASSERT_TRUE(PersistanceHelper::SaveAbilitiesToFile(Game().GetAllAbilities()));
     SetCurrency(15);
     TapCard(3);
     TapPurchase();
@@ -168,7 +168,7 @@ TEST_F(UpgradesTest, ALaterActUpgradeCanBeReadButNotBought) {
     SetCurrency(100);
     TapCard(3);
     TapPurchase();
-    Game().playerLanguage = "RU";
+    Game().SetPlayerLanguage("RU");
     TapCard(42);
     EXPECT_EQ(UpgradesManager::instance->GetSelectedUpgrade(), &Ability(42));
     EXPECT_EQ(TextOf("AbilityTitle"), "Позднее");
@@ -179,7 +179,7 @@ TEST_F(UpgradesTest, ALaterActUpgradeCanBeReadButNotBought) {
     EXPECT_FALSE(Ability(42).isPurchased);
     EXPECT_EQ(Status(), PurchaseUpgradeButton::RefusalText(UpgradeRefusal::ActRestricted, &Ability(42)));
 
-    Game().availableAct = 2;
+    ReachAct(2);
     TapCard(42);
     EXPECT_TRUE(PurchasePressable());
     TapPurchase();
@@ -202,8 +202,8 @@ TEST_F(UpgradesTest, ThePurchaseButtonFollowsTheRuleOfTheSelection) {
         a.isAvailableForPurchase = c.onSale;
         a.isPurchased = c.owned;
         a.actRestriction = c.restriction;
-        Game().availableAct = c.act;
-        Game().currentGameMode = c.mode;
+        ReachAct(c.act);
+        Game().SetGameModeForRun(c.mode);
         EXPECT_EQ(SelectedUpgradeController::CanPurchase(&a), c.pressable)
             << "on sale " << c.onSale << ", owned " << c.owned << ", act " << c.restriction << "/" << c.act
             << ", mode " << static_cast<int>(c.mode);
@@ -215,7 +215,7 @@ TEST_F(UpgradesTest, AHealthUpgradeRaisesTheMaximumAndHealsToIt) {
     TapCard(3);
     TapPurchase();
     const int before = Game().GetMaxVirusHealth();
-    Game().currentVirusHealth = 1;
+    test::WoundVirusTo(Game(), 1);
     TapCard(41);
     TapPurchase();
     EXPECT_EQ(Game().GetMaxVirusHealth(), before + 2);
@@ -310,7 +310,7 @@ TEST_F(UpgradesTest, TheShoppingBotBuysWhatTheRulesAllowCheapestOrPreferredFirst
             Ability(id).isAvailableForPurchase = id == 3;
         }
         SetCurrency(c.coins);
-        Game().availableAct = c.act;
+        ReachAct(c.act);
         UpgradeBotOptions options;
         options.prefer = c.prefer;
         EXPECT_EQ(UpgradeBot(world).BuyAffordable(options), c.bought);

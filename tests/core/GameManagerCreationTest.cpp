@@ -40,7 +40,7 @@ TEST_F(GameManagerCreationTest, FirstStartCopiesTheFourDefaultsBeforeAnythingEls
     EXPECT_TRUE(log.Contains("Cant find levels data file. Trying to copy one from resources", LogLevel::Error));
     EXPECT_EQ(gm.getCurrentLevel(), &content.Level(3));  // the last available record in list order
     EXPECT_EQ(gm.getAvailableAct(), 1);
-    EXPECT_EQ(gm.currentGameMode, GameMode::Story);
+    EXPECT_EQ(gm.GetGameMode(), GameMode::Story);
     EXPECT_TRUE(log.Contains("mode: Story", LogLevel::Info));
 }
 
@@ -82,7 +82,7 @@ TEST_F(GameManagerCreationTest, ThePlayerFileAndTheOwnedUpgradesMakeTheVirus) {
     EXPECT_EQ(gm.GetCurrentVirusHealth(), gm.GetMaxVirusHealth());
     EXPECT_EQ(gm.GetPlayerVirusPower(), 2 + 2);
     EXPECT_EQ(gm.GetPlayerVirusComplexity(), 1 + 1 + 1);
-    EXPECT_EQ(gm.playerCurrencyStorage, 100);
+    EXPECT_EQ(gm.GetCurrencyStorage(), 100);
     EXPECT_FALSE(gm.GetPlayerVirusStatus());
     EXPECT_TRUE(log.Contains("Recompute", LogLevel::Info));
 }
@@ -106,7 +106,7 @@ TEST_F(GameManagerCreationTest, WithoutDefaultsTheStartGoesOnWithTheTemplateValu
     GameManager& gm = Create();
     EXPECT_TRUE(log.Contains("Cant find default data in resources! You should generate one with Utils menu",
                              LogLevel::Error));
-    EXPECT_EQ(gm.currentGameMode, GameMode::StoryEasy);
+    EXPECT_EQ(gm.GetGameMode(), GameMode::StoryEasy);
     EXPECT_EQ(gm.getCurrentLevel(), &content.Level(0));
     EXPECT_EQ(gm.GetMaxVirusHealth(), 6);
 }
@@ -154,23 +154,23 @@ TEST_F(GameManagerCreationTest, LanguageFollowsTheDeviceUntilThePlayerChoosesOne
     content.WriteDefaults();
     ScopedLanguageEnvironment russianDevice("ru_RU.UTF-8");
     GameManager& gm = Create();
-    EXPECT_EQ(gm.playerLanguage, "RU");
+    EXPECT_EQ(gm.GetPlayerLanguage(), "RU");
     EXPECT_TRUE(gm.ShouldShowRussianTexts());
 
     gm.SetPlayerLanguage("EN");
     EXPECT_FALSE(gm.ShouldShowRussianTexts());
     gm.DetermineSystemLanguage();  // as on the next start, on the same Russian device
-    EXPECT_EQ(gm.playerLanguage, "EN");
+    EXPECT_EQ(gm.GetPlayerLanguage(), "EN");
 
     Preferences::SetString("playerLanguage", "");  // an empty choice counts as none
     gm.DetermineSystemLanguage();
-    EXPECT_EQ(gm.playerLanguage, "RU");
+    EXPECT_EQ(gm.GetPlayerLanguage(), "RU");
 }
 
 TEST_F(GameManagerCreationTest, AnEnglishDeviceShowsEnglish) {
     content.WriteDefaults();
     ScopedLanguageEnvironment englishDevice("en_GB.UTF-8");
-    EXPECT_EQ(Create().playerLanguage, "EN");
+    EXPECT_EQ(Create().GetPlayerLanguage(), "EN");
 }
 
 }  // namespace

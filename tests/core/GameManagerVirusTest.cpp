@@ -54,8 +54,9 @@ TEST_F(GameManagerTest, AlertBudgetIsTheTruncatedSinglePrecisionShareplusComplex
         {57, 100, 2, 67},
     };
     for (const BudgetCase& c : cases) {
-        gm->alertProximityPercentage = c.percentage;
-        gm->playerVirusComplexity = c.complexity;
+        test::TuneVirus(*gm, [&](VirusTuning& t) { t.alertProximityPercentage = c.percentage; });
+        gm->UpdateBonusComplexityCount(c.complexity - gm->GetPlayerVirusComplexity());
+        ASSERT_EQ(gm->GetPlayerVirusComplexity(), c.complexity);
         EXPECT_EQ(gm->GetMaxCircumspectionPoints(c.nodes), c.expected)
             << c.percentage << "% of " << c.nodes << " nodes, complexity " << c.complexity;
     }
@@ -63,7 +64,7 @@ TEST_F(GameManagerTest, AlertBudgetIsTheTruncatedSinglePrecisionShareplusComplex
 
 TEST_F(GameManagerTest, PowerWithVampiresNeverFallsBelowOne) {
     gm->RecomputeVirusParams();  // no power upgrade owned
-    ASSERT_EQ(gm->playerVirusPower, 2);
+    ASSERT_EQ(gm->Virus().BasePower(), 2);
     const int expectedAfterEachVampire[] = {1, 1, 1};
     for (int expected : expectedAfterEachVampire) {
         gm->DecreaseBonusVirusPowerValue();
@@ -99,7 +100,8 @@ TEST_F(GameManagerTest, InstaHackChargesAbsorbOrdinaryDamageButNotTheCore) {
 
 TEST_F(GameManagerTest, LethalDamageLosesTheLevelBeforeTheDamageEvent) {
     gm->setCurrentLevel(&content.Level(3));
-    gm->currentVirusHealth = 1;
+    test::WoundVirusTo(*gm, 1);
+    journal->raised.clear();
     gm->DealDamageToVirus(3, false);
     EXPECT_EQ(gm->GetCurrentVirusHealth(), -2);
     EXPECT_EQ(journal->raised, (std::vector<std::string>{"LevelCompleteWithLose", "dealDamageToVirus"}));
@@ -107,40 +109,48 @@ TEST_F(GameManagerTest, LethalDamageLosesTheLevelBeforeTheDamageEvent) {
 
 TEST_F(GameManagerTest, DamageThatLeavesHealthAboveZeroDoesNotEndTheLevel) {
     gm->setCurrentLevel(&content.Level(3));
-    gm->currentVirusHealth = 4;
+    test::WoundVirusTo(*gm, 4);
+    journal->raised.clear();
     gm->DealDamageToVirus(3, false);
     EXPECT_EQ(journal->raised, (std::vector<std::string>{"dealDamageToVirus"}));
 }
 
 TEST_F(GameManagerTest, HealingStopsAtTheMaximumAndRepairRestoresItExactly) {
     const int max = gm->GetMaxVirusHealth();
-    gm->currentVirusHealth = max - 1;
+    test::WoundVirusTo(*gm, max - 1);
+    journal->raised.clear();
     gm->HealVirus(5);
     EXPECT_EQ(gm->GetCurrentVirusHealth(), max);
-    gm->currentVirusHealth = -3;
+    EXPECT_EQ(journal->raised, (std::vector<std::string>{"healVirus"}));
+
+    // The strike that ends a level may leave the health below zero.
+    gm->DealDamageToVirus(max + 3, /*forceDamageToBeDone=*/true);
+    ASSERT_EQ(gm->GetCurrentVirusHealth(), -3);
     EXPECT_EQ(gm->GetMissedVirusHealth(), max + 3);
+    journal->raised.clear();
     gm->InitializeRuntimeRepair();
     EXPECT_EQ(gm->GetCurrentVirusHealth(), max);
-    EXPECT_EQ(journal->raised, (std::vector<std::string>{"healVirus", "healVirus"}));
+    EXPECT_EQ(journal->raised, (std::vector<std::string>{"healVirus"}));
 }
 
 TEST_F(GameManagerTest, RecomputeSumsPurchasedUpgradesAndBonusesAndResetsTheLevelBonuses) {
+    test::TuneVirus(*gm, [](VirusTuning& t) { t.baseHealth = 6; });
+    gm->UpdateBonusHealthCount(1);
+    gm->UpdateBonusPowerCount(2);
+    gm->UpdateBonusComplexityCount(3);
+    // Bought after the bonuses' own recomputes: only the recompute below can count them.
     content.Ability(3).isPurchased = true;  // power +1
     content.Ability(7).isPurchased = true;  // health +2, complexity +1, storage 100
-    gm->independentHealthBonus = 1;
-    gm->independentPowerBonus = 2;
-    gm->independentComplexityBonus = 3;
-    gm->basePlayerHealth = 6;
     gm->IncreaseBonusDamageValue();
     gm->DecreaseBonusVirusPowerValue();
-    gm->currentVirusHealth = 1;
+    test::WoundVirusTo(*gm, 1);
 
     gm->RecomputeVirusParams();
     EXPECT_EQ(gm->GetMaxVirusHealth(), 2 + 6 + 1);
     EXPECT_EQ(gm->GetCurrentVirusHealth(), 9);
-    EXPECT_EQ(gm->playerVirusPower, 1 + 2 + 2);
+    EXPECT_EQ(gm->Virus().BasePower(), 1 + 2 + 2);
     EXPECT_EQ(gm->GetPlayerVirusComplexity(), 1 + 3 + 1);
-    EXPECT_EQ(gm->playerCurrencyStorage, 100);
+    EXPECT_EQ(gm->GetCurrencyStorage(), 100);
     EXPECT_EQ(gm->GetBonusDamageValue(), 0);
     EXPECT_EQ(gm->GetBonusVirusPowerValue(), 0);
 }
@@ -165,19 +175,19 @@ TEST_F(GameManagerTest, StoredModeIsAppliedOnlyForTheTwoStoryModes) {
         {-1, GameMode::Survival}, {7, GameMode::Survival},
     };
     for (const StoredModeCase& c : cases) {
-        gm->currentGameMode = GameMode::Survival;
+        gm->SetGameModeForRun(GameMode::Survival);
         if (c.stored < 0)
             Preferences::DeleteKey("gameMode");
         else
             Preferences::SetInt("gameMode", c.stored);
         gm->SetGameModeFromStoredSettings();
-        EXPECT_EQ(gm->currentGameMode, c.expected) << "stored " << c.stored;
+        EXPECT_EQ(gm->GetGameMode(), c.expected) << "stored " << c.stored;
     }
 }
 
 TEST_F(GameManagerTest, ChoosingADifficultyStoresItAndSavesThePlayer) {
     LogCapture log;
-    gm->cryptoCurrencyTotalCount = 40;
+    gm->UpdateCryptoCurrencyCount(40, /*shouldPersist=*/false);
     gm->SetGameModeToDefault();
     EXPECT_TRUE(gm->IsInDefaultMode());
     EXPECT_EQ(Preferences::GetInt("gameMode"), 1);
@@ -198,7 +208,7 @@ TEST_F(GameManagerTest, ChoosingADifficultyStoresItAndSavesThePlayer) {
 }
 
 TEST_F(GameManagerTest, CurrencyIsSavedOnlyWhenAskedAndGoesToTheSurvivalVirusInSurvival) {
-    gm->currentGameMode = GameMode::StoryEasy;
+    gm->SetGameModeForRun(GameMode::StoryEasy);
     gm->UpdateCryptoCurrencyCount(25, false);
     EXPECT_EQ(gm->GetCurrentCurrencyVaule(), 25);
     EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, 0);
@@ -206,7 +216,7 @@ TEST_F(GameManagerTest, CurrencyIsSavedOnlyWhenAskedAndGoesToTheSurvivalVirusInS
     EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, 20);
 
     auto& survivalVirus = world.CreateObject("SurvivalVirusManager").AddComponent<SurvivalVirusManager>();
-    gm->currentGameMode = GameMode::Survival;
+    gm->SetGameModeForRun(GameMode::Survival);
     gm->UpdateCryptoCurrencyCount(7, true);
     EXPECT_EQ(gm->GetCurrentCurrencyVaule(), 20);
     EXPECT_EQ(survivalVirus.GetCurrentCurrencyValue(), 7);

@@ -78,7 +78,7 @@ protected:
         world->CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
         journal = &world->CreateObject("journal").AddComponent<EventJournal>();
         journal->Listen({events::kLevelCompleteWithWin, events::kLevelCompleteWithLose, events::kDealDamageToVirus});
-        ASSERT_EQ(gm->currentGameMode, mode);
+        ASSERT_EQ(gm->GetGameMode(), mode);
     }
 
     void ExpectLevel(int id, Flags expected) {
@@ -190,7 +190,8 @@ TEST_F(StoryProgressionTest, VictoryIsAnnouncedFirstThenStoredAndTheNextLevelsUn
     gm->SelectBlindNullifier();
     gm->HackingOrConnecting();
     gm->UpdateCryptoCurrencyCount(15, false);
-    gm->availableAct = 1;
+    gm->UnlockLevel(&content.Level(4));  // back in act 1: the win must move the act on
+    ASSERT_EQ(gm->getAvailableAct(), 1);
 
     Flags seenLevel4{}, seenLevel10{};
     journal->onEvent = [&](std::string_view name) {
@@ -236,7 +237,8 @@ TEST_F(StoryProgressionTest, AlwaysVictoryLevelLostByHealthCountsAsWonButIsRepor
     content.Level(11).isAlwaysVictory = true;
     StartSavedGame(GameMode::Story, ReachedAct2UpTo(11));
     gm->setCurrentLevel(&content.Level(11));
-    gm->currentVirusHealth = 2;
+    test::WoundVirusTo(*gm, 2);
+    journal->raised.clear();
     gm->DealDamageToVirus(2, false);
 
     EXPECT_EQ(journal->raised, (std::vector<std::string>{"LevelCompleteWithWin", "dealDamageToVirus"}));
@@ -253,13 +255,13 @@ TEST_F(StoryProgressionTest, DefeatKeepsOnlyTheStoredCurrency) {
         for (AbilityDTO& e : a.allAbilities)
             if (e.id == 7) e.isPurchased = true;
     });
-    ASSERT_EQ(gm->playerCurrencyStorage, 100);
+    ASSERT_EQ(gm->GetCurrencyStorage(), 100);
     gm->setCurrentLevel(&content.Level(12));
     gm->UpdateCryptoCurrencyCount(100, false);
     gm->CompleteLevel(false);
     EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, 100);
     EXPECT_EQ(gm->GetCurrentCurrencyVaule(), 100);
-    EXPECT_EQ(gm->currentGameMode, GameMode::Story);
+    EXPECT_EQ(gm->GetGameMode(), GameMode::Story);
     EXPECT_TRUE(log.Contains("rollback currency. Checking storage size: 100", LogLevel::Info));
 }
 

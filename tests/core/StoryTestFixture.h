@@ -32,6 +32,7 @@
 #include "persistence/LevelsListSO.h"
 #include "persistence/PersistanceHelper.h"
 #include "persistence/StoryIds.h"
+#include "support/GameStateSetup.h"
 
 namespace hb::test {
 
@@ -173,12 +174,12 @@ public:
     Template GameManagerTemplate(int circumspectionShieldValue = 3) {
         return Template{"GameManager", [this, circumspectionShieldValue](Object& o) {
                             GameManager& gm = o.AddComponent<GameManager>();
-                            gm.allGameLevelsSO = &levels;
-                            gm.allDialogsSO = &dialogs;
-                            gm.allAbilitiesSO = &abilities;
-                            gm.defaultCurrentLevel = &Level(0);
-                            gm.circumspectionShieldValue = circumspectionShieldValue;
-                            gm.storyIds = Ids();
+                            gm.SetContent({.levels = &levels,
+                                           .dialogs = &dialogs,
+                                           .abilities = &abilities,
+                                           .defaultCurrentLevel = &Level(0),
+                                           .ids = Ids()});
+                            gm.SetTuning({.shieldCharges = circumspectionShieldValue});
                         }};
     }
 

@@ -90,11 +90,11 @@ public:
     GameManager& CreateGameManager() {
         Template t{"GameManager", [this](Object& o) {
                        GameManager& gm = o.AddComponent<GameManager>();
-                       gm.allGameLevelsSO = &db->Levels();
-                       gm.allDialogsSO = &db->Dialogs();
-                       gm.allAbilitiesSO = &db->Abilities();
-                       gm.defaultCurrentLevel = db->Roles().defaultCurrentLevel;
-                       gm.storyIds = db->Roles().storyIds;
+                       gm.SetContent({.levels = &db->Levels(),
+                                      .dialogs = &db->Dialogs(),
+                                      .abilities = &db->Abilities(),
+                                      .defaultCurrentLevel = db->Roles().defaultCurrentLevel,
+                                      .ids = db->Roles().storyIds});
                    }};
         return *world.Instantiate(t).GetComponent<GameManager>();
     }

@@ -77,8 +77,8 @@ TEST_F(SaveFilesTest, FirstStartInAnEmptyFolderWritesTheFourDefaultsReserialised
         EXPECT_EQ(folders.ReadData(c.file), Reserialised(c.file, *defaultText));
         EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
     }
-    EXPECT_EQ(gm.cryptoCurrencyTotalCount, player->currencyCount);
-    EXPECT_EQ(static_cast<int>(gm.currentGameMode), player->gameMode);
+    EXPECT_EQ(gm.GetCurrentCurrencyVaule(), player->currencyCount);
+    EXPECT_EQ(static_cast<int>(gm.GetGameMode()), player->gameMode);
     EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), story.db->Levels().allGameLevels.size());
     EXPECT_TRUE(log.Contains(Files::PersistentDataPath().string(), LogLevel::Info));
     // The save state of a new story: upgrades 0 and 200 owned, 3 for sale.
@@ -90,7 +90,8 @@ TEST_F(SaveFilesTest, FirstStartInAnEmptyFolderWritesTheFourDefaultsReserialised
 TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad) {
     GameManager& gm = story.CreateGameManager();
     for (const StoryFileCase& c : kStoryFiles) fs::remove(folders.DefaultFile(c.defaultName));
-    gm.cryptoCurrencyTotalCount = 77;
+    gm.UpdateCryptoCurrencyCount(77 - gm.GetCurrentCurrencyVaule(), /*shouldPersist=*/false);
+    ASSERT_EQ(gm.GetCurrentCurrencyVaule(), 77);
     const size_t levelsBefore = gm.GetLevelsList().allGameLevels.size();
 
     struct Read {
@@ -110,7 +111,7 @@ TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad
         EXPECT_TRUE(log.Contains(kStoryFiles[i].secondError, LogLevel::Error));
         EXPECT_EQ(folders.ReadData(reads[i].file), before);  // nothing copied over the save
     }
-    EXPECT_EQ(gm.cryptoCurrencyTotalCount, 77);
+    EXPECT_EQ(gm.GetCurrentCurrencyVaule(), 77);
     EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), levelsBefore);
 }
 
@@ -353,7 +354,7 @@ TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences
         EXPECT_EQ(folders.ReadData(c.file),
                   Reserialised(c.file, *Files::ReadText(folders.DefaultFile(c.defaultName))));
     }
-    EXPECT_EQ(gm.cryptoCurrencyTotalCount, 0);
+    EXPECT_EQ(gm.GetCurrentCurrencyVaule(), 0);
     for (const LevelSO* l : story.db->Levels().allGameLevels)
         EXPECT_FALSE(l->isAvailable || l->isUnlocked || l->isComplete || l->blockedForThisRun) << l->id;
     EXPECT_TRUE(Level(21).isAlwaysVictory);

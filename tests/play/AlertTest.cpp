@@ -26,12 +26,23 @@ class AlertTest : public test::PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        gm->circumspectionPointsBonusPerVirusComplexityLevel = 5;
+        test::TuneVirus(*gm, [](VirusTuning& t) { t.alertPointsPerComplexity = 5; });
         for (const char* type :
              {"empty", "resource", "security", "vulnareability", "core", "spider", "vampire"})
             gm->SetNodeShown(type);
     }
     AlertProximityController& Alert() { return level->Alert(); }
+    /// The virus's complexity, reached through its permanent bonus (a dialog reward's way).
+    void SetComplexity(int complexity) {
+        gm->UpdateBonusComplexityCount(complexity - gm->GetPlayerVirusComplexity());
+        ASSERT_EQ(gm->GetPlayerVirusComplexity(), complexity);
+    }
+    /// A shield activated and spent down to its last charge.
+    void ShieldWithOneChargeLeft() {
+        gm->InitializeCircumspectionShield();
+        while (gm->GetCircumspectionShieldValue() > 1) gm->DecrementCircumspectionShieldValue();
+        ASSERT_EQ(gm->GetCircumspectionShieldValue(), 1);
+    }
     /// `count` nodes in a row from the start, joined one to the next: plain nodes, and
     /// the core last when asked.
     void Row(int count, bool coreLast) {
@@ -68,7 +79,7 @@ TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
         test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
         small.Link({0, row}, {1, row});  // links do not count
         for (int q = 0; q < c.nodes; ++q) small.Place(Kind(q == 3 ? "core" : "empty"), {q, row});
-        gm->playerVirusComplexity = c.complexity;
+        SetComplexity(c.complexity);
         small.Initialize();
         EXPECT_EQ(small.Alert().nodesCount, c.nodes);
         EXPECT_EQ(small.Alert().maxCircumspectionAlertPoints, c.alertBudget);
@@ -105,10 +116,11 @@ TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {
     for (const Repair r : {Repair{3, 2}, Repair{5, 2}, Repair{1, 0}, Repair{4, 2}, Repair{0, 0}}) {
         SCOPED_TRACE(r.missing);
         const int before = count;
-        gm->currentVirusHealth = gm->maxVirusHealth - r.missing;
+        test::WoundVirusTo(*gm, gm->GetMaxVirusHealth() - r.missing);
+        ASSERT_EQ(gm->GetMissedVirusHealth(), r.missing);
         EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);
         EXPECT_EQ(count - before, r.rise);
-        EXPECT_EQ(gm->currentVirusHealth, gm->maxVirusHealth);
+        EXPECT_EQ(gm->GetCurrentVirusHealth(), gm->GetMaxVirusHealth());
     }
 }
 
@@ -117,25 +129,25 @@ TEST_F(AlertTest, AShieldChargeSwallowsOneWholeRiseOfAnyKind) {
     auto& guard = level->Place(Kind("security_l1"), {1, 0});
     StartScene();
     gm->InitializeCircumspectionShield();
-    ASSERT_EQ(gm->activatedCircumspectionShieldValue, 3);
+    ASSERT_EQ(gm->GetCircumspectionShieldValue(), 3);
     const int& count = Alert().currentCircumspectionAlertPoints;
 
     Tap(start);  // a connection
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 2);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 2);
     Tap(guard);
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 1);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 1);
     Tap(guard);  // a hack step
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 0);
     EXPECT_EQ(count, 0);
 
-    gm->activatedCircumspectionShieldValue = 1;
+    ShieldWithOneChargeLeft();
     EventManager::TriggerEvent(events::kBlindNullifierAbilityUsed);  // a rise of 6
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 0);
     EXPECT_EQ(count, 0);
 
-    gm->activatedCircumspectionShieldValue = 1;
+    ShieldWithOneChargeLeft();
     EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);  // at full health: a rise of 0
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 0);
     EXPECT_EQ(count, 0);
 
     Tap(guard);  // no charge left: the step counts
@@ -153,7 +165,7 @@ TEST_F(AlertTest, TheAlertStartsWhenTheCountLandsOnTheBudgetAndOnlyOnce) {
     Alert().ConfigureSlider();
     EXPECT_FLOAT_EQ(proximity.MaxValue(), 11.0f);
 
-    gm->playerVirusComplexity = 0;  // only the node share: 6
+    SetComplexity(0);  // only the node share: 6
     Alert().ConfigureCircumspectionPointsValue();
     for (int q = 0; q < 5; ++q) Tap(*level->At({q, 0}));
     EXPECT_FALSE(Alert().isDefenceEngaged);
@@ -299,7 +311,7 @@ TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         storyLevel.actId = c.act;
-        gm->currentGameMode = c.mode;
+        gm->SetGameModeForRun(c.mode);
         Object& made =
             world.Instantiate(level->Container().GetComponent<AlertEventController>()->choosePrefab());
         EXPECT_EQ(made.GetComponent<NodeTypeController>()->currentType,
@@ -308,9 +320,9 @@ TEST_F(AlertTest, TheActOfTheStoryLevelChoosesTheGuardsStrengthInEveryMode) {
     }
     // In survival mode no level counts as a tutorial, whatever the story level says.
     storyLevel.id = 1;
-    gm->currentGameMode = GameMode::Survival;
+    gm->SetGameModeForRun(GameMode::Survival);
     EXPECT_FALSE(AlertEventController::IsTutorialLevel());
-    gm->currentGameMode = GameMode::Story;
+    gm->SetGameModeForRun(GameMode::Story);
     EXPECT_TRUE(AlertEventController::IsTutorialLevel());
 }
 
@@ -323,16 +335,15 @@ TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetOnce) {
     auto& disconnection = level->Disconnection();
     disconnection.maxDisconnectionPoints = 2;
 
+    test::WoundVirusTo(*gm, 2);
     ClearJournal();
-    gm->currentVirusHealth = 2;
     EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);
     EXPECT_EQ(disconnection.currentDisconnectionPoints, 1);
-    EXPECT_EQ(gm->currentVirusHealth, gm->maxVirusHealth) << "the repair still heals";
-    gm->InitializeCircumspectionShield();
-    gm->activatedCircumspectionShieldValue = 1;
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), gm->GetMaxVirusHealth()) << "the repair still heals";
+    ShieldWithOneChargeLeft();
     Tap(*level->At({1, 0}));
     EXPECT_EQ(disconnection.currentDisconnectionPoints, 1) << "a shield charge instead of a point";
-    EXPECT_EQ(gm->activatedCircumspectionShieldValue, 0);
+    EXPECT_EQ(gm->GetCircumspectionShieldValue(), 0);
     EXPECT_EQ(Count("LevelCompleteWithLose"), 0);
     Tap(*level->At({2, 0}));
     EXPECT_EQ(disconnection.currentDisconnectionPoints, 2);
@@ -344,8 +355,9 @@ TEST_F(AlertTest, TheDisconnectionCountLosesTheLevelAtItsBudgetOnce) {
 TEST_F(AlertTest, ADisconnectionBudgetOfZeroLosesAtTheFirstEventAfterTheAlert) {
     Row(3, true);
     StartScene();
-    gm->playerVirusComplexity = 0;
-    gm->alertProximityPercentage = 34;  // 3 nodes: trunc(1.02) = 1, halved: 0
+    // 3 nodes: trunc(1.02) = 1, halved: 0
+    test::TuneVirus(*gm, [](VirusTuning& t) { t.alertProximityPercentage = 34; });
+    SetComplexity(0);
     Alert().ConfigureCircumspectionPointsValue();
     ASSERT_EQ(Alert().maxCircumspectionAlertPoints, 1);
     Tap(*level->At({0, 0}));

@@ -31,6 +31,14 @@ NodeSO Security(int health, int damage, int heal = 0, int currency = 0) {
     return so;
 }
 
+/// Brings a virus's damage modifier to `value` one step at a time, as spiders connecting
+/// and falling move it (the story's or the survival virus's).
+template <class Virus>
+void BringDamageModifierTo(Virus& virus, int value) {
+    while (virus.GetBonusDamageValue() < value) virus.IncreaseBonusDamageValue();
+    while (virus.GetBonusDamageValue() > value) virus.DecreaseBonusDamageValue();
+}
+
 class ConnectionTest : public test::PlayFixture {};
 
 TEST_F(ConnectionTest, TheStartNodeConnectsOnTheFirstTapAndOpensItsNeighbours) {
@@ -49,7 +57,7 @@ TEST_F(ConnectionTest, TheStartNodeConnectsOnTheFirstTapAndOpensItsNeighbours) {
     EXPECT_EQ(Raised(), (Events{"FirstEmptyNode", "NodeConnected"}));
     EXPECT_EQ(sounds, (Sounds{NodeSound::NodeConnection}));
     EXPECT_EQ(gm->GetLastClickedNode(), start.GetNodeUniqId());
-    EXPECT_FALSE(gm->isPlayeVirusBusy);
+    EXPECT_FALSE(gm->GetPlayerVirusStatus());
     EXPECT_TRUE(next.isAvailable());
     EXPECT_TRUE(far.isDisconnected()) << "only the neighbourhood opens";
     EXPECT_TRUE(level->LinkBetween({0, 0}, {1, 0})->isEnabled);
@@ -139,7 +147,7 @@ TEST_F(ConnectionTest, ASecurityNodeFallsOnTheThirdStepAndEveryStepStrikesBack) 
     EXPECT_EQ(TextOf(guard, NodeTemplates::kHealthText), "5");
     EXPECT_EQ(TextOf(guard, NodeTemplates::kDamageText), "1");
     EXPECT_EQ(TextOf(guard, NodeTemplates::kBonusHealthText), "+2");
-    const int currency = gm->cryptoCurrencyTotalCount;
+    const int currency = gm->GetCurrentCurrencyVaule();
 
     struct Step {
         int nodeHealth;
@@ -162,14 +170,14 @@ TEST_F(ConnectionTest, ASecurityNodeFallsOnTheThirdStepAndEveryStepStrikesBack) 
         ClearJournal();
         Tap(guard);
         EXPECT_EQ(guard.NodeHealth(), steps[i].nodeHealth);
-        EXPECT_EQ(gm->currentVirusHealth, steps[i].virusHealth);
+        EXPECT_EQ(gm->GetCurrentVirusHealth(), steps[i].virusHealth);
         EXPECT_EQ(Raised(), steps[i].events);
         EXPECT_EQ(sounds, steps[i].sounds);
         EXPECT_EQ(TextOf(guard, NodeTemplates::kHealthText), steps[i].healthText);
     }
     EXPECT_TRUE(guard.isHacked());
-    EXPECT_EQ(gm->cryptoCurrencyTotalCount, currency + 4);
-    EXPECT_FALSE(gm->isPlayeVirusBusy);
+    EXPECT_EQ(gm->GetCurrentCurrencyVaule(), currency + 4);
+    EXPECT_FALSE(gm->GetPlayerVirusStatus());
     // The hacked look: covered at 1.32, no glow, the figures hidden.
     EXPECT_TRUE(Shown(guard, NodeTemplates::kUnavailableOverlay));
     EXPECT_FLOAT_EQ(Part(guard, NodeTemplates::kUnavailableOverlay).GetTransform().localScale.x, 1.32f);
@@ -228,7 +236,7 @@ TEST_F(ConnectionTest, ABusyVirusOrAShutNodeTakesNoTap) {
     Tap(*level->At({0, 0}));
     ASSERT_TRUE(next.isAvailable());
 
-    gm->isPlayeVirusBusy = true;
+    gm->HackingOrConnecting();
     ClearJournal();
     Tap(next);
     EXPECT_TRUE(next.isAvailable());
@@ -236,7 +244,7 @@ TEST_F(ConnectionTest, ABusyVirusOrAShutNodeTakesNoTap) {
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(
         log.Contains("There're no possible actions on this node or virus is busy: True", LogLevel::Info));
-    gm->isPlayeVirusBusy = false;
+    gm->EndHackingOrConnecting();
 
     next.DisableForConnect();
     ClearJournal();
@@ -255,23 +263,23 @@ TEST_F(ConnectionTest, InstaHackTakesOrdinaryNodesInOneStepButNeverTheCore) {
     Tap(resource);
     Tap(core);
     gm->InitializeInstaHack();
-    ASSERT_EQ(gm->activatedInstaHackValue, 2);
-    const int currency = gm->cryptoCurrencyTotalCount;
+    ASSERT_EQ(gm->GetInstaHackValue(), 2);
+    const int currency = gm->GetCurrentCurrencyVaule();
 
     ClearJournal();
     Tap(resource);
     EXPECT_TRUE(resource.isHacked());
     EXPECT_EQ(resource.NodeHealth(), 0);
-    EXPECT_EQ(gm->currentVirusHealth, 6) << "the charge takes the blow";
-    EXPECT_EQ(gm->activatedInstaHackValue, 1);
-    EXPECT_EQ(gm->cryptoCurrencyTotalCount, currency + 8);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 6) << "the charge takes the blow";
+    EXPECT_EQ(gm->GetInstaHackValue(), 1);
+    EXPECT_EQ(gm->GetCurrentCurrencyVaule(), currency + 8);
     EXPECT_EQ(Raised(), (Events{"healVirus", "instaHackValueDecreased", "NodeHackTurn"}));
     EXPECT_EQ(sounds, (Sounds{NodeSound::ReceiveDamage, NodeSound::ReceiveMoney}));
 
     Tap(core);
     EXPECT_EQ(core.NodeHealth(), 6) << "an ordinary step of power 2";
-    EXPECT_EQ(gm->currentVirusHealth, 5) << "the core's damage is always dealt";
-    EXPECT_EQ(gm->activatedInstaHackValue, 1);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 5) << "the core's damage is always dealt";
+    EXPECT_EQ(gm->GetInstaHackValue(), 1);
 }
 
 TEST_F(ConnectionTest, HackingTheCoreWinsWithoutAStrikeBackOrAHackTurn) {
@@ -283,13 +291,13 @@ TEST_F(ConnectionTest, HackingTheCoreWinsWithoutAStrikeBackOrAHackTurn) {
     Tap(core);
     TapTimes(core, 3);
     EXPECT_EQ(core.NodeHealth(), 2);
-    EXPECT_EQ(gm->currentVirusHealth, 3);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 3);
 
     ClearJournal();
     Tap(core);
     EXPECT_TRUE(core.isHacked());
     EXPECT_EQ(Raised(), (Events{"LevelCompleteWithWin"}));
-    EXPECT_EQ(gm->currentVirusHealth, 3);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 3);
     EXPECT_TRUE(storyLevel.isComplete);
 }
 
@@ -310,9 +318,9 @@ TEST_F(ConnectionTest, DamagePerStepFollowsTheRecordTheSpiderBonusAndTheThirdTut
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " on level " + std::to_string(c.levelId));
         storyLevel.id = c.levelId;
-        gm->currentGameMode = c.mode;
-        gm->bonusDamageValue = c.mode == GameMode::Story ? c.bonus : 0;
-        SurvivalVirusManager::instance->nodesDamageModifier = c.mode == GameMode::Survival ? c.bonus : 0;
+        gm->SetGameModeForRun(c.mode);
+        BringDamageModifierTo(*gm, c.mode == GameMode::Story ? c.bonus : 0);
+        BringDamageModifierTo(*SurvivalVirusManager::instance, c.mode == GameMode::Survival ? c.bonus : 0);
         auto& node = level->Place(Kind(c.kind), {5 * i++, 7});
         EXPECT_EQ(node.DamageOnHackStep(), c.expected);
     }
@@ -331,7 +339,7 @@ TEST_F(ConnectionTest, EachConnectedSpiderHardensEveryDamagingNodeUntilItIsHacke
     ASSERT_EQ(TextOf(resource, NodeTemplates::kDamageText), "1");
 
     Tap(spider);
-    EXPECT_EQ(gm->bonusDamageValue, 1);
+    EXPECT_EQ(gm->GetBonusDamageValue(), 1);
     EXPECT_EQ(resource.DamageOnHackStep(), 2);
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDamageText), "2") << "seen at once on a connected node";
     EXPECT_EQ(vuln.DamageOnHackStep(), 0);
@@ -340,7 +348,7 @@ TEST_F(ConnectionTest, EachConnectedSpiderHardensEveryDamagingNodeUntilItIsHacke
     log.Clear();
     TapTimes(spider, 2);
     EXPECT_TRUE(spider.isHacked());
-    EXPECT_EQ(gm->bonusDamageValue, 0);
+    EXPECT_EQ(gm->GetBonusDamageValue(), 0);
     EXPECT_EQ(resource.DamageOnHackStep(), 1);
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDamageText), "1");
     EXPECT_TRUE(log.Contains("SpiderNodesController spider was disconnectedSpiderNodes", LogLevel::Info));
@@ -372,24 +380,24 @@ TEST_F(ConnectionTest, TheBlindNullifierNeedsAnAvailableNeighbourAndPaysNoReward
     ASSERT_TRUE(guard.isAvailable());
     ASSERT_TRUE(plain.isAvailable());
 
+    test::WoundVirusTo(*gm, 3);
     gm->SelectBlindNullifier();
     ClearJournal();
     Tap(start);  // nothing around the start is available
-    EXPECT_TRUE(gm->isBlindNullifierSelected);
+    EXPECT_TRUE(gm->GetIsBlindNullifierSelected());
     EXPECT_TRUE(Raised().empty());
     EXPECT_TRUE(sounds.empty());
 
-    gm->currentVirusHealth = 3;
-    const int currency = gm->cryptoCurrencyTotalCount;
+    const int currency = gm->GetCurrentCurrencyVaule();
     const int alertBefore = level->Alert().currentCircumspectionAlertPoints;
     Tap(vuln);
     EXPECT_TRUE(guard.isHacked());
     EXPECT_TRUE(guard.isNullified());
     EXPECT_TRUE(plain.isConnected());
     EXPECT_TRUE(vuln.isHacked()) << "the tapped vulnerability goes too";
-    EXPECT_EQ(gm->currentVirusHealth, 3) << "no heal";
-    EXPECT_EQ(gm->cryptoCurrencyTotalCount, currency) << "no pay";
-    EXPECT_FALSE(gm->isBlindNullifierSelected);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 3) << "no heal";
+    EXPECT_EQ(gm->GetCurrentCurrencyVaule(), currency) << "no pay";
+    EXPECT_FALSE(gm->GetIsBlindNullifierSelected());
     EXPECT_EQ(Raised(), (Events{"HiddenDangerNodeHacked", "blindNullifierAbilityUsed", "dealDamageToVirus"}));
     EXPECT_EQ(sounds, (Sounds{NodeSound::NullifierUse}));
     EXPECT_EQ(level->Alert().currentCircumspectionAlertPoints, alertBefore + 6);
@@ -461,7 +469,7 @@ TEST_F(ConnectionTest, TheWKeyHacksTheCoreWhateverItsState) {
     Frame();
     world.GetInput().SetKeyUp(Key::W);
     EXPECT_EQ(core.NodeHealth(), 6);
-    EXPECT_EQ(gm->currentVirusHealth, 5);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), 5);
     EXPECT_TRUE(log.Contains("cheat used", LogLevel::Info));
     EXPECT_EQ(Count("NodeHackTurn"), 1);
     Frame();
@@ -485,17 +493,20 @@ TEST_F(ConnectionTest, RevertingAHackedNodeChangesItsLookButNotItsState) {
 
 TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {
     AllFirstDialogsShown();
-    gm->currentGameMode = GameMode::Survival;
+    gm->SetGameModeForRun(GameMode::Survival);
     SurvivalVirusManager& virus = *SurvivalVirusManager::instance;
-    virus.maxVirusHealth = virus.currentVirusHealth = 4;
-    virus.playerVirusPower = 3;
-    virus.nodesDamageModifier = 1;
+    virus.SetPermanentBonuses({.power = 1});
+    virus.RecomputeVirusParams();
+    BringDamageModifierTo(virus, 1);
+    ASSERT_EQ(virus.GetMaxVirusHealth(), 4);
+    ASSERT_EQ(virus.GetCurrentVirusHealth(), 4);
+    ASSERT_EQ(virus.GetPlayerVirusPower(), 3);
     auto& start = level->Place(Kind("start"), {0, 0});
     auto& evidence = level->Place(Kind("evidence"), {1, 0});  // health 5, damage 1, 3 evidence
     auto& core = level->Place(Kind("core"), {0, 1});          // health 8
     StartScene();
     EXPECT_EQ(evidence.DamageOnHackStep(), 2) << "record damage and the survival modifier";
-    const int storyHealth = gm->currentVirusHealth;
+    const int storyHealth = gm->GetCurrentVirusHealth();
     const int evidenceBefore = SurvivalHideoutManager::instance->evidenceCount;
 
     Tap(start);
@@ -504,17 +515,20 @@ TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {
     Tap(evidence);
     Tap(evidence);
     EXPECT_EQ(evidence.NodeHealth(), 2) << "the survival virus's power";
-    EXPECT_EQ(virus.currentVirusHealth, 2);
+    EXPECT_EQ(virus.GetCurrentVirusHealth(), 2);
     Tap(evidence);
     EXPECT_TRUE(evidence.isHacked());
-    EXPECT_EQ(virus.currentVirusHealth, 0);
+    EXPECT_EQ(virus.GetCurrentVirusHealth(), 0);
     EXPECT_EQ(SurvivalHideoutManager::instance->evidenceCount, evidenceBefore + 3);
-    EXPECT_EQ(gm->currentVirusHealth, storyHealth);
-    EXPECT_FALSE(virus.isPlayerVirusBusy);
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), storyHealth);
+    EXPECT_FALSE(virus.GetPlayerVirusStatus());
 
     log.Clear();
     SurvivalGameManager::instance->BeginLevel();  // a level ends once: the next one begins
-    virus.currentVirusHealth = 10;
+    // A stronger virus for it, one the core's strikes cannot bring down.
+    virus.SetPermanentBonuses({.health = 6, .power = 1});
+    virus.RecomputeVirusParams();
+    ASSERT_EQ(virus.GetCurrentVirusHealth(), 10);
     Tap(core);
     TapTimes(core, 3);
     EXPECT_TRUE(core.isHacked());

@@ -45,8 +45,8 @@ protected:
         ASSERT_TRUE(GameManager::instance);
         storyLevel.id = 3;
         storyLevel.actId = 2;
-        GameManager::instance->currentLevel = &storyLevel;
-        GameManager::instance->currentGameMode = GameMode::Story;
+        GameManager::instance->setCurrentLevel(&storyLevel);
+        GameManager::instance->SetGameModeForRun(GameMode::Story);
     }
 
     /// A level container as the level scene has it, with every template of the content.
@@ -136,7 +136,7 @@ TEST_F(GridGenerationControllerTest, SurvivalModeReadsTheSurvivalLevelAndPlacesE
     blueprint.gridWidth = 6, blueprint.gridHeight = 6;
     blueprint.evidenceNodesCount = 2, blueprint.securityNodesCount = 1;
     SurvivalGameManager::instance->currentLevel = &blueprint;
-    GameManager::instance->currentGameMode = GameMode::Survival;
+    GameManager::instance->SetGameModeForRun(GameMode::Survival);
     LogCapture log;
     GridGenerationController& generator = Container();
     world.Frame(0.02f);

@@ -29,6 +29,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "support/GameStateSetup.h"
 
 namespace hb {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(LevelPlayTest, TheBotWinsALevelAndTheSameSeedPlaysTheSameGame) {
 
 TEST_F(LevelPlayTest, AVirusOnItsLastLegsLosesByDamage) {
     BotGameOptions weak;
-    weak.beforePlay = [](World&) { GameManager::instance->currentVirusHealth = 1; };
+    weak.beforePlay = [](World&) { test::WoundVirusTo(*GameManager::instance, 1); };
     const LevelBotResult r = Play(11, weak);
     EXPECT_FALSE(r.won);
     EXPECT_TRUE(r.lost);
@@ -137,8 +138,10 @@ TEST_F(LevelPlayTest, AVirusOnItsLastLegsLosesByDamage) {
 TEST_F(LevelPlayTest, AWatchfulNetworkCutsTheVirusOffByTheCountdown) {
     BotGameOptions watchful;
     watchful.prepare = [](GameManager& game) {
-        game.alertProximityPercentage = 20;
-        game.circumspectionPointsBonusPerVirusComplexityLevel = 0;
+        test::TuneVirus(game, [](VirusTuning& t) {
+            t.alertProximityPercentage = 20;
+            t.alertPointsPerComplexity = 0;
+        });
     };
     const LevelBotResult r = Play(11, watchful);
     EXPECT_FALSE(r.won);

@@ -33,6 +33,7 @@
 #include "play/SpiderNodesController.h"
 #include "play/SpriteController.h"
 #include "scenes/ManagerTemplates.h"
+#include "support/GameStateSetup.h"
 
 namespace hb::test {
 
@@ -89,15 +90,14 @@ protected:
         ASSERT_NE(gm, nullptr);
         storyLevel.id = 3;
         storyLevel.actId = 1;
-        gm->currentLevel = &storyLevel;
-        gm->currentGameMode = GameMode::Story;
-        gm->RecomputeVirusParams();
+        gm->setCurrentLevel(&storyLevel);
+        gm->SetGameModeForRun(GameMode::Story);
         // A patient network by default: the alert's own tests set the budget they need.
-        gm->circumspectionPointsBonusPerVirusComplexityLevel = 1000;
-        // A virus of the story's first levels, whatever upgrades the content owns.
-        gm->maxVirusHealth = gm->currentVirusHealth = 6;
-        gm->playerVirusPower = 2;
-        gm->playerVirusComplexity = 1;
+        test::TuneVirus(*gm, [](VirusTuning& t) { t.alertPointsPerComplexity = 1000; });
+        // A virus of the story's first levels: the starting upgrades carry no bonus.
+        ASSERT_EQ(gm->GetMaxVirusHealth(), 6);
+        ASSERT_EQ(gm->GetPlayerVirusPower(), 2);
+        ASSERT_EQ(gm->GetPlayerVirusComplexity(), 1);
 
         Object& cam = world.CreateObject("Main Camera");
         camera = &cam.AddComponent<Camera>();

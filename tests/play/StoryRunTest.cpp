@@ -103,7 +103,7 @@ TEST_F(StoryRunTest, ALostLevelInNormalDifficultyRelocksItsActAndKeepsOnlyTheSto
         gm.UnlockLevel(act2First);
         gm.UnlockLevel(act2Second);
         gm.RecomputeVirusParams();
-        storage = gm.playerCurrencyStorage;
+        storage = gm.GetCurrencyStorage();
     };
     LevelBotResult result = PlayStoryLevelWithBot(*act2First, 3, ManagerTemplates::Game(), options);
     ASSERT_TRUE(result.lost) << result.ending;

@@ -26,6 +26,7 @@
 #include "play/VirusPowerController.h"
 #include "scenes/LevelHud.h"
 #include "survival/SurvivalVirusManager.h"
+#include "support/GameStateSetup.h"
 
 namespace hb {
 namespace {
@@ -61,8 +62,9 @@ protected:
 };
 
 TEST_F(HudTest, HealthReadsCurrentOverMaximumWhileTheBarStartsFull) {
-    Game().maxVirusHealth = 6;
-    Game().currentVirusHealth = 4;
+    test::TuneVirus(Game(), [](VirusTuning& t) { t.baseHealth = 6; });
+    ASSERT_EQ(Game().GetMaxVirusHealth(), 6) << "the starting upgrades add no health";
+    test::WoundVirusTo(Game(), 4);
     Build();
     EXPECT_EQ(HealthText(), "4 / 6");
     EXPECT_FLOAT_EQ(Bar().MaxValue(), 6.0f);
@@ -75,9 +77,8 @@ TEST_F(HudTest, HealthReadsCurrentOverMaximumWhileTheBarStartsFull) {
 
 TEST_F(HudTest, DamageShowsTheJoltForAboutHalfASecondAndRedraws) {
     Build();
-    const int max = Game().maxVirusHealth;
-    Game().currentVirusHealth = max - 2;
-    EventManager::TriggerEvent(events::kDealDamageToVirus);
+    const int max = Game().GetMaxVirusHealth();
+    test::WoundVirusTo(Game(), max - 2);  // a strike: it raises "dealDamageToVirus"
     ASSERT_TRUE(hud.damageOverlay->IsActiveSelf());
     EXPECT_EQ(HealthText(), std::to_string(max - 2) + " / " + std::to_string(max));
     EXPECT_FLOAT_EQ(Bar().Value(), static_cast<float>(max - 2));
@@ -96,7 +97,7 @@ TEST_F(HudTest, DamageShowsTheJoltForAboutHalfASecondAndRedraws) {
 }
 
 TEST_F(HudTest, NullifierJoltKeepsTheValues) {
-    Game().currentVirusHealth = 5;
+    test::WoundVirusTo(Game(), 5);
     Build();
     const std::string before = HealthText();
     EventManager::TriggerEvent(events::kDealDamageToVirus);  // the nullifier takes no health
@@ -109,16 +110,17 @@ TEST_F(HudTest, WithoutABarTheTextShowsTheMaximumAtStartAndAfterAPurchase) {
     auto& text = screen.AddComponent<Text>();
     auto& health = screen.AddComponent<VirusHealthController>();
     health.healthText = &text;
-    Game().currentVirusHealth = 2;
+    test::WoundVirusTo(Game(), 2);
     Step();
-    EXPECT_EQ(text.text, std::to_string(Game().maxVirusHealth));
+    EXPECT_EQ(text.text, std::to_string(Game().GetMaxVirusHealth()));
     EventManager::TriggerEvent(events::kSomeAbilityPurchased);
-    EXPECT_EQ(text.text, std::to_string(Game().maxVirusHealth));
+    EXPECT_EQ(text.text, std::to_string(Game().GetMaxVirusHealth()));
 }
 
 TEST_F(HudTest, VampiresLowerThePowerByOneEachButNeverBelowOne) {
-    Game().playerVirusPower = 3;
-    Game().bonusVirusPowerValue = 0;
+    Game().UpdateBonusPowerCount(3 - Game().Virus().BasePower());  // a reward: its recompute clears the modifier
+    ASSERT_EQ(Game().Virus().BasePower(), 3);
+    ASSERT_EQ(Game().GetBonusVirusPowerValue(), 0);
     Build();
     EXPECT_EQ(PowerText(), "3");
     struct Case {
@@ -134,52 +136,58 @@ TEST_F(HudTest, VampiresLowerThePowerByOneEachButNeverBelowOne) {
     for (const Case& c : cases) {
         EventManager::TriggerEvent(c.event);
         EXPECT_EQ(PowerText(), c.shown) << c.event;
-        EXPECT_EQ(Game().bonusVirusPowerValue, c.bonus) << c.event;
+        EXPECT_EQ(Game().GetBonusVirusPowerValue(), c.bonus) << c.event;
     }
     EXPECT_EQ(Game().GetPlayerVirusPower(), 2);  // the hack steps use the same sum
 }
 
 TEST_F(HudTest, SurvivalModeReadsTheSurvivalVirus) {
+    Game().UpdateCryptoCurrencyCount(500, /*shouldPersist=*/false);  // the story's wallet, not shown here
     Game().SetGameModeToSurvival();
-    Survival().maxVirusHealth = 9;
-    Survival().currentVirusHealth = 7;
-    Survival().playerVirusPower = 4;
-    Survival().virusPowerModifier = 0;
-    Survival().playerVirusComplexity = 3;
-    Survival().currentCurrencyStolenCount = 12;
-    Game().cryptoCurrencyTotalCount = 500;
+    // A survival virus unlike the story's (9 / 4 / 3 on the base numbers), struck and with
+    // coins stolen in the last level.
+    Survival().SetPermanentBonuses({.health = 5, .power = 2, .complexity = 2});
+    Survival().RecomputeVirusParams();
+    Survival().DealDamageToVirus(2, false);
+    Survival().UpdateVirusCurrencyStolenCount(12);
     Build();
     // The start recomputes the survival virus from its abilities; read what it holds now.
-    const int max = Survival().maxVirusHealth, cur = Survival().currentVirusHealth;
+    const int max = Survival().GetMaxVirusHealth(), cur = Survival().GetCurrentVirusHealth();
     EXPECT_EQ(HealthText(), std::to_string(cur) + " / " + std::to_string(max));
-    EXPECT_EQ(PowerText(), std::to_string(std::max(2, Survival().playerVirusPower + Survival().virusPowerModifier)));
-    EXPECT_EQ(ComplexityText(), std::to_string(Survival().playerVirusComplexity));
+    EXPECT_EQ(PowerText(),
+              std::to_string(std::max(2, Survival().Virus().BasePower() + Survival().GetBonusVirusPowerValue())));
+    EXPECT_EQ(ComplexityText(), std::to_string(Survival().GetPlayerVirusComplexity()));
     // The recomputation also cleared the stolen count: the level starts with nothing stolen.
-    EXPECT_EQ(Survival().currentCurrencyStolenCount, 0);
+    EXPECT_EQ(Survival().GetCurrentCurrencyValue(), 0);
     EXPECT_EQ(CurrencyText(), "0");
 
     EventManager::TriggerEvent(events::kVampireConnected);
-    EXPECT_EQ(Survival().virusPowerModifier, -1);
-    EXPECT_EQ(Game().bonusVirusPowerValue, 0);
+    EXPECT_EQ(Survival().GetBonusVirusPowerValue(), -1);
+    EXPECT_EQ(Game().GetBonusVirusPowerValue(), 0);
 
-    Survival().currentCurrencyStolenCount = 30;
-    Step();  // survival follows its event only
-    EXPECT_EQ(CurrencyText(), "0");
-    EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
+    Survival().UpdateVirusCurrencyStolenCount(30);
     EXPECT_EQ(CurrencyText(), "30");
+    Survival().ResetCurrentCurrencyStolenCountOnLevelRestart();  // raises nothing
+    Step();  // survival follows its event only
+    EXPECT_EQ(CurrencyText(), "30");
+    EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
+    EXPECT_EQ(CurrencyText(), "0");
 }
 
 TEST_F(HudTest, StoryCurrencyFollowsTheTotalWithinOneFrame) {
+    Game().UpdateCryptoCurrencyCount(Game().GetCurrencyStorage() + 17, /*shouldPersist=*/false);
     Build();
-    EXPECT_EQ(CurrencyText(), std::to_string(Game().cryptoCurrencyTotalCount));
-    Game().cryptoCurrencyTotalCount += 17;  // no event
+    const int earned = Game().GetCurrentCurrencyVaule();
+    EXPECT_EQ(CurrencyText(), std::to_string(earned));
+    Game().RollbackPlayerCurrencyOnLose();  // a defeat cuts the wallet to its storage: no event
+    ASSERT_EQ(Game().GetCurrentCurrencyVaule(), earned - 17);
     Step();
-    EXPECT_EQ(CurrencyText(), std::to_string(Game().cryptoCurrencyTotalCount));
-    EXPECT_EQ(ComplexityText(), std::to_string(Game().playerVirusComplexity));
+    EXPECT_EQ(CurrencyText(), std::to_string(Game().GetCurrentCurrencyVaule()));
+    EXPECT_EQ(ComplexityText(), std::to_string(Game().GetPlayerVirusComplexity()));
 }
 
 TEST_F(HudTest, ZoomStepsBetweenHalfAndOneAndAHalfAndIsKeptForTheNextLevel) {
-    Game().scaleCoeff = 1.0f;
+    Game().SetScaleCoef(1.0f);
     Build();
     CameraScaleController& zoom = *hud.zoom;
     auto scale = [&] { return panel->GetTransform().localScale.x; };
@@ -192,7 +200,7 @@ TEST_F(HudTest, ZoomStepsBetweenHalfAndOneAndAHalfAndIsKeptForTheNextLevel) {
     EXPECT_NEAR(scale(), 1.5f, 1e-6f);
     zoom.IncreaseScale();  // 1.6000001: refused
     EXPECT_EQ(scale(), expected);
-    EXPECT_EQ(Game().scaleCoeff, expected);
+    EXPECT_EQ(Game().GetScaleCoeff(), expected);
 
     for (int i = 0; i < 20; ++i) zoom.DecreaseScale();
     EXPECT_NEAR(scale(), 0.5f, 1e-6f);
@@ -201,7 +209,7 @@ TEST_F(HudTest, ZoomStepsBetweenHalfAndOneAndAHalfAndIsKeptForTheNextLevel) {
     EXPECT_EQ(panel->GetTransform().localScale.y, scale());
 
     // A new level opens at the zoom last chosen.
-    const float kept = Game().scaleCoeff;
+    const float kept = Game().GetScaleCoeff();
     Object& nextPanel = world.CreateObject("NextLevel");
     auto& next = world.CreateObject("NextHud").AddComponent<CameraScaleController>();
     next.nodesPanel = &nextPanel;

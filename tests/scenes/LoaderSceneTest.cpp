@@ -190,8 +190,8 @@ TEST(GameManagerTemplates, WireTheInstalledContentIntoTheManagers) {
         EXPECT_EQ(gm.GetLevelsListSO(), &db.Levels());
         EXPECT_EQ(gm.GetDialogsListSO(), &db.Dialogs());
         EXPECT_EQ(gm.GetAllAbilitiesSO(), &db.Abilities());
-        EXPECT_EQ(gm.defaultCurrentLevel, db.Roles().defaultCurrentLevel);
-        EXPECT_GT(gm.circumspectionShieldValue, 0);
+        EXPECT_EQ(gm.Story().Content().defaultCurrentLevel, db.Roles().defaultCurrentLevel);
+        EXPECT_GT(gm.Tuning().shieldCharges, 0);
         ASSERT_NE(gm.getCurrentLevel(), nullptr);
         // The default save files describe every level of the content.
         EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), db.Levels().allGameLevels.size());

@@ -18,6 +18,7 @@
 #include "persistence/LevelsListSO.h"
 #include "engine/ui/Slider.h"
 #include "shell/ShellSettings.h"
+#include "support/GameStateSetup.h"
 
 namespace hb {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(MenusTest, AFreshInstallationAsksTheDifficultyOnceAndThenGoesStraightToTh
     // The next entry, even after a restart of the game, goes straight to the map in easy.
     StartGame();
     Open(scenes::kMainMenu);
-    Game().currentGameMode = GameMode::Story;
+    Game().SetGameModeForRun(GameMode::Story);
     Tap("StoryButton");
     EXPECT_EQ(Scene(), "StoryModeMap");
     EXPECT_TRUE(Game().IsInEasyMode());
@@ -64,7 +65,7 @@ TEST_F(MenusTest, AFreshInstallationAsksTheDifficultyOnceAndThenGoesStraightToTh
 TEST_F(MenusTest, AStoredSurvivalModeLoadsTheMapWithoutChangingTheMode) {
     Preferences::SetInt(prefs::kGameMode, 3);
     Open(scenes::kMainMenu);
-    Game().currentGameMode = GameMode::Story;
+    Game().SetGameModeForRun(GameMode::Story);
     Tap("StoryButton");
     EXPECT_EQ(Scene(), "StoryModeMap");
     EXPECT_TRUE(Game().IsInDefaultMode());
@@ -127,7 +128,7 @@ TEST_F(MenusTest, LeavingAStoryLevelLosesItAndLeavingASurvivalRaidRecordsNothing
     analytics.reports.clear();
     const auto levelsBefore = Files::ReadText(folders.Data() / "levels_data.json");
     const auto playerBefore = Files::ReadText(folders.Data() / "player_data.json");
-    Game().currentGameMode = GameMode::Survival;
+    Game().SetGameModeForRun(GameMode::Survival);
     Open(scenes::kLevel);
     Frame();
     Press(Key::Escape);  // Escape opens the leave dialog in a level
@@ -161,14 +162,14 @@ TEST_F(MenusTest, KeysDoNothingUnderAStoryDialogOrOnceTheLevelHasItsResult) {
 TEST_F(MenusTest, RestartBuildsTheSameLevelAgainWithoutRecomputingTheVirus) {
     Open(scenes::kMainMenu);
     StartLevel();
-    Game().currentVirusHealth = 1;  // what a recompute would heal
+    test::WoundVirusTo(Game(), 1);  // what a recompute would heal
     LevelSO* level = Game().getCurrentLevel();
     const uint64_t loads = Loads();
     Tap("RestartButton");
     EXPECT_EQ(Scene(), "Level");
     EXPECT_EQ(Loads(), loads + 1);
     EXPECT_EQ(Game().getCurrentLevel(), level);
-    EXPECT_EQ(Game().currentVirusHealth, 1);
+    EXPECT_EQ(Game().GetCurrentVirusHealth(), 1);
 }
 
 TEST_F(MenusTest, TheHelpPanelAppearsOnAStoryPlayersFirstLevelUntilClosed) {

@@ -13,11 +13,13 @@
 #include "engine/ui/Image.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
 #include "persistence/PersistanceHelper.h"
 #include "scenes/ManagerTemplates.h"
 #include "story/EmailTextsController.h"
 #include "story/MessageAuthorAvatarController.h"
 #include "story/StoryPanels.h"
+#include "support/GameStateSetup.h"
 
 namespace hb {
 namespace {
@@ -143,7 +145,7 @@ TEST_F(DialogTest, FinishingADialogMarksItShownUnlocksInListOrderAndCloses) {
         EXPECT_TRUE(SavedLevel(id).value("isAvailable", false)) << id;
         EXPECT_TRUE(SavedLevel(id).value("isUnlocked", false)) << id;
     }
-    EXPECT_EQ(Game().availableAct, 1) << "the act of the last level unlocked";
+    EXPECT_EQ(Game().getAvailableAct(), 1) << "the act of the last level unlocked";
 }
 
 TEST_F(DialogTest, RewardsArePaidByKindAndACurrencyRewardOfNothingPaysNothing) {
@@ -164,10 +166,10 @@ TEST_F(DialogTest, RewardsArePaidByKindAndACurrencyRewardOfNothingPaysNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.value));
         GameManager& gm = Game();
-        const int currency = gm.cryptoCurrencyTotalCount, health = gm.independentHealthBonus,
-                  power = gm.independentPowerBonus, complexity = gm.independentComplexityBonus;
+        const int currency = gm.GetCurrentCurrencyVaule();
+        const PermanentBonuses before = gm.GetPermanentBonuses();
         const int maxHealth = gm.GetMaxVirusHealth();
-        gm.currentVirusHealth = 1;  // a recompute heals fully
+        test::WoundVirusTo(gm, 1);  // a recompute heals fully
         std::filesystem::remove(folders.Data() / PersistanceHelper::playerDataFileName);
         dialog.messages = {Message("Reward.", "Награда.")};
         dialog.rewardType = c.type;
@@ -176,20 +178,21 @@ TEST_F(DialogTest, RewardsArePaidByKindAndACurrencyRewardOfNothingPaysNothing) {
         Tap("DialogShade");
         Tap("DialogShade");
         ASSERT_FALSE(Dialogs().IsDialogOpen());
-        EXPECT_EQ(gm.cryptoCurrencyTotalCount - currency, c.currency);
-        EXPECT_EQ(gm.independentHealthBonus - health, c.health);
-        EXPECT_EQ(gm.independentPowerBonus - power, c.power);
-        EXPECT_EQ(gm.independentComplexityBonus - complexity, c.complexity);
+        const PermanentBonuses after = gm.GetPermanentBonuses();
+        EXPECT_EQ(gm.GetCurrentCurrencyVaule() - currency, c.currency);
+        EXPECT_EQ(after.health - before.health, c.health);
+        EXPECT_EQ(after.power - before.power, c.power);
+        EXPECT_EQ(after.complexity - before.complexity, c.complexity);
         EXPECT_EQ(folders.HasSaveFile(PersistanceHelper::playerDataFileName), c.playerFileWritten);
         if (c.type != DialogRewardType::currency) {
             EXPECT_EQ(gm.GetMaxVirusHealth(), maxHealth + c.health);
-            EXPECT_EQ(gm.currentVirusHealth, gm.GetMaxVirusHealth()) << "recomputed";
+            EXPECT_EQ(gm.GetCurrentVirusHealth(), gm.GetMaxVirusHealth()) << "recomputed";
             const PlayerInfoDTO file = test::ReadPlayerFile(folders);
-            EXPECT_EQ(file.independentHealthBonus, gm.independentHealthBonus);
-            EXPECT_EQ(file.independentPowerBonus, gm.independentPowerBonus);
-            EXPECT_EQ(file.independentComplexityBonus, gm.independentComplexityBonus);
+            EXPECT_EQ(file.independentHealthBonus, after.health);
+            EXPECT_EQ(file.independentPowerBonus, after.power);
+            EXPECT_EQ(file.independentComplexityBonus, after.complexity);
         } else if (c.playerFileWritten) {
-            EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, gm.cryptoCurrencyTotalCount);
+            EXPECT_EQ(test::ReadPlayerFile(folders).currencyCount, gm.GetCurrentCurrencyVaule());
         }
     }
 }
@@ -224,7 +227,7 @@ TEST_F(DialogTest, AnEMailWithoutMessagesKeepsItsFieldsAndSaysWhichDialogItIs) {
     empty.messages = {Message("Hello", "Привет")};
     empty.messages.front().title = "Subject";
     empty.messages.front().titleRu = "Тема";
-    Game().playerLanguage = "RU";
+    Game().SetPlayerLanguage("RU");
     texts.UpdateBaseOnLanguage();
     EXPECT_EQ(title.text, "Тема");
 }
@@ -272,7 +275,7 @@ TEST_F(DialogTest, EveryAuthorHasAPortraitAndStrangersShowTheSystemDefender) {
 TEST_F(DialogTest, RussianTextsOnlyForTheLanguageRU) {
     for (const auto& [language, expected] : std::vector<std::pair<const char*, const char*>>{
              {"RU", "Привет"}, {"EN", "Hello"}, {"ru", "Hello"}}) {
-        Game().playerLanguage = language;
+        Game().SetPlayerLanguage(language);
         OpenDialog(dialog);
         Tap("DialogShade");
         EXPECT_EQ(DialogText(), expected) << language;
@@ -287,7 +290,14 @@ TEST_F(DialogTest, ClosingADialogAfterTheStoryIsOverStartsTheBlackout) {
     Tap("DialogShade");
     Tap("DialogShade");
     EXPECT_TRUE(journal.raised.empty()) << "the story is not finished yet";
-    Game().isGameFinished = true;
+    // The story's last level won: no level follows it.
+    LevelSO* last = nullptr;
+    for (LevelSO* level : db->Levels().allGameLevels)
+        if (level->nextLevels.empty()) last = level;
+    ASSERT_NE(last, nullptr);
+    Game().setCurrentLevel(last);
+    Game().UnlockNextLevels();
+    ASSERT_TRUE(Game().GetIsGameFinished());
     OpenDialog(dialog);
     Tap("DialogShade");
     Tap("DialogShade");

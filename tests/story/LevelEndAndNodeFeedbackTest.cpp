@@ -67,9 +67,9 @@ protected:
 // the core recorded a victory after the defeat.
 TEST_F(LevelEndTest, ALostLevelStaysLostWhateverIsTappedOrDamagedAfterwards) {
     AllFirstDialogsShown();
-    gm->currentGameMode = GameMode::StoryEasy;
-    gm->cryptoCurrencyTotalCount = 30;
-    const int kept = std::min(30, gm->playerCurrencyStorage);  // what a defeat keeps
+    gm->SetGameModeForRun(GameMode::StoryEasy);
+    gm->UpdateCryptoCurrencyCount(30 - gm->GetCurrentCurrencyVaule(), /*shouldPersist=*/false);
+    const int kept = std::min(30, gm->GetCurrencyStorage());  // what a defeat keeps
     level->Place(Kind("start"), {0, 0});
     auto& guard = level->Place(Custom("security_l1", Guard(9, 10)), {1, 0});
     auto& core = level->Place(Kind("core"), {-1, 0});
@@ -84,7 +84,7 @@ TEST_F(LevelEndTest, ALostLevelStaysLostWhateverIsTappedOrDamagedAfterwards) {
     ASSERT_EQ(Count("LevelCompleteWithLose"), 1);
     EXPECT_TRUE(gm->HasLevelResult());
     const int coreHealth = core.NodeHealth(), guardHealth = guard.NodeHealth();
-    const int virus = gm->currentVirusHealth;
+    const int virus = gm->GetCurrentVirusHealth();
 
     TapTimes(core, 5);
     TapTimes(guard, 2);
@@ -97,11 +97,11 @@ TEST_F(LevelEndTest, ALostLevelStaysLostWhateverIsTappedOrDamagedAfterwards) {
     EXPECT_EQ(Count("NodeHackTurn"), 0) << "the losing strike and nothing after it feeds the alert";
     EXPECT_EQ(core.NodeHealth(), coreHealth);
     EXPECT_EQ(guard.NodeHealth(), guardHealth);
-    EXPECT_EQ(gm->currentVirusHealth, virus - 1) << "only the direct strike landed";
+    EXPECT_EQ(gm->GetCurrentVirusHealth(), virus - 1) << "only the direct strike landed";
     EXPECT_EQ(LogLinesWith("rollback currency"), 1) << "the currency is rolled back once";
     EXPECT_FALSE(storyLevel.isComplete);
     EXPECT_FALSE(SavedComplete(3));
-    EXPECT_EQ(gm->cryptoCurrencyTotalCount, kept);
+    EXPECT_EQ(gm->GetCurrentCurrencyVaule(), kept);
     EXPECT_TRUE(log.ContainsFragment("CompleteLevel ignored"));
 
     // The next run of a level has a result of its own.

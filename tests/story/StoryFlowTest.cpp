@@ -31,7 +31,7 @@ TEST_F(StoryFlowTest, MapDialogLevelWinResultAndBackToTheMapWithEverythingSaved)
     EXPECT_EQ(Dialogs().currentDialogSO, welcome);
     EXPECT_FALSE(Interactable(node)) << "nothing is open before the welcome is read";
     Tap(node);  // under the dialog: the tap moves the dialog on, it does not reach the map
-    EXPECT_EQ(Game().selectedLevelOnMap, nullptr);
+    EXPECT_EQ(Game().GetSelectedLevel(), nullptr);
     ReadDialogToEnd();
     EXPECT_TRUE(SavedDialog(welcome->id).value("wasShowed", false));
     EXPECT_TRUE(SavedLevel(first.id).value("isAvailable", false));
@@ -52,7 +52,7 @@ TEST_F(StoryFlowTest, MapDialogLevelWinResultAndBackToTheMapWithEverythingSaved)
     EXPECT_TRUE(SavedLevel(first.id).value("isComplete", false)) << "the result is settled at once";
     for (const LevelSO* next : first.nextLevels)
         EXPECT_TRUE(SavedLevel(next->id).value("isAvailable", false));
-    const int currency = Game().cryptoCurrencyTotalCount;
+    const int currency = Game().GetCurrentCurrencyVaule();
     EXPECT_EQ(SaveFile("player_data.json").value("currencyCount", -1), currency);
 
     Run(2.9f);

@@ -16,6 +16,7 @@
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
 #include "play/ConnectorController.h"
 #include "story/ActWrapperController.h"
 #include "story/LevelAccessController.h"
@@ -72,7 +73,7 @@ TEST_F(StoryMapTest, OnlyAvailableLevelsCanBeTappedAndABlockedOneStaysDarkEvenWh
     const Vec2 restAt = Named(NodeName(2)).GetComponent<UiRect>()->position;
     for (int id : {2, 4}) {
         Tap(NodeName(id));
-        EXPECT_EQ(Game().selectedLevelOnMap, nullptr) << id;
+        EXPECT_EQ(Game().GetSelectedLevel(), nullptr) << id;
         EXPECT_EQ(TextIn("LevelTitle"), "");
         EXPECT_EQ(Access(id).RefusedTaps(), 1) << "a refused tap still answers: " << id;
         EXPECT_TRUE(Access(id).IsShowingRefusal()) << id;
@@ -83,7 +84,7 @@ TEST_F(StoryMapTest, OnlyAvailableLevelsCanBeTappedAndABlockedOneStaysDarkEvenWh
     EXPECT_FALSE(Interactable(NodeName(2))) << "and its locked look";
     Tap(NodeName(1));
     EXPECT_EQ(Access(1).RefusedTaps(), 0);
-    EXPECT_EQ(Game().selectedLevelOnMap, &Level(1));
+    EXPECT_EQ(Game().GetSelectedLevel(), &Level(1));
     EXPECT_EQ(TextIn("LevelTitle"), Level(1).title);
     EXPECT_EQ(TextIn("LevelDescription"), Level(1).description);
     EXPECT_EQ(Highlight(1), 1.0f);
@@ -111,7 +112,7 @@ TEST_F(StoryMapTest, TheConnectButtonReplaysCompletedLevelsOnlyInEasyMode) {
         Level(3).isAvailable = true;
         Level(3).isComplete = c.complete;
         OpenMap();
-        Game().currentGameMode = c.mode;
+        Game().SetGameModeForRun(c.mode);
         EXPECT_FALSE(Interactable("ConnectButton")) << "nothing selected yet";
         Tap(NodeName(3));
         EXPECT_EQ(Interactable("ConnectButton"), c.connectable);
@@ -191,7 +192,7 @@ TEST_F(StoryMapTest, ReturnSpaceAndEscapeActAsTheTapOnAnOpenDialogAndTheClosingK
 TEST_F(StoryMapTest, TheMapOpensOnTheActOfTheLevelPlayedLast) {
     for (const auto& [id, page, x] :
          {std::tuple{10, 2, -1920.0f}, std::tuple{20, 3, -3840.0f}, std::tuple{3, 1, 0.0f}}) {
-        Game().currentLevel = &Level(id);
+        Game().setCurrentLevel(&Level(id));
         OpenMap();
         EXPECT_EQ(Acts().currentPage, page) << id;
         EXPECT_EQ(Acts().Position().x, x) << id;
@@ -261,7 +262,7 @@ TEST_F(StoryMapTest, AfterALevelItsDialogComesFirstThenOneThroughDialogOnEveryLa
     ASSERT_NE(level.afterLevelDoneDialog, nullptr);
     ASSERT_GE(level.afterLevelDoneThroughDialogs.size(), 2u);
     level.isAvailable = level.isComplete = true;
-    Game().currentLevel = &level;
+    Game().setCurrentLevel(&level);
     OpenMap();
     EXPECT_EQ(Dialogs().currentDialogSO, level.afterLevelDoneDialog);
     ReadDialogToEnd();
@@ -292,11 +293,11 @@ TEST_F(StoryMapTest, AfterALevelItsDialogComesFirstThenOneThroughDialogOnEveryLa
 TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevelWithItsTitle) {
     Level(0).isAvailable = true;
     OpenMap();
-    Game().playerLanguage = "RU";
+    Game().SetPlayerLanguage("RU");
     Tap(NodeName(0));
     EXPECT_EQ(TextIn("LevelTitle"), Level(0).titleRU);
     Tap("ConnectButton");
-    EXPECT_EQ(Game().currentLevel, &Level(0));
+    EXPECT_EQ(Game().getCurrentLevel(), &Level(0));
     EXPECT_TRUE(Shown("LoadingScreen"));
     auto* start = Named("ConnectButton").GetComponent<StartLevelButton>();
     ASSERT_TRUE(start->Operation());
@@ -315,7 +316,14 @@ TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevel
 TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap) {
     OpenMap();
     EXPECT_FALSE(Shown("BlackoutPanel"));
-    Game().isGameFinished = true;  // the last level was won
+    // The last level was won: no level follows it.
+    LevelSO* lastLevel = nullptr;
+    for (LevelSO* level : db->Levels().allGameLevels)
+        if (level->nextLevels.empty()) lastLevel = level;
+    ASSERT_NE(lastLevel, nullptr);
+    Game().setCurrentLevel(lastLevel);
+    Game().UnlockNextLevels();
+    ASSERT_TRUE(Game().GetIsGameFinished());
     DialogSO* last = db->FindDialog(2);
     last->wasShowed = false;
     Dialogs().ConfigureDialogPanel(last);

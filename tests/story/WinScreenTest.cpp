@@ -51,8 +51,8 @@ TEST_F(WinScreenTest, TheResultShowsInThePlayersLanguageAndReturnsToTheMapOfTheM
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + c.language);
         Open(kBench);
-        Game().currentGameMode = c.mode;
-        Game().playerLanguage = c.language;
+        Game().SetGameModeForRun(c.mode);
+        Game().SetPlayerLanguage(c.language);
         EXPECT_FALSE(Shown("ResultFrame")) << "hidden until the level ends";
         EventManager::TriggerEvent(c.event);
         EXPECT_TRUE(Shown("ResultFrame"));
@@ -73,7 +73,7 @@ TEST_F(WinScreenTest, TheResultShowsInThePlayersLanguageAndReturnsToTheMapOfTheM
 }
 
 TEST_F(WinScreenTest, LongFramesStillLeaveAfterThreeSecondsAndNoEarlier) {
-    Game().currentGameMode = GameMode::Story;
+    Game().SetGameModeForRun(GameMode::Story);
     EventManager::TriggerEvent(events::kLevelCompleteWithWin);
     float elapsed = 0.0f, barBefore = 0.0f;
     while (Scene() == kBench && elapsed < 10.0f) {

@@ -108,9 +108,9 @@ TEST_F(SurvivalServerTest, RaidReportsCarryTheirFormsAndALostCorporateLevelSends
     game.MakeHideoutLevelACurrentLevel();
     game.BeginLevel();
     SurvivalVirusManager::instance->UpdateVirusCurrencyStolenCount(40);
-    SurvivalVirusManager::instance->isPlayerVirusBusy = true;
+    SurvivalVirusManager::instance->HackingOrConnecting();
     game.CompleteLevel(false);
-    EXPECT_FALSE(SurvivalVirusManager::instance->isPlayerVirusBusy);
+    EXPECT_FALSE(SurvivalVirusManager::instance->GetPlayerVirusStatus());
     ASSERT_TRUE(PumpRequests(4));
     EXPECT_EQ(server.Requests().back().path, "/hideoutHacked");
     EXPECT_EQ(server.Requests().back().body, "attackerId=5&defenderId=12&isAttackerWin=False&currencyStolen=0");

@@ -98,68 +98,72 @@ TEST_F(SurvivalVirusTest, CreationComputesTheVirusFromTheAbilityLevels) {
     AddAbility(1, 0, 0, 2);   // +2 complexity
     CreateGameManager();
     SurvivalVirusManager& v = CreateVirus();
-    EXPECT_EQ(v.maxVirusHealth, 12);
-    EXPECT_EQ(v.currentVirusHealth, 12);
-    EXPECT_EQ(v.playerVirusPower, 4);
-    EXPECT_EQ(v.playerVirusComplexity, 3);
+    EXPECT_EQ(v.GetMaxVirusHealth(), 12);
+    EXPECT_EQ(v.GetCurrentVirusHealth(), 12);
+    EXPECT_EQ(v.GetPlayerVirusPower(), 4);
+    EXPECT_EQ(v.GetPlayerVirusComplexity(), 3);
 }
 
 TEST_F(SurvivalVirusTest, WithoutAbilitiesTheVirusHasItsBaseValues) {
     SurvivalVirusManager& v = CreateVirus();  // no survival game manager at all
-    EXPECT_EQ(v.maxVirusHealth, 4);
-    EXPECT_EQ(v.playerVirusPower, 2);
-    EXPECT_EQ(v.playerVirusComplexity, 1);
+    EXPECT_EQ(v.GetMaxVirusHealth(), 4);
+    EXPECT_EQ(v.GetPlayerVirusPower(), 2);
+    EXPECT_EQ(v.GetPlayerVirusComplexity(), 1);
 }
 
 TEST_F(SurvivalVirusTest, RecomputingRestoresTheLevelButKeepsTheDamageModifierAndBusyFlag) {
     AddAbility(1, 1, 1, 1);
     CreateGameManager();
     SurvivalVirusManager& v = CreateVirus();
-    v.independentHealthBonus = 10;
-    v.independentPowerBonus = 20;
-    v.independentComplexityBonus = 30;
-    v.currentVirusHealth = 1;
-    v.currentCurrencyStolenCount = 55;
-    v.virusPowerModifier = -2;
-    v.nodesDamageModifier = 3;
-    v.isPlayerVirusBusy = true;
+    v.SetPermanentBonuses({.health = 10, .power = 20, .complexity = 30});
+    v.DealDamageToVirus(v.GetCurrentVirusHealth() - 1, false);
+    v.UpdateVirusCurrencyStolenCount(55);
+    v.DecreaseBonusVirusPowerValue();
+    v.DecreaseBonusVirusPowerValue();
+    for (int spider = 0; spider < 3; ++spider) v.IncreaseBonusDamageValue();
+    v.HackingOrConnecting();
+    ASSERT_EQ(v.GetCurrentVirusHealth(), 1);
+    ASSERT_EQ(v.GetCurrentCurrencyValue(), 55);
+    ASSERT_EQ(v.GetBonusVirusPowerValue(), -2);
     records[0]->level = 2;  // a purchase the server confirmed
 
     v.RecomputeVirusParams();
-    EXPECT_EQ(v.maxVirusHealth, 4 + 2 + 10);
-    EXPECT_EQ(v.currentVirusHealth, v.maxVirusHealth);
-    EXPECT_EQ(v.playerVirusPower, 2 + 2 + 20);
-    EXPECT_EQ(v.playerVirusComplexity, 1 + 2 + 30);
-    EXPECT_EQ(v.currentCurrencyStolenCount, 0);
-    EXPECT_EQ(v.virusPowerModifier, 0);
-    EXPECT_EQ(v.nodesDamageModifier, 3);
-    EXPECT_TRUE(v.isPlayerVirusBusy);
+    EXPECT_EQ(v.GetMaxVirusHealth(), 4 + 2 + 10);
+    EXPECT_EQ(v.GetCurrentVirusHealth(), v.GetMaxVirusHealth());
+    EXPECT_EQ(v.Virus().BasePower(), 2 + 2 + 20);
+    EXPECT_EQ(v.GetPlayerVirusComplexity(), 1 + 2 + 30);
+    EXPECT_EQ(v.GetCurrentCurrencyValue(), 0);
+    EXPECT_EQ(v.GetBonusVirusPowerValue(), 0);
+    EXPECT_EQ(v.GetBonusDamageValue(), 3);
+    EXPECT_TRUE(v.GetPlayerVirusStatus());
 }
 
 TEST_F(SurvivalVirusTest, DamageEndsTheLevelAtZeroOrBelowAndAlwaysAnnouncesItself) {
     CreateGameManager();
     SurvivalVirusManager& v = CreateVirus();  // 4 health
     v.DealDamageToVirus(3, false);
-    EXPECT_EQ(v.currentVirusHealth, 1);
+    EXPECT_EQ(v.GetCurrentVirusHealth(), 1);
     EXPECT_FALSE(LevelLost());
     EXPECT_EQ(journal->raised, (std::vector<std::string>{"dealDamageToVirus"}));
 
     v.DealDamageToVirus(1, true);  // forcing changes nothing here
-    EXPECT_EQ(v.currentVirusHealth, 0);
+    EXPECT_EQ(v.GetCurrentVirusHealth(), 0);
     EXPECT_TRUE(LevelLost()) << "exactly 0 loses";
     EXPECT_EQ(journal->raised.back(), "dealDamageToVirus") << "the health bar hears of it after the level end";
 
     v.DealDamageToVirus(5, false);
-    EXPECT_EQ(v.currentVirusHealth, -5) << "health is not held at 0";
+    EXPECT_EQ(v.GetCurrentVirusHealth(), -5) << "health is not held at 0";
 }
 
 TEST_F(SurvivalVirusTest, HealingStopsAtTheMaximum) {
     SurvivalVirusManager& v = CreateVirus();
-    v.currentVirusHealth = 1;
+    v.DealDamageToVirus(3, false);  // 4 health -> 1
+    ASSERT_EQ(v.GetCurrentVirusHealth(), 1);
+    journal->raised.clear();
     v.HealVirus(2);
-    EXPECT_EQ(v.currentVirusHealth, 3);
+    EXPECT_EQ(v.GetCurrentVirusHealth(), 3);
     v.HealVirus(5);
-    EXPECT_EQ(v.currentVirusHealth, 4);
+    EXPECT_EQ(v.GetCurrentVirusHealth(), 4);
     EXPECT_EQ(v.GetMissedVirusHealth(), 0);
     EXPECT_EQ(journal->raised, (std::vector<std::string>{"healVirus", "healVirus"}));
 }
@@ -170,11 +174,17 @@ TEST_F(SurvivalVirusTest, PowerIsAtLeastOne) {
         int power, modifier, expected;
     };
     for (const Case& c : {Case{2, 0, 2}, Case{2, -1, 1}, Case{2, -2, 1}, Case{2, -5, 1}, Case{4, -1, 3}, Case{2, 3, 5}}) {
-        v.playerVirusPower = c.power;
-        v.virusPowerModifier = c.modifier;
+        v.SetPermanentBonuses({.power = c.power - SurvivalVirusManager::kBaseStats.power});
+        v.RecomputeVirusParams();  // clears the modifier
+        for (int vampire = 0; vampire > c.modifier; --vampire) v.DecreaseBonusVirusPowerValue();
+        for (int bonus = 0; bonus < c.modifier; ++bonus) v.IncreaseBonusVirusPowerValue();
+        ASSERT_EQ(v.Virus().BasePower(), c.power);
+        ASSERT_EQ(v.GetBonusVirusPowerValue(), c.modifier);
         EXPECT_EQ(v.GetPlayerVirusPower(), c.expected) << c.power << " " << c.modifier;
     }
-    v.virusPowerModifier = 0;
+    v.SetPermanentBonuses({});
+    v.RecomputeVirusParams();
+    ASSERT_EQ(v.GetBonusVirusPowerValue(), 0);
     v.DecreaseBonusVirusPowerValue();
     v.DecreaseBonusVirusPowerValue();
     v.IncreaseBonusVirusPowerValue();
@@ -190,10 +200,11 @@ TEST_F(SurvivalVirusTest, TheBusyFlagAndTheLevelReset) {
     v.EndHackingOrConnecting();
     EXPECT_FALSE(v.GetPlayerVirusStatus());
     v.HackingOrConnecting();
-    v.currentVirusHealth = 2;
+    v.DealDamageToVirus(2, false);
+    ASSERT_EQ(v.GetCurrentVirusHealth(), 2);
     v.ResetLevelData();
-    EXPECT_FALSE(v.isPlayerVirusBusy);
-    EXPECT_EQ(v.currentVirusHealth, v.maxVirusHealth);
+    EXPECT_FALSE(v.GetPlayerVirusStatus());
+    EXPECT_EQ(v.GetCurrentVirusHealth(), v.GetMaxVirusHealth());
 }
 
 TEST_F(SurvivalVirusTest, TheStolenCountHasNoBoundsAndAnnouncesEveryChange) {
