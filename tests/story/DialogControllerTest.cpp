@@ -291,13 +291,7 @@ TEST_F(DialogTest, ClosingADialogAfterTheStoryIsOverStartsTheBlackout) {
     Tap("DialogShade");
     EXPECT_TRUE(journal.raised.empty()) << "the story is not finished yet";
     // The story's last level won: no level follows it.
-    LevelSO* last = nullptr;
-    for (LevelSO* level : db->Levels().allGameLevels)
-        if (level->nextLevels.empty()) last = level;
-    ASSERT_NE(last, nullptr);
-    Game().setCurrentLevel(last);
-    Game().UnlockNextLevels();
-    ASSERT_TRUE(Game().GetIsGameFinished());
+    ASSERT_TRUE(test::FinishStory(Game()));
     OpenDialog(dialog);
     Tap("DialogShade");
     Tap("DialogShade");

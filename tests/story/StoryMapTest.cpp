@@ -22,6 +22,7 @@
 #include "story/LevelAccessController.h"
 #include "story/MapMessageController.h"
 #include "story/StartLevelButton.h"
+#include "support/GameStateSetup.h"
 
 namespace hb {
 namespace {
@@ -317,13 +318,7 @@ TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap)
     OpenMap();
     EXPECT_FALSE(Shown("BlackoutPanel"));
     // The last level was won: no level follows it.
-    LevelSO* lastLevel = nullptr;
-    for (LevelSO* level : db->Levels().allGameLevels)
-        if (level->nextLevels.empty()) lastLevel = level;
-    ASSERT_NE(lastLevel, nullptr);
-    Game().setCurrentLevel(lastLevel);
-    Game().UnlockNextLevels();
-    ASSERT_TRUE(Game().GetIsGameFinished());
+    ASSERT_TRUE(test::FinishStory(Game()));
     DialogSO* last = db->FindDialog(2);
     last->wasShowed = false;
     Dialogs().ConfigureDialogPanel(last);

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "core/GameManager.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
 
 namespace hb::test {
 
@@ -24,6 +26,19 @@ inline void WoundVirusTo(GameManager& gm, int health) {
         gm.DealDamageToVirus(current - health, /*forceDamageToBeDone=*/true);
     else if (health > current)
         gm.HealVirus(health - current);
+}
+
+/// The story's last level won, as far as the story state goes: the last level without a next
+/// level becomes current and its next levels (none) are unlocked. True when the story is finished.
+inline bool FinishStory(GameManager& gm) {
+    LevelSO* last = nullptr;
+    if (LevelsListSO* levels = gm.GetLevelsListSO())
+        for (LevelSO* level : levels->allGameLevels)
+            if (level && level->nextLevels.empty()) last = level;
+    if (last == nullptr) return false;
+    gm.setCurrentLevel(last);
+    gm.UnlockNextLevels();
+    return gm.GetIsGameFinished();
 }
 
 }  // namespace hb::test
