@@ -13,15 +13,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/AbilitySO.h"
+#include "shell/Palette.h"
 #include "shell/SoundManager.h"
 
 namespace hb {
 
 namespace {
 
-constexpr Color kGood{0.24f, 1.0f, 0.6f, 1.0f};
-constexpr Color kBad{1.0f, 0.23f, 0.36f, 1.0f};
-constexpr Color kInk{0.91f, 0.98f, 1.0f, 1.0f};
+constexpr Color kGood = palette::kGreen;
+constexpr Color kBad = palette::kRed;
+constexpr Color kInk = palette::kInk;
 
 AbilitySO* Selected() {
     const UpgradesManager* manager = UpgradesManager::instance.Get();

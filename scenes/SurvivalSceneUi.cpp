@@ -20,14 +20,7 @@ Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer, 
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.wrap = wrap;
-    o.GetComponent<UiRect>()->raycastTarget = false;
-    return t;
+    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
 }
 
 Button& CaptionButton(World& world, Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,

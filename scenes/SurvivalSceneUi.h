@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/ui/Text.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
@@ -15,14 +16,7 @@ class World;
 
 namespace survival_ui {
 
-inline constexpr Color kCyan{0.13f, 0.9f, 1.0f, 1.0f};
-inline constexpr Color kInk{0.91f, 0.98f, 1.0f, 1.0f};
-inline constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
-inline constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
-inline constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
-inline constexpr Color kViolet{0.78f, 0.49f, 1.0f, 1.0f};
-inline constexpr Color kRed{1.0f, 0.23f, 0.36f, 1.0f};
-inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace palette;
 inline constexpr Color kShade{0.02f, 0.04f, 0.08f, 0.86f};
 
 Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size);

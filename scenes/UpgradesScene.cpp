@@ -33,25 +33,18 @@
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "shell/CanvasFit.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
 namespace {
 
-// The level HUD's terminal palette.
-constexpr Color kCyan{0.13f, 0.9f, 1.0f, 1.0f};
-constexpr Color kInk{0.91f, 0.98f, 1.0f, 1.0f};
-constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
-constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
-constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
-constexpr Color kYellow{1.0f, 0.82f, 0.24f, 1.0f};
-constexpr Color kViolet{0.78f, 0.49f, 1.0f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace palette;
 // A card nobody can buy yet: a dim frame and a faint picture.
 constexpr Color kLockedFrame{0.42f, 0.5f, 0.62f, 0.7f};
 constexpr Color kLockedPicture{1.0f, 1.0f, 1.0f, 0.3f};
 constexpr Color kLinkDim{0.3f, 0.42f, 0.55f, 0.55f};
-constexpr Color kLinkLit{0.13f, 0.9f, 1.0f, 1.0f};
+constexpr Color kLinkLit = kCyan;
 
 constexpr float kMargin = 24.0f;
 constexpr float kTopBar = 108.0f;
@@ -70,14 +63,7 @@ Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer =
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment,
             bool wrap = false) {
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.wrap = wrap;
-    o.GetComponent<UiRect>()->raycastTarget = false;
-    return t;
+    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
 }
 
 Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }

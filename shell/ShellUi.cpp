@@ -32,14 +32,7 @@ Canvas& Backdrop(World& world) {
 }
 
 Text& Plain(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.wrap = wrap;
-    if (UiRect* rect = o.GetComponent<UiRect>()) rect->raycastTarget = false;
-    return t;
+    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
 }
 
 Text& Label(Object& o, std::string_view key, float size, Color color, TextAlignment alignment, bool wrap) {

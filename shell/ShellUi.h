@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
@@ -20,13 +21,7 @@ class Image;
 
 namespace shellui {
 
-inline constexpr Color kCyan{0.13f, 0.9f, 1.0f, 1.0f};
-inline constexpr Color kInk{0.91f, 0.98f, 1.0f, 1.0f};
-inline constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
-inline constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
-inline constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
-inline constexpr Color kRed{1.0f, 0.23f, 0.36f, 1.0f};
-inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace palette;
 inline constexpr Color kDim{0.0f, 0.02f, 0.05f, 0.78f};
 
 /// Sorting orders of the shell's canvases.

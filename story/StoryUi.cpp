@@ -24,14 +24,7 @@ Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer) 
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.wrap = wrap;
-    if (auto* rect = o.GetComponent<UiRect>()) rect->raycastTarget = false;
-    return t;
+    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
 }
 
 Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }

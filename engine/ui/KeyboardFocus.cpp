@@ -7,7 +7,6 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRaycast.h"
@@ -16,12 +15,6 @@
 namespace hb::ui {
 
 namespace {
-
-bool UnderAnotherCanvas(const Object& o) {
-    for (const Object* p = o.GetParent(); p; p = p->GetParent())
-        if (p->GetComponent<Canvas>()) return true;
-    return false;
-}
 
 bool IsSelfOrAncestor(const Object* ancestor, const Object* o) {
     for (; o; o = o->GetParent())
@@ -93,18 +86,7 @@ Button* Nearest(const std::vector<Button*>& buttons, Button& from, Vec2 dir) {
 }  // namespace
 
 std::vector<Button*> FocusableButtons(World& world) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : Canvas::AllLive()) {
-        Object& o = canvas->GetObject();
-        if (&o.GetWorld() != &world || !canvas->IsActiveAndEnabled() || o.IsDestroyRequested() ||
-            UnderAnotherCanvas(o))
-            continue;
-        canvases.push_back(canvas);
-    }
-    if (const Renderer* renderer = world.GetRenderer())
-        for (Canvas* canvas : canvases) canvas->SetScreenSize(renderer->ScreenSize());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const std::vector<Canvas*> canvases = RootCanvases(world);
     // Topmost first: equal orders are drawn by creation, so the later one is on top.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         std::vector<Button*> buttons;

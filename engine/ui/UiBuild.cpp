@@ -35,4 +35,15 @@ Image& AddImage(Object& o, const char* sprite, Color color, bool catchesPointer,
     return image;
 }
 
+Text& AddText(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
+    auto& t = o.AddComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = alignment;
+    t.wrap = wrap;
+    if (UiRect* rect = o.GetComponent<UiRect>()) rect->raycastTarget = false;
+    return t;
+}
+
 }  // namespace hb::ui

@@ -1,11 +1,12 @@
 #pragma once
-// The three steps every screen builder repeats: a UI element (an object with a UiRect),
-// a canvas in a sorting order, and an image on an element. Screens wrap these in their
+// The steps every screen builder repeats: a UI element (an object with a UiRect), a
+// canvas in a sorting order, and an image or a text on an element. Screens wrap these in their
 // own look (palette, fonts, panels); the steps themselves live here once.
 
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/ui/Text.h"
 
 namespace hb {
 
@@ -27,6 +28,9 @@ Canvas& MakeCanvas(World& world, std::string name, int order);
 /// sets whether the element's UiRect takes pointer events; `keepAspect`, whether the
 /// picture keeps its proportions inside the rect.
 Image& AddImage(Object& o, const char* sprite, Color color, bool catchesPointer, bool keepAspect);
+
+/// A Text on `o` showing `text`; the element lets the pointer through to what lies below.
+Text& AddText(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap);
 
 }  // namespace ui
 }  // namespace hb

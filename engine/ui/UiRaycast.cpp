@@ -48,7 +48,7 @@ bool UnderAnotherCanvas(const Object& o) {
 
 }  // namespace
 
-std::vector<Object*> RaycastUi(World& world, Vec2 screenPos) {
+std::vector<Canvas*> RootCanvases(World& world) {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : Canvas::AllLive()) {
         Object& o = canvas->GetObject();
@@ -61,8 +61,12 @@ std::vector<Object*> RaycastUi(World& world, Vec2 screenPos) {
         for (Canvas* canvas : canvases) canvas->SetScreenSize(renderer->ScreenSize());
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+std::vector<Object*> RaycastUi(World& world, Vec2 screenPos) {
     std::vector<Object*> hits;
-    for (Canvas* canvas : canvases) Collect(canvas->GetObject(), screenPos, hits);
+    for (Canvas* canvas : RootCanvases(world)) Collect(canvas->GetObject(), screenPos, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

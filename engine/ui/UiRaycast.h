@@ -7,10 +7,16 @@
 
 namespace hb {
 
+class Canvas;
 class Object;
 class World;
 
 namespace ui {
+
+/// The world's live top-level canvases (a canvas under another one is part of that one),
+/// back to front: by sortingOrder, then creation. When the world has a renderer, each
+/// first takes the renderer's screen size.
+std::vector<Canvas*> RootCanvases(World& world);
 
 /// Active UI objects under `screenPos` (pixels, y down), topmost first. An object
 /// counts when its UiRect is enabled with raycastTarget set, it carries something
