@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "persistence/AbilitySO.h"
 #include "shell/AnalyticsManager.h"
+#include "shell/RefusalLook.h"
 #include "shell/SoundManager.h"
 
 namespace hb {
@@ -47,13 +48,10 @@ void ActiveAbilityButton::AnswerRefusedTap() {
 
 Task ActiveAbilityButton::RefusalFlash() {
     constexpr float kSeconds = 0.35f;
-    constexpr Color kFlash{1.0f, 0.25f, 0.3f, 1.0f};
     while (refusalElapsed_ < kSeconds) {
         if (Image* image = GetObject().GetComponent<Image>()) {
             const float left = 1.0f - refusalElapsed_ / kSeconds;
-            image->color = Color{restColor_.r + (kFlash.r - restColor_.r) * left,
-                                 restColor_.g + (kFlash.g - restColor_.g) * left,
-                                 restColor_.b + (kFlash.b - restColor_.b) * left, restColor_.a};
+            image->color = refusal::Flashed(restColor_, left);
         }
         co_await NextFrame{};
         refusalElapsed_ += GetWorld().GetTime().deltaTime;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "play/ConnectionController.h"
 #include "play/DetectionController.h"
+#include "shell/RefusalLook.h"
 
 namespace hb {
 
@@ -276,21 +277,15 @@ void SpriteController::ShowRefusedTap() {
 
 Task SpriteController::RefusalAnimation() {
     constexpr float kAmplitude = 0.16f;  // node units: a clear wobble, well inside its hex
-    constexpr float kShakesPerSecond = 9.0f;
-    constexpr Color kFlash{1.0f, 0.2f, 0.28f, 1.0f};
     float elapsed = 0.0f;
     while (elapsed < kRefusalSeconds) {
         const float left = 1.0f - elapsed / kRefusalSeconds;
-        const float offset = kAmplitude * left * std::sin(elapsed * kShakesPerSecond * 6.2831853f);
+        const float offset = refusal::ShakeOffset(kAmplitude, left, elapsed);
         for (const PartLook& look : refusedLook_) {
             Object* part = look.part.Get();
             if (part == nullptr) continue;
             part->SetLocalPosition({look.position.x + offset, look.position.y, look.position.z});
-            if (Image* image = part->GetComponent<Image>()) {
-                const Color& c = look.color;
-                image->color = Color{c.r + (kFlash.r - c.r) * left, c.g + (kFlash.g - c.g) * left,
-                                     c.b + (kFlash.b - c.b) * left, c.a};
-            }
+            if (Image* image = part->GetComponent<Image>()) image->color = refusal::Flashed(look.color, left);
         }
         co_await NextFrame{};
         elapsed += GetWorld().GetTime().deltaTime;

@@ -3,8 +3,6 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
-#include <cmath>
-
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -12,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "persistence/LevelSO.h"
 #include "play/ConnectorController.h"
+#include "shell/RefusalLook.h"
 #include "shell/SoundManager.h"
 
 namespace hb {
@@ -65,21 +64,15 @@ void LevelAccessController::ShowRefusedTap() {
 
 Task LevelAccessController::RefusalAnimation() {
     constexpr float kAmplitude = 14.0f;  // layout units: a clear wobble beside the node's label
-    constexpr float kShakesPerSecond = 9.0f;
-    constexpr Color kFlash{1.0f, 0.2f, 0.28f, 1.0f};
     float elapsed = 0.0f;
     while (elapsed < kRefusalSeconds) {
         const float left = 1.0f - elapsed / kRefusalSeconds;
         if (auto* rect = GetObject().GetComponent<UiRect>())
-            rect->position = {restPosition_.x + kAmplitude * left * std::sin(elapsed * kShakesPerSecond * 6.2831853f),
-                              restPosition_.y};
+            rect->position = {restPosition_.x + refusal::ShakeOffset(kAmplitude, left, elapsed), restPosition_.y};
         for (const PartLook& look : refusedLook_) {
             Object* part = look.part.Get();
             Image* image = part ? part->GetComponent<Image>() : nullptr;
-            if (image == nullptr) continue;
-            const Color& c = look.color;
-            image->color = Color{c.r + (kFlash.r - c.r) * left, c.g + (kFlash.g - c.g) * left,
-                                 c.b + (kFlash.b - c.b) * left, c.a};
+            if (image != nullptr) image->color = refusal::Flashed(look.color, left);
         }
         co_await NextFrame{};
         elapsed += GetWorld().GetTime().deltaTime;
