@@ -37,6 +37,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "survival/GameServerSettings.h"
 
 namespace hb {
 namespace {
@@ -155,6 +156,7 @@ BENCHMARK(BM_BareCopies)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    hb::GameServerSettings::Current().offline = true;  // story levels: no survival requests
     benchmark::RunSpecifiedBenchmarks();
     hb::Rigs().clear();  // while everything the worlds use is still there
     benchmark::Shutdown();

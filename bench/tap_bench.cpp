@@ -39,6 +39,7 @@
 #include "play/NodeInput.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
+#include "survival/GameServerSettings.h"
 
 namespace hb {
 namespace {
@@ -53,6 +54,7 @@ public:
         level_.gridWidth = std::max(2, static_cast<int>(std::sqrt(static_cast<double>(cells) * 1.3)));
         level_.gridHeight = std::max(1, cells / level_.gridWidth);
         level_.id = 3;
+        GameServerSettings::Current().offline = true;  // a story level: no survival requests
         CreateLoader(world_, ManagerTemplates::Game());
         GameManager& game = *GameManager::instance;
         game.SetGameModeForRun(GameMode::Story);
