@@ -16,14 +16,13 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
 namespace {
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
-constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
+using namespace palette;
 constexpr Color kUsed{0.0f, 0.02f, 0.05f, 0.78f};
 constexpr Color kArmed{1.0f, 0.5f, 0.15f, 0.8f};
 

@@ -28,6 +28,7 @@
 #include "play/VirusPowerController.h"
 #include "scenes/LevelAbilityButtons.h"
 #include "shell/InterfaceTexts.h"
+#include "shell/Palette.h"
 #include "shell/TextKeys.h"
 #include "shell/TextLocalizationController.h"
 
@@ -36,13 +37,7 @@ namespace hb {
 namespace {
 
 // The terminal palette: one hue per quantity, the same as its icon.
-constexpr Color kGreen{0.24f, 1.0f, 0.6f, 1.0f};
-constexpr Color kAmber{1.0f, 0.76f, 0.24f, 1.0f};
-constexpr Color kYellow{1.0f, 0.82f, 0.24f, 1.0f};
-constexpr Color kViolet{0.78f, 0.49f, 1.0f, 1.0f};
-constexpr Color kRed{1.0f, 0.23f, 0.36f, 1.0f};
-constexpr Color kLabel{0.5f, 0.66f, 0.8f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace palette;
 
 constexpr float kMargin = 24.0f;
 constexpr float kValueSize = 46.0f;
@@ -57,14 +52,7 @@ Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer =
 }
 
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment) {
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = alignment;
-    t.wrap = false;
-    o.GetComponent<UiRect>()->raycastTarget = false;
-    return t;
+    return ui::AddText(o, std::move(text), size, color, alignment, false);
 }
 
 /// A static caption: the interface text under `key`, kept by its localization controller.

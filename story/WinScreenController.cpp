@@ -12,12 +12,13 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
 namespace {
-constexpr Color kWinColor{0.24f, 1.0f, 0.6f, 1.0f};
-constexpr Color kLoseColor{1.0f, 0.23f, 0.36f, 1.0f};
+constexpr Color kWinColor = palette::kGreen;
+constexpr Color kLoseColor = palette::kRed;
 }  // namespace
 
 void WinScreenController::Start() {
