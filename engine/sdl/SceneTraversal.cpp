@@ -33,6 +33,10 @@ constexpr float kWorldCullMargin = 64.0f;  // texts may reach past their box
 // Pressed and disabled looks of a button, applied to it and everything under it.
 constexpr Color kPressedTint{0.72f, 0.72f, 0.72f, 1.0f};
 constexpr Color kDisabledTint{0.42f, 0.45f, 0.5f, 0.6f};
+// The keyboard focus: a bright ring just outside the button, drawn over it and its parts.
+constexpr Color kFocusRing{0.93f, 1.0f, 1.0f, 0.95f};
+constexpr float kFocusRingGap = 6.0f;        // pixels between the button's box and the ring
+constexpr float kFocusRingThickness = 3.0f;  // pixels
 
 bool ByOrder(const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -137,12 +141,15 @@ void SceneTraversal::WorldObject(Object& o, const View& v, std::vector<Canvas*>&
 void SceneTraversal::UiObject(Object& o, Color tint) {
     if (!o.IsActiveSelf()) return;
     bool pressed = false;
+    bool focused = false;
     if (auto* button = o.GetComponent<Button>(); button && button->IsEnabled()) {
         if (!button->interactable) {
             tint = Mul(tint, kDisabledTint);
-        } else if (button->IsHighlighted()) {
+        } else if (button->IsPressed()) {
             tint = Mul(tint, kPressedTint);
             pressed = true;
+        } else {
+            focused = button->HasKeyFocus();
         }
     }
     if (auto* rect = o.GetComponent<UiRect>(); rect && !o.GetComponent<Canvas>()) {
@@ -174,6 +181,21 @@ void SceneTraversal::UiObject(Object& o, Color tint) {
         }
     }
     for (Object* child : o.GetChildren()) UiObject(*child, tint);
+    if (focused)
+        if (auto* rect = o.GetComponent<UiRect>()) FocusRing(rect->ScreenBox());
+}
+
+void SceneTraversal::FocusRing(const UiBox& box) {
+    const float hx = 0.5f * box.size.x + kFocusRingGap, hy = 0.5f * box.size.y + kFocusRingGap;
+    const float t = 0.5f * kFocusRingThickness;
+    const Vec2 c = box.center;
+    const ScreenQuad bars[] = {
+        {{c.x, c.y - hy}, {hx + t, 0.0f}, {0.0f, t}},  // top
+        {{c.x, c.y + hy}, {hx + t, 0.0f}, {0.0f, t}},  // bottom
+        {{c.x - hx, c.y}, {t, 0.0f}, {0.0f, hy - t}},  // left
+        {{c.x + hx, c.y}, {t, 0.0f}, {0.0f, hy - t}},  // right
+    };
+    for (const ScreenQuad& bar : bars) painter_.Plain(bar, 0.0f, 0.0f, 1.0f, 1.0f, kFocusRing);
 }
 
 void SceneTraversal::Parts(Object& o, const ScreenQuad& q, float textScale, bool world, Color tint) {

@@ -33,6 +33,7 @@ class TextureCache;
 class World;
 struct DrawList;
 struct ScreenQuad;
+struct UiBox;
 
 class SceneTraversal {
 public:
@@ -62,6 +63,8 @@ private:
 
     void WorldObject(Object& o, const View& v, std::vector<Canvas*>& canvases);
     void UiObject(Object& o, Color tint);
+    /// The keyboard focus's ring around a button's screen box.
+    void FocusRing(const UiBox& box);
     void Parts(Object& o, const ScreenQuad& q, float textScale, bool world, Color tint);
 
     DrawList& list_;

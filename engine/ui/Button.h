@@ -35,7 +35,8 @@ public:
     bool IsPressed() const;
     /// Whether the keyboard focus is on it (ui::KeyboardFocus moves it).
     bool HasKeyFocus() const;
-    /// Whether it shows the pressed look: pressed, or interactable with the keyboard focus.
+    /// Whether it stands out: pressed (the pressed look), or interactable with the keyboard
+    /// focus (the focus ring).
     bool IsHighlighted() const { return IsPressed() || (HasKeyFocus() && IsInteractable()); }
 
     void OnPointerDown(const PointerEventData& e) override;

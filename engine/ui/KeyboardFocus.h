@@ -12,7 +12,7 @@
 // bound to the same key fires too; with no focus they are left to the screen's shortcuts.
 // The focus is dropped when its button goes, hides or stops being interactable, when the
 // UI is installed again (a new scene) and when a pointer goes down. The focused button
-// shows the pressed look (Button::IsHighlighted).
+// is drawn with a bright ring around it (Button::HasKeyFocus).
 
 #include <vector>
 

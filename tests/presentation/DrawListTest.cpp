@@ -114,6 +114,7 @@ TEST(DrawList, AFrameThatShowsTheSameBuildsAnEqualListAndEveryVisibleChangeDoesN
          }},
         {"the glitch showing", [&] { s.glitch->material.SetFloat("filterRadius", 3.0f); }},
         {"the glitch moving", [&] { s.glitch->material.SetFloat("filterRadius", 2.0f); }},
+        {"the keyboard focus on the button", [&] { s.world.GetInput().SetKeyFocus(s.button); }},
         {"a press on the button",
          [&] {
              s.world.GetInput().PushPointerDown(0, {480 + 250, 270 - 150});
@@ -128,6 +129,28 @@ TEST(DrawList, AFrameThatShowsTheSameBuildsAnEqualListAndEveryVisibleChangeDoesN
         s.world.Frame(0.016f);
         EXPECT_TRUE(drawer.SameAsPrevious());
     }
+}
+
+TEST(DrawList, TheKeyboardFocusDrawsARingOfFourBarsAroundItsButtonOnly) {
+    Screen s;
+    OffscreenRenderer r(960, 540);
+    ASSERT_TRUE(r.Ok());
+    s.world.SetRenderer(&r);
+    s.world.Frame(0.016f);
+    const size_t plain = r.Drawer().LastList().CopyCount();
+
+    s.world.GetInput().SetKeyFocus(s.button);
+    s.world.Frame(0.016f);
+    EXPECT_EQ(r.Drawer().LastList().CopyCount(), plain + 4);
+
+    s.button->GetComponent<Button>()->interactable = false;  // a button out of use shows no focus
+    s.world.Frame(0.016f);
+    EXPECT_EQ(r.Drawer().LastList().CopyCount(), plain);
+
+    s.button->GetComponent<Button>()->interactable = true;
+    s.world.GetInput().SetKeyFocus(s.box);  // not a button: nothing to ring
+    s.world.Frame(0.016f);
+    EXPECT_EQ(r.Drawer().LastList().CopyCount(), plain);
 }
 
 TEST(DrawList, AKeptListDrawsItsFrameAgain) {
