@@ -200,9 +200,12 @@ bool SpriteLibrary::IsProcedural(std::string_view id) const { return RecipeOf(id
 
 Vec2 SpriteLibrary::NaturalSize(std::string_view id) const {
     if (IsProcedural(id)) return {256.0f, 256.0f};
+    if (auto known = naturalSizes_.find(id); known != naturalSizes_.end()) return known->second;
+    Vec2 natural{};
     if (const std::string* text = FileText(id))
-        if (auto size = SvgSizeOf(*text)) return *size;
-    return {};
+        if (auto size = SvgSizeOf(*text)) natural = *size;
+    naturalSizes_.emplace(std::string(id), natural);
+    return natural;
 }
 
 std::optional<std::string> SpriteLibrary::SvgSource(std::string_view id, int w, int h) const {

@@ -54,6 +54,8 @@ private:
 
     std::filesystem::path dir_;
     mutable std::map<std::string, std::optional<std::string>, std::less<>> files_;
+    // Read from the SVG once per id: every frame asks it for the pictures it draws.
+    mutable std::map<std::string, Vec2, std::less<>> naturalSizes_;
     std::set<std::string, std::less<>> reported_;
     std::map<std::string, Vec2, std::less<>> worldUnits_;     // exact ids
     std::vector<std::pair<std::string, Vec2>> worldPrefixes_;  // "prefix*" entries, longest first
