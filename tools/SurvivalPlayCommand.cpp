@@ -88,7 +88,8 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
         if (!r.error.empty()) ++failures;
         topTen = r.topTen;
     }
-    std::printf("\ntop ten:\n");
+    // Later players raid the earlier ones' hideouts, so a row can differ from the top ten.
+    std::printf("(each row as that player's own games ended)\n\ntop ten at the end:\n");
     for (const std::string& line : topTen) std::printf("  %s\n", line.c_str());
     return failures == 0 ? 0 : 1;
 }
