@@ -314,6 +314,30 @@ TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevel
     EXPECT_EQ(TextIn("LevelTitleText"), Level(0).titleRU) << "the title in the player's language, as on the map";
 }
 
+TEST_F(StoryMapTest, AKeyboardPlayerPicksALevelAndConnectsWithTabAndReturn) {
+    Level(0).isAvailable = true;
+    OpenMap();
+    auto press = [this](Key key) {
+        world->GetInput().SetKeyDown(key);
+        Frame();
+        world->GetInput().SetKeyUp(key);
+        Frame();
+    };
+    // Tab until the focus is on `name` (the map has a dozen buttons at most).
+    auto tabTo = [&](const char* name) {
+        for (int i = 0; i < 30 && world->GetInput().KeyFocus() != &Named(name); ++i) press(Key::Tab);
+        return world->GetInput().KeyFocus() == &Named(name);
+    };
+    ASSERT_TRUE(tabTo(NodeName(0).c_str())) << "the open level is in the keyboard's reach";
+    press(Key::Return);
+    EXPECT_EQ(Game().GetSelectedLevel(), &Level(0));
+    ASSERT_TRUE(tabTo("ConnectButton"));
+    press(Key::Return);
+    EXPECT_EQ(Game().getCurrentLevel(), &Level(0));
+    Run(0.2f);
+    EXPECT_EQ(Scene(), scenes::kLevel);
+}
+
 TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap) {
     OpenMap();
     EXPECT_FALSE(Shown("BlackoutPanel"));
