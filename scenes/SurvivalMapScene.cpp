@@ -255,7 +255,7 @@ void BuildSurvivalMapScene(World& world) {
                         break;
                 }
                 // Narrower than the gap to the next entry; a long name takes a second line.
-                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 29.0f}, {kEntrySize * 2.2f, 52.0f}), name, 19.0f, kInk,
+                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 29.0f}, {kEntrySize * 1.8f, 52.0f}), name, 19.0f, kInk,
                       TextAlignment::UpperCenter, true);
                 if (access->kind == SurvivalEntryKind::OwnHideout && overlay) {
                     // The own hideout's lock, over its icon: it opens with evidence.
