@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cassert>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -240,6 +241,8 @@ HttpClient* g_current = nullptr;
 
 HttpClient::HttpClient(MainThreadQueue& completions, HttpClientOptions options)
     : state_(std::make_shared<State>()), previous_(g_current) {
+    // The transport writes with plain send(): a peer that has gone would raise SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     state_->completions = &completions;
     state_->options = options;
     state_->worker = std::thread([s = state_] { s->Run(s); });

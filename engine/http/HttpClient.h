@@ -25,6 +25,11 @@
 // one worker for ever; a time-out is a network error like any other. A reply body
 // longer than HttpClientOptions::maxReplyBytes is not read past the limit: the
 // connection is dropped and the request ends as a network error that says so.
+//
+// A server may close a connection at any moment (an idle keep-alive connection, a server
+// stopping) while the worker writes a request on it. Making a client sets the process to
+// ignore SIGPIPE, so that write fails as a network error instead of ending the game; every
+// write to a closed pipe or socket in the process then fails with EPIPE.
 
 #include <chrono>
 #include <functional>

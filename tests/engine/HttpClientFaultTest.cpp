@@ -1,7 +1,12 @@
 // The engine's HTTP client facing a hostile or broken server: every fault ends as an
 // error value on the main thread, with nothing of the reply past the size limit read.
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
@@ -118,6 +123,26 @@ TEST_F(HttpClientFaultTest, AHundredMegabyteReplyIsNotReadPastTheLimit) {
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->status, 200);
     EXPECT_EQ(fine->body, R"({"status":"success"})");
+}
+
+TEST(HttpClientDeadSocketTest, AWriteToAConnectionTheServerClosedIsAnErrorNotTheEndOfTheProcess) {
+    // A write to a dead socket raises SIGPIPE, which ends a process by default; the client's
+    // worker writes requests on sockets a server may close at any moment (an idle keep-alive
+    // connection, a server stopping). A test server in this program may have set a handler
+    // already: undone here, so the client's own guard is what is tested.
+    struct DefaultSigpipe {
+        void (*before)(int) = std::signal(SIGPIPE, SIG_DFL);
+        ~DefaultSigpipe() { std::signal(SIGPIPE, before); }
+    } defaultSigpipe;
+    World world;
+    HttpClient client{world.GetMainThreadQueue(), {}};
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::close(ends[1]);  // the server's side goes away
+    errno = 0;
+    EXPECT_EQ(::send(ends[0], "GET / HTTP/1.1\r\n", 16, 0), -1);
+    EXPECT_EQ(errno, EPIPE) << "the write fails and the process is still here to say so";
+    ::close(ends[0]);
 }
 
 }  // namespace
