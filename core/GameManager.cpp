@@ -434,7 +434,9 @@ AbilitiesListSO* GameManager::GetAllAbilitiesSO() const { return story_.Content(
 
 void GameManager::MarkDialogAsShown(DialogSO* dialogSO) { story_.MarkDialogAsShown(dialogSO); }
 
-void GameManager::PayDialogReward(const DialogSO& dialog) {
+void GameManager::FinishDialog(DialogSO& dialog) {
+    MarkDialogAsShown(&dialog);
+    for (LevelSO* level : dialog.levelsToUnlockOnFinish) UnlockLevel(level);
     switch (dialog.rewardType) {
         case DialogRewardType::currency:
             if (dialog.rewardValue != 0) UpdateCryptoCurrencyCount(dialog.rewardValue, true);

@@ -211,9 +211,10 @@ public:
 
     // --- Dialogs and first appearances ---
     void MarkDialogAsShown(DialogSO* dialogSO);
-    /// A finished dialog's reward: its currency (0 pays nothing, written at once) or a
-    /// permanent bonus (saved with the player, then the virus is recomputed).
-    void PayDialogReward(const DialogSO& dialog);
+    /// A dialog read to its end: marked shown, its levels unlocked in list order, its reward
+    /// paid: currency (0 pays nothing, written at once) or a permanent bonus (saved with the
+    /// player, then the virus is recomputed).
+    void FinishDialog(DialogSO& dialog);
     /// The first-appearance flags (prefs::kNodeShownKeys).
     void SetNodeShown(prefs::FirstAppearance kind);
     bool GetNodeShown(prefs::FirstAppearance kind) const;

@@ -21,9 +21,9 @@ void VirusPowerController::Start() {
 void VirusPowerController::FetchCurrentVirusPower() {
     if (hud::InSurvival()) {
         if (auto* virus = SurvivalVirusManager::instance.Get())
-            powerCount = ShownPower(virus->Virus().BasePower() + virus->GetBonusVirusPowerValue());
+            powerCount = virus->GetPlayerVirusPower();
     } else if (auto* game = GameManager::instance.Get()) {
-        powerCount = ShownPower(game->Virus().BasePower() + game->GetBonusVirusPowerValue());
+        powerCount = game->GetPlayerVirusPower();
     }
     if (Text* text = powerValueText.Get()) text->text = std::to_string(powerCount);
 }

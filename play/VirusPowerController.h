@@ -19,16 +19,13 @@ public:
     /// draws the power.
     void Start() override;
 
-    /// powerCount := the mode's power (its sum, shown as 1 below 2), drawn in decimal.
+    /// powerCount := the mode's power of a hack step (never below 1), drawn in decimal.
     void FetchCurrentVirusPower();
     /// A vampire was connected: the mode's power bonus -1.
     void DecreaseBonusDamageValue();
     /// The vampire was hacked: the mode's power bonus +1.
     void IncreaseBonusDamageValue();
     void recomputeValue();
-
-    /// The power shown for a sum of base power and bonus.
-    static int ShownPower(int sum) { return sum < 2 ? 1 : sum; }
 };
 
 }  // namespace hb

@@ -115,9 +115,7 @@ void DialogController::FinishDialog() {
     DialogSO* dialog = currentDialogSO;
     GameManager* game = GameManager::instance.Get();
     if (game != nullptr) {
-        game->MarkDialogAsShown(dialog);
-        for (LevelSO* level : dialog->levelsToUnlockOnFinish) game->UnlockLevel(level);
-        game->PayDialogReward(*dialog);
+        game->FinishDialog(*dialog);
     } else {
         Log::Error("DialogController: dialog " + DialogName(*dialog) + " finished without a game state");
     }

@@ -173,14 +173,6 @@ int CurrencyInSave() {
     return info ? info->currencyCount : 0;
 }
 
-/// What finishing a dialog on the map does (the dialog panel's end of dialog).
-void FinishDialog(GameManager& gm, DialogSO& dialog) {
-    gm.MarkDialogAsShown(&dialog);
-    for (LevelSO* level : dialog.levelsToUnlockOnFinish)
-        if (level) gm.UnlockLevel(level);
-    gm.PayDialogReward(dialog);
-}
-
 /// Whether an upgrade changes the virus or the wallet (the others are ability buttons).
 bool HasBonus(const AbilitySO& a) {
     return a.healthBonus || a.powerBonus || a.complexityBonus || a.currencyStorageBonus;
@@ -233,9 +225,9 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
         if (easy) gm->SetGameModeToEasy();
         else gm->SetGameModeToDefault();
     }
-    if (roles.welcomeDialog && !roles.welcomeDialog->wasShowed) FinishDialog(*gm, *roles.welcomeDialog);
+    if (roles.welcomeDialog && !roles.welcomeDialog->wasShowed) gm->FinishDialog(*roles.welcomeDialog);
     if (last && last->isComplete && last->afterLevelDoneDialog && !last->afterLevelDoneDialog->wasShowed)
-        FinishDialog(*gm, *last->afterLevelDoneDialog);
+        gm->FinishDialog(*last->afterLevelDoneDialog);
     for (const MapMessageRole& mail : roles.mapMessages) {
         if (!mail.dialog || !mail.levelCondition || mail.dialog->wasShowed ||
             mail.dialog->dialogType != DialogType::single)

@@ -35,9 +35,6 @@ public:
     bool IsPressed() const;
     /// Whether the keyboard focus is on it (ui::KeyboardFocus moves it).
     bool HasKeyFocus() const;
-    /// Whether it stands out: pressed (the pressed look), or interactable with the keyboard
-    /// focus (the focus ring).
-    bool IsHighlighted() const { return IsPressed() || (HasKeyFocus() && IsInteractable()); }
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;

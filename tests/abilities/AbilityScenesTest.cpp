@@ -34,6 +34,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/UpgradesScene.h"
 #include "support/GameStateSetup.h"
+#include "support/ShippedContent.h"
 
 namespace hb {
 namespace {
@@ -45,11 +46,8 @@ protected:
     ContentDatabase* content = nullptr;
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database);
-        ContentDatabase::Install(std::move(loaded.database));
-        content = ContentDatabase::Get();
+        content = test::InstallShippedContent();
+        ASSERT_NE(content, nullptr) << "content did not load";
         SceneCatalog::RegisterAll(world, ManagerTemplates::Game());
     }
     void TearDown() override { ContentDatabase::Install(nullptr); }
@@ -225,10 +223,7 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
 
 TEST(StoryShoppingTest, TheShoppingTripBetweenLevelsEndsUpInTheSaveFiles) {
     test::TempFolders folders;
-    Files::SetResourcePath(HB_SOURCE_DIR "/content");
-    ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-    ASSERT_TRUE(loaded.database);
-    ContentDatabase::Install(std::move(loaded.database));
+    ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
     PlayerInfoDTO player;
     player.currencyCount = 150;
     ASSERT_TRUE(PersistanceHelper::SavePlayerInfoToFile(player));

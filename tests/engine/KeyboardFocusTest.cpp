@@ -62,8 +62,8 @@ TEST_F(KeyboardFocusTest, TabGoesInReadingOrderAndWrapsBothWays) {
     EXPECT_EQ(order, (std::vector<std::string>{"Promo", "Settings", "Story", "Survival", "About", "Exit", "Promo"}));
     Press(Key::Tab, true);
     EXPECT_EQ(Focused(), "Exit");
-    EXPECT_TRUE(exit_.IsHighlighted());
-    EXPECT_FALSE(promo_.IsHighlighted());
+    EXPECT_TRUE(exit_.HasKeyFocus());
+    EXPECT_FALSE(promo_.HasKeyFocus());
     EXPECT_TRUE(clicked_.empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(KeyboardFocusTest, FocusIsDroppedWhenItsButtonGoesOrTheUiIsInstalledAgain
     Press(Key::Tab);
     ui::InstallUiRaycaster(scene_.world);  // a new scene's UI
     EXPECT_EQ(Focused(), "");
-    EXPECT_FALSE(story_.IsHighlighted());
+    EXPECT_FALSE(story_.HasKeyFocus());
     (void)survival_;
     (void)about_;
 }

@@ -25,6 +25,7 @@
 #include "play/NodeTemplates.h"
 #include "scenes/ManagerTemplates.h"
 #include "survival/SurvivalGameManager.h"
+#include "support/ShippedContent.h"
 
 namespace hb {
 namespace {
@@ -37,10 +38,7 @@ protected:
     LevelSO storyLevel;
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database) << "content did not load";
-        ContentDatabase::Install(std::move(loaded.database));
+        ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
         CreateLoader(world, ManagerTemplates::Game());
         ASSERT_TRUE(GameManager::instance);
         storyLevel.id = 3;

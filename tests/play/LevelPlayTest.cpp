@@ -30,6 +30,7 @@
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "support/GameStateSetup.h"
+#include "support/ShippedContent.h"
 
 namespace hb {
 namespace {
@@ -41,10 +42,7 @@ protected:
     LevelSO level;  // act 1, not a tutorial
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database);
-        ContentDatabase::Install(std::move(loaded.database));
+        ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
         level.id = 3;
         level.actId = 1;
         level.gridWidth = 7;

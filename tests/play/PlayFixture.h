@@ -34,6 +34,7 @@
 #include "play/SpriteController.h"
 #include "scenes/ManagerTemplates.h"
 #include "support/GameStateSetup.h"
+#include "support/ShippedContent.h"
 
 namespace hb::test {
 
@@ -81,10 +82,7 @@ protected:
     std::vector<std::unique_ptr<NodeSO>> records;  // node kinds made up by a test
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database) << "content did not load";
-        ContentDatabase::Install(std::move(loaded.database));
+        ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
         CreateLoader(world, ManagerTemplates::Game());
         gm = GameManager::instance.Get();
         ASSERT_NE(gm, nullptr);

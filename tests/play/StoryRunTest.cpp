@@ -21,6 +21,7 @@
 #include "play/LevelBot.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
+#include "support/ShippedContent.h"
 
 namespace hb {
 namespace {
@@ -32,11 +33,8 @@ protected:
     ContentDatabase* db = nullptr;
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database);
-        ContentDatabase::Install(std::move(loaded.database));
-        db = ContentDatabase::Get();
+        db = test::InstallShippedContent();
+        ASSERT_NE(db, nullptr) << "content did not load";
     }
     void TearDown() override { ContentDatabase::Install(nullptr); }
 

@@ -28,6 +28,7 @@
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ShippedContent.h"
 
 namespace hb::test {
 
@@ -56,10 +57,7 @@ protected:
     World* world = nullptr;
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database) << "content did not load";
-        ContentDatabase::Install(std::move(loaded.database));
+        ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
         Analytics::SetSink(&analytics);
         Platform::SetOpenUrlHook([this](const std::string& url) { openedUrls.push_back(url); });
         Platform::ClearQuitRequest();

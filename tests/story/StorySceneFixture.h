@@ -32,6 +32,7 @@
 #include "scenes/SceneCatalog.h"
 #include "story/DialogController.h"
 #include "story/UITextTypeWriter.h"
+#include "support/ShippedContent.h"
 
 namespace hb::test {
 
@@ -44,11 +45,8 @@ protected:
     ContentDatabase* db = nullptr;
 
     void SetUp() override {
-        Files::SetResourcePath(HB_SOURCE_DIR "/content");
-        ContentLoadResult loaded = ContentDatabase::Load(HB_SOURCE_DIR "/content");
-        ASSERT_TRUE(loaded.database) << "content did not load";
-        ContentDatabase::Install(std::move(loaded.database));
-        db = ContentDatabase::Get();
+        db = test::InstallShippedContent();
+        ASSERT_NE(db, nullptr) << "content did not load";
         worldOwner = std::make_unique<World>();
         world = worldOwner.get();
         SceneCatalog::RegisterAll(*world, ManagerTemplates::Game());
