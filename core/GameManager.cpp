@@ -65,6 +65,7 @@ void GameManager::Awake() {
     ReadPersistedInfo();
     SetDefaultCurrentLevel();
     UpdateSOWithUsersData();
+    story_.RefreshActReached();
     ResetLevelData();
     DetermineSystemLanguage();
     RecomputeVirusParams();
@@ -136,7 +137,7 @@ void GameManager::DealDamageToVirus(int damage, bool forceDamageToBeDone) {
         EventManager::TriggerEvent(events::kInstaHackValueDecreased);
         return;
     }
-    if (virus_.TakeDamage(damage)) CompleteLevel(false);
+    if (virus_.TakeDamage(damage)) CompleteLevel(false, LevelEndCause::VirusDestroyed);
     EventManager::TriggerEvent(events::kDealDamageToVirus);
 }
 
@@ -329,7 +330,48 @@ bool GameManager::HasLevelResult() const {
     return levelResultSceneLoad_ != 0 && levelResultSceneLoad_ == GetWorld().Scenes().SceneLoadCount() + 1;
 }
 
-void GameManager::CompleteLevel(bool isVictory) {
+LevelEndCause GameManager::LastLevelEndCause() const {
+    const bool thisScene = lastEndCauseSceneLoad_ == GetWorld().Scenes().SceneLoadCount() + 1;
+    return thisScene ? lastEndCause_ : LevelEndCause::Unknown;
+}
+
+void GameManager::NoteLevelEndCause(LevelEndCause cause) {
+    lastEndCause_ = cause;
+    lastEndCauseSceneLoad_ = GetWorld().Scenes().SceneLoadCount() + 1;
+}
+
+void GameManager::StartStoryLevel(LevelSO* level) {
+    setCurrentLevel(level);
+    RecomputeVirusParams();
+    virus_.ClearCharges();
+    virus_.SetBusy(false);
+}
+
+LevelSO* GameManager::RestartTarget() const {
+    LevelSO* current = story_.CurrentLevel();
+    if (!current || story_.Mode() != GameMode::Story || story_.Ids().IsTutorialLevel(current->id))
+        return current;
+    const int first = story_.Ids().FirstLevelOfAct(current->actId);
+    if (first < 0 || current->id <= first) return current;
+    LevelSO* firstLevel = story_.FindLevel(first);
+    return firstLevel ? firstLevel : current;
+}
+
+void GameManager::RestartLevel() {
+    if (IsInSurvivalMode()) {
+        if (SurvivalLevelEnd* survival = InterfaceSlot<SurvivalLevelEnd>::Current())
+            survival->RestartLevel();
+        else
+            Log::Error("RestartLevel: no survival game manager in survival mode");
+        return;
+    }
+    LevelSO* target = RestartTarget();
+    if (!HasLevelResult()) CompleteLevel(false, LevelEndCause::PlayerRestarted);
+    // The defeat reread the saved records: the target is still the same record.
+    StartStoryLevel(target);
+}
+
+void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
     if (!TryRecordLevelResult()) {
         // A level ends once: a later damaging step, the countdown or the core must not
         // roll the currency back again or turn a defeat into a victory.
@@ -337,6 +379,7 @@ void GameManager::CompleteLevel(bool isVictory) {
                   (isVictory ? "victory" : "defeat") + ")");
         return;
     }
+    NoteLevelEndCause(cause);
     if (IsInSurvivalMode()) {
         if (SurvivalLevelEnd* survival = InterfaceSlot<SurvivalLevelEnd>::Current())
             survival->CompleteLevel(isVictory);
@@ -411,6 +454,7 @@ void GameManager::RestartStoryMode() {
     forgotten.push_back(prefs::kGameMode);
     const StoryContent& content = story_.Content();
     PersistanceHelper::ResetState(forgotten, content.levels, content.dialogs, content.abilities, content.ids);
+    story_.RefreshActReached();  // a story from scratch starts in act 1
     if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
 }
 

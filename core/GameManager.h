@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "core/GameMode.h"
+#include "core/LevelEndCause.h"
 #include "core/StoryProgression.h"
 #include "core/VirusState.h"
 #include "engine/Component.h"
@@ -171,8 +172,27 @@ public:
     void SetSelectedLevel(LevelSO* level);
     LevelSO* GetSelectedLevel() const;
     /// End of a level (story, or handed to the survival manager in survival mode). A level
-    /// ends once: a call after the running level already has a result is refused.
-    void CompleteLevel(bool isVictory);
+    /// ends once: a call after the running level already has a result is refused. `cause`
+    /// is kept for the result screen (LastLevelEndCause).
+    void CompleteLevel(bool isVictory, LevelEndCause cause = LevelEndCause::Unknown);
+    /// How the running level ended: the cause noted in this scene, else Unknown.
+    LevelEndCause LastLevelEndCause() const;
+    /// Notes how the running level ends, for an end that goes straight to the survival run
+    /// (CompleteLevel notes its own cause).
+    void NoteLevelEndCause(LevelEndCause cause);
+    /// Starts `level` as the story map's Connect does: it becomes current (closing the
+    /// levels it blocks), it has no result yet, the virus is rebuilt (full health, no spider
+    /// or vampire bonus) and no ability has charges.
+    void StartStoryLevel(LevelSO* level);
+    /// The story level the level's Restart would start: the current level, or in normal
+    /// difficulty the act's first level when the defeat a restart counts as locks the
+    /// current one (a level of the act past its first).
+    LevelSO* RestartTarget() const;
+    /// The level's Restart. Story: a defeat, as leaving is (currency cut to the wallet, the
+    /// act locked again in normal difficulty), then StartStoryLevel(RestartTarget()).
+    /// Survival: a fresh raid on the same network, nothing recorded (the survival run's own
+    /// restart). The caller loads the level scene.
+    void RestartLevel();
     /// Records that the running level has a result; false when it already had one. The
     /// record lasts until a level is made current or another scene is loaded.
     bool TryRecordLevelResult();
@@ -233,6 +253,8 @@ private:
     float scaleCoeff_ = 1.0f;
     Guid lastClickedNode_;
     bool shouldAnimateNodes_ = true;
+    LevelEndCause lastEndCause_ = LevelEndCause::Unknown;
+    uint64_t lastEndCauseSceneLoad_ = 0;  ///< as levelResultSceneLoad_, for the cause
     /// The scene load in which the running level got its result; 0: none yet.
     uint64_t levelResultSceneLoad_ = 0;
 };

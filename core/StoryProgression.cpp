@@ -1,5 +1,6 @@
 #include "core/StoryProgression.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -38,10 +39,25 @@ void StoryProgression::SetDefaultCurrentLevel() {
               LevelIdText(currentLevel_));
 }
 
+void StoryProgression::RefreshActReached() {
+    int act = 1;
+    if (content_.levels)
+        for (const LevelSO* level : content_.levels->allGameLevels)
+            if (level && (level->isUnlocked || level->isComplete)) act = std::max(act, level->actId);
+    availableAct_ = act;
+}
+
+LevelSO* StoryProgression::FindLevel(int id) const {
+    if (!content_.levels) return nullptr;
+    for (LevelSO* level : content_.levels->allGameLevels)
+        if (level && level->id == id) return level;
+    return nullptr;
+}
+
 void StoryProgression::UnlockLevel(LevelSO* level) {
     if (!level) return;
     Log::Info("unlocking level: " + std::to_string(level->id));
-    availableAct_ = level->actId;
+    availableAct_ = std::max(availableAct_, level->actId);
     level->isUnlocked = true;
     level->isAvailable = true;
     PersistanceHelper::UpdateLevelDataFromSO(levels_, *level);

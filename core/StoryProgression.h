@@ -51,10 +51,17 @@ public:
     LevelSO* SelectedLevel() const { return selectedLevel_; }
     void SetSelectedLevel(LevelSO* level) { selectedLevel_ = level; }
     int AvailableAct() const { return availableAct_; }
+    /// The act reached from the records as they stand: the highest act of a level that is
+    /// unlocked or complete (1 when there is none). Call once the saved states are
+    /// applied (at creation, after a story restart).
+    void RefreshActReached();
+    /// The level record with `id`, or nullptr.
+    LevelSO* FindLevel(int id) const;
     bool IsGameFinished() const { return gameFinished_; }
     void SetGameFinished(bool finished) { gameFinished_ = finished; }
 
-    /// Unlocked and available; the act reached becomes the level's act.
+    /// Unlocked and available; the act reached becomes the level's act when that is higher
+    /// (an act once reached stays reached).
     void UnlockLevel(LevelSO* level);
     /// The current level's blocked levels: blocked for this run, not available.
     void BlockLevelsIfNeeded();

@@ -11,6 +11,9 @@ class SurvivalLevelEnd {
 public:
     virtual ~SurvivalLevelEnd() = default;
     virtual void CompleteLevel(bool isVictory) = 0;
+    /// The level's Restart: the raid starts again on a new maze of the same network with the
+    /// virus as at a raid's start (full health, nothing stolen); nothing is recorded.
+    virtual void RestartLevel() = 0;
 };
 
 /// The haul of the running survival level (SurvivalVirusManager).

@@ -48,7 +48,8 @@ void DisconnectionController::ChangeDisconnectionPointsValue(int forceValue) {
     currentDisconnectionPoints += forceValue != 0 ? forceValue : 1;
     UpdateSlider();
     if (currentDisconnectionPoints >= maxDisconnectionPoints)
-        if (GameManager* game = GameManager::instance.Get()) game->CompleteLevel(false);
+        if (GameManager* game = GameManager::instance.Get())
+            game->CompleteLevel(false, LevelEndCause::AlertCountdown);
 }
 
 }  // namespace hb

@@ -96,7 +96,7 @@ void PlayerVirus::CompleteLevelWithWin(bool survival) {
     if (survival) {
         if (auto* s = SurvivalGameManager::instance.Get()) s->CompleteLevel(true);
     } else if (auto* game = Game()) {
-        game->CompleteLevel(true);
+        game->CompleteLevel(true, LevelEndCause::CoreHacked);
     }
 }
 

@@ -37,6 +37,21 @@ Object& HelpTexts(World& world, Object& panel, const char* name, bool russian) {
     return group;
 }
 
+/// A leave or restart dialog: its title, and a body that the opener fills with the cost.
+struct ExitDialog {
+    DialogParts parts;
+    Text* cost = nullptr;
+};
+
+ExitDialog BuildExitDialog(World& world, const char* name, std::string_view titleKey) {
+    const Vec2 panel{1100.0f, 480.0f};
+    ExitDialog dialog{Dialog(world, name, panel, titleKey, {}), nullptr};
+    dialog.cost = &Plain(Ui(world, dialog.parts.panel, "Cost", {0.5f, 0.0f}, {0.0f, 130.0f + 95.0f},
+                            {panel.x - 120.0f, 190.0f}),
+                         "", 34.0f, kInk, TextAlignment::UpperCenter, true);
+    return dialog;
+}
+
 }  // namespace
 
 LevelMenuParts LevelMenu::Build(World& world) {
@@ -50,23 +65,46 @@ LevelMenuParts LevelMenu::Build(World& world) {
     auto& leave = MenuButton<OpenLeaveAcceptDialog>(world, menu, "LeaveButton", {0.0f, 1.0f},
                                                     {24.0f + size.x * 0.5f, -24.0f - size.y * 0.5f}, size,
                                                     texts::kLevelDisconnect, 30.0f);
-    MenuButton<RestartButton>(world, menu, "RestartButton", {0.0f, 1.0f},
-                              {24.0f + size.x * 1.5f + 16.0f, -24.0f - size.y * 0.5f}, size, texts::kLevelRestart,
-                              30.0f);
+    const Vec2 restartAt{24.0f + size.x * 1.5f + 16.0f, -24.0f - size.y * 0.5f};
     parts.leaveButton = &leave.GetObject();
-    parts.restartButton = menu.FindChild("RestartButton");
 
     // --- the leave dialog ---
-    DialogParts dialog = Dialog(world, "LeaveDialog", {1100.0f, 420.0f}, texts::kLevelLeaveTitle,
-                                survival ? texts::kLevelLeaveSurvival : texts::kLevelLeaveStory);
-    leave.dialog = dialog.root;
-    parts.leaveDialog = dialog.root;
-    auto& disconnect = MenuButton<DisconnectFromLevelButton>(world, *dialog.panel, "DisconnectButton", {0.5f, 1.0f},
-                                                             {-200.0f, -80.0f}, {340.0f, 92.0f},
-                                                             texts::kLevelDisconnect, 34.0f);
-    Button& cancel = DialogButton(world, *dialog.panel, "CancelButton", {200.0f, -80.0f}, texts::kMenuNo);
+    ExitDialog leaveDialog = BuildExitDialog(world, "LeaveDialog", texts::kLevelLeaveTitle);
+    leave.dialog = leaveDialog.parts.root;
+    leave.costText = leaveDialog.cost;
+    parts.leaveDialog = leaveDialog.parts.root;
+    auto& disconnect = MenuButton<DisconnectFromLevelButton>(
+        world, *leaveDialog.parts.panel, "DisconnectButton", {0.5f, 1.0f}, {-200.0f, -80.0f}, {340.0f, 92.0f},
+        texts::kLevelDisconnect, 34.0f);
+    disconnect.leaveDialog = leaveDialog.parts.root;
+    Button& cancel =
+        DialogButton(world, *leaveDialog.parts.panel, "CancelButton", {200.0f, -80.0f}, texts::kMenuNo);
     Ref<OpenLeaveAcceptDialog> leaveRef(&leave);
     cancel.AddListener(Ref<Component>(&leave), [leaveRef] { leaveRef->CloseDialog(); });
+
+    // --- Restart: at once in survival (nothing is recorded), behind its cost in story ---
+    Button* restartConfirm = nullptr;
+    Button* restartCancel = nullptr;
+    if (survival) {
+        MenuButton<RestartButton>(world, menu, "RestartButton", {0.0f, 1.0f}, restartAt, size,
+                                  texts::kLevelRestart, 30.0f);
+    } else {
+        auto& opener = MenuButton<OpenRestartDialog>(world, menu, "RestartButton", {0.0f, 1.0f}, restartAt,
+                                                     size, texts::kLevelRestart, 30.0f);
+        ExitDialog restartDialog = BuildExitDialog(world, "RestartDialog", texts::kLevelRestartTitle);
+        opener.dialog = restartDialog.parts.root;
+        opener.costText = restartDialog.cost;
+        parts.restartDialog = restartDialog.parts.root;
+        auto& confirm =
+            MenuButton<RestartButton>(world, *restartDialog.parts.panel, "RestartConfirmButton", {0.5f, 1.0f},
+                                      {-200.0f, -80.0f}, {340.0f, 92.0f}, texts::kLevelRestart, 34.0f);
+        restartConfirm = confirm.GetObject().GetComponent<Button>();
+        restartCancel = &DialogButton(world, *restartDialog.parts.panel, "RestartCancelButton",
+                                      {200.0f, -80.0f}, texts::kMenuNo);
+        Ref<OpenRestartDialog> openerRef(&opener);
+        restartCancel->AddListener(Ref<Component>(&opener), [openerRef] { openerRef->CloseDialog(); });
+    }
+    parts.restartButton = menu.FindChild("RestartButton");
 
     // --- the help panel, on a story player's first level ---
     DialogParts help = Dialog(world, "LevelHelpPanel", {1200.0f, 620.0f}, {}, {});
@@ -93,6 +131,8 @@ LevelMenuParts LevelMenu::Build(World& world) {
     keys.Bind(Key::Escape, closeButton);
     keys.Bind(Key::Return, *disconnect.GetObject().GetComponent<Button>());
     keys.Bind(Key::Escape, cancel);
+    if (restartConfirm) keys.Bind(Key::Return, *restartConfirm);
+    if (restartCancel) keys.Bind(Key::Escape, *restartCancel);
     keys.Bind(Key::Escape, *leave.GetObject().GetComponent<Button>());
     return parts;
 }

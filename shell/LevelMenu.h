@@ -3,10 +3,14 @@
 //
 //   "LevelMenu"        canvas (sortingOrder 30), bottom left:
 //     LeaveButton      OpenLeaveAcceptDialog
-//     RestartButton    RestartButton (a new maze of the same level)
-//   "LeaveDialog"      the leave confirmation: the consequence in this mode (a lost level
-//                      in story, nothing recorded in survival), Disconnect
-//                      (DisconnectFromLevelButton, Enter) and Cancel (Escape)
+//     RestartButton    survival: RestartButton (a new maze, nothing recorded);
+//                      story: OpenRestartDialog
+//   "LeaveDialog"      the leave confirmation: the consequence in this mode (story: a lost
+//                      level, the coin kept, the act's restart in normal difficulty;
+//                      survival: nothing recorded), Disconnect (DisconnectFromLevelButton,
+//                      Enter) and Cancel (Escape)
+//   "RestartDialog"    story only: the restart's cost (a lost level, as leaving), Restart
+//                      (RestartButton, Enter) and Cancel (Escape)
 //   "LevelHelpPanel"   how to hack, in both languages (HelpPanelLocalizationController),
 //                      shown on a story player's first level until closed
 //                      (CloseLevelHelpPanelButton, Enter or Escape)
@@ -22,6 +26,7 @@ struct LevelMenuParts {
     Object* leaveButton = nullptr;
     Object* restartButton = nullptr;
     Object* leaveDialog = nullptr;
+    Object* restartDialog = nullptr;  ///< story only
     Object* helpPanel = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
+#include "persistence/LevelSO.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/ShellSettings.h"
 
@@ -64,17 +66,35 @@ void OpenStoryMapButton::TaskOnClick() {
     LoadScene(scenes::kStoryModeMap);
 }
 
+void LevelExitDialogOpener::TaskOnClick() {
+    if (Text* text = costText.Get()) text->text = DescribeLevelExitCost(exit_);
+    DialogOpenerButton::TaskOnClick();
+}
+
 void DisconnectFromLevelButton::TaskOnClick() {
     GameManager* game = Game();
     if (game && game->IsInSurvivalMode()) {
         LoadScene(scenes::kSurvivalMap);  // a raid left early is neither won nor lost
         return;
     }
-    if (game) game->CompleteLevel(false);
-    LoadScene(scenes::kStoryModeMap);
+    if (!game || game->HasLevelResult()) {
+        LoadScene(scenes::kStoryModeMap);  // nothing left to record
+        return;
+    }
+    // A defeat like any other: the result screen says so, then returns to the map.
+    if (Object* dialog = leaveDialog.Get()) dialog->SetActive(false);
+    game->CompleteLevel(false, LevelEndCause::PlayerLeft);
 }
 
-void RestartButton::TaskOnClick() { LoadScene(scenes::kLevel); }
+void RestartButton::TaskOnClick() {
+    if (GameManager* game = Game()) {
+        game->RestartLevel();
+        if (!game->IsInSurvivalMode() && game->getCurrentLevel())
+            if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
+                analytics->LevelStarted(std::to_string(game->getCurrentLevel()->id));
+    }
+    LoadScene(scenes::kLevel);
+}
 
 void CloseLevelHelpPanelButton::TaskOnClick() {
     if (Object* panel = levelHelpPanel.Get()) panel->SetActive(false);

@@ -12,10 +12,13 @@
 //                                       normal, load "StoryModeMap"
 //   OpenStoryMapButton                  with a full reset the level counts as lost;
 //                                       load "StoryModeMap"
-//   OpenLeaveAcceptDialog               show the leave-level dialog
+//   OpenLeaveAcceptDialog               show the leave-level dialog, its cost filled in
 //   DisconnectFromLevelButton           survival: load "SurvivalMap", nothing recorded;
-//                                       story: the level is lost, load "StoryModeMap"
-//   RestartButton                       load "Level" again at once, nothing recomputed
+//                                       story: the level is lost (the result screen
+//                                       shows the defeat, then returns to the map)
+//   OpenRestartDialog                   show the restart dialog, its cost filled in
+//   RestartButton                       GameManager::RestartLevel (story: a defeat, then
+//                                       a fresh start), then load "Level" again
 //   CloseLevelHelpPanelButton           hide the help panel, remember it was seen
 //   OpenRestartStoryModeDialog          show the restart-story dialog
 //   RestartStoryModeButton              restart the story; the screen stays
@@ -25,10 +28,12 @@
 
 #include "engine/Ref.h"
 #include "shell/ButtonBehaviour.h"
+#include "shell/LevelExitCost.h"
 
 namespace hb {
 
 class Object;
+class Text;
 
 /// A button that shows a dialog object; CloseDialog() hides it again.
 class DialogOpenerButton : public ButtonBehaviour {
@@ -71,16 +76,36 @@ public:
     void TaskOnClick() override;
 };
 
-class OpenLeaveAcceptDialog : public DialogOpenerButton {
+/// Opens a dialog about leaving or restarting the level, with what it costs said in
+/// `costText` as the dialog opens (DescribeLevelExitCost).
+class LevelExitDialogOpener : public DialogOpenerButton {
 public:
     Ref<Object> dialog;
+    Ref<Text> costText;
+    void TaskOnClick() override;
 
 protected:
+    explicit LevelExitDialogOpener(LevelExit exit) : exit_(exit) {}
     Object* DialogObject() const override { return dialog.Get(); }
+
+private:
+    LevelExit exit_;
+};
+
+class OpenLeaveAcceptDialog : public LevelExitDialogOpener {
+public:
+    OpenLeaveAcceptDialog() : LevelExitDialogOpener(LevelExit::Leave) {}
+};
+
+class OpenRestartDialog : public LevelExitDialogOpener {
+public:
+    OpenRestartDialog() : LevelExitDialogOpener(LevelExit::Restart) {}
 };
 
 class DisconnectFromLevelButton : public ButtonBehaviour {
 public:
+    /// Hidden when the story level ends here, so the result screen is seen.
+    Ref<Object> leaveDialog;
     void TaskOnClick() override;
 };
 

@@ -60,6 +60,11 @@ inline constexpr std::string_view kLevelRestart = "level.restart";
 inline constexpr std::string_view kLevelLeaveTitle = "level.leaveTitle";
 inline constexpr std::string_view kLevelLeaveStory = "level.leaveStory";
 inline constexpr std::string_view kLevelLeaveSurvival = "level.leaveSurvival";
+inline constexpr std::string_view kLevelRestartTitle = "level.restartTitle";
+inline constexpr std::string_view kLevelRestartStory = "level.restartStory";
+inline constexpr std::string_view kLevelCostCoinLost = "level.costCoinLost";
+inline constexpr std::string_view kLevelCostCoinKept = "level.costCoinKept";
+inline constexpr std::string_view kLevelCostAct = "level.costAct";
 inline constexpr std::string_view kLevelHelpTitle = "level.helpTitle";
 inline constexpr std::string_view kLevelHelp = "level.help";
 inline constexpr std::string_view kLevelHelpClose = "level.helpClose";
@@ -90,6 +95,8 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kLevelHelp,           kLevelHelpClose,       kPromoLine1,          kPromoLine2,
     kPromoLine3,          kPromoLine4,           kPromoLine5,          kPromoConsole1,
     kPromoConsole2,       kPromoConsole3,        kPromoKeys,
+    kLevelRestartTitle,   kLevelRestartStory,    kLevelCostCoinLost,   kLevelCostCoinKept,
+    kLevelCostAct,
 };
 
 }  // namespace hb::texts

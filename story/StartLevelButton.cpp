@@ -36,8 +36,7 @@ void StartLevelButton::TaskOnClick() {
         return;
     }
     if (operation_) return;  // already connecting
-    game->setCurrentLevel(level);
-    game->RecomputeVirusParams();
+    game->StartStoryLevel(level);
     if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
         analytics->LevelStarted(std::to_string(level->id));
     LoadAsynchronosly(std::string(scenes::kLevel));

@@ -100,16 +100,18 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     Object& block = Ui(world, &root, "ResultBlock", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(block, nullptr, kDim, true);
 
-    const Vec2 size{1000.0f, 360.0f};
+    const Vec2 size{1000.0f, 400.0f};
     Object& frame = Ui(world, &root, "ResultFrame", {0.5f, 0.5f}, {}, size);
     Picture(frame, "panel", kWhite);
     auto& opening = frame.AddComponent<Animator>();
     opening.AddTween(WinScreenController::kOpenTrigger,
                      Tweens::Scale({0.6f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.35f));
     Object& message =
-        Ui(world, &frame, "ResultMessage", {0.5f, 0.5f}, {0.0f, -50.0f}, {size.x - 80.0f, 100.0f});
+        Ui(world, &frame, "ResultMessage", {0.5f, 0.5f}, {0.0f, -90.0f}, {size.x - 80.0f, 100.0f});
     Text& text = Words(message, "", 64.0f, kGreen, TextAlignment::MiddleCenter);
-    Object& bar = Ui(world, &frame, "ReturnBar", {0.5f, 0.5f}, {0.0f, 80.0f}, {size.x - 200.0f, 26.0f});
+    Object& reason = Ui(world, &frame, "ResultReason", {0.5f, 0.5f}, {0.0f, 10.0f}, {size.x - 100.0f, 90.0f});
+    Text& reasonText = Words(reason, "", 34.0f, kInk, TextAlignment::MiddleCenter, true);
+    Object& bar = Ui(world, &frame, "ReturnBar", {0.5f, 0.5f}, {0.0f, 110.0f}, {size.x - 200.0f, 26.0f});
     Picture(bar, nullptr, kCyan);
     auto& slider = bar.AddComponent<Slider>();
     slider.interactable = false;
@@ -120,6 +122,7 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     controller.winLoseDialogObject = &frame;
     controller.sliderObject = &bar;
     controller.messageText = &text;
+    controller.reasonText = &reasonText;
     controller.winMessage = MessageFromText("end.win", "Access granted", "Доступ получен");
     controller.loseMessage = MessageFromText("end.lose", "Connection lost", "Соединение потеряно");
     block.SetActive(false);

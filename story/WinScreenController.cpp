@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "shell/Palette.h"
+#include "story/StoryUi.h"
 
 namespace hb {
 
@@ -51,6 +52,27 @@ void WinScreenController::LocalizationChooser(bool isWin) {
         t->text = russian ? message.contentRu : message.content;
         t->color = isWin ? kWinColor : kLoseColor;
     }
+    if (Text* t = reasonText.Get()) {
+        const std::string_view key = ReasonKey(game ? game->LastLevelEndCause() : LevelEndCause::Unknown);
+        t->text = key.empty() ? std::string() : storyui::Say(key, "");
+    }
+}
+
+std::string_view WinScreenController::ReasonKey(LevelEndCause cause) {
+    switch (cause) {
+        case LevelEndCause::CoreHacked:
+            return "end.reasonCore";
+        case LevelEndCause::VirusDestroyed:
+            return "end.reasonDestroyed";
+        case LevelEndCause::AlertCountdown:
+            return "end.reasonCountdown";
+        case LevelEndCause::PlayerLeft:
+            return "end.reasonLeft";
+        case LevelEndCause::PlayerRestarted:  // the level starts again at once: no screen to read
+        case LevelEndCause::Unknown:
+            return {};
+    }
+    return {};
 }
 
 void WinScreenController::ActivateWinLoseDialog() {

@@ -1,10 +1,14 @@
 #pragma once
 // WinScreenController: the result dialog over a level. On the end of a level (story or
-// survival) it shows the win or loss message in the player's language, blocks the level
+// survival) it shows the win or loss message in the player's language with the reason
+// (the core hacked, the virus destroyed, the alert's countdown, leaving), blocks the level
 // under it, waits a second, fills its bar over two seconds and returns to the map of the
 // mode being played. The result itself (rewards, unlocks, saving) is settled by the game
 // state in the step that raised the event; this screen only shows it.
 
+#include <string_view>
+
+#include "core/LevelEndCause.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Ref.h"
@@ -21,10 +25,14 @@ public:
     static constexpr float kBarSeconds = 2.0f;
     static constexpr const char* kOpenTrigger = "OpenDialog";
 
+    /// The content key of the reason line for an end, empty when there is nothing to say.
+    static std::string_view ReasonKey(LevelEndCause cause);
+
     Ref<Object> dialogScreenBlock;
     Ref<Object> winLoseDialogObject;  ///< optional: only its opening animation is skipped without it
     Ref<Object> sliderObject;         ///< carries the return-to-map bar
     Ref<Text> messageText;
+    Ref<Text> reasonText;  ///< optional: why the level ended, when the game state knows
     MessageSO winMessage;
     MessageSO loseMessage;
 

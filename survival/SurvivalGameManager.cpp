@@ -64,6 +64,12 @@ int SurvivalGameManager::CalculateLevelDifficulty() const {
 
 void SurvivalGameManager::BeginLevel() { levelEnded_ = false; }
 
+void SurvivalGameManager::RestartLevel() {
+    Log::Info("Survival level restarted: nothing is reported");
+    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+    BeginLevel();
+}
+
 void SurvivalGameManager::CompleteLevel(bool isVictory) {
     SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get();
     if (virus) virus->EndHackingOrConnecting();

@@ -67,6 +67,9 @@ public:
     /// (a defeat drops the loot) and the result is reported to the server. A level ends
     /// once: later calls only free the virus.
     void CompleteLevel(bool isVictory) override;
+    /// The level's Restart: the survival virus as at a raid's start (full health, nothing
+    /// stolen, no spider or vampire bonus), the level not ended; nothing is reported.
+    void RestartLevel() override;
     /// Reports the level's result: every hideout raid (won or lost), won corporate levels.
     void CheckIfHideoutLevelAndSendHack(bool isVictory, int currencyStolen);
     /// Vault, fame and evidence from a server record; the listed ability levels (an

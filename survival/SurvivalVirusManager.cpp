@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/GameManager.h"
 #include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
 #include "survival/SurvivalAbilitiesHelper.h"
@@ -29,7 +30,12 @@ void SurvivalVirusManager::RecomputeVirusParams() {
 
 void SurvivalVirusManager::DealDamageToVirus(int damage, bool /*forceDamageToBeDone*/) {
     if (virus_.TakeDamage(damage))
-        if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->CompleteLevel(false);
+        if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) {
+            if (!game->HasLevelEnded())
+                if (GameManager* state = GameManager::instance.Get())
+                    state->NoteLevelEndCause(LevelEndCause::VirusDestroyed);
+            game->CompleteLevel(false);
+        }
     EventManager::TriggerEvent(events::kDealDamageToVirus);
 }
 

@@ -195,10 +195,11 @@ TEST_F(UpgradesTest, ThePurchaseButtonFollowsTheRuleOfTheSelection) {
     };
     AbilitySO a;
     for (const Case c :
-         {Case{true, false, 0, 1, GameMode::Story, true}, Case{true, false, 2, 1, GameMode::Story, false},
-          Case{true, false, 2, 2, GameMode::StoryEasy, true},
-          Case{false, false, 0, 3, GameMode::Story, false}, Case{false, true, 0, 3, GameMode::Story, false},
-          Case{false, false, 3, 1, GameMode::Survival, true}}) {
+         // In the order a story reaches its acts: an act once reached stays reached.
+         {Case{false, false, 3, 1, GameMode::Survival, true}, Case{true, false, 0, 1, GameMode::Story, true},
+          Case{true, false, 2, 1, GameMode::Story, false}, Case{true, false, 2, 2, GameMode::StoryEasy, true},
+          Case{false, false, 0, 3, GameMode::Story, false},
+          Case{false, true, 0, 3, GameMode::Story, false}}) {
         a.isAvailableForPurchase = c.onSale;
         a.isPurchased = c.owned;
         a.actRestriction = c.restriction;
@@ -302,8 +303,8 @@ TEST_F(UpgradesTest, TheShoppingBotBuysWhatTheRulesAllowCheapestOrPreferredFirst
         std::vector<int> bought;
         int left;
     };
-    for (const Case& c : {Case{{}, 20, 1, {3, 41}, 5}, Case{{}, 100, 2, {3, 41, 42}, 80},
-                          Case{{42}, 100, 2, {3, 42, 41}, 80}, Case{{}, 9, 1, {}, 9}}) {
+    for (const Case& c : {Case{{}, 20, 1, {3, 41}, 5}, Case{{}, 9, 1, {}, 9},
+                          Case{{}, 100, 2, {3, 41, 42}, 80}, Case{{42}, 100, 2, {3, 42, 41}, 80}}) {
         SCOPED_TRACE("coins " + std::to_string(c.coins));
         for (int id : {3, 41, 42}) {
             Ability(id).isPurchased = false;

@@ -230,6 +230,11 @@ TEST_F(EndToEndTest, APlayerWalksFromTheMenuThroughALevelToTheSettingsAndBack) {
          [&](World& w) { Tap(w, "LeaveButton"); }},
         {"disconnect", [](World& w) { return Shown(w, "LeaveDialog"); },
          [&](World& w) { Tap(w, "DisconnectButton"); }},
+        {"the defeat and why", [](World& w) { return Shown(w, "ResultReason"); },
+         [&](World& w) {
+             EXPECT_EQ(w.Find("ResultReason")->GetComponent<Text>()->text,
+                       "You disconnected from the network.");
+         }},
         {"back on the map", scene("StoryModeMap"), [&](World& w) { Tap(w, "BackButton"); }},
         {"menu again", scene("MainMenu"), [&](World& w) { Tap(w, "SettingsButton", true); }},
         {"settings", scene("Settings"), [&](World& w) { Tap(w, "LanguageButton"); }},
@@ -255,7 +260,7 @@ TEST_F(EndToEndTest, APlayerWalksFromTheMenuThroughALevelToTheSettingsAndBack) {
         {"Escape", scene("Settings"), [&](World&) { PushKey(SDLK_ESCAPE); }},
         {"main menu by keyboard", scene("MainMenu"), [&](World&) {}},
     };
-    Walk(std::move(steps));
+    Walk(std::move(steps), 900);  // the result screen shows for 3 s of game time
 }
 
 TEST_F(EndToEndTest, TheRunLanguageHoldsForItsRunOnlyHeadlessAndInAWindow) {

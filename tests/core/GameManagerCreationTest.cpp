@@ -54,7 +54,7 @@ TEST_F(GameManagerCreationTest, TheCurrentLevelIsChosenFromTheRecordsBeforeTheSa
     GameManager& gm = Create();
 
     EXPECT_EQ(gm.getCurrentLevel(), &content.Level(0));  // defaultCurrentLevel
-    EXPECT_EQ(gm.getAvailableAct(), 1);
+    EXPECT_EQ(gm.getAvailableAct(), 2) << "the act comes from the saved progress";
     EXPECT_TRUE(content.Level(11).isAvailable);  // the saved state is on the records afterwards
     EXPECT_FALSE(content.Level(0).isAvailable);
 }

@@ -190,8 +190,8 @@ TEST_F(StoryProgressionTest, VictoryIsAnnouncedFirstThenStoredAndTheNextLevelsUn
     gm->SelectBlindNullifier();
     gm->HackingOrConnecting();
     gm->UpdateCryptoCurrencyCount(15, false);
-    gm->UnlockLevel(&content.Level(4));  // back in act 1: the win must move the act on
-    ASSERT_EQ(gm->getAvailableAct(), 1);
+    gm->UnlockLevel(&content.Level(4));  // an act-1 level again: an act once reached stays reached
+    ASSERT_EQ(gm->getAvailableAct(), 2);
 
     Flags seenLevel4{}, seenLevel10{};
     journal->onEvent = [&](std::string_view name) {
@@ -314,9 +314,11 @@ TEST_F(StoryProgressionTest, RestartGoesBackToTheDefaultsButKeepsTheAlertFlagAnd
     gm->SetHelpPanelWasAppeared(true);
     gm->SetPlayerLanguage("RU");
 
+    ASSERT_EQ(gm->getAvailableAct(), 2);
     gm->RestartStoryMode();
 
     EXPECT_FALSE(gm->GetIsGameFinished());
+    EXPECT_EQ(gm->getAvailableAct(), 1) << "a story from scratch opens act 1 and its upgrades only";
     EXPECT_EQ(gm->getCurrentLevel(), &content.Level(20));  // kept: the map shows the reset records
     for (int id : {0, 3, 10, 12, 20}) EXPECT_EQ(FlagsOf(content.Level(id)), kLocked) << id;
     EXPECT_EQ(test::ReadLevelsFile(folders).allGameLevels.size(), content.levels.allGameLevels.size());

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "shell/ShellSettings.h"
 #include "support/GameStateSetup.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 namespace {
@@ -118,9 +119,17 @@ TEST_F(MenusTest, LeavingAStoryLevelLosesItAndLeavingASurvivalRaidRecordsNothing
     EXPECT_FALSE(Shown("LeaveDialog"));
     EXPECT_EQ(loses, 0);
     Tap("LeaveButton");
+    EXPECT_EQ(TextIn("Cost"), "The level counts as lost.")
+        << "nothing held, no act to lose on a tutorial level";
     Tap("DisconnectButton");
-    EXPECT_EQ(Scene(), "StoryModeMap");
+    // A defeat like any other: the result screen says it and why, then the map.
     EXPECT_EQ(loses, 1);
+    EXPECT_EQ(Scene(), "Level");
+    EXPECT_FALSE(Shown("LeaveDialog"));
+    ASSERT_TRUE(Shown("ResultFrame"));
+    EXPECT_EQ(TextIn("ResultReason"), "You disconnected from the network.");
+    Run(3.5f);
+    EXPECT_EQ(Scene(), "StoryModeMap");
     EXPECT_TRUE(analytics.Saw(R"(levelFinished {"levelId":")" + std::to_string(FirstLevel().id) +
                               R"(","withVictory":false})"));
 
@@ -159,17 +168,98 @@ TEST_F(MenusTest, KeysDoNothingUnderAStoryDialogOrOnceTheLevelHasItsResult) {
     EXPECT_EQ(Scene(), "Level");
 }
 
-TEST_F(MenusTest, RestartBuildsTheSameLevelAgainWithoutRecomputingTheVirus) {
+TEST_F(MenusTest, ARestartIsALostLevelThatStartsAfreshWhereTheDefeatLeavesThePlayer) {
+    struct Case {
+        GameMode mode;
+        int level;          // the level restarted
+        int startsAgainAt;  // the level the restart plays
+        bool actLine;       // the dialog names the level the act starts again from
+    };
+    const Case cases[] = {
+        {GameMode::StoryEasy, 5, 5, false},
+        {GameMode::Story, 3, 3, false},
+        {GameMode::Story, 5, 3, true},
+    };
+    Preferences::SetString(prefs::kPlayerLanguage, "EN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        StartGame();
+        Open(scenes::kMainMenu);
+        if (c.mode == GameMode::Story)
+            Game().SetGameModeToDefault();
+        else
+            Game().SetGameModeToEasy();
+        LevelSO* level = Game().Story().FindLevel(c.level);
+        ASSERT_NE(level, nullptr);
+        for (int id = 3; id <= c.level; ++id) Game().UnlockLevel(Game().Story().FindLevel(id));
+        Game().SetHelpPanelWasAppeared(true);
+        Game().StartStoryLevel(level);
+        Open(scenes::kLevel);
+        Frame();
+        int loses = 0;
+        auto& counter = world->CreateObject("LoseCounter").AddComponent<Probe>();
+        EventManager::StartListening(events::kLevelCompleteWithLose, Ref<Component>(&counter),
+                                     [&loses] { ++loses; });
+        // What the abandoned network left on the virus.
+        test::WoundVirusTo(Game(), 1);
+        Game().UpdateCryptoCurrencyCount(Game().GetCurrencyStorage() + 40 - Game().GetCurrentCurrencyVaule(),
+                                         false);
+        const int held = Game().GetCurrentCurrencyVaule(), kept = Game().GetCurrencyStorage();
+        Game().InitializeInstaHack();
+        Game().IncreaseBonusDamageValue();
+        Game().IncreaseBonusDamageValue();
+        Game().DecreaseBonusVirusPowerValue();
+
+        Tap("RestartButton");
+        ASSERT_TRUE(Shown("RestartDialog"));
+        const std::string cost = TextIn("Cost");
+        EXPECT_EQ(cost.rfind("A restart counts as a lost level.", 0), 0u) << cost;
+        EXPECT_NE(cost.find("Coin that doesn't fit your wallet is gone: you keep " + std::to_string(kept) +
+                            " of " + std::to_string(held) + "."),
+                  std::string::npos)
+            << cost;
+        EXPECT_EQ(cost.find("The act starts again from «" + Game().Story().FindLevel(3)->title + "»") !=
+                      std::string::npos,
+                  c.actLine)
+            << cost;
+        Tap("RestartCancelButton");
+        EXPECT_FALSE(Shown("RestartDialog"));
+        EXPECT_EQ(loses, 0);
+
+        const uint64_t loads = Loads();
+        Tap("RestartButton");
+        Press(Key::Return);
+        EXPECT_EQ(loses, 1);
+        EXPECT_EQ(Loads(), loads + 1);
+        EXPECT_EQ(Scene(), "Level");
+        ASSERT_NE(Game().getCurrentLevel(), nullptr);
+        EXPECT_EQ(Game().getCurrentLevel()->id, c.startsAgainAt);
+        EXPECT_FALSE(Game().HasLevelResult());
+        EXPECT_EQ(Game().GetCurrentVirusHealth(), Game().GetMaxVirusHealth());
+        EXPECT_EQ(Game().GetBonusDamageValue(), 0);
+        EXPECT_EQ(Game().GetBonusVirusPowerValue(), 0);
+        EXPECT_EQ(Game().GetInstaHackValue(), 0);
+        EXPECT_EQ(Game().GetCurrentCurrencyVaule(), kept) << "what doesn't fit the wallet is gone";
+        EXPECT_EQ(level->isAvailable, c.startsAgainAt == c.level);
+    }
+}
+
+TEST_F(MenusTest, ASurvivalRestartRecordsNothingAndStartsTheRaidAfresh) {
     Open(scenes::kMainMenu);
-    StartLevel();
-    test::WoundVirusTo(Game(), 1);  // what a recompute would heal
-    LevelSO* level = Game().getCurrentLevel();
-    const uint64_t loads = Loads();
-    Tap("RestartButton");
+    Game().SetGameModeForRun(GameMode::Survival);
+    Open(scenes::kLevel);
+    Frame();
+    const auto levelsBefore = Files::ReadText(folders.Data() / "levels_data.json");
+    SurvivalVirusManager& virus = *SurvivalVirusManager::instance;
+    virus.DealDamageToVirus(1, false);
+    virus.UpdateVirusCurrencyStolenCount(30);
+    Tap("RestartButton");  // no dialog: nothing is at stake
     EXPECT_EQ(Scene(), "Level");
-    EXPECT_EQ(Loads(), loads + 1);
-    EXPECT_EQ(Game().getCurrentLevel(), level);
-    EXPECT_EQ(Game().GetCurrentVirusHealth(), 1);
+    EXPECT_FALSE(Shown("RestartDialog"));
+    EXPECT_FALSE(analytics.Saw("levelFinished"));
+    EXPECT_EQ(Files::ReadText(folders.Data() / "levels_data.json"), levelsBefore);
+    EXPECT_EQ(virus.GetCurrentVirusHealth(), virus.GetMaxVirusHealth());
+    EXPECT_EQ(virus.GetCurrentCurrencyValue(), 0) << "the loot of the abandoned maze is gone";
 }
 
 TEST_F(MenusTest, TheHelpPanelAppearsOnAStoryPlayersFirstLevelUntilClosed) {

@@ -145,7 +145,7 @@ TEST_F(DialogTest, FinishingADialogMarksItShownUnlocksInListOrderAndCloses) {
         EXPECT_TRUE(SavedLevel(id).value("isAvailable", false)) << id;
         EXPECT_TRUE(SavedLevel(id).value("isUnlocked", false)) << id;
     }
-    EXPECT_EQ(Game().getAvailableAct(), 1) << "the act of the last level unlocked";
+    EXPECT_EQ(Game().getAvailableAct(), 2) << "an act once reached stays reached";
 }
 
 TEST_F(DialogTest, RewardsArePaidByKindAndACurrencyRewardOfNothingPaysNothing) {

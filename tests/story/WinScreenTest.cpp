@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "StorySceneFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "persistence/LevelsListSO.h"
 #include "persistence/TextLocalizationSO.h"
 #include "story/StoryPanels.h"
 #include "story/WinScreenController.h"
@@ -70,6 +72,37 @@ TEST_F(WinScreenTest, TheResultShowsInThePlayersLanguageAndReturnsToTheMapOfTheM
         Run(0.12f);
         EXPECT_EQ(Scene(), c.map);
     }
+}
+
+TEST_F(WinScreenTest, TheResultSaysWhyTheLevelEndedInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        std::function<void(GameManager&)> end;
+        const char* reasonKey;  // nullptr: no reason line
+    };
+    const Case cases[] = {
+        {"EN", [](GameManager& g) { g.DealDamageToVirus(g.GetCurrentVirusHealth(), true); },
+         "end.reasonDestroyed"},
+        {"RU", [](GameManager& g) { g.CompleteLevel(false, LevelEndCause::AlertCountdown); },
+         "end.reasonCountdown"},
+        {"RU", [](GameManager& g) { g.CompleteLevel(false, LevelEndCause::PlayerLeft); }, "end.reasonLeft"},
+        {"EN", [](GameManager& g) { g.CompleteLevel(true, LevelEndCause::CoreHacked); }, "end.reasonCore"},
+        {"EN", [](GameManager& g) { g.CompleteLevel(false); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reasonKey ? c.reasonKey : "no cause");
+        Open(kBench);
+        Game().SetGameModeForRun(GameMode::StoryEasy);
+        Game().SetPlayerLanguage(c.language);
+        Game().StartStoryLevel(Game().GetLevelsListSO()->allGameLevels.at(3));
+        c.end(Game());
+        ASSERT_TRUE(Shown("ResultFrame"));
+        EXPECT_EQ(TextIn("ResultReason"),
+                  c.reasonKey ? Text(c.reasonKey, std::string(c.language) == "RU") : std::string());
+    }
+    // A cause noted in an earlier scene is not this level's.
+    Open(kBench);
+    EXPECT_EQ(Game().LastLevelEndCause(), LevelEndCause::Unknown);
 }
 
 TEST_F(WinScreenTest, LongFramesStillLeaveAfterThreeSecondsAndNoEarlier) {
