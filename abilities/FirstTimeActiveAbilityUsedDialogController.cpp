@@ -17,6 +17,8 @@ void FirstTimeActiveAbilityUsedDialogController::Start() {
                                  &FirstTimeActiveAbilityUsedDialogController::onInstaHackAbilityUsed);
     EventManager::StartListening(events::kOnNullifierSelected, this,
                                  &FirstTimeActiveAbilityUsedDialogController::onNullifierSelected);
+    EventManager::StartListening(events::kRuntimeRepairAbilityUsed, this,
+                                 &FirstTimeActiveAbilityUsedDialogController::onRuntimeRepairUsed);
 }
 
 void FirstTimeActiveAbilityUsedDialogController::onAbilityUsed() {
@@ -27,6 +29,9 @@ void FirstTimeActiveAbilityUsedDialogController::onInstaHackAbilityUsed() {
 }
 void FirstTimeActiveAbilityUsedDialogController::onNullifierSelected() {
     ShowOnce(nullifierDialogSO);
+}
+void FirstTimeActiveAbilityUsedDialogController::onRuntimeRepairUsed() {
+    ShowOnce(runtimeRepairDialogSO);
 }
 
 void FirstTimeActiveAbilityUsedDialogController::ShowOnce(DialogSO* dialog) {

@@ -1,8 +1,8 @@
 #pragma once
 // FirstTimeActiveAbilityUsedDialogController: the short explanation the first time the
-// player uses the shield, insta-hack or the nullifier (when it is armed, not when it
-// fires); each dialog once, as its record says (wasShowed). Opened through the scene's
-// dialog panel (DialogPresenter). Runtime repair has none.
+// player uses the shield, insta-hack, the nullifier (when it is armed, not when it fires)
+// or runtime repair; each dialog once, as its record says (wasShowed). Opened through the
+// scene's dialog panel (DialogPresenter).
 
 #include "engine/Component.h"
 
@@ -15,13 +15,15 @@ public:
     DialogSO* circumspectionShieldDialogSO = nullptr;
     DialogSO* instaHackDialogSO = nullptr;
     DialogSO* nullifierDialogSO = nullptr;
+    DialogSO* runtimeRepairDialogSO = nullptr;
 
-    /// Listens to "circumspectionShieldAbilityUsed", "instaHackAbilityUsed" and
-    /// "onNullifierSelected".
+    /// Listens to "circumspectionShieldAbilityUsed", "instaHackAbilityUsed",
+    /// "onNullifierSelected" and "runtimeRepairAbilityUsed".
     void Start() override;
     void onAbilityUsed();
     void onInstaHackAbilityUsed();
     void onNullifierSelected();
+    void onRuntimeRepairUsed();
 
     /// Opens `dialog` unless it is missing or already shown.
     static void ShowOnce(DialogSO* dialog);

@@ -12,8 +12,13 @@ void RuntimeRepairController::Start() {
     AttachToButton();
 }
 
+bool RuntimeRepairController::TakesTap() const {
+    const GameManager* game = GameManager::instance.Get();
+    return isAvailable && game && game->GetMissedVirusHealth() > 0;
+}
+
 void RuntimeRepairController::TaskOnClick() {
-    if (!isAvailable) return;
+    if (!TakesTap()) return;
     EventManager::TriggerEvent(events::kRuntimeRepairAbilityUsed);
     SetDisabledFill(1.0f);
     isAvailable = false;

@@ -40,6 +40,7 @@ struct ContentRoles {
     DialogSO* circumspectionShieldDialogSO = nullptr;
     DialogSO* instaHackDialogSO = nullptr;
     DialogSO* nullifierDialogSO = nullptr;
+    DialogSO* runtimeRepairDialogSO = nullptr;
 
     // The story upgrades behind the four ability buttons of a level.
     AbilitySO* circumspectionShieldAbility = nullptr;
@@ -89,6 +90,7 @@ inline constexpr ContentRoleEntry kContentRoleTable[] = {
     {"circumspectionShieldDialogSO", &ContentRoles::circumspectionShieldDialogSO},
     {"instaHackDialogSO", &ContentRoles::instaHackDialogSO},
     {"nullifierDialogSO", &ContentRoles::nullifierDialogSO},
+    {"runtimeRepairDialogSO", &ContentRoles::runtimeRepairDialogSO},
     {"circumspectionShieldAbility", &ContentRoles::circumspectionShieldAbility},
     {"instaHackAbility", &ContentRoles::instaHackAbility},
     {"blindNullifierAbility", &ContentRoles::blindNullifierAbility},

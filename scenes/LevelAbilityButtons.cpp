@@ -149,6 +149,7 @@ LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
     firstUse.circumspectionShieldDialogSO = roles.circumspectionShieldDialogSO;
     firstUse.instaHackDialogSO = roles.instaHackDialogSO;
     firstUse.nullifierDialogSO = roles.nullifierDialogSO;
+    firstUse.runtimeRepairDialogSO = roles.runtimeRepairDialogSO;
     parts.firstUse = &firstUse;
     return parts;
 }

@@ -59,13 +59,6 @@ void ChoseDifficultyAndOpenStoryMapButton::TaskOnClick() {
     LoadScene(scenes::kStoryModeMap);
 }
 
-void OpenStoryMapButton::TaskOnClick() {
-    if (withFullReset) {
-        if (GameManager* game = Game()) game->CompleteLevel(false);
-    }
-    LoadScene(scenes::kStoryModeMap);
-}
-
 void LevelExitDialogOpener::TaskOnClick() {
     if (Text* text = costText.Get()) text->text = DescribeLevelExitCost(exit_);
     DialogOpenerButton::TaskOnClick();

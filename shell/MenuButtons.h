@@ -10,8 +10,6 @@
 //                                       and load "StoryModeMap"
 //   ChoseDifficultyAndOpenStoryMapButton report the mode to analytics, set easy or
 //                                       normal, load "StoryModeMap"
-//   OpenStoryMapButton                  with a full reset the level counts as lost;
-//                                       load "StoryModeMap"
 //   OpenLeaveAcceptDialog               show the leave-level dialog, its cost filled in
 //   DisconnectFromLevelButton           survival: load "SurvivalMap", nothing recorded;
 //                                       story: the level is lost (the result screen
@@ -67,12 +65,6 @@ protected:
 class ChoseDifficultyAndOpenStoryMapButton : public ButtonBehaviour {
 public:
     bool isEasy = false;
-    void TaskOnClick() override;
-};
-
-class OpenStoryMapButton : public ButtonBehaviour {
-public:
-    bool withFullReset = false;
     void TaskOnClick() override;
 };
 

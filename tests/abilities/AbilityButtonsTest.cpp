@@ -92,6 +92,7 @@ TEST_P(AbilityUnlock, FollowsThePurchaseAndTheGameMode) {
     level->Place(Kind("start"), {0, 0});
     BuildButtons(c.purchased, c.purchased, c.purchased, c.purchased);
     StartScene();
+    test::WoundVirusTo(*gm, 1);  // so that the repair has something to do
     const std::vector<std::pair<ActiveAbilityButton*, bool>> all = {
         {buttons.shield, c.storyButtonsOpen},
         {buttons.instaHack, c.storyButtonsOpen},
@@ -260,6 +261,14 @@ TEST_F(AbilityButtonsTest, RuntimeRepairHealsFullyForHalfTheMissingHealthOnce) {
     StartScene();
     Tap(start);
     const int alert = level->Alert().currentCircumspectionAlertPoints;
+    // At full health there is nothing to repair: refused where it is seen, and not spent.
+    ClearJournal();
+    TapButton(*buttons.repair);
+    EXPECT_EQ(Raised(), Events{});
+    EXPECT_TRUE(buttons.repair->IsShowingRefusal());
+    EXPECT_FLOAT_EQ(UsedFill(*buttons.repair), 0.0f);
+    EXPECT_TRUE(Reports().empty());
+
     test::WoundVirusTo(*gm, gm->GetMaxVirusHealth() - 5);
     TapButton(*buttons.repair);
     EXPECT_EQ(gm->GetCurrentVirusHealth(), gm->GetMaxVirusHealth());
@@ -296,8 +305,9 @@ TEST_F(AbilityButtonsTest, EachFirstUseOpensItsDialogOnceThroughTheScenePanel) {
     TapButton(*buttons.nullifier);
     EXPECT_EQ(panel.currentDialogSO, Roles().nullifierDialogSO) << "when armed, not when fired";
     panel.TurnOffDialogPanel();
+    test::WoundVirusTo(*gm, 1);  // something to repair
     TapButton(*buttons.repair);
-    EXPECT_EQ(panel.currentDialogSO, nullptr) << "the repair has no dialog";
+    EXPECT_EQ(panel.currentDialogSO, Roles().runtimeRepairDialogSO);
 }
 
 }  // namespace

@@ -202,6 +202,8 @@ TEST_F(AbilityScenesTest, ALevelPlayedWithAllFourAbilitiesTappedOnTheirButtons) 
     test::WoundVirusTo(game, game.GetMaxVirusHealth() - 3);  // as if two guards had struck
     TapUi(AbilityButtonNames::repair);
     EXPECT_EQ(game.GetCurrentVirusHealth(), game.GetMaxVirusHealth());
+    while (bot.ReadOpenDialog()) {
+    }
     TapUi(AbilityButtonNames::instaHack);
     EXPECT_EQ(game.GetInstaHackValue(), game.Tuning().instaHackCharges);
     while (bot.ReadOpenDialog()) {
