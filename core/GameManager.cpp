@@ -129,7 +129,9 @@ int GameManager::GetMaxCircumspectionPoints(int nodesCount) const {
     // The one place the alert budget is computed (the level's alert and disconnection ask
     // here). Single precision and truncation, as the game has always computed it.
     const float share = static_cast<float>(tuning_.alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
-    return static_cast<int>(share) + virus_.Complexity() * tuning_.alertPointsPerComplexity;
+    const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
+    return static_cast<int>(share) + virus_.Complexity() * tuning_.alertPointsPerComplexity +
+           (level ? level->alertBudgetBonus : 0);
 }
 
 void GameManager::DealDamageToVirus(int damage, bool forceDamageToBeDone) {

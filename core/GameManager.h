@@ -98,7 +98,8 @@ public:
     int GetAlertProximityPercentage() const;
     int GetBonusDamageValue() const;
     int GetBonusVirusPowerValue() const;
-    /// The alert budget of a level with `nodesCount` nodes.
+    /// The alert budget of a level with `nodesCount` nodes (with the current story level's
+    /// alertBudgetBonus).
     int GetMaxCircumspectionPoints(int nodesCount) const;
     /// An insta-hack charge absorbs the damage unless it is forced (the core's). Health at 0
     /// or below ends the level lost before "dealDamageToVirus" is raised.

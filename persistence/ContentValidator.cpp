@@ -158,6 +158,7 @@ void CheckLevels(Checker& c, const ContentDatabase& db) {
         for (const LevelSO* blocked : level->levelToBlockForThisRun)
             if (blocked == level) c.Error(f, n, "levelToBlockForThisRun names the level itself");
         c.NodeCountsFit(f, n, level->gridWidth, level->gridHeight, *level, 0);
+        if (level->alertBudgetBonus < 0) c.Error(f, n, "alertBudgetBonus must not be negative");
     }
 }
 

@@ -34,6 +34,9 @@ struct LevelSO : NodeCounts {
     std::vector<LevelSO*> levelToBlockForThisRun;
     int gridWidth = 0;
     int gridHeight = 0;
+    /// Suspicion the network tolerates beyond its size and the virus's complexity: a
+    /// sleepy network for a player who has not met the alert yet.
+    int alertBudgetBonus = 0;
 };
 
 }  // namespace hb

@@ -20,6 +20,7 @@
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/TextLocalizationSO.h"
+#include "play/ActionCostPreview.h"
 #include "play/AlertEventController.h"
 #include "play/AlertProximityController.h"
 #include "play/DisconnectionController.h"
@@ -108,6 +109,7 @@ void BuildLevelScene(World& world) {
     alertEvents.securityNodePrefabL2 = NodeTemplates::ForKind(*content, "security_l2");
     alertEvents.securityNodePrefabL3 = NodeTemplates::ForKind(*content, "security_l3");
     auto& disconnection = container.AddComponent<DisconnectionController>();
+    container.AddComponent<ActionCostPreview>();
 
     Object& hud = world.CreateObject("AlertHud");
     hud.AddComponent<Canvas>().sortingOrder = 20;

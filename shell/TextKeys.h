@@ -65,6 +65,7 @@ inline constexpr std::string_view kLevelRestartStory = "level.restartStory";
 inline constexpr std::string_view kLevelCostCoinLost = "level.costCoinLost";
 inline constexpr std::string_view kLevelCostCoinKept = "level.costCoinKept";
 inline constexpr std::string_view kLevelCostAct = "level.costAct";
+inline constexpr std::string_view kLevelPreviewAlert = "level.previewAlert";
 inline constexpr std::string_view kLevelHelpTitle = "level.helpTitle";
 inline constexpr std::string_view kLevelHelp = "level.help";
 inline constexpr std::string_view kLevelHelpClose = "level.helpClose";
@@ -96,7 +97,7 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kPromoLine3,          kPromoLine4,           kPromoLine5,          kPromoConsole1,
     kPromoConsole2,       kPromoConsole3,        kPromoKeys,
     kLevelRestartTitle,   kLevelRestartStory,    kLevelCostCoinLost,   kLevelCostCoinKept,
-    kLevelCostAct,
+    kLevelCostAct,        kLevelPreviewAlert,
 };
 
 }  // namespace hb::texts

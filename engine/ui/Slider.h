@@ -28,6 +28,11 @@ public:
     void SetWholeNumbers(bool whole);
     void SetValue(float value);
     void SetValueWithoutNotify(float value);
+    /// A value the slider is about to reach (what the next action would add), drawn past
+    /// the value in a brighter ghost of the fill; at or below the value nothing is shown.
+    /// Clamped to the range when drawn.
+    float PreviewValue() const { return preview_; }
+    void SetPreviewValue(float preview) { preview_ = preview; }
 
     /// The value a pointer at screen x gives (through the slider's UiRect).
     float ValueAtScreenX(float screenX) const;
@@ -43,6 +48,7 @@ private:
     float max_ = 1.0f;
     bool wholeNumbers_ = false;
     float value_ = 0.0f;
+    float preview_ = 0.0f;
 };
 
 }  // namespace hb

@@ -44,7 +44,7 @@ TEST(NodeCounts, EveryRecordWritesTheSameBytesAsBefore) {
                           R"("isComplete":false,"isAvailable":false,"isUnlocked":false,"isAlwaysVictory":false,)"
                           R"("blockedForThisRun":false,"nextLevels":[],"afterLevelDoneDialog":null,)"
                           R"("afterLevelDoneThroughDialogs":[],"levelToBlockForThisRun":[],)") +
-                  kCounts + R"(,"gridWidth":12,"gridHeight":7})");
+                  kCounts + R"(,"gridWidth":12,"gridHeight":7,"alertBudgetBonus":0})");
 
     SurvivalLevelSO blueprint;
     NumberTheCounts(blueprint);

@@ -10,7 +10,11 @@
 
 #include "NodeTestAccess.h"
 #include "PlayFixture.h"
+#include "engine/Preferences.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "play/ActionCostPreview.h"
+#include "core/PreferenceKeys.h"
 #include "persistence/ContentDatabase.h"
 #include "play/ConnectorController.h"
 #include "play/DetectionController.h"
@@ -122,6 +126,85 @@ TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {
         EXPECT_EQ(count - before, r.rise);
         EXPECT_EQ(gm->GetCurrentVirusHealth(), gm->GetMaxVirusHealth());
     }
+}
+
+TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExactlyThat) {
+    Preferences::SetString(prefs::kPlayerLanguage, "EN");
+    gm->DetermineSystemLanguage();
+    level->Link({0, 0}, {1, 0});
+    level->Link({0, 0}, {0, 1});
+    level->Link({0, 1}, {-1, 1});
+    level->Place(Kind("start"), {0, 0});
+    auto& wallet = level->Place(Kind("resource_l1"), {1, 0});  // health 2: one step of power 2
+    auto& plain = level->Place(Kind("empty"), {0, 1});
+    auto& core = level->Place(Kind("core"), {-1, 1});          // health 8: four steps
+    Slider& bar = NewSlider("ProximityAlertSlider");
+    Text& caption = world.CreateObject("ProximityAlertText").AddComponent<Text>();
+    Alert().proximityAlertSlider = &bar;
+    Alert().text = &caption;
+    Alert().GetObject().AddComponent<ActionCostPreview>();
+    StartScene();
+    Alert().maxCircumspectionAlertPoints = 13;
+    bar.SetRange(0.0f, 13.0f);
+    auto& count = Alert().currentCircumspectionAlertPoints;
+    auto hover = [&](const ConnectionController* node) {
+        world.GetInput().PushPointerMove(0, node ? ScreenOf(*node) : Vec2{-5000.0f, -5000.0f});
+        Frame();
+    };
+
+    // Each tap: the preview first, then the tap, which adds what was shown.
+    struct Step {
+        const ConnectionController* node;
+        int rise;  // -1: a tap there raises nothing
+    };
+    const ConnectionController* start = level->At({0, 0});
+    for (const Step s : {Step{start, 1}, Step{&wallet, 1}, Step{&wallet, 2}, Step{&wallet, -1}, Step{&plain, 1},
+                         Step{&plain, -1}, Step{&core, 1}, Step{&core, 2}}) {
+        SCOPED_TRACE(s.node->GetObject().GetName() + " at " + std::to_string(count));
+        hover(s.node);
+        const int before = count;
+        const std::string base = "SUSPICION  " + std::to_string(before) + " / 13";
+        if (s.rise < 0) {
+            EXPECT_EQ(caption.text, base);
+            EXPECT_LE(bar.PreviewValue(), static_cast<float>(before));
+        } else {
+            EXPECT_EQ(caption.text.rfind(base + "  +" + std::to_string(s.rise), 0), 0u) << caption.text;
+            EXPECT_EQ(bar.PreviewValue(), static_cast<float>(before + s.rise));
+            EXPECT_EQ(caption.text.find("ALERT"), std::string::npos) << caption.text;
+        }
+        Tap(*s.node);
+        Frames(40);  // the hack step's animation
+        EXPECT_EQ(count - before, std::max(s.rise, 0));
+    }
+    // The last steps on the core: the one that takes it raises nothing.
+    // A step that would fill the budget says so.
+    hover(&core);
+    Alert().maxCircumspectionAlertPoints = count + 2;
+    Frame();
+    EXPECT_EQ(caption.text, "SUSPICION  8 / 10  +2 → ALERT");
+    Alert().maxCircumspectionAlertPoints = 13;
+    for (int step = 0; step < 2; ++step) {
+        Tap(core);
+        Frames(100);
+    }
+    hover(&core);
+    ASSERT_LE(core.NodeHealth(), gm->GetPlayerVirusPower());
+    EXPECT_EQ(caption.text, "SUSPICION  " + std::to_string(count) + " / 13  +0");
+    const int beforeLast = count;
+    Tap(core);
+    Frames(40);
+    EXPECT_TRUE(core.isHacked());
+    EXPECT_EQ(count, beforeLast);
+    // Off the board: no preview.
+    hover(nullptr);
+    EXPECT_EQ(caption.text, "SUSPICION  " + std::to_string(count) + " / 13");
+}
+
+TEST_F(AlertTest, AStoryLevelsOwnBonusWidensItsBudget) {
+    Row(7, true);
+    storyLevel.alertBudgetBonus = 10;
+    StartScene();
+    EXPECT_EQ(Alert().maxCircumspectionAlertPoints, 9 + 10) << "7 nodes and complexity 1 give 9";
 }
 
 TEST_F(AlertTest, AShieldChargeSwallowsOneWholeRiseOfAnyKind) {

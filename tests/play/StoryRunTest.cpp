@@ -18,7 +18,12 @@
 #include "engine/World.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
+#include "play/AlertProximityController.h"
+#include "play/ConnectionController.h"
 #include "play/LevelBot.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "persistence/ContentRoles.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "support/ShippedContent.h"
@@ -72,6 +77,55 @@ TEST_F(StoryRunTest, AWonLevelIsSavedCompleteWithItsNextLevelsOpenAndTheCurrency
     }
     const int savedCurrency = SaveFile("player_data.json").value("currencyCount", -1);
     EXPECT_GT(savedCurrency, 0) << "the level's hacked nodes pay, and a win keeps it";
+}
+
+TEST_F(StoryRunTest, TheFirstLevelIsWonByDoingAllItsDialogsSayWithoutMeetingTheAlert) {
+    // Its dialogs say: connect along the lines, hack the wallet for coin, hack the
+    // vulnerability to heal, take the core. A player who does all of it on any maze wins,
+    // before the alert is ever explained.
+    LevelSO* first = db->FindLevel(db->Roles().defaultCurrentLevel ? db->Roles().defaultCurrentLevel->id : 0);
+    ASSERT_NE(first, nullptr);
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        bool alert = true, coreFell = false;
+        BotGameOptions options;
+        options.beforePlay = [&](World& world) {
+            LevelBot reader(world);
+            auto nodes = [&world] {
+                std::vector<ConnectionController*> all;
+                for (Object* o : world.AllObjects())
+                    if (auto* c = o->GetComponent<ConnectionController>()) all.push_back(c);
+                return all;
+            };
+            auto tap = [&world](ConnectionController& node) {
+                const Vec2 at = Camera::Main(world)->WorldToScreen(node.GetObject().GetWorldPosition());
+                world.GetInput().PushPointerDown(0, at);
+                world.Frame(0.02f);
+                world.GetInput().PushPointerUp(0, at);
+                for (int i = 0; i < 200 && (i < 2 || GameManager::instance->GetPlayerVirusStatus()); ++i)
+                    world.Frame(0.02f);
+            };
+            for (int turn = 0; turn < 200 && !GameManager::instance->HasLevelResult(); ++turn) {
+                while (reader.ReadOpenDialog()) {
+                }
+                ConnectionController* next = nullptr;
+                for (ConnectionController* c : nodes())  // every lit node first
+                    if (!next && c->isAvailable()) next = c;
+                for (ConnectionController* c : nodes())  // then the wallets and vulnerabilities
+                    if (!next && c->isConnected() && (c->IsResource() || c->IsVulnerabilityNode())) next = c;
+                for (ConnectionController* c : nodes())  // then the core
+                    if (!next && c->isConnected() && c->IsCoreNode()) next = c;
+                if (!next) break;
+                tap(*next);
+            }
+            for (ConnectionController* c : nodes())
+                if (c->IsCoreNode()) coreFell = c->isHacked();
+            alert = world.FindObjectOfType<AlertProximityController>()->isDefenceEngaged;
+        };
+        PlayStoryLevelWithBot(*first, seed, ManagerTemplates::Game(), options);
+        EXPECT_TRUE(coreFell);
+        EXPECT_FALSE(alert);
+    }
 }
 
 TEST_F(StoryRunTest, ALostLevelInNormalDifficultyRelocksItsActAndKeepsOnlyTheStoredCurrency) {

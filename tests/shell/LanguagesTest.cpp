@@ -167,7 +167,8 @@ TEST_F(LanguagesTest, TheLevelsCaptionsFollowTheLanguage) {
     Open(scenes::kMainMenu);
     Game().setCurrentLevel(Game().GetLevelsListSO()->allGameLevels.front());
     Open(scenes::kLevel);
-    EXPECT_EQ(TextIn("ProximityAlertText"), "ПОДОЗРЕНИЕ");
+    Frame();
+    EXPECT_EQ(TextIn("ProximityAlertText").rfind("ПОДОЗРЕНИЕ  0 / ", 0), 0u) << TextIn("ProximityAlertText");
     EXPECT_EQ(Named("HealthPanel").FindChild("Label")->GetComponent<Text>()->text, "ЗДОРОВЬЕ");
     EXPECT_EQ(Caption("LeaveButton"), "Отключиться");
     EXPECT_TRUE(Shown("HelpRU"));
