@@ -1,5 +1,6 @@
 #include "story/MapMessageController.h"
 
+#include "core/DialogPresenter.h"
 #include "engine/Object.h"
 #include "engine/ui/Animator.h"
 #include "persistence/DialogSO.h"
@@ -9,7 +10,14 @@ namespace hb {
 
 void MapMessageController::Start() {
     animator_ = PanelAnimator();
-    if (ShouldOpen()) ShowOpenAnimation();
+    pending_ = ShouldOpen();
+}
+
+void MapMessageController::Update() {
+    if (!pending_) return;
+    if (const DialogPresenter* dialogs = DialogPresenter::Current(); dialogs && dialogs->IsDialogOpen()) return;
+    pending_ = false;
+    ShowOpenAnimation();
 }
 
 bool MapMessageController::ShouldOpen() const {

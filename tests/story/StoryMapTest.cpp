@@ -230,6 +230,24 @@ TEST_F(StoryMapTest, AMissionEMailOpensOnItsConditionAndItsAcceptButtonUnlocksTh
         << "an accepted mission does not come back";
 }
 
+TEST_F(StoryMapTest, AfterAWinItsDialogComesFirstAndTheMissionEMailOpensOnlyOnceItIsRead) {
+    const MapMessageRole& mail = db->Roles().mapMessages.front();
+    LevelSO& won = *mail.levelCondition;  // Kestrel: its own dialog, then its e-mail
+    ASSERT_NE(won.afterLevelDoneDialog, nullptr);
+    won.afterLevelDoneDialog->wasShowed = false;
+    mail.dialog->wasShowed = false;
+    won.isAvailable = won.isComplete = true;
+    Game().setCurrentLevel(&won);
+    OpenMap();
+    Object& blocker = *Named("MapMessage_" + std::to_string(mail.dialog->id)).FindChild("Blocker");
+    ASSERT_EQ(Dialogs().currentDialogSO, won.afterLevelDoneDialog);
+    Run(1.0f);
+    EXPECT_FALSE(blocker.IsActiveSelf()) << "the e-mail waits under the open dialog";
+    ReadDialogToEnd();
+    Frame();
+    EXPECT_TRUE(blocker.IsActiveSelf());
+}
+
 TEST_F(StoryMapTest, EMailConditionsFollowTheirKindAndTheirLevel) {
     OpenMap();
     MapMessageController& controller =
