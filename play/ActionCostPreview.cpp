@@ -1,6 +1,7 @@
 #include "play/ActionCostPreview.h"
 
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "engine/Camera.h"
@@ -14,6 +15,7 @@
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
 #include "play/DisconnectionController.h"
+#include "play/NodeInput.h"
 #include "play/PlayerVirus.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/TextKeys.h"
@@ -53,7 +55,9 @@ ConnectionController* ActionCostPreview::NodeUnderPointer() const {
     World& world = GetWorld();
     Input& input = world.GetInput();
     const Vec2 at = input.GetPointerPosition();
-    if (!input.RaycastUi(at).empty()) return nullptr;
+    // Over the interface, but for the board's own drag surface, a tap would not reach a node.
+    const std::vector<Object*> ui = input.RaycastUi(at);
+    if (!ui.empty() && !(ui.size() == 1 && ui.front()->GetName() == NodeInput::kDragPanelName)) return nullptr;
     Camera* camera = Camera::Main(world);
     CircleCollider* hit = camera ? world.GetPhysics().ColliderAt(camera->ScreenToWorld(at)) : nullptr;
     for (Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->GetParent())

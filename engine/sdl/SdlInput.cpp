@@ -59,6 +59,18 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, Vec2 size) {
             }
             return true;
         }
+        case SDL_MOUSEMOTION: {
+            // A mouse moving with no button held is a hover (pointer 0 moves, nothing is
+            // pressed): what the level previews. With a button held, or a touch's copy of
+            // itself, the finger events above already carry it.
+            if (e.motion.state != 0 || e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            int w = 0, h = 0;
+            if (SDL_Window* window = SDL_GetWindowFromID(e.motion.windowID)) SDL_GetWindowSize(window, &w, &h);
+            if (w <= 0 || h <= 0) return true;
+            input.PushPointerMove(0, {static_cast<float>(e.motion.x) / static_cast<float>(w) * size.x,
+                                      static_cast<float>(e.motion.y) / static_cast<float>(h) * size.y});
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const Key key = KeyFromSdl(e.key.keysym.sym);

@@ -320,5 +320,30 @@ TEST(SdlInputTest, FingersAndTheMouseBecomeOnePointerStream) {
     EXPECT_EQ(SdlInput::KeyFromSdl(SDLK_CAPSLOCK), Key::Unknown);
 }
 
+TEST(SdlInputTest, AMouseMovingWithNoButtonHeldMovesPointerZeroWithoutPressingIt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("hover", 0, 0, 500, 250, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    World world;
+    Input& input = world.GetInput();
+    SdlInput sdl;
+    auto motion = [&](int x, int y, Uint32 buttons, Uint32 which) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x, e.motion.y = y, e.motion.state = buttons, e.motion.which = which;
+        EXPECT_TRUE(sdl.Handle(e, input, {1000.0f, 500.0f}));
+        world.Frame(0.016f);
+    };
+    motion(250, 125, 0, 0);
+    EXPECT_EQ(input.GetPointerPosition(), (Vec2{500.0f, 250.0f})) << "window points to drawable pixels";
+    EXPECT_FALSE(input.IsPointerDown(0));
+    motion(100, 100, SDL_BUTTON_LMASK, 0);  // a drag: its finger events carry it
+    motion(50, 50, 0, SDL_TOUCH_MOUSEID);   // a touch's copy of itself
+    EXPECT_EQ(input.GetPointerPosition(), (Vec2{500.0f, 250.0f}));
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace hb
