@@ -44,10 +44,11 @@ struct ExitDialog {
 };
 
 ExitDialog BuildExitDialog(World& world, const char* name, std::string_view titleKey) {
-    const Vec2 panel{1100.0f, 480.0f};
+    // Room for four lines of cost: the lead, the coin, the act (which may wrap).
+    const Vec2 panel{1100.0f, 560.0f};
     ExitDialog dialog{Dialog(world, name, panel, titleKey, {}), nullptr};
-    dialog.cost = &Plain(Ui(world, dialog.parts.panel, "Cost", {0.5f, 0.0f}, {0.0f, 130.0f + 95.0f},
-                            {panel.x - 120.0f, 190.0f}),
+    dialog.cost = &Plain(Ui(world, dialog.parts.panel, "Cost", {0.5f, 0.0f}, {0.0f, 130.0f + 125.0f},
+                            {panel.x - 120.0f, 250.0f}),
                          "", 34.0f, kInk, TextAlignment::UpperCenter, true);
     return dialog;
 }
