@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "engine/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "persistence/TextLocalizationSO.h"
 #include "shell/HelpPanelLocalizationController.h"
 #include "shell/TextKeys.h"
@@ -172,6 +175,25 @@ TEST_F(LanguagesTest, TheLevelsCaptionsFollowTheLanguage) {
     EXPECT_EQ(Caption("LeaveButton"), "Отключиться");
     EXPECT_TRUE(Shown("HelpRU"));
     EXPECT_FALSE(Shown("HelpEN"));
+}
+
+TEST_F(LanguagesTest, EveryButtonOfTheMainMenuSaysWhatItDoesInBothLanguages) {
+    auto captions = [this](const char* language) {
+        Open(scenes::kMainMenu);
+        Game().SetPlayerLanguage(language);
+        Open(scenes::kMainMenu);
+        std::map<std::string, std::string> out;
+        for (Button* b : ui::FocusableButtons(*world)) out[b->GetObject().GetName()] = Caption(b->GetObject().GetName());
+        return out;
+    };
+    const auto english = captions("EN");
+    const auto russian = captions("RU");
+    ASSERT_EQ(english.size(), russian.size());
+    EXPECT_TRUE(english.count("ConsoleButton"));
+    for (const auto& [name, caption] : english) {
+        EXPECT_FALSE(caption.empty()) << name;
+        EXPECT_NE(russian.at(name), caption) << name << " says the same in both languages";
+    }
 }
 
 }  // namespace
