@@ -22,7 +22,7 @@ void SliderArt::Paint(QuadPainter& painter, const Slider& s, const Image* look, 
                   Mul(Color{0.025f, 0.05f, 0.09f, 0.95f}, Color{1, 1, 1, tint.a}));
     const float value = s.NormalizedValue();
     const float range = s.MaxValue() - s.MinValue();
-    const float pad = border * 2.0f;
+    const float pad = Slider::TrackInset(bh);  // where the slider reads a pointer too
     const float pu = pad / bw, pv = pad / bh;
     const float inner = 1.0f - 2.0f * pu;
     const bool segmented =
