@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/platform/Platform.h"
 #include "shell/AnalyticsManager.h"
+#include "shell/OpenInBrowser.h"
 #include "shell/ShellSettings.h"
 
 namespace hb {
@@ -85,9 +86,23 @@ void RestartStoryModeButton::TaskOnClick() {
     if (GameManager* game = Game()) game->RestartStoryMode();
 }
 
-void OpenChooseSupportDialog::RateUs() { Platform::OpenUrl(ShellSettings::StoreUrl()); }
+namespace {
 
-void VisitDevblogButton::OpenURL() { Platform::OpenUrl(ShellSettings::DevblogUrl()); }
+void OpenAddress(const std::string& url, OpenInBrowser* status) {
+    if (status) status->Open(url);
+    else Platform::OpenUrl(url);
+}
+
+}  // namespace
+
+void OpenChooseSupportDialog::TaskOnClick() {
+    if (OpenInBrowser* said = status.Get()) said->Clear();
+    DialogOpenerButton::TaskOnClick();
+}
+
+void OpenChooseSupportDialog::RateUs() { OpenAddress(ShellSettings::StoreUrl(), status.Get()); }
+
+void VisitDevblogButton::OpenURL() { OpenAddress(ShellSettings::DevblogUrl(), status.Get()); }
 
 void ExitGameButton::TaskOnClick() { Platform::RequestQuit(); }
 
