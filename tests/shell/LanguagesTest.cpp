@@ -37,6 +37,21 @@ TEST_F(LanguagesTest, EveryInterfaceTextOfTheScreensIsInTheContentInBothLanguage
     }
 }
 
+TEST_F(LanguagesTest, TextsThatSayDifferentThingsInEnglishSayDifferentThingsInRussian) {
+    // A Russian text shared by two English ones loses what tells them apart ("MAX HEALTH"
+    // of the upgrades beside the level's "HEALTH"). The language's own name is the one
+    // pair that may meet: "Русский" names the language in both.
+    std::map<std::string, std::pair<std::string, std::string>> byRussian;  // Russian -> key, English
+    for (const auto& [key, text] : ContentDatabase::Get()->Texts()) {
+        if (key == texts::kSettingsLanguageName) continue;
+        auto [at, fresh] = byRussian.try_emplace(text->contentRu, key, text->content);
+        if (!fresh) {
+            EXPECT_EQ(at->second.second, text->content)
+                << key << " and " << at->second.first << " are both \"" << text->contentRu << "\" in Russian";
+        }
+    }
+}
+
 TEST_F(LanguagesTest, ChoosingRussianReloadsTheScreenInRussianAndTheChoiceOutlivesTheGame) {
     Preferences::SetString(prefs::kPlayerLanguage, "EN");
     Open(scenes::kSettings);
