@@ -46,6 +46,11 @@ void UpgradeSurvivalAbilityController::Start() {
             selectionFrame->SetActive(UpgradesManager::instance && abilityData &&
                                       UpgradesManager::instance->GetSelectedSurvivalUpgrade() == abilityData);
     });
+    // A card with a Button is tapped through it, so the keyboard's focus reaches it too.
+    if (Button* button = GetObject().GetComponent<Button>())
+        button->AddListener(Ref<Component>(this), [self = Ref<UpgradeSurvivalAbilityController>(this)] {
+            if (self) self->OnCardTapped();
+        });
     updateUI();
     World& world = GetObject().GetWorld();
     if (Object* t = world.Find(kTitleObjectName)) titleObject = t->GetComponent<Text>();
@@ -124,7 +129,9 @@ void UpgradeSurvivalAbilityController::UpdateConnectors() {
         if (c) c->SimpleEnableConnector();
 }
 
-void UpgradeSurvivalAbilityController::OnPointerClick(const PointerEventData&) { OnCardTapped(); }
+void UpgradeSurvivalAbilityController::OnPointerClick(const PointerEventData&) {
+    if (GetObject().GetComponent<Button>() == nullptr) OnCardTapped();  // else the Button's click does
+}
 
 void UpgradeSurvivalAbilityController::OnCardTapped() {
     if (abilityData == nullptr) return;

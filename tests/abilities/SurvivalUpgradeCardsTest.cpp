@@ -1,7 +1,8 @@
 // The survival upgrade cards as the "SurvivalUpgrades" screen shows them against a
 // loopback server: the name with the level the server holds and the bonus it gives, in
 // the player's language, kept current when the server's record of the player arrives
-// after the screen opened, and the texts of the selected ability.
+// after the screen opened, and the texts of the selected ability; a card is chosen by a
+// tap and by the keyboard.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,13 @@
 #include <thread>
 
 #include "abilities/SurvivalUpgradeComponents.h"
+#include "abilities/UpgradesManager.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "engine/SceneManager.h"
+#include "engine/Input.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
@@ -92,6 +96,32 @@ TEST_F(SurvivalUpgradeCardsTest, EveryTextOfACardIsInThePlayersLanguage) {
         EXPECT_EQ(Named(UpgradeSurvivalAbilityController::kTitleObjectName).GetComponent<Text>()->text,
                   c.selectedTitle);
     }
+}
+
+TEST_F(SurvivalUpgradeCardsTest, ACardIsChosenByATapAndByTheKeyboard) {
+    Open("EN");
+    const UpgradesManager& upgrades = *UpgradesManager::instance;
+    // A tap: pointer down and up on the card's centre.
+    const Vec2 at = Named("SurvivalCard1").GetComponent<UiRect>()->ScreenBox().center;
+    world->GetInput().PushPointerDown(0, at);
+    world->GetInput().PushPointerUp(0, at);
+    world->Frame(1.0f / 60.0f);
+    ASSERT_NE(upgrades.GetSelectedSurvivalUpgrade(), nullptr);
+    EXPECT_EQ(upgrades.GetSelectedSurvivalUpgrade()->id, 1);
+    // The keyboard: Tab until the focus is on the first card, then Return.
+    Object& first = Named("SurvivalCard0");
+    for (int i = 0; i < 30 && world->GetInput().KeyFocus() != &first; ++i) {
+        world->GetInput().SetKeyDown(Key::Tab);
+        world->Frame(1.0f / 60.0f);
+        world->GetInput().SetKeyUp(Key::Tab);
+    }
+    ASSERT_EQ(world->GetInput().KeyFocus(), &first) << "the focus never reached a card";
+    world->GetInput().SetKeyDown(Key::Return);
+    world->Frame(1.0f / 60.0f);
+    world->GetInput().SetKeyUp(Key::Return);
+    world->Frame(1.0f / 60.0f);
+    EXPECT_EQ(upgrades.GetSelectedSurvivalUpgrade()->id, 0);
+    EXPECT_EQ(Named(UpgradeSurvivalAbilityController::kTitleObjectName).GetComponent<Text>()->text, "Hardened Shell");
 }
 
 }  // namespace
