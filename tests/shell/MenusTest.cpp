@@ -282,6 +282,13 @@ TEST_F(MenusTest, TheSettingsSlidersSetAndStoreTheVolumesByTheirSteps) {
     Open(scenes::kSettings);
     EXPECT_EQ(Named("MusicSlider").GetComponent<Slider>()->Value(), 1.0f);
     EXPECT_EQ(Named("SoundSlider").GetComponent<Slider>()->Value(), 1.0f);
+
+    // The keyboard: Tab to the music bar, right arrow twice, a step each.
+    Press(Key::Tab);
+    ASSERT_EQ(world->GetInput().KeyFocus(), &Named("MusicSlider"));
+    Press(Key::Right);
+    Press(Key::Right);
+    EXPECT_EQ(Preferences::GetFloat("MusicVolume"), -10.0f);  // step 3
 }
 
 TEST_F(MenusTest, EveryScreenCanBeLeftWithEscape) {
