@@ -18,4 +18,9 @@ std::string InterfaceText(std::string_view key, std::string_view english, std::s
     return std::string(ru ? russian : english);
 }
 
+std::string FillPlaceholder(std::string text, std::string_view placeholder, std::string_view value) {
+    if (const size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
+    return text;
+}
+
 }  // namespace hb

@@ -10,6 +10,9 @@ namespace hb {
 
 std::string InterfaceText(std::string_view key, std::string_view english, std::string_view russian);
 
+/// `text` with its first `placeholder` (such as "{act}") replaced by `value`.
+std::string FillPlaceholder(std::string text, std::string_view placeholder, std::string_view value);
+
 /// The player reads Russian (GameManager's language).
 bool ShowsRussianTexts();
 

@@ -29,11 +29,6 @@ AbilitySO* Selected() {
     return manager ? manager->GetSelectedUpgrade() : nullptr;
 }
 
-std::string Replace(std::string text, std::string_view what, const std::string& with) {
-    if (const size_t at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
-}
-
 }  // namespace
 
 void PurchaseUpgradeButton::Start() {
@@ -119,7 +114,7 @@ std::string PurchaseUpgradeButton::RefusalText(UpgradeRefusal refusal, const Abi
             return InterfaceText("upgrades.locked", "Locked: install the upgrade that leads here first",
                                  "Закрыто: сначала установи улучшение, которое ведёт сюда");
         case UpgradeRefusal::ActRestricted:
-            return Replace(
+            return FillPlaceholder(
                 InterfaceText("upgrades.actRestricted", "Opens in act {act}", "Откроется в акте {act}"),
                 "{act}", std::to_string(ability ? ability->actRestriction : 0));
         case UpgradeRefusal::NotEnoughCurrency:

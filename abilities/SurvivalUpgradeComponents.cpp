@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "abilities/InterfaceText.h"
 #include "abilities/UpgradesManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -14,7 +15,6 @@
 #include "play/ConnectorController.h"
 #include "shell/SoundManager.h"
 #include "survival/SurvivalHideoutManager.h"
-#include "abilities/InterfaceText.h"
 
 namespace hb {
 
@@ -37,11 +37,20 @@ void UpgradeSurvivalAbilityController::Start() {
     }
     // A refused purchase or a reply for the whole player can change every card's level.
     EventManager::StartListening(events::kSomeAbilityPurchased, this, &UpgradeSurvivalAbilityController::updateUI);
+    // The server's record of the player (the levels come with the vault) may arrive after
+    // the screen opened; the vault's event closes every such update.
+    EventManager::StartListening(events::kCurrencyInVaultValueChanged, this,
+                                 &UpgradeSurvivalAbilityController::updateUI);
     EventManager::StartListening(events::kSurvivalAbilityUpgradeSelected, Ref<Component>(this), [this] {
         if (selectionFrame)
             selectionFrame->SetActive(UpgradesManager::instance && abilityData &&
                                       UpgradesManager::instance->GetSelectedSurvivalUpgrade() == abilityData);
     });
+    // A card with a Button is tapped through it, so the keyboard's focus reaches it too.
+    if (Button* button = GetObject().GetComponent<Button>())
+        button->AddListener(Ref<Component>(this), [self = Ref<UpgradeSurvivalAbilityController>(this)] {
+            if (self) self->OnCardTapped();
+        });
     updateUI();
     World& world = GetObject().GetWorld();
     if (Object* t = world.Find(kTitleObjectName)) titleObject = t->GetComponent<Text>();
@@ -86,14 +95,24 @@ void UpgradeSurvivalAbilityController::UpdateCostColor() {
 
 void UpgradeSurvivalAbilityController::UpdateAbilityLevelText() {
     if (!abilityLevelText) return;
-    abilityLevelText->text =
-        abilityData->level == 0 ? abilityData->title : abilityData->title + " level " + std::to_string(abilityData->level);
+    const std::string& title = ShowsRussianTexts() ? abilityData->titleRU : abilityData->title;
+    if (abilityData->level == 0) {
+        abilityLevelText->text = title;
+        return;
+    }
+    abilityLevelText->text = FillPlaceholder(
+        FillPlaceholder(InterfaceText("survival.cardLevel", "{title} level {level}", "{title}, уровень {level}"),
+                        "{title}", title),
+        "{level}", std::to_string(abilityData->level));
 }
 
 void UpgradeSurvivalAbilityController::UpdateAbilityBonusText() {
     if (!abilityBonusText) return;
     abilityBonusText->text =
-        abilityData->level == 0 ? "N/A" : "Bonus: " + std::to_string(GetAbilityBonus() * abilityData->level);
+        abilityData->level == 0
+            ? InterfaceText("survival.cardNoBonus", "N/A", "Нет бонуса")
+            : FillPlaceholder(InterfaceText("survival.cardBonus", "Bonus: {bonus}", "Бонус: {bonus}"), "{bonus}",
+                              std::to_string(GetAbilityBonus() * abilityData->level));
 }
 
 int UpgradeSurvivalAbilityController::GetAbilityBonus() const {
@@ -110,7 +129,9 @@ void UpgradeSurvivalAbilityController::UpdateConnectors() {
         if (c) c->SimpleEnableConnector();
 }
 
-void UpgradeSurvivalAbilityController::OnPointerClick(const PointerEventData&) { OnCardTapped(); }
+void UpgradeSurvivalAbilityController::OnPointerClick(const PointerEventData&) {
+    if (GetObject().GetComponent<Button>() == nullptr) OnCardTapped();  // else the Button's click does
+}
 
 void UpgradeSurvivalAbilityController::OnCardTapped() {
     if (abilityData == nullptr) return;

@@ -46,6 +46,8 @@ public:
     void UpdateAbilityBonusText();
     int GetAbilityBonus() const;
     void UpdateConnectors();
+    /// A tap on a card without a Button (one with a Button is tapped through its click,
+    /// which the keyboard's focus presses too).
     void OnPointerClick(const PointerEventData& e) override;
     /// The tap: select this ability and show its texts.
     void OnCardTapped();

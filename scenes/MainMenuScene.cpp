@@ -13,6 +13,8 @@
 #include "shell/CanvasFit.h"
 #include "shell/KeyShortcuts.h"
 #include "shell/MenuButtons.h"
+#include "shell/OpenInBrowser.h"
+#include "shell/ShellSettings.h"
 #include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
 #include "survival/SurvivalMapComponents.h"
@@ -48,8 +50,12 @@ void BuildMainMenuScene(World& world) {
     MenuButton<OpenSurvivalMapButton>(world, menu, "SurvivalButton", {0.5f, 0.0f}, next(), size,
                                       texts::kMenuSurvival, 44.0f);
     MenuButton<SettingsButton>(world, menu, "SettingsButton", {0.5f, 0.0f}, next(), size, texts::kMenuSettings, 44.0f);
-    auto& support = MenuButton<OpenChooseSupportDialog>(world, menu, "SupportButton", {0.5f, 0.0f}, next(), size,
-                                                        texts::kMenuSupport, 44.0f);
+    // Support asks for a rating in the store: a build that knows no store page has nothing to ask.
+    const bool hasStorePage = !ShellSettings::StoreUrl().empty();
+    auto& support = MenuButton<OpenChooseSupportDialog>(world, menu, "SupportButton", {0.5f, 0.0f},
+                                                        hasStorePage ? next() : Vec2{}, size, texts::kMenuSupport,
+                                                        44.0f);
+    support.GetObject().SetActive(hasStorePage);
     MenuButton<ExitGameButton>(world, menu, "ExitButton", {0.5f, 0.0f}, next(), size, texts::kMenuExit, 44.0f);
     auto& console = MenuButton<CallbackButton>(world, menu, "ConsoleButton", {1.0f, 1.0f}, {-190.0f, -60.0f},
                                                {340.0f, 72.0f}, texts::kMenuConsole, 28.0f);
@@ -76,8 +82,11 @@ void BuildMainMenuScene(World& world) {
 
     // --- the support dialog ---
     DialogParts supportDialog =
-        Dialog(world, "SupportDialog", {1100.0f, 460.0f}, texts::kSupportTitle, texts::kSupportText);
+        Dialog(world, "SupportDialog", {1100.0f, 560.0f}, texts::kSupportTitle, texts::kSupportText);
     support.dialog = supportDialog.root;
+    Object& rateStatus = Ui(world, supportDialog.panel, "RateStatus", {0.5f, 0.0f}, {0.0f, 340.0f}, {980.0f, 90.0f});
+    Plain(rateStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
+    support.status = &rateStatus.AddComponent<OpenInBrowser>();
     Ref<OpenChooseSupportDialog> supportRef(&support);
     Button& rate = DialogButton(world, *supportDialog.panel, "RateButton", {-220.0f, -80.0f}, texts::kSupportRate,
                                 {420.0f, 92.0f});

@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRaycast.h"
 #include "persistence/ContentDatabase.h"
-#include "persistence/DialogsListSO.h"
+#include "persistence/ContentRoles.h"
 #include "scenes/ManagerTemplates.h"
 #include "shell/ConsoleStringsController.h"
 #include "shell/InterfaceTexts.h"
@@ -19,6 +19,7 @@
 #include "shell/PromoUITextTypeWriter.h"
 #include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
+#include "story/DialogController.h"
 #include "story/StoryPanels.h"
 
 namespace hb {
@@ -64,17 +65,16 @@ void BuildPromoScene(World& world) {
         &ConsoleWindow(world, screen, "ConsoleTwo", {-380.0f, 510.0f}, texts::kPromoConsole2),
         &ConsoleWindow(world, screen, "ConsoleThree", {-380.0f, 800.0f}, texts::kPromoConsole3),
     };
-    if (const ContentDatabase* content = ContentDatabase::Get()) {
-        const auto& dialogs = content->Dialogs().allDialogs;
-        if (!dialogs.empty()) console.dialog = dialogs.front();
-    }
+    if (const ContentDatabase* content = ContentDatabase::Get()) console.dialog = content->Roles().welcomeDialog;
 
     Label(Ui(world, &screen, "Keys", {0.0f, 1.0f}, {120.0f + 560.0f, -70.0f}, {1120.0f, 48.0f}), texts::kPromoKeys,
           26.0f, kLabel, TextAlignment::MiddleLeft);
     auto& back = MenuButton<BackToMainMenuButton>(world, screen, "BackButton", {1.0f, 1.0f}, {-230.0f, -70.0f},
                                                   {360.0f, 80.0f}, texts::kMenuBack, 34.0f);
     screen.AddComponent<KeyShortcuts>().Bind(Key::Escape, *back.GetObject().GetComponent<Button>());
-    StoryPanels::BuildDialogPanel(world);  // where S opens its dialog
+    // Where S opens its dialog. The console is a show: what it shows of the story is not
+    // the player's progress.
+    StoryPanels::BuildDialogPanel(world).recordsProgress = false;
 }
 
 void RegisterPromoScene(World& world, const ManagerTemplates& templates) {

@@ -17,6 +17,8 @@
 #include "shell/LanguageButtons.h"
 #include "shell/MenuButtons.h"
 #include "shell/MusicController.h"
+#include "shell/OpenInBrowser.h"
+#include "shell/ShellSettings.h"
 #include "shell/ShellUi.h"
 #include "shell/SoundController.h"
 #include "shell/TextKeys.h"
@@ -61,9 +63,13 @@ void BuildSettingsScene(World& world) {
                                                           {kRowControlX, 480.0f}, wide, texts::kSettingsLanguageName);
     auto& restart = MenuButton<OpenRestartStoryModeDialog>(world, screen, "RestartStoryButton", {0.5f, 0.0f},
                                                            {kRowControlX, 600.0f}, wide, texts::kSettingsRestartStory);
-    MenuButton<VisitDevblogButton>(world, screen, "DevblogButton", {0.5f, 0.0f}, {kRowControlX, 720.0f}, wide,
-                                   texts::kSettingsDevblog);
-    Object& note = Ui(world, &screen, "RestartedNote", {0.5f, 0.0f}, {0.0f, 830.0f}, {1400.0f, 60.0f});
+    auto& devblog = MenuButton<VisitDevblogButton>(world, screen, "DevblogButton", {0.5f, 0.0f},
+                                                   {kRowControlX, 720.0f}, wide, texts::kSettingsDevblog);
+    devblog.GetObject().SetActive(!ShellSettings::DevblogUrl().empty());  // a build without a devblog
+    Object& devblogStatus = Ui(world, &screen, "DevblogStatus", {0.5f, 0.0f}, {kRowControlX, 796.0f}, {1000.0f, 50.0f});
+    Plain(devblogStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
+    devblog.status = &devblogStatus.AddComponent<OpenInBrowser>();
+    Object& note = Ui(world, &screen, "RestartedNote", {0.5f, 0.0f}, {0.0f, 858.0f}, {1400.0f, 60.0f});
     Label(note, texts::kSettingsRestarted, 34.0f, kGreen, TextAlignment::MiddleCenter);
     note.SetActive(false);
     auto& back = MenuButton<BackToMainMenuButton>(world, screen, "BackButton", {0.5f, 1.0f}, {0.0f, -110.0f},

@@ -103,16 +103,18 @@ void BuildSurvivalUpgradesScene(World& world) {
             Object& card = Ui(world, &cards, "SurvivalCard" + std::to_string(a->id), {0.5f, 0.5f}, {x, y},
                               {236.0f, 396.0f});
             Picture(card, "button", Color{0.42f, 0.5f, 0.62f, 0.9f}, true, false);
+            card.AddComponent<Button>();  // a tap or the keyboard's focus chooses it
             auto& c = card.AddComponent<UpgradeSurvivalAbilityController>();
             c.abilityData = a;
             Object& frame = Ui(world, &card, "Selection", {0.5f, 0.5f}, {}, {250.0f, 410.0f});
             Picture(frame, "button", kAmber, false, false);
             c.selectionFrame = &frame;
-            Object& picture = Ui(world, &card, "Picture", {0.5f, 0.0f}, {0.0f, 100.0f}, {150.0f, 150.0f});
+            Object& picture = Ui(world, &card, "Picture", {0.5f, 0.0f}, {0.0f, 88.0f}, {130.0f, 130.0f});
             c.imageObject = &Picture(picture, a->abilityImage.c_str(), Color{1.0f, 1.0f, 1.0f, 0.5f});
-            c.abilityLevelText = &Words(Ui(world, &card, "Name", {0.5f, 0.0f}, {0.0f, 222.0f}, {220.0f, 70.0f}), "", 24.0f,
+            // Three lines: a long name with its level ("Призрачная / маршрутизация, / уровень 2").
+            c.abilityLevelText = &Words(Ui(world, &card, "Name", {0.5f, 0.0f}, {0.0f, 210.0f}, {220.0f, 96.0f}), "", 24.0f,
                                         kInk, TextAlignment::MiddleCenter, true);
-            c.abilityBonusText = &Words(Ui(world, &card, "Bonus", {0.5f, 0.0f}, {0.0f, 282.0f}, {220.0f, 34.0f}), "",
+            c.abilityBonusText = &Words(Ui(world, &card, "Bonus", {0.5f, 0.0f}, {0.0f, 286.0f}, {220.0f, 34.0f}), "",
                                         24.0f, kGreen, TextAlignment::MiddleCenter);
             Object& icon = Ui(world, &card, "CostIcon", {0.5f, 1.0f}, {-70.0f, -44.0f}, {44.0f, 44.0f});
             c.bitcoinImageObject = &Picture(icon, "icon_currency", kWhite);

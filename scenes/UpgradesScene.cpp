@@ -79,7 +79,7 @@ Text& Chip(World& world, Object& parent, const char* name, Vec2 position, Vec2 s
     const float textLeft = 30.0f + iconSize;
     const float textWidth = size.x - textLeft - 18.0f;
     Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
-          label, 21.0f, kLabel, TextAlignment::MiddleLeft);  // "MAX HEALTH" clears the chamfer
+          label, 21.0f, kLabel, TextAlignment::MiddleLeft);
     return Words(
         Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
         "0", 46.0f, color, TextAlignment::MiddleLeft);
@@ -231,11 +231,11 @@ void BuildUpgradesScene(World& world) {
     backButton.AddComponent<UpgradesBackButton>();
     Words(Ui(world, &backButton, "Label", {0.5f, 0.5f}, {}, {200.0f, 60.0f}),
           "< " + InterfaceText("menu.back", "Back", "Назад"), 36.0f, kCyan, TextAlignment::MiddleCenter);
-    Words(Ui(world, &root, "UpgradesTitle", {0.0f, 0.0f}, {kMargin + 250.0f + 260.0f, kMargin + 54.0f},
-             {520.0f, 80.0f}),
+    Words(Ui(world, &root, "UpgradesTitle", {0.0f, 0.0f}, {kMargin + 250.0f + 170.0f, kMargin + 54.0f},
+             {340.0f, 80.0f}),
           InterfaceText("upgrades.title", "Upgrades", "Улучшения"), 56.0f, kCyan, TextAlignment::MiddleLeft);
 
-    const Vec2 chip{262.0f, kTopBar};
+    const Vec2 chip{310.0f, kTopBar};  // "МАКС. ЗДОРОВЬЕ" clears the chamfer
     auto chipX = [&](int fromRight) {
         return -kMargin - chip.x * 0.5f - (chip.x + 14.0f) * static_cast<float>(fromRight);
     };
@@ -247,7 +247,7 @@ void BuildUpgradesScene(World& world) {
     Text& powerText = Chip(world, root, "PowerPanel", {chipX(2), chipY}, chip, "icon_power", kYellow,
                            InterfaceText("level.power", "POWER", "МОЩНОСТЬ"));
     Text& healthText = Chip(world, root, "HealthPanel", {chipX(3), chipY}, chip, "icon_health", kGreen,
-                            InterfaceText("upgrades.maxHealth", "MAX HEALTH", "ЗДОРОВЬЕ"));
+                            InterfaceText("upgrades.maxHealth", "MAX HEALTH", "МАКС. ЗДОРОВЬЕ"));
 
     // --- the tree ---
     Object& tree = Ui(world, &root, "TreePanel", {0.0f, 0.0f},

@@ -3,11 +3,14 @@
 // combining marks), a digit 0-9, "_" or "-"; nothing invisible. Two nicknames are the same
 // when they look alike: they match after compatibility normalisation, case folding and
 // ICU's confusable skeleton ("Zero_Cool", "zero_cool", "ＺＥＲＯ_ＣＯＯＬ" and "Zеro_Cool"
-// with a Cyrillic "е" are one name).
+// with a Cyrillic "е" are one name). The game checks what it can of these rules itself
+// (net/NicknameRules.h, from the same ICU classes).
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "net/NicknameRules.h"
 
 namespace hb {
 
@@ -18,8 +21,8 @@ struct Nickname {
 
 class NicknamePolicy {
 public:
-    static constexpr int kMinLength = 3;
-    static constexpr int kMaxLength = 24;
+    static constexpr int kMinLength = NicknameRules::kMinLength;
+    static constexpr int kMaxLength = NicknameRules::kMaxLength;
 
     /// The nickname ready to store, or nullopt when `text` (UTF-8) breaks the rules above.
     static std::optional<Nickname> Check(std::string_view text);

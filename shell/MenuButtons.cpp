@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/LevelSO.h"
 #include "shell/AnalyticsManager.h"
+#include "shell/OpenInBrowser.h"
 #include "shell/ShellSettings.h"
 
 namespace hb {
@@ -98,9 +99,23 @@ void RestartStoryModeButton::TaskOnClick() {
     if (GameManager* game = Game()) game->RestartStoryMode();
 }
 
-void OpenChooseSupportDialog::RateUs() { Platform::OpenUrl(ShellSettings::StoreUrl()); }
+namespace {
 
-void VisitDevblogButton::OpenURL() { Platform::OpenUrl(ShellSettings::DevblogUrl()); }
+void OpenAddress(const std::string& url, OpenInBrowser* status) {
+    if (status) status->Open(url);
+    else Platform::OpenUrl(url);
+}
+
+}  // namespace
+
+void OpenChooseSupportDialog::TaskOnClick() {
+    if (OpenInBrowser* said = status.Get()) said->Clear();
+    DialogOpenerButton::TaskOnClick();
+}
+
+void OpenChooseSupportDialog::RateUs() { OpenAddress(ShellSettings::StoreUrl(), status.Get()); }
+
+void VisitDevblogButton::OpenURL() { OpenAddress(ShellSettings::DevblogUrl(), status.Get()); }
 
 void ExitGameButton::TaskOnClick() { Platform::RequestQuit(); }
 

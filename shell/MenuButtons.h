@@ -21,7 +21,8 @@
 //   OpenRestartStoryModeDialog          show the restart-story dialog
 //   RestartStoryModeButton              restart the story; the screen stays
 //   OpenChooseSupportDialog             show the support dialog; RateUs() opens the store
-//   VisitDevblogButton                  open the devblog in the browser
+//                                       (the menu shows it only when there is a store page)
+//   VisitDevblogButton                  open the devblog in the browser (shown when there is one)
 //   ExitGameButton                      quit
 
 #include "engine/Ref.h"
@@ -31,6 +32,7 @@
 namespace hb {
 
 class Object;
+class OpenInBrowser;
 class Text;
 
 /// A button that shows a dialog object; CloseDialog() hides it again.
@@ -128,6 +130,9 @@ public:
 class OpenChooseSupportDialog : public DialogOpenerButton {
 public:
     Ref<Object> dialog;
+    Ref<OpenInBrowser> status;  ///< optional: says in the dialog how opening the store went
+    /// Shows the dialog, without the news of its last visit.
+    void TaskOnClick() override;
     /// Opens the game's page in the store (ShellSettings::StoreUrl).
     void RateUs();
 
@@ -137,6 +142,7 @@ protected:
 
 class VisitDevblogButton : public ButtonBehaviour {
 public:
+    Ref<OpenInBrowser> status;  ///< optional: says how opening the devblog went
     void TaskOnClick() override { OpenURL(); }
     void OpenURL();
 };

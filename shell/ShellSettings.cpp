@@ -1,21 +1,31 @@
 #include "shell/ShellSettings.h"
 
+#include <string_view>
+
 #include "core/PreferenceKeys.h"
 #include "engine/Preferences.h"
+
+#ifndef HB_STORE_URL
+#define HB_STORE_URL ""
+#endif
+#ifndef HB_DEVBLOG_URL
+#define HB_DEVBLOG_URL ""
+#endif
 
 namespace hb::ShellSettings {
 
 namespace {
 
-std::string StoredOrDefault(std::string_view key, std::string_view fallback) {
-    if (!Preferences::HasKey(key)) Preferences::SetString(key, fallback);
-    return Preferences::GetString(key, fallback);
+std::string StoredOrBuilds(std::string_view key, std::string_view builds) {
+    if (!Preferences::HasKey(key)) Preferences::SetString(key, "");
+    std::string stored = Preferences::GetString(key, "");
+    return stored.empty() ? std::string(builds) : stored;
 }
 
 }  // namespace
 
-std::string DevblogUrl() { return StoredOrDefault(prefs::kDevblogUrl, kDefaultDevblogUrl); }
-std::string StoreUrl() { return StoredOrDefault(prefs::kStoreUrl, kDefaultStoreUrl); }
+std::string DevblogUrl() { return StoredOrBuilds(prefs::kDevblogUrl, HB_DEVBLOG_URL); }
+std::string StoreUrl() { return StoredOrBuilds(prefs::kStoreUrl, HB_STORE_URL); }
 
 int FrameRateCap() {
     const int cap = Preferences::GetInt(prefs::kFrameRateCap, 0);

@@ -34,6 +34,10 @@ inline constexpr std::string_view kSupportTitle = "support.title";
 inline constexpr std::string_view kSupportText = "support.text";
 inline constexpr std::string_view kSupportRate = "support.rate";
 
+// --- a web page opened in the browser ({url}: its address) ---
+inline constexpr std::string_view kLinkOpening = "link.opening";
+inline constexpr std::string_view kLinkFailed = "link.failed";
+
 // --- settings ---
 inline constexpr std::string_view kSettingsMusic = "settings.music";
 inline constexpr std::string_view kSettingsSound = "settings.sound";
@@ -95,9 +99,9 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kLevelLeaveTitle,     kLevelLeaveStory,      kLevelLeaveSurvival,  kLevelHelpTitle,
     kLevelHelp,           kLevelHelpClose,       kPromoLine1,          kPromoLine2,
     kPromoLine3,          kPromoLine4,           kPromoLine5,          kPromoConsole1,
-    kPromoConsole2,       kPromoConsole3,        kPromoKeys,
-    kLevelRestartTitle,   kLevelRestartStory,    kLevelCostCoinLost,   kLevelCostCoinKept,
-    kLevelCostAct,        kLevelPreviewAlert,
+    kPromoConsole2,       kPromoConsole3,        kPromoKeys,           kLinkOpening,
+    kLinkFailed,          kLevelRestartTitle,    kLevelRestartStory,   kLevelCostCoinLost,
+    kLevelCostCoinKept,   kLevelCostAct,         kLevelPreviewAlert,
 };
 
 }  // namespace hb::texts

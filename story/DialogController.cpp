@@ -74,7 +74,7 @@ void DialogController::TurnOffDialogPanel() {
     if (Object* panel = dialogPanel.Get()) panel->SetActive(false);
     currentDialogSO = nullptr;
     const GameManager* game = GameManager::instance.Get();
-    if (game != nullptr && game->GetIsGameFinished()) EventManager::TriggerEvent(events::kBlackout);
+    if (recordsProgress && game != nullptr && game->GetIsGameFinished()) EventManager::TriggerEvent(events::kBlackout);
 }
 
 void DialogController::UpdateFieldsAndstartWriting(bool isInitialMessage) {
@@ -114,7 +114,9 @@ void DialogController::ShowNextMessage() {
 void DialogController::FinishDialog() {
     DialogSO* dialog = currentDialogSO;
     GameManager* game = GameManager::instance.Get();
-    if (game != nullptr) {
+    if (!recordsProgress) {
+        Log::Trace("DialogController: dialog " + DialogName(*dialog) + " read on a panel that only shows");
+    } else if (game != nullptr) {
         game->FinishDialog(*dialog);
     } else {
         Log::Error("DialogController: dialog " + DialogName(*dialog) + " finished without a game state");

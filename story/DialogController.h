@@ -34,6 +34,9 @@ public:
     Ref<Image> messageAuthorImage;  ///< the author's portrait
     int messageIndex = 0;
     DialogSO* currentDialogSO = nullptr;
+    /// False for a panel that only shows (the console's): a dialog read to its end there
+    /// is not marked shown, unlocks nothing, pays nothing and ends no story.
+    bool recordsProgress = true;
 
     static constexpr const char* kOpenTrigger = "OpenDialog";
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "net/NicknameRules.h"
 #include "persistence/SurvivalLevelSO.h"
 #include "shell/SoundManager.h"
 #include "survival/GameServerSettings.h"
@@ -349,6 +350,13 @@ size_t LastCodePointLength(const std::string& s) {
     return std::min(n, s.size());
 }
 
+/// All the rules of a name at once: the server's refusal says no more than that.
+std::string NicknameRulesText() {
+    return SurvivalText("survival.nicknameRules",
+                        "A name is 3 to 24 characters: letters of any alphabet, digits 0-9, _ or -.",
+                        "Имя из 3-24 символов: буквы любого алфавита, цифры 0-9, _ или -.");
+}
+
 size_t CodePoints(const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s)
@@ -374,6 +382,7 @@ void NicknameField::Update() {
         changed = true;
     }
     if (display && (changed || display->text.empty() != value.empty())) display->text = value;
+    if (changed) onValueChanged.Invoke();
 }
 
 void FirstTimeEnterMultyplayerController::Start() {
@@ -382,6 +391,7 @@ void FirstTimeEnterMultyplayerController::Start() {
         return;
     }
     if (confirmButton) confirmButton->AddListener(Ref<Component>(this), [this] { SendNicknameData(); });
+    if (nickname) nickname->onValueChanged.AddListener(Ref<Component>(this), [this] { OnNameEdited(); });
     EventManager::StartListening(events::kServerRequestError, this, &FirstTimeEnterMultyplayerController::OnRefused);
 }
 
@@ -392,6 +402,11 @@ void FirstTimeEnterMultyplayerController::Update() {
 
 void FirstTimeEnterMultyplayerController::SendNicknameData() {
     if (nickname == nullptr) return;
+    if (const std::string rule = RuleBroken(nickname->value); !rule.empty()) {
+        if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
+        if (errorText) errorText->text = rule;
+        return;
+    }
     PlayClick();
     RequestsController* requests = GetObject().GetComponent<RequestsController>();
     if (!requests) requests = &GetObject().AddComponent<RequestsController>();
@@ -412,9 +427,42 @@ void FirstTimeEnterMultyplayerController::OnRefused() {
         errorText->text = SurvivalText("survival.nicknameTaken", "Another hacker already has this name.",
                                        "Это имя уже занято другим хакером.");
     else if (f.statusWord == "invalid_nickname")
-        errorText->text = SurvivalText("survival.nicknameRules",
-                                       "A name is 3 to 24 characters: letters of any alphabet, digits 0-9, _ or -.",
-                                       "Имя из 3-24 символов: буквы любого алфавита, цифры 0-9, _ или -.");
+        errorText->text = NicknameRulesText();
+}
+
+void FirstTimeEnterMultyplayerController::OnNameEdited() {
+    // An error said about the name before this key no longer holds; what the game can tell
+    // of the new one takes its place.
+    if (errorText && !errorText->text.empty()) errorText->text = RuleBroken(nickname->value);
+}
+
+std::string FirstTimeEnterMultyplayerController::RuleBroken(const std::string& name) {
+    const NicknameRules::Verdict verdict = NicknameRules::Check(name);
+    switch (verdict.broken) {
+        case NicknameRules::Broken::Nothing:
+            return {};
+        case NicknameRules::Broken::Length:
+            return SurvivalText("survival.nicknameLength", "A name is 3 to 24 characters long.",
+                                "В имени от 3 до 24 символов.");
+        case NicknameRules::Broken::Character:
+            if (!verdict.character.empty()) {
+                std::string text = SurvivalText("survival.nicknameCharacter",
+                                                "\"{character}\" cannot be in a name: letters, digits 0-9, _ and - only.",
+                                                "«{character}» не может быть в имени: только буквы, цифры 0-9, _ и -.");
+                if (const size_t at = text.find("{character}"); at != std::string::npos)
+                    text.replace(at, std::string_view("{character}").size(), verdict.character);
+                return text;
+            }
+            break;
+        case NicknameRules::Broken::Invisible:
+            return SurvivalText("survival.nicknameInvisible",
+                                "The name has an invisible character: type it again.",
+                                "В имени есть невидимый символ: наберите его заново.");
+        case NicknameRules::Broken::LoneMark:
+            return SurvivalText("survival.nicknameLoneMark", "An accent or other mark must follow a letter.",
+                                "Надстрочный знак должен стоять после буквы.");
+    }
+    return NicknameRulesText();
 }
 
 void FirstTimeEnterMultyplayerController::ClosePanel() { GetObject().SetActive(false); }

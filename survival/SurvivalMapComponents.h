@@ -16,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/Guid.h"
 #include "engine/Template.h"
+#include "engine/ui/UiEvent.h"
 #include "grid/Hex.h"
 
 namespace hb {
@@ -197,13 +198,18 @@ public:
     Text* display = nullptr;
     std::string value;
     size_t maxCharacters = 24;
+    /// After a key changed `value`.
+    UiEvent<> onValueChanged;
 
     void Update() override;
 };
 
 /// The nickname panel of a player's first visit. Hidden when a player is registered.
-/// A refusal shows the server's nickname rules (or "taken") as the error text. Return
-/// submits the name as the confirm button does.
+/// A name that breaks a rule the game can check (net/NicknameRules.h) is refused on the
+/// spot, with the mistake sound and the rule as the error text, and not sent; the server's
+/// refusal of a sent one shows its rules (or "taken"). While an error shows, it follows the
+/// name being typed: the rule the name breaks now, or nothing. Return submits the name as
+/// the confirm button does.
 class FirstTimeEnterMultyplayerController : public Component {
 public:
     NicknameField* nickname = nullptr;
@@ -216,7 +222,12 @@ public:
     void ClosePanel();
     void OnRefused();
 
+    /// The rule `name` breaks, as the error text in the player's language; empty when it
+    /// passes what the game can check.
+    static std::string RuleBroken(const std::string& name);
+
 private:
+    void OnNameEdited();
     bool waiting_ = false;
 };
 

@@ -23,8 +23,8 @@ std::mutex& HookMutex() {
     static std::mutex m;
     return m;
 }
-std::function<void(const std::string&)>& Hook() {
-    static std::function<void(const std::string&)> hook;
+std::function<bool(const std::string&)>& Hook() {
+    static std::function<bool(const std::string&)> hook;
     return hook;
 }
 std::atomic<bool> g_quit{false};
@@ -54,17 +54,19 @@ bool IsWebAddress(std::string_view url) {
 
 }  // namespace
 
-bool OpenUrl(std::string_view url) {
+std::shared_ptr<const UrlLaunch> LaunchUrl(std::string_view url) {
+    auto launch = std::make_shared<UrlLaunch>();
     const std::string address(url);
     if (!IsWebAddress(url)) {
         Log::Error("OpenUrl: refusing to open \"" + address + "\" (only http and https addresses)");
-        return false;
+        launch->state = UrlOpening::Failed;
+        return launch;
     }
     {
         std::lock_guard lock(HookMutex());
         if (Hook()) {
-            Hook()(address);
-            return true;
+            launch->state = Hook()(address) ? UrlOpening::Opened : UrlOpening::Failed;
+            return launch;
         }
     }
     // Started directly (no shell): the address is exactly one argument.
@@ -74,18 +76,23 @@ bool OpenUrl(std::string_view url) {
     const int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
         Log::Error("OpenUrl: cannot start xdg-open: " + std::string(std::strerror(rc)));
-        return false;
+        launch->state = UrlOpening::Failed;
+        return launch;
     }
-    // Reaped in the background so no zombie is left; xdg-open ends quickly.
-    std::thread([pid] {
+    // Reaped in the background so no zombie is left; its exit says whether a browser took it.
+    std::thread([pid, launch] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        // Nothing is logged here: this thread may outlive the game's log at exit.
+        launch->state = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? UrlOpening::Opened : UrlOpening::Failed;
     }).detach();
-    return true;
+    return launch;
 }
 
-void SetOpenUrlHook(std::function<void(const std::string&)> hook) {
+bool OpenUrl(std::string_view url) { return LaunchUrl(url)->state != UrlOpening::Failed; }
+
+void SetOpenUrlHook(std::function<bool(const std::string&)> hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);
 }

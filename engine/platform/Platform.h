@@ -2,7 +2,9 @@
 // Services of the device the game runs on: the web browser, quitting, the system
 // language.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,25 @@ namespace hb {
 
 namespace Platform {
 
+/// How handing an address to the browser went, as far as the game can see: the launcher
+/// may still run (a browser started in the foreground keeps it running), or it ended
+/// well, or no browser could be opened (the address refused, no launcher, or the launcher
+/// ended with an error: on a desktop without a browser it does).
+enum class UrlOpening { Running, Opened, Failed };
+/// Follows one opening; its state is set from the launcher's thread, read from any.
+struct UrlLaunch {
+    std::atomic<UrlOpening> state{UrlOpening::Running};
+};
+
 /// Opens an http:// or https:// address in the system browser (xdg-open, started
 /// without a shell, the address as one argument). Anything else, or an address with
-/// spaces or control characters, is refused with an error line. True when started
-/// (or handed to the hook).
+/// spaces or control characters, is refused with an error line. The result is never null.
+std::shared_ptr<const UrlLaunch> LaunchUrl(std::string_view url);
+/// LaunchUrl, true unless it failed at once (the launcher may still fail later).
 bool OpenUrl(std::string_view url);
-/// While set, OpenUrl hands accepted addresses to `hook` instead of starting a
-/// browser (tests, headless runs). An empty function removes it.
-void SetOpenUrlHook(std::function<void(const std::string&)> hook);
+/// While set, accepted addresses go to `hook` instead of a browser (tests, headless
+/// runs); it answers whether a browser took the address. An empty function removes it.
+void SetOpenUrlHook(std::function<bool(const std::string&)> hook);
 
 /// Asks the main loop to end after the current frame.
 void RequestQuit();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/render/Material.h"
@@ -151,6 +152,8 @@ void SceneTraversal::UiObject(Object& o, Color tint) {
         } else {
             focused = button->HasKeyFocus();
         }
+    } else if (auto* slider = o.GetComponent<Slider>(); slider && slider->IsEnabled() && slider->interactable) {
+        focused = o.GetWorld().GetInput().KeyFocus() == &o;
     }
     if (auto* rect = o.GetComponent<UiRect>(); rect && !o.GetComponent<Canvas>()) {
         const UiBox box = rect->ScreenBox();

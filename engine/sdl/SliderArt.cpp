@@ -27,7 +27,7 @@ void SliderArt::Paint(QuadPainter& painter, const Slider& s, const Image* look, 
     // The ghost of what is coming: halfway between the fill and white, a little translucent.
     const Color ghost{(fillColor.r + 1.0f) * 0.5f, (fillColor.g + 1.0f) * 0.5f, (fillColor.b + 1.0f) * 0.5f,
                       fillColor.a * 0.7f};
-    const float pad = border * 2.0f;
+    const float pad = Slider::TrackInset(bh);  // where the slider reads a pointer too
     const float pu = pad / bw, pv = pad / bh;
     const float inner = 1.0f - 2.0f * pu;
     const bool segmented =

@@ -39,12 +39,18 @@ void Slider::SetValue(float value) { Set(value, true); }
 
 void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
 
+float Slider::TrackInset(float boxHeight) { return 2.0f * std::clamp(boxHeight * 0.08f, 1.0f, 3.0f); }
+
 float Slider::ValueAtScreenX(float screenX) const {
     const UiRect* rect = GetObject().GetComponent<UiRect>();
     if (!rect) return value_;
     const UiBox box = rect->ScreenBox();
     if (box.size.x <= 0.0f) return value_;
-    const float t = std::clamp((screenX - box.Min().x) / box.size.x, 0.0f, 1.0f);
+    const float inset = std::min(TrackInset(box.size.y), box.size.x * 0.25f);
+    const float t = std::clamp((screenX - box.Min().x - inset) / (box.size.x - 2.0f * inset), 0.0f, 1.0f);
+    // A cell is taken from just past its left edge; the small allowance keeps a press on an
+    // edge from rounding into the next cell.
+    if (wholeNumbers_) return Constrain(min_ + std::ceil((max_ - min_) * t - 1e-3f));
     return Constrain(min_ + (max_ - min_) * t);
 }
 

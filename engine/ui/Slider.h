@@ -34,8 +34,15 @@ public:
     float PreviewValue() const { return preview_; }
     void SetPreviewValue(float preview) { preview_ = preview; }
 
-    /// The value a pointer at screen x gives (through the slider's UiRect).
+    /// The value a pointer at screen x gives (through the slider's UiRect), read along the
+    /// track. With whole numbers the track is split into one cell per point of the range (the
+    /// block meter the game draws, which lights value - min cells): a pointer over cell k
+    /// (counted from 1) gives min + k, one left of the first cell gives min.
     float ValueAtScreenX(float screenX) const;
+
+    /// The pixels at each end of a slider box `boxHeight` pixels high that the track leaves
+    /// out: the value is drawn (cells or a bar) and read between them.
+    static float TrackInset(float boxHeight);
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;

@@ -7,6 +7,7 @@
 
 #include "UiTestScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 
 namespace hb {
 namespace {
@@ -170,6 +171,37 @@ TEST_F(KeyboardFocusTest, FocusIsDroppedWhenItsButtonGoesOrTheUiIsInstalledAgain
     EXPECT_FALSE(story_.HasKeyFocus());
     (void)survival_;
     (void)about_;
+}
+
+TEST_F(KeyboardFocusTest, ASliderIsReachedLikeAButtonAndLeftAndRightMoveItByAStep) {
+    // A volume row under Survival: a whole-number slider from 1 to 10 at 8.
+    Object& row = scene_.Element("Volume", {0, 200}, {600, 40});
+    Slider& volume = row.AddComponent<Slider>();
+    volume.SetRange(1, 10);
+    volume.SetWholeNumbers(true);
+    volume.SetValueWithoutNotify(8);
+    Object& shown = scene_.Element("Progress", {0, 240}, {600, 20});  // a bar the player cannot move
+    shown.AddComponent<Slider>().interactable = false;
+
+    for (int i = 0; i < 6 && Focused() != "Volume"; ++i) Press(Key::Tab);
+    ASSERT_EQ(Focused(), "Volume");
+    Press(Key::Right);
+    Press(Key::Right);
+    Press(Key::Right);  // already at the end
+    EXPECT_EQ(volume.Value(), 10.0f);
+    Press(Key::Left);
+    EXPECT_EQ(volume.Value(), 9.0f);
+    EXPECT_EQ(Focused(), "Volume") << "left and right stay on the slider";
+    Press(Key::Return);  // nothing to press on a slider
+    EXPECT_TRUE(clicked_.empty());
+    Press(Key::Down);  // up and down leave it; the bar that only shows is never reached
+    EXPECT_EQ(Focused(), "Exit");
+    Press(Key::Up);
+    EXPECT_EQ(Focused(), "Volume");
+    volume.interactable = false;
+    Press(Key::Right);
+    EXPECT_EQ(volume.Value(), 9.0f);
+    EXPECT_NE(Focused(), "Volume");
 }
 
 }  // namespace

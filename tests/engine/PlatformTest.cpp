@@ -1,9 +1,14 @@
 #include "engine/platform/Platform.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 
 namespace hb {
@@ -11,7 +16,10 @@ namespace {
 
 TEST(PlatformTest, OpenUrlHandsOnlyWebAddressesToTheBrowser) {
     std::vector<std::string> opened;
-    Platform::SetOpenUrlHook([&](const std::string& url) { opened.push_back(url); });
+    Platform::SetOpenUrlHook([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
     struct Case {
         const char* url;
         bool accepted;
@@ -28,6 +36,35 @@ TEST(PlatformTest, OpenUrlHandsOnlyWebAddressesToTheBrowser) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://t.me/hexbreach", "http://127.0.0.1:3030/",
                                                 "HTTPS://Example.com/x?y=1&z=2"}));
     Platform::SetOpenUrlHook({});
+}
+
+TEST(PlatformTest, ALaunchSaysWhetherTheBrowserCouldBeOpened) {
+    // The launcher the game starts, found on PATH: one that opens, one that finds no browser.
+    test::TempFolder bin;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Case {
+        const char* script;
+        Platform::UrlOpening end;
+    };
+    for (const Case& c : {Case{"#!/bin/sh\nexit 0\n", Platform::UrlOpening::Opened},
+                          Case{"#!/bin/sh\necho 'no method available' >&2\nexit 3\n", Platform::UrlOpening::Failed}}) {
+        std::ofstream(bin.Path() / "xdg-open") << c.script;
+        std::filesystem::permissions(bin.Path() / "xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", bin.Path().c_str(), 1);
+        auto launch = Platform::LaunchUrl("https://hexbreach.test/store");
+        setenv("PATH", path.c_str(), 1);
+        for (int i = 0; i < 500 && launch->state == Platform::UrlOpening::Running; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(launch->state, c.end) << c.script;
+    }
+    // No launcher at all, and an address refused: failed at once.
+    setenv("PATH", (bin.Path() / "none").c_str(), 1);
+    {
+        LogCapture log;
+        EXPECT_EQ(Platform::LaunchUrl("https://hexbreach.test/store")->state, Platform::UrlOpening::Failed);
+        EXPECT_EQ(Platform::LaunchUrl("file:///etc/passwd")->state, Platform::UrlOpening::Failed);
+    }
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST(PlatformTest, QuitIsAFlagTheMainLoopReads) {

@@ -46,7 +46,7 @@ TEST_F(SliderTest, PressAndDragSetTheValueFromThePointer) {
     input.PushPointerDown(0, {510, 540});  // left end
     scene_.world.Frame(0.016f);
     EXPECT_EQ(slider_.Value(), 1.0f);
-    input.PushPointerMove(0, {960, 540});  // middle: 5.5 rounds to 6
+    input.PushPointerMove(0, {960, 540});  // the middle: in the fifth of nine cells, 6
     scene_.world.Frame(0.016f);
     EXPECT_EQ(slider_.Value(), 6.0f);
     input.PushPointerMove(0, {3000, 540});  // far past the right end
@@ -59,6 +59,20 @@ TEST_F(SliderTest, PressAndDragSetTheValueFromThePointer) {
     slider_.interactable = false;
     scene_.Tap({510, 540});
     EXPECT_EQ(slider_.Value(), 10.0f);
+}
+
+TEST_F(SliderTest, APressInACellOfTheBlockMeterLightsThatManyCells) {
+    // A whole-number range of 9 points is drawn as 9 cells along the track (the box less
+    // Slider::TrackInset at each end); the meter lights value - min of them.
+    const float inset = Slider::TrackInset(40.0f);
+    const float left = 510.0f + inset, cell = (900.0f - 2.0f * inset) / 9.0f;
+    for (int n = 1; n <= 9; ++n)
+        for (float within : {0.1f, 0.5f, 0.9f}) {
+            scene_.Tap({left + cell * (static_cast<float>(n - 1) + within), 540});
+            EXPECT_EQ(slider_.Value() - slider_.MinValue(), static_cast<float>(n)) << "cell " << n << " at " << within;
+        }
+    scene_.Tap({left - 1.0f, 540});  // left of the first cell: none lit
+    EXPECT_EQ(slider_.Value(), 1.0f);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+
+#include "net/NicknameRules.h"
 #include "server/NicknamePolicy.h"
 
 namespace hb {
@@ -11,6 +15,7 @@ namespace {
 struct NicknameCase {
     const char* text;
     bool accepted;
+    bool nfcChanges = false;  ///< NFC changes the name, so the game leaves its length to the server
 };
 
 // Test listings name a case by its text, not by the bytes of its record.
@@ -21,6 +26,10 @@ class NicknamePolicyCases : public ::testing::TestWithParam<NicknameCase> {};
 TEST_P(NicknamePolicyCases, AcceptsExactlyTheAllowedCharactersAndLengths) {
     const auto& c = GetParam();
     EXPECT_EQ(NicknamePolicy::Check(c.text).has_value(), c.accepted) << c.text;
+    // The game's own check never refuses what the server takes, and refuses every name here
+    // that breaks a rule NFC leaves alone (the decomposed accents are the server's to count).
+    EXPECT_EQ(NicknameRules::Check(c.text).broken == NicknameRules::Broken::Nothing, c.accepted || c.nfcChanges)
+        << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NicknameCase{"名前です", true},                    // Han + Hiragana
                       NicknameCase{"e\xCC\x81"
                                    "clair",
-                                   true},  // combining acute after a letter
+                                   true, true},  // combining acute after a letter
                       NicknameCase{"\xCC\x81"
                                    "abc",
                                    false},  // a mark with no letter before it
@@ -56,6 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    "width",
                                    false},  // zero-width space
                       NicknameCase{"", false}));
+
+TEST(NicknamePolicy, TheGamesCharacterClassesAreICUs) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    int wrong = 0;
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        unsigned classes = 0;
+        if (U_GET_GC_MASK(c) & U_GC_L_MASK) classes |= NicknameRules::kLetter;
+        if (U_GET_GC_MASK(c) & U_GC_M_MASK) classes |= NicknameRules::kMark;
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) classes |= NicknameRules::kInvisible;
+        if (nfc->quickCheck(icu::UnicodeString(c), status) != UNORM_YES) classes |= NicknameRules::kNfcChanges;
+        if (NicknameRules::ClassesOf(static_cast<char32_t>(c)) != classes && ++wrong <= 5)
+            ADD_FAILURE() << "U+" << std::hex << c << ": the game has " << NicknameRules::ClassesOf(static_cast<char32_t>(c))
+                          << ", ICU " << classes << " (run scripts/gen-nickname-characters)";
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(NicknamePolicy, LengthCountsCharactersNotBytes) {
     // 24 Cyrillic letters are 48 bytes of UTF-8 and still a valid nickname.

@@ -1,11 +1,16 @@
 // The console scene: each key types its line after the prompt, a key pressed again
 // types it again from the bare prompt, an empty line is only the prompt, the windows
-// come one after another, and several keys of one frame all act.
+// come one after another, several keys of one frame all act, and a dialog read there
+// changes nothing of the player's story.
 
 #include <gtest/gtest.h>
 
 #include "ShellSceneFixture.h"
+#include "core/DialogPresenter.h"
 #include "core/SceneNames.h"
+#include "persistence/ContentRoles.h"
+#include "persistence/DialogSO.h"
+#include "persistence/PersistanceHelper.h"
 #include "shell/ConsoleStringsController.h"
 #include "shell/PromoUITextTypeWriter.h"
 #include "story/DialogController.h"
@@ -67,6 +72,38 @@ TEST_F(ConsoleTest, SOpensTheDialogInTheScenesDialogPanel) {
     EXPECT_FALSE(panel.IsDialogOpen());
     Press(Key::S);
     EXPECT_TRUE(panel.IsDialogOpen());
+}
+
+TEST_F(ConsoleTest, ADialogReadInTheConsoleLeavesTheStoryAsItWas) {
+    const char* files[] = {PersistanceHelper::dialogsDataFileName, PersistanceHelper::levelsDataFileName,
+                           PersistanceHelper::playerDataFileName};
+    auto saved = [this](const char* file) { return Files::ReadText(folders.Data() / file).value_or("<none>"); };
+    std::vector<std::string> before;
+    for (const char* file : files) before.push_back(saved(file));
+    const int coins = Game().GetCurrentCurrencyVaule();
+    DialogSO* welcome = ContentDatabase::Get()->Roles().welcomeDialog;
+    ASSERT_NE(welcome, nullptr);
+
+    auto& panel = *Named(DialogController::kObjectName).GetComponent<DialogController>();
+    Press(Key::S);
+    ASSERT_EQ(panel.currentDialogSO, welcome) << "the console shows the story's welcome";
+    for (int i = 0; i < 100 && panel.IsDialogOpen(); ++i) Press(Key::Return);  // read to the end
+    ASSERT_FALSE(panel.IsDialogOpen());
+    EXPECT_FALSE(welcome->wasShowed);
+    EXPECT_EQ(Game().GetCurrentCurrencyVaule(), coins);
+    for (size_t i = 0; i < std::size(files); ++i) EXPECT_TRUE(saved(files[i]) == before[i]) << files[i] << " changed";
+
+    // The story still greets the player.
+    Frame();
+    Press(Key::Escape);
+    Frame();
+    ASSERT_EQ(Scene(), "MainMenu");
+    Tap("StoryButton");
+    Tap("NormalButton");
+    EXPECT_EQ(Scene(), "StoryModeMap");
+    Frame();
+    ASSERT_NE(DialogPresenter::Current(), nullptr);
+    EXPECT_TRUE(DialogPresenter::Current()->IsDialogOpen());
 }
 
 TEST_F(ConsoleTest, EscapeLeavesForTheMainMenu) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "engine/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "persistence/TextLocalizationSO.h"
 #include "shell/HelpPanelLocalizationController.h"
 #include "shell/TextKeys.h"
@@ -31,6 +34,21 @@ TEST_F(LanguagesTest, EveryInterfaceTextOfTheScreensIsInTheContentInBothLanguage
         ASSERT_NE(text, nullptr) << key;
         EXPECT_FALSE(text->content.empty()) << key;
         EXPECT_FALSE(text->contentRu.empty()) << key;
+    }
+}
+
+TEST_F(LanguagesTest, TextsThatSayDifferentThingsInEnglishSayDifferentThingsInRussian) {
+    // A Russian text shared by two English ones loses what tells them apart ("MAX HEALTH"
+    // of the upgrades beside the level's "HEALTH"). The language's own name is the one
+    // pair that may meet: "Русский" names the language in both.
+    std::map<std::string, std::pair<std::string, std::string>> byRussian;  // Russian -> key, English
+    for (const auto& [key, text] : ContentDatabase::Get()->Texts()) {
+        if (key == texts::kSettingsLanguageName) continue;
+        auto [at, fresh] = byRussian.try_emplace(text->contentRu, key, text->content);
+        if (!fresh) {
+            EXPECT_EQ(at->second.second, text->content)
+                << key << " and " << at->second.first << " are both \"" << text->contentRu << "\" in Russian";
+        }
     }
 }
 
@@ -173,6 +191,25 @@ TEST_F(LanguagesTest, TheLevelsCaptionsFollowTheLanguage) {
     EXPECT_EQ(Caption("LeaveButton"), "Отключиться");
     EXPECT_TRUE(Shown("HelpRU"));
     EXPECT_FALSE(Shown("HelpEN"));
+}
+
+TEST_F(LanguagesTest, EveryButtonOfTheMainMenuSaysWhatItDoesInBothLanguages) {
+    auto captions = [this](const char* language) {
+        Open(scenes::kMainMenu);
+        Game().SetPlayerLanguage(language);
+        Open(scenes::kMainMenu);
+        std::map<std::string, std::string> out;
+        for (Button* b : ui::FocusableButtons(*world)) out[b->GetObject().GetName()] = Caption(b->GetObject().GetName());
+        return out;
+    };
+    const auto english = captions("EN");
+    const auto russian = captions("RU");
+    ASSERT_EQ(english.size(), russian.size());
+    EXPECT_TRUE(english.count("ConsoleButton"));
+    for (const auto& [name, caption] : english) {
+        EXPECT_FALSE(caption.empty()) << name;
+        EXPECT_NE(russian.at(name), caption) << name << " says the same in both languages";
+    }
 }
 
 }  // namespace

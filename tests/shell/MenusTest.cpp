@@ -311,16 +311,42 @@ TEST_F(MenusTest, RestartingTheStoryAsksFirstAndLeavesThePlayerOnTheSettingsScre
     EXPECT_TRUE(Shown("DifficultyDialog"));
 }
 
-TEST_F(MenusTest, TheStoreAndDevblogAddressesAreSettingsOfThePreferencesFile) {
+TEST_F(MenusTest, WithoutAStoreAddressThereIsNothingToRateAndWithOneTheRatingOpensIt) {
+    // A build from the sources knows no store page nor devblog: no button leads to them,
+    // and the settings' keys are there, empty, to be filled.
+    Open(scenes::kMainMenu);
+    EXPECT_FALSE(Shown("SupportButton"));
+    auto y = [this](const char* button) { return Named(button).GetComponent<UiRect>()->ScreenBox().center.y; };
+    EXPECT_FLOAT_EQ(y("ExitButton") - y("SettingsButton"), y("SurvivalButton") - y("StoryButton")) << "no gap";
+    Open(scenes::kSettings);
+    EXPECT_FALSE(Shown("DevblogButton"));
+    EXPECT_TRUE(Preferences::HasKey(prefs::kStoreUrl));
+    EXPECT_EQ(Preferences::GetString(prefs::kStoreUrl, "unset"), "");
+
+    Preferences::SetString(prefs::kStoreUrl, "https://store.test/hexbreach");
+    Preferences::SetString(prefs::kDevblogUrl, "https://blog.test/hexbreach");
     Open(scenes::kMainMenu);
     Tap("SupportButton");
     Tap("RateButton");
-    Preferences::SetString(prefs::kDevblogUrl, "https://blog.test/hexbreach");
+    EXPECT_EQ(openedUrls, std::vector<std::string>{"https://store.test/hexbreach"});
+    EXPECT_NE(TextIn("RateStatus").find("https://store.test/hexbreach"), std::string::npos) << TextIn("RateStatus");
+
+    // No browser: the player is told so, with the address to type.
+    browserAvailable = false;
+    for (const char* language : {"EN", "RU"}) {
+        Game().SetPlayerLanguage(language);
+        Open(scenes::kMainMenu);
+        Tap("SupportButton");
+        EXPECT_EQ(TextIn("RateStatus"), "") << "a new visit starts without the last one's news";
+        Tap("RateButton");
+        const std::string said = TextIn("RateStatus");
+        EXPECT_NE(said.find("https://store.test/hexbreach"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string(language) == "RU" ? "браузер" : "browser"), std::string::npos) << said;
+    }
     Open(scenes::kSettings);
     Tap("DevblogButton");
-    EXPECT_EQ(openedUrls, (std::vector<std::string>{std::string(ShellSettings::kDefaultStoreUrl),
-                                                    "https://blog.test/hexbreach"}));
-    EXPECT_EQ(Preferences::GetString(prefs::kStoreUrl), ShellSettings::kDefaultStoreUrl);
+    EXPECT_EQ(openedUrls.back(), "https://blog.test/hexbreach");
+    EXPECT_NE(TextIn("DevblogStatus").find("https://blog.test/hexbreach"), std::string::npos);
 }
 
 TEST_F(MenusTest, TheSurvivalButtonEntersSurvivalMode) {
@@ -346,6 +372,13 @@ TEST_F(MenusTest, TheSettingsSlidersSetAndStoreTheVolumesByTheirSteps) {
     Open(scenes::kSettings);
     EXPECT_EQ(Named("MusicSlider").GetComponent<Slider>()->Value(), 1.0f);
     EXPECT_EQ(Named("SoundSlider").GetComponent<Slider>()->Value(), 1.0f);
+
+    // The keyboard: Tab to the music bar, right arrow twice, a step each.
+    Press(Key::Tab);
+    ASSERT_EQ(world->GetInput().KeyFocus(), &Named("MusicSlider"));
+    Press(Key::Right);
+    Press(Key::Right);
+    EXPECT_EQ(Preferences::GetFloat("MusicVolume"), -10.0f);  // step 3
 }
 
 TEST_F(MenusTest, EveryScreenCanBeLeftWithEscape) {

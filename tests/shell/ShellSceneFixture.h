@@ -2,7 +2,8 @@
 // The shell's screens as a player meets them: the game's real scenes (SceneCatalog)
 // over the shipped content, in a fresh data folder, with taps through the engine's
 // pointer input at the centre of what a player would tap, keys through its key input,
-// usage analytics and opened addresses recorded.
+// usage analytics and opened addresses recorded (a browser takes them unless the test
+// says there is none).
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,17 @@ protected:
     ScopedAudioBackend useAudio{audio};
     RecordingAnalytics analytics;
     std::vector<std::string> openedUrls;
+    bool browserAvailable = true;  ///< whether a browser takes the addresses opened
     std::unique_ptr<World> worldOwner;
     World* world = nullptr;
 
     void SetUp() override {
         ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
         Analytics::SetSink(&analytics);
-        Platform::SetOpenUrlHook([this](const std::string& url) { openedUrls.push_back(url); });
+        Platform::SetOpenUrlHook([this](const std::string& url) {
+            openedUrls.push_back(url);
+            return browserAvailable;
+        });
         Platform::ClearQuitRequest();
         StartGame();
     }

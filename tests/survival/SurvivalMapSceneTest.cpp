@@ -1,7 +1,8 @@
 // The "SurvivalMap" scene against a loopback server: seven entries, a selection lights
 // exactly one and enables connect, the nickname panel shows the server's rules when it
-// refuses a name and closes once one is taken, the hacker search stays locked below 3
-// evidence, and the top ten is written as the server sent it.
+// refuses a name and closes once one is taken, refuses in the game a name that breaks a
+// rule (the rule as its error, kept current as the player types), the hacker search stays
+// locked below 3 evidence, and the top ten is written as the server sent it.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,53 @@ TEST_F(SurvivalMapSceneTest, TheNicknamePanelShowsTheRulesOnARefusalAndClosesOnR
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved.record->id, 4);
     EXPECT_EQ(saved.record->token, "secret");
+}
+
+TEST_F(SurvivalMapSceneTest, ANameThatBreaksARuleIsRefusedInTheGameWithTheRuleAsTheErrorText) {
+    Open();
+    const size_t requests = server.Requests().size();
+    auto type = [&](const char* text) {
+        world->GetInput().PushText(text);
+        world->Frame(1.0f / 60.0f);
+    };
+    auto error = [&] { return TextNamed("NicknameError").text; };
+    type("ab");
+    ButtonNamed("RegisterButton").Click();
+    world->Frame(1.0f / 60.0f);
+    EXPECT_NE(error().find("3 to 24"), std::string::npos) << error();
+    // As the player types, the error follows the name: another rule, then none.
+    type("!");
+    EXPECT_NE(error().find("\"!\""), std::string::npos) << error();
+    world->GetInput().SetKeyDown(Key::Backspace);
+    world->Frame(1.0f / 60.0f);
+    world->GetInput().SetKeyUp(Key::Backspace);
+    EXPECT_NE(error().find("3 to 24"), std::string::npos) << error();
+    type("c");
+    EXPECT_EQ(error(), "");
+    type("\xE2\x80\x8B");  // a zero-width space
+    ButtonNamed("RegisterButton").Click();
+    world->Frame(1.0f / 60.0f);
+    EXPECT_NE(error().find("invisible"), std::string::npos) << error();
+
+    GameManager::instance->SetPlayerLanguage("RU");
+    ButtonNamed("RegisterButton").Click();
+    world->Frame(1.0f / 60.0f);
+    EXPECT_NE(error().find("невидимый"), std::string::npos) << error();
+    const auto sent = server.Requests();
+    for (size_t i = requests; i < sent.size(); ++i)
+        EXPECT_NE(sent[i].path, "/sendHackerNickname") << "a name the game refuses is never sent";
+}
+
+TEST_F(SurvivalMapSceneTest, TheServersRefusalGoesAsThePlayerTypesAnotherName) {
+    nicknameAnswer = "nickname_taken";
+    Open();
+    world->GetInput().PushText("Neo");
+    world->Frame(1.0f / 60.0f);
+    ButtonNamed("RegisterButton").Click();
+    ASSERT_TRUE(PumpUntil([&] { return TextNamed("NicknameError").text.find("already") != std::string::npos; }));
+    world->GetInput().PushText("2");
+    world->Frame(1.0f / 60.0f);
+    EXPECT_EQ(TextNamed("NicknameError").text, "");
 }
 
 }  // namespace
