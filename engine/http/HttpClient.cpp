@@ -34,11 +34,12 @@ struct Request {
     Clock::time_point deadline;
 };
 
-/// One exchange with the server.
+/// One exchange with the server and what the retry rule needs to know of it.
 struct Attempt {
     HttpResponse response;
     httplib::Error transportError = httplib::Error::Success;
-    bool cutOff = false;  ///< the request's deadline cut it off
+    bool replyBegan = false;  ///< the reply's headers arrived
+    bool cutOff = false;      ///< the request's deadline cut it off
 };
 
 struct SplitUrl {
@@ -173,6 +174,7 @@ struct HttpClient::State {
         std::string body;
         bool tooLarge = false;
         request.response_handler = [&](const httplib::Response& head) {
+            out.replyBegan = true;
             if (head.has_header("Content-Length")) {
                 const std::string declared = head.get_header_value("Content-Length");
                 char* end = nullptr;
@@ -276,7 +278,17 @@ struct HttpClient::State {
             failed.error = "Not an http(s) URL: " + r.url;
             return failed;
         }
+        const bool reused = client->is_socket_open() != 0;
         Attempt attempt = SendWatched(worker, r, client, *url);
+        // The server closed a kept-alive connection as this request went out on it, and
+        // nothing of an answer came back. Only a GET may safely go again.
+        const bool lostWithTheConnection =
+            reused && !attempt.replyBegan && !attempt.cutOff &&
+            (attempt.transportError == httplib::Error::Read || attempt.transportError == httplib::Error::Write);
+        if (!r.isPost && lostWithTheConnection && Clock::now() < r.deadline) {
+            client->stop();  // closed already; a new connection is made
+            attempt = SendWatched(worker, r, client, *url);
+        }
         GiveBack(url->origin, client);
         return attempt.response;
     }

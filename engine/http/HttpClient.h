@@ -22,6 +22,10 @@
 // read time-outs bound each connection attempt and each read within that. Any time-out
 // is a network error like any other.
 //
+// A server may close a kept-alive connection without having said so in its reply. A GET
+// lost that way (the connection dies before any byte of the answer) is sent once more on
+// a new connection; a POST is not, since the server may have acted on it.
+//
 // A reply body longer than HttpClientOptions::maxReplyBytes is not read past the limit:
 // the connection is dropped and the request ends as a network error that says so.
 //

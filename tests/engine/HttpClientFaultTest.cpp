@@ -182,6 +182,36 @@ TEST_F(HttpClientFaultTest, ATricklingReplyHoldsOnlyItsOwnRequestAndPostsKeepThe
     EXPECT_EQ(arrivals.back(), "POST /purchaseAbility");
 }
 
+// A server that closes a kept-alive connection right after a reply that did not say so:
+// a request already on its way over that connection is lost with it. A GET goes again
+// once on a new connection; a POST is never sent twice (the server may have acted on it).
+TEST_F(HttpClientFaultTest, AConnectionClosedUnannouncedAfterAReplyRetriesAGetOnceButNeverAPost) {
+    server_.SetBody(R"({"status":"success"})");
+    server_.SetFault(Fault::CloseAfterReply);
+    server_.SetCloseDelay(500ms);
+    auto first = Get(client_, "topten");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    auto again = Get(client_, "topten");  // sent while the server is closing the connection
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isNetworkError) << again->error;
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(again->body, R"({"status":"success"})");
+    EXPECT_EQ(server_.RequestCount(), 2u) << "the lost attempt never reached the server";
+
+    std::optional<HttpResponse> post;
+    client_.PostForm(server_.Url("purchaseAbility"), {{"userId", "7"}}, &owner_,
+                     [&](const HttpResponse& r) { post = r; });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!post && std::chrono::steady_clock::now() < deadline) {
+        world_.Frame(0.016f);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(post);
+    EXPECT_TRUE(post->isNetworkError);
+    EXPECT_EQ(server_.RequestCount(), 2u) << "the POST was not sent a second time";
+}
+
 TEST(HttpClientDeadSocketTest, AWriteToAConnectionTheServerClosedIsAnErrorNotTheEndOfTheProcess) {
     // A write to a dead socket raises SIGPIPE, which ends a process by default; the client's
     // worker writes requests on sockets a server may close at any moment (an idle keep-alive
