@@ -225,6 +225,43 @@ INSTANTIATE_TEST_SUITE_P(
                   ServerFailureKind::Transport}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
 
+// A reply that should be the player's own record but names somebody else changes nothing.
+TEST_F(SurvivalServerTest, ARecordOfAnotherPlayerIsRefusedWhereverTheReplyIsThePlayersOwn) {
+    SavePlayer(5, "t0k");
+    bool someoneElse = false;
+    handler = [&](const Request&) {
+        return Answer::Json(Envelope(someoneElse ? PlayerJson(1, "Someone_Else", 999, 50, 3, R"([{"id":7,"level":2}])")
+                                                 : PlayerJson(5, "Zero_Cool", 250, 7, 1)));
+    };
+    SurvivalGameManager& game = StartManagers();
+    ASSERT_TRUE(PumpRequests(3));
+    someoneElse = true;
+    game.enemyFromServer = ServerSurvivalPlayerInfoDTO{};
+    game.enemyFromServer->id = 12;
+    const struct {
+        const char* prefix;
+        std::function<void()> send;
+    } cases[] = {
+        {"GetPlayerData::Error: ", [&] { game.Requests().GetPlayerDataFromServer(); }},
+        {"HackHideoutData::Error: ", [&] { game.Requests().SendHackHideoutData(true, 10); }},
+        {"HackNPCData::Error: ", [&] { game.Requests().SendHackNPCData(10); }},
+        {"PurchaseAbilityData::Error: ", [&] { game.Requests().SendPurchaseAbilityData(7, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        LogCapture log;
+        journal->raised.clear();
+        c.send();
+        ASSERT_TRUE(PumpUntil([&] { return journal->Count(events::kServerRequestError) == 1; }));
+        EXPECT_EQ(journal->Count(events::kServerRequestSuccess), 0);
+        EXPECT_TRUE(log.ContainsFragment(c.prefix));
+        EXPECT_EQ(GameServerSettings::LastFailure().kind, ServerFailureKind::BadReply);
+        EXPECT_EQ(Vault(), 250);
+        EXPECT_EQ(SurvivalHideoutManager::instance->GetFameCount(), 7);
+        EXPECT_EQ(Ability(7).level, 0);
+    }
+}
+
 TEST_F(SurvivalServerTest, NoServerAtAllIsATransportFailureForEachStartUpRequest) {
     GameServerSettings::Current().serverUrl = "http://127.0.0.1:1/";
     SavePlayer(5, "t0k");
