@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
         server.connectTimeout = std::chrono::milliseconds(ms);
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerReadTimeoutMs, 0); ms > 0)
         server.readTimeout = std::chrono::milliseconds(ms);
+    if (int ms = hb::Preferences::GetInt(hb::prefs::kServerRequestTimeoutMs, 0); ms > 0)
+        server.requestTimeout = std::chrono::milliseconds(ms);
     server.offline = offline;
     server.startLocalServerWhenSilent = !offline;
 

@@ -23,6 +23,7 @@ inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: 
 inline constexpr std::string_view kServerUrl = "serverUrl";                            ///< string
 inline constexpr std::string_view kServerConnectTimeoutMs = "serverConnectTimeoutMs";  ///< int, ms
 inline constexpr std::string_view kServerReadTimeoutMs = "serverReadTimeoutMs";        ///< int, ms
+inline constexpr std::string_view kServerRequestTimeoutMs = "serverRequestTimeoutMs";  ///< int, ms
 
 /// What opens a dialog the first time the player meets it in a level: a node kind, or
 /// the first system alert. Each has a flag in the preferences.

@@ -25,6 +25,7 @@ void GameServerConnection::Awake() {
     options.connectionTimeout = settings.connectTimeout;
     options.readTimeout = settings.readTimeout;
     options.writeTimeout = settings.readTimeout;
+    options.requestTimeout = settings.requestTimeout;
     client_ = std::make_unique<HttpClient>(GetObject().GetWorld().GetMainThreadQueue(), options);
     GetObject().DontDestroyOnLoad();
     StartLocalServerIfNeeded();

@@ -32,6 +32,9 @@ struct GameServerSettings {
     std::string serverUrl = kDefaultServerUrl;
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds readTimeout{10000};
+    /// A request not answered in full this long after it was made fails (a server that
+    /// trickles its reply never lets a single read time out).
+    std::chrono::milliseconds requestTimeout{10000};
     /// When the address is the local default and nothing answers there, the game starts
     /// hexbreach-server itself (the game program turns this on; tests and tools do not).
     bool startLocalServerWhenSilent = false;

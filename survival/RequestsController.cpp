@@ -63,8 +63,10 @@ enum class Needs { PlayerData, AllUsers, AllAbilities };
 
 /// Decides whether a reply is a failure. On failure it logs (except for a refused status
 /// word, as the server's refusals are answers, not faults), raises "ServerRequestError"
-/// and returns nullopt; otherwise the parsed envelope.
-std::optional<Json> JudgeEnvelope(const HttpResponse& r, const char* prefix, bool testHttpStatus, Needs needs) {
+/// and returns nullopt; otherwise the parsed envelope. With `player`, the reply is the
+/// record of that player, and a record of anyone else is a failure.
+std::optional<Json> JudgeEnvelope(const HttpResponse& r, const char* prefix, bool testHttpStatus, Needs needs,
+                                  std::optional<int> player = std::nullopt) {
     if (r.isNetworkError) {
         Log::Error(std::string(prefix) + r.error);
         RaiseError(ServerFailureKind::Transport);
@@ -100,6 +102,15 @@ std::optional<Json> JudgeEnvelope(const HttpResponse& r, const char* prefix, boo
         Log::Error(std::string(prefix) + "the reply lacks what the game reads");
         RaiseError(ServerFailureKind::BadReply);
         return std::nullopt;
+    }
+    if (player) {
+        const auto named = (*json)["playerData"]["id"].get<long long>();
+        if (named != *player) {
+            Log::Error(std::string(prefix) + "the reply is the record of player " + std::to_string(named) +
+                       ", not of player " + std::to_string(*player));
+            RaiseError(ServerFailureKind::BadReply);
+            return std::nullopt;
+        }
     }
     return json;
 }
@@ -233,8 +244,9 @@ void RequestsController::Post(const std::string& address, const HttpFields& form
 // ---- Request routines ----
 
 void RequestsController::GetPlayerData(const std::string& url, const std::string& methodUrl) {
-    Get(url + methodUrl + "/" + std::to_string(OwnId()), [](const HttpResponse& r) {
-        auto reply = JudgeEnvelope(r, "GetPlayerData::Error: ", true, Needs::PlayerData);
+    const int asked = OwnId();
+    Get(url + methodUrl + "/" + std::to_string(asked), [asked](const HttpResponse& r) {
+        auto reply = JudgeEnvelope(r, "GetPlayerData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
         Log::Trace("=========== GetPlayerData success =============");
         if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
@@ -300,8 +312,8 @@ void RequestsController::CreateNewPlayer(const std::string& url, const std::stri
 
 void RequestsController::HackHideoutData(const std::string& url, const std::string& methodUrl,
                                          const HttpFields& form) {
-    Post(url + methodUrl, form, true, [](const HttpResponse& r) {
-        auto reply = JudgeEnvelope(r, "HackHideoutData::Error: ", true, Needs::PlayerData);
+    Post(url + methodUrl, form, true, [asked = OwnId()](const HttpResponse& r) {
+        auto reply = JudgeEnvelope(r, "HackHideoutData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
         if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         RaiseSuccess();
@@ -320,9 +332,9 @@ void RequestsController::GetTopTenUsersRoutine(const std::string& url, const std
 
 void RequestsController::PurchaseAbilityData(const std::string& url, const std::string& methodUrl,
                                              const HttpFields& form, int abilityId) {
-    Post(url + methodUrl, form, true, [abilityId](const HttpResponse& r) {
+    Post(url + methodUrl, form, true, [abilityId, asked = OwnId()](const HttpResponse& r) {
         if (!r.isNetworkError) Log::Trace(r.body);
-        auto reply = JudgeEnvelope(r, "PurchaseAbilityData::Error: ", true, Needs::PlayerData);
+        auto reply = JudgeEnvelope(r, "PurchaseAbilityData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
         if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         EventManager::TriggerEvent(events::EventNameWithId(events::kSurvivalAbilityPurchased, abilityId));
@@ -332,9 +344,9 @@ void RequestsController::PurchaseAbilityData(const std::string& url, const std::
 }
 
 void RequestsController::HackNPCData(const std::string& url, const std::string& methodUrl, const HttpFields& form) {
-    Post(url + methodUrl, form, true, [](const HttpResponse& r) {
+    Post(url + methodUrl, form, true, [asked = OwnId()](const HttpResponse& r) {
         if (!r.isNetworkError) Log::Trace(r.body);
-        auto reply = JudgeEnvelope(r, "HackNPCData::Error: ", true, Needs::PlayerData);
+        auto reply = JudgeEnvelope(r, "HackNPCData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
         if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         EventManager::TriggerEvent(events::kCurrencyInVaultValueChanged);

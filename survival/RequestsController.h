@@ -8,10 +8,12 @@
 // Every operation first raises "ShowSpinner". A reply that decides the request failed
 // logs the request's error prefix and raises "ServerRequestError", changing nothing; a
 // successful one applies its steps to the survival state and raises
-// "ServerRequestSuccess" last. Failure is: no answer (refused, cut off, timed out), an
-// HTTP error status, a status word other than "success" (exact case), or a body that is
-// not JSON or lacks a member the success steps read. Why the last request failed is
-// kept in GameServerSettings::LastFailure() for the loader panel.
+// "ServerRequestSuccess" last. Failure is: no answer (refused, cut off, timed out, not
+// answered in full within the settings' request time-out), an HTTP error status, a
+// status word other than "success" (exact case), a body that is not JSON or lacks a
+// member the success steps read, or, where the reply is the player's own record (the
+// player's data, the raid reports, a purchase), a record of another player. Why the
+// last request failed is kept in GameServerSettings::LastFailure() for the loader panel.
 //
 // The requests that act for the player (hideout raid, corporate raid, purchase) carry
 // "Authorization: Bearer <token>" with the token of the survival player record. The

@@ -4,12 +4,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,91 @@ TEST_F(HttpClientFaultTest, AHundredMegabyteReplyIsNotReadPastTheLimit) {
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->status, 200);
     EXPECT_EQ(fine->body, R"({"status":"success"})");
+}
+
+// A server answering a byte at a time never lets one read time out; the request's own
+// deadline ends it, and the client goes on serving.
+TEST_F(HttpClientFaultTest, ATricklingReplyEndsAtTheRequestDeadline) {
+    HttpClient client(world_.GetMainThreadQueue(), {.connectionTimeout = 2000ms, .readTimeout = 2000ms,
+                                                    .writeTimeout = 2000ms, .requestTimeout = 300ms});
+    server_.SetBody(R"({"status":"success","playerData":{"id":7,"nickname":"slow"}})");
+    server_.SetTrickleInterval(50ms);  // three seconds for the whole body
+    server_.SetFault(Fault::Trickle);
+    auto got = Get(client, "getUser/7");
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->isNetworkError);
+    EXPECT_EQ(got->status, 0);
+    EXPECT_TRUE(got->body.empty());
+    EXPECT_NE(got->error.find("within 300 ms"), std::string::npos) << got->error;
+    EXPECT_LT(server_.BodyBytesSent(), 20u) << "the client stopped reading at the deadline";
+
+    server_.SetFault(Fault::None);
+    auto fine = Get(client, "getUser/7");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->status, 200);
+}
+
+// One worker per request in flight: a reply that trickles in holds its own request only.
+// Writes to the player's record (POST) still reach the server one after another.
+TEST_F(HttpClientFaultTest, ATricklingReplyHoldsOnlyItsOwnRequestAndPostsKeepTheirOrder) {
+    server_.SetTrickleInterval(50ms);
+    server_.SetFaultFor("/getUser/7", Fault::Trickle);
+    server_.SetFaultFor("/hideoutHacked", Fault::Trickle);
+    std::vector<std::string> answered;
+    auto note = [&](const char* name) { return [&answered, name](const HttpResponse&) { answered.push_back(name); }; };
+    client_.Get(server_.Url("getUser/7"), &owner_, note("getUser"));
+    client_.PostForm(server_.Url("hideoutHacked"), {{"attackerId", "7"}}, &owner_, note("hideoutHacked"));
+    client_.PostForm(server_.Url("purchaseAbility"), {{"userId", "7"}}, &owner_, note("purchaseAbility"));
+    client_.Get(server_.Url("topten"), &owner_, note("topten"));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while ((answered.empty() || server_.Arrivals().size() < 3) && std::chrono::steady_clock::now() < deadline) {
+        world_.Frame(0.016f);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(answered, std::vector<std::string>{"topten"}) << "the trickles hold nothing but themselves";
+    // The purchase waits for the raid report before it is sent.
+    auto arrived = server_.Arrivals();
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<std::string>{"GET /getUser/7", "GET /topten", "POST /hideoutHacked"}));
+    server_.Release();
+    while (answered.size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        world_.Frame(0.016f);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(answered.size(), 4u);
+    const auto arrivals = server_.Arrivals();
+    ASSERT_EQ(arrivals.size(), 4u);
+    EXPECT_EQ(arrivals.back(), "POST /purchaseAbility");
+}
+
+// A server that closes a kept-alive connection right after a reply that did not say so:
+// a request already on its way over that connection is lost with it. A GET goes again
+// once on a new connection; a POST is never sent twice (the server may have acted on it).
+TEST_F(HttpClientFaultTest, AConnectionClosedUnannouncedAfterAReplyRetriesAGetOnceButNeverAPost) {
+    server_.SetBody(R"({"status":"success"})");
+    server_.SetFault(Fault::CloseAfterReply);
+    server_.SetCloseDelay(500ms);
+    auto first = Get(client_, "topten");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    auto again = Get(client_, "topten");  // sent while the server is closing the connection
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isNetworkError) << again->error;
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(again->body, R"({"status":"success"})");
+    EXPECT_EQ(server_.RequestCount(), 2u) << "the lost attempt never reached the server";
+
+    std::optional<HttpResponse> post;
+    client_.PostForm(server_.Url("purchaseAbility"), {{"userId", "7"}}, &owner_,
+                     [&](const HttpResponse& r) { post = r; });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!post && std::chrono::steady_clock::now() < deadline) {
+        world_.Frame(0.016f);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(post);
+    EXPECT_TRUE(post->isNetworkError);
+    EXPECT_EQ(server_.RequestCount(), 2u) << "the POST was not sent a second time";
 }
 
 TEST(HttpClientDeadSocketTest, AWriteToAConnectionTheServerClosedIsAnErrorNotTheEndOfTheProcess) {

@@ -1,9 +1,11 @@
 #include "engine/http/HttpClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -66,9 +68,9 @@ public:
         thread_.join();
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    void WaitForSlowRequest() {
+    void WaitForSlowRequests(int count) {
         std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, 5s, [this] { return slowArrived_ > 0; });
+        arrived_.wait_for(lock, 5s, [this, count] { return slowArrived_ >= count; });
     }
     void Release() {
         std::lock_guard lock(mutex_);
@@ -162,28 +164,46 @@ TEST_F(HttpClientTest, FailuresAreToldApart) {
         {"ftp://127.0.0.1/ok", true, false, 0, "", ""},
         {"http:///ok", true, false, 0, "", ""},
     };
-    std::vector<HttpResponse> got;
-    for (const auto& c : cases) client_.Get(c.url, &probe_, [&](const HttpResponse& r) { got.push_back(r); });
-    ASSERT_TRUE(FramesUntil([&] { return got.size() == cases.size(); }));
+    std::vector<std::optional<HttpResponse>> got(cases.size());
+    size_t answered = 0;
+    for (size_t i = 0; i < cases.size(); ++i)
+        client_.Get(cases[i].url, &probe_, [&, i](const HttpResponse& r) {
+            got[i] = r;
+            ++answered;
+        });
+    ASSERT_TRUE(FramesUntil([&] { return answered == cases.size(); }));
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].url);
-        EXPECT_EQ(got[i].isNetworkError, cases[i].network);
-        EXPECT_EQ(got[i].isHttpError, cases[i].http);
-        EXPECT_EQ(got[i].status, cases[i].status);
-        EXPECT_EQ(got[i].body, cases[i].body);
+        ASSERT_TRUE(got[i]);
+        EXPECT_EQ(got[i]->isNetworkError, cases[i].network);
+        EXPECT_EQ(got[i]->isHttpError, cases[i].http);
+        EXPECT_EQ(got[i]->status, cases[i].status);
+        EXPECT_EQ(got[i]->body, cases[i].body);
         if (cases[i].error.empty())
-            EXPECT_FALSE(got[i].error.empty());
+            EXPECT_FALSE(got[i]->error.empty());
         else
-            EXPECT_EQ(got[i].error, cases[i].error);
+            EXPECT_EQ(got[i]->error, cases[i].error);
     }
 }
 
-TEST_F(HttpClientTest, RequestsCompleteInTheOrderTheyWereMade) {
-    std::vector<std::string> order;
-    for (const char* path : {"/ok", "/fail", "/echo-path?x=1", "/ok"})
-        client_.Get(server_.Url(path), &probe_, [&order, path](const HttpResponse&) { order.push_back(path); });
-    ASSERT_TRUE(FramesUntil([&] { return order.size() == 4; }));
-    EXPECT_EQ(order, (std::vector<std::string>{"/ok", "/fail", "/echo-path?x=1", "/ok"}));
+// Requests beyond the workers wait for one to come free; none is lost.
+TEST_F(HttpClientTest, RequestsBeyondTheWorkersWaitTheirTurn) {
+    HttpClient pair(world_.GetMainThreadQueue(), {.workers = 2});
+    std::vector<std::string> answered;
+    for (const char* path : {"/slow", "/slow", "/ok"})
+        pair.Get(server_.Url(path), &probe_, [&answered, path](const HttpResponse& r) {
+            answered.push_back(std::string(path) + " " + std::to_string(r.status));
+        });
+    server_.WaitForSlowRequests(2);
+    for (int i = 0; i < 20; ++i) {
+        world_.Frame(0.016f);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(answered.empty()) << "both workers are held by the slow replies";
+    server_.Release();
+    ASSERT_TRUE(FramesUntil([&] { return answered.size() == 3; }));
+    EXPECT_EQ(answered.front(), "/slow 200") << "the third went only once a worker was free";
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), "/ok 200"), 1);
 }
 
 TEST_F(HttpClientTest, AnswerForADestroyedOwnerIsDropped) {
@@ -192,11 +212,12 @@ TEST_F(HttpClientTest, AnswerForADestroyedOwnerIsDropped) {
     bool goneCalled = false, aliveCalled = false;
     client_.Get(server_.Url("/slow"), &gone, [&](const HttpResponse&) { goneCalled = true; });
     client_.Get(server_.Url("/ok"), &probe_, [&](const HttpResponse&) { aliveCalled = true; });
-    server_.WaitForSlowRequest();
+    server_.WaitForSlowRequests(1);
     world_.Destroy(doomed);
     world_.Frame(0.016f);
     server_.Release();
     ASSERT_TRUE(FramesUntil([&] { return aliveCalled; }));
+    ASSERT_TRUE(Drained());
     world_.Frame(0.016f);
     EXPECT_FALSE(goneCalled);
 }
@@ -248,7 +269,7 @@ TEST_F(HttpClientTest, ShutdownCutsOffTheWireDropsTheQueueAndCallsNothing) {
     int calls = 0;
     client_.Get(server_.Url("/slow"), &probe_, [&](const HttpResponse&) { ++calls; });
     client_.Get(server_.Url("/ok"), &probe_, [&](const HttpResponse&) { ++calls; });
-    server_.WaitForSlowRequest();
+    server_.WaitForSlowRequests(1);
     const auto start = std::chrono::steady_clock::now();
     client_.Shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);

@@ -8,10 +8,13 @@
 //   client.Get(server.Url("getUser/7"), ...);   // the reply nests 70,000 levels deep
 //
 // Faults: a good reply (Body), closing the connection before any reply, cutting the
-// body off half way, answering late (until Release() or the delay), an HTTP 500,
-// truncated JSON, JSON nested far too deep, and a 100 MB reply (with a Content-Length,
-// or chunked without one). The server counts requests and the body bytes it managed to
-// hand to the socket, so a test can tell that the client stopped reading.
+// body off half way, answering late (until Release() or the delay), trickling the body
+// out a byte at a time, closing a kept-alive connection a moment after a whole reply
+// that did not announce it, an HTTP 500, truncated JSON, JSON nested far too deep, and
+// a 100 MB reply (with a Content-Length, or chunked without one). One fault serves every
+// request unless a target has its own (SetFaultFor). The server counts requests, keeps
+// the order they arrived in, and counts the body bytes it managed to hand to the
+// socket, so a test can tell that the client stopped reading.
 //
 // Header only; links with cpp-httplib (the engine library brings it).
 
@@ -19,8 +22,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <httplib.h>
@@ -34,6 +39,9 @@ enum class Fault {
     CloseBeforeReply,  ///< headers promise a body, the connection closes before it
     CutMidBody,        ///< half of Body() (at least one byte), then the connection closes
     Slow,              ///< Body(), after SlowDelay() or Release(), whichever comes first
+    Trickle,           ///< the headers at once, then Body() one byte every TrickleInterval() (all of it on Release())
+    CloseAfterReply,   ///< Body() whole, no "Connection: close"; the connection closes CloseDelay() later,
+                       ///< with whatever the client sent on it meanwhile unread
     Status500,         ///< 500 with a short JSON error body
     TruncatedJson,     ///< 200 with the first half of Body()
     DeepJson,          ///< 200 with an envelope holding a member 70,000 levels deep, then more members
@@ -84,6 +92,11 @@ public:
         std::lock_guard lock(mutex_);
         fault_ = fault;
     }
+    /// `fault` for requests to `target` ("/getUser/7") only, whatever SetFault says.
+    void SetFaultFor(const std::string& target, Fault fault) {
+        std::lock_guard lock(mutex_);
+        faultFor_[target] = fault;
+    }
     /// The good reply (and what the cut and truncated faults cut).
     void SetBody(std::string body) {
         std::lock_guard lock(mutex_);
@@ -93,7 +106,16 @@ public:
         std::lock_guard lock(mutex_);
         slowDelay_ = delay;
     }
-    /// Lets every slow reply go at once (and later ones not wait).
+    void SetTrickleInterval(std::chrono::milliseconds interval) {
+        std::lock_guard lock(mutex_);
+        trickleInterval_ = interval;
+    }
+    void SetCloseDelay(std::chrono::milliseconds delay) {
+        std::lock_guard lock(mutex_);
+        closeDelay_ = delay;
+    }
+    /// Lets every slow or trickling reply go at once, and every delayed close happen
+    /// (and later ones not wait).
     void Release() {
         std::lock_guard lock(mutex_);
         released_ = true;
@@ -112,6 +134,11 @@ public:
         std::lock_guard lock(mutex_);
         return lastBody_;
     }
+    /// "GET /topten", "POST /purchaseAbility", ... in the order the requests arrived.
+    std::vector<std::string> Arrivals() const {
+        std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
 
 private:
     void Answer(const httplib::Request& req, httplib::Response& res) {
@@ -122,7 +149,9 @@ private:
             ++requests_;
             lastTarget_ = req.target;
             lastBody_ = req.body;
-            fault = fault_;
+            arrivals_.push_back(req.method + " " + req.target);
+            auto own = faultFor_.find(req.target);
+            fault = own != faultFor_.end() ? own->second : fault_;
             body = body_;
             if (fault == Fault::Slow) release_.wait_for(lock, slowDelay_, [this] { return released_; });
         }
@@ -136,6 +165,32 @@ private:
                 res.set_content_provider(
                     body.size() + 1, "application/json",
                     [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            case Fault::Trickle:
+                res.set_content_provider(body.size(), "application/json",
+                                         [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+                                             size_t n = 1;
+                                             {
+                                                 std::unique_lock lock(mutex_);
+                                                 auto go = [this] { return released_; };
+                                                 if (release_.wait_for(lock, trickleInterval_, go))
+                                                     n = body.size() - offset;
+                                             }
+                                             if (!sink.write(body.data() + offset, n)) return false;
+                                             bodyBytes_ += n;
+                                             return true;
+                                         });
+                return;
+            case Fault::CloseAfterReply:
+                // A provider that says no after writing the whole body ends the
+                // connection, though the headers offered to keep it.
+                res.set_content_provider(body.size(), "application/json",
+                                         [this, body](size_t, size_t, httplib::DataSink& sink) {
+                                             if (sink.write(body.data(), body.size())) bodyBytes_ += body.size();
+                                             std::unique_lock lock(mutex_);
+                                             release_.wait_for(lock, closeDelay_, [this] { return released_; });
+                                             return false;
+                                         });
                 return;
             case Fault::CutMidBody: {
                 const std::string half = body.substr(0, body.size() / 2 + 1);
@@ -193,12 +248,16 @@ private:
     std::condition_variable release_;
     Fault fault_ = Fault::None;
     std::string body_ = "{\"status\":\"success\"}";
+    std::map<std::string, Fault> faultFor_;
     std::chrono::milliseconds slowDelay_{2000};
+    std::chrono::milliseconds trickleInterval_{1000};
+    std::chrono::milliseconds closeDelay_{200};
     bool released_ = false;
     std::atomic<size_t> requests_{0};
     std::atomic<size_t> bodyBytes_{0};
     std::string lastTarget_;
     std::string lastBody_;
+    std::vector<std::string> arrivals_;
 };
 
 }  // namespace hb::test

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Files.h"
+#include "engine/ui/Text.h"
 #include "survival/GameServerSettings.h"
+#include "survival/ServerLoaderController.h"
+#include "tests/support/HostileServer.h"
 #include "tests/survival/SurvivalServerFixture.h"
 
 namespace hb {
@@ -20,7 +25,9 @@ TEST_F(SurvivalServerTest, WithoutASavedPlayerOnlyTheCatalogueAndTopTenAreAskedA
     };
     SurvivalGameManager& game = StartManagers();
     ASSERT_TRUE(PumpRequests(2));
-    EXPECT_EQ(server.Paths(), (std::vector<std::string>{"GET /getAllAbilities", "GET /topten"}));
+    std::vector<std::string> paths = server.Paths();  // sent together, arriving in either order
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"GET /getAllAbilities", "GET /topten"}));
     EXPECT_EQ(game.GetPlayerInfoId(), -1);
 
     // Nothing is sent for the addressed reads, and no success or error follows.
@@ -58,11 +65,11 @@ TEST_F(SurvivalServerTest, RegistrationKeepsTheTokenAcrossARestartAndSendsItOnly
     EXPECT_EQ(SurvivalGameManager::instance->GetPlayerInfoId(), 5);
 
     // A new run reads the player back, token included.
+    const size_t before = server.Requests().size();
     NewWorld();
     SurvivalGameManager& game = StartManagers();
     ASSERT_TRUE(game.GetPlayerInfo());
     EXPECT_EQ(game.GetPlayerInfo()->token, token);
-    const size_t before = server.Requests().size();
     ASSERT_TRUE(PumpUntil([&] { return server.Requests().size() >= before + 3; }));
     for (size_t i = before; i < server.Requests().size(); ++i)
         EXPECT_EQ(server.Requests()[i].headers.count("authorization"), 0u) << server.Requests()[i].path;
@@ -218,6 +225,43 @@ INSTANTIATE_TEST_SUITE_P(
                   ServerFailureKind::Transport}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
 
+// A reply that should be the player's own record but names somebody else changes nothing.
+TEST_F(SurvivalServerTest, ARecordOfAnotherPlayerIsRefusedWhereverTheReplyIsThePlayersOwn) {
+    SavePlayer(5, "t0k");
+    bool someoneElse = false;
+    handler = [&](const Request&) {
+        return Answer::Json(Envelope(someoneElse ? PlayerJson(1, "Someone_Else", 999, 50, 3, R"([{"id":7,"level":2}])")
+                                                 : PlayerJson(5, "Zero_Cool", 250, 7, 1)));
+    };
+    SurvivalGameManager& game = StartManagers();
+    ASSERT_TRUE(PumpRequests(3));
+    someoneElse = true;
+    game.enemyFromServer = ServerSurvivalPlayerInfoDTO{};
+    game.enemyFromServer->id = 12;
+    const struct {
+        const char* prefix;
+        std::function<void()> send;
+    } cases[] = {
+        {"GetPlayerData::Error: ", [&] { game.Requests().GetPlayerDataFromServer(); }},
+        {"HackHideoutData::Error: ", [&] { game.Requests().SendHackHideoutData(true, 10); }},
+        {"HackNPCData::Error: ", [&] { game.Requests().SendHackNPCData(10); }},
+        {"PurchaseAbilityData::Error: ", [&] { game.Requests().SendPurchaseAbilityData(7, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        LogCapture log;
+        journal->raised.clear();
+        c.send();
+        ASSERT_TRUE(PumpUntil([&] { return journal->Count(events::kServerRequestError) == 1; }));
+        EXPECT_EQ(journal->Count(events::kServerRequestSuccess), 0);
+        EXPECT_TRUE(log.ContainsFragment(c.prefix));
+        EXPECT_EQ(GameServerSettings::LastFailure().kind, ServerFailureKind::BadReply);
+        EXPECT_EQ(Vault(), 250);
+        EXPECT_EQ(SurvivalHideoutManager::instance->GetFameCount(), 7);
+        EXPECT_EQ(Ability(7).level, 0);
+    }
+}
+
 TEST_F(SurvivalServerTest, NoServerAtAllIsATransportFailureForEachStartUpRequest) {
     GameServerSettings::Current().serverUrl = "http://127.0.0.1:1/";
     SavePlayer(5, "t0k");
@@ -229,6 +273,40 @@ TEST_F(SurvivalServerTest, NoServerAtAllIsATransportFailureForEachStartUpRequest
     EXPECT_TRUE(log.ContainsFragment("GetAllAbilities::Error: "));
     EXPECT_TRUE(log.ContainsFragment("GetTopTenUsers::Error: "));
     EXPECT_EQ(GameServerSettings::LastFailure().kind, ServerFailureKind::Transport);
+}
+
+// A server trickling the player's record out a byte at a time: the other start-up
+// requests are answered meanwhile, and the record's request fails at the request
+// time-out as any request that gets no answer does, on the loader panel too.
+TEST_F(SurvivalServerTest, ATricklingReplyFailsAtTheRequestTimeOutAndHoldsUpNoOtherRequest) {
+    test::HostileServer trickling;
+    trickling.SetBody(Envelope(PlayerJson(5, "Zero_Cool", 250, 7, 1)));
+    trickling.SetTrickleInterval(std::chrono::milliseconds(50));
+    trickling.SetFaultFor("/getUser/5", test::Fault::Trickle);
+    GameServerSettings::Current().serverUrl = trickling.Url();
+    GameServerSettings::Current().requestTimeout = std::chrono::milliseconds(300);
+    SavePlayer(5, "t0k");
+    NewWorld();
+    Object& panel = world->CreateObject("Panel");
+    auto& loader = world->CreateObject("Loader").AddComponent<ServerLoaderController>();
+    loader.objectToDisable = &panel;
+    loader.panelText = &world->CreateObject("PanelText", &panel).AddComponent<Text>();
+    panel.SetActive(false);
+    LogCapture log;
+    SurvivalGameManager& game = StartManagers();
+    ASSERT_TRUE(PumpUntil([&] { return journal->Count(events::kServerRequestError) == 1; }));
+    std::vector<std::string> outcomes;
+    for (const std::string& e : journal->raised)
+        if (e == events::kServerRequestSuccess || e == events::kServerRequestError) outcomes.push_back(e);
+    const std::string ok(events::kServerRequestSuccess), failed(events::kServerRequestError);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{ok, ok, failed}));
+    EXPECT_TRUE(log.ContainsFragment("GetPlayerData::Error: Request timed out"));
+    EXPECT_EQ(GameServerSettings::LastFailure().kind, ServerFailureKind::Transport);
+    EXPECT_EQ(Vault(), 0);
+    EXPECT_EQ(game.GetPlayerInfoId(), 5);
+    EXPECT_TRUE(panel.IsActiveSelf());
+    EXPECT_EQ(loader.panelText->text, "Can't connect to server");
+    worldOwner.reset();  // its kept-alive connections close before the server stops
 }
 
 TEST_F(SurvivalServerTest, TheRandomEnemyRebuildsTheHideoutAndAnEmptyAnswerMeansNobodyElse) {

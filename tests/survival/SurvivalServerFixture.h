@@ -92,6 +92,7 @@ protected:
         s.serverUrl = server.Url();
         s.connectTimeout = std::chrono::milliseconds(1000);
         s.readTimeout = std::chrono::milliseconds(400);
+        s.requestTimeout = std::chrono::milliseconds(2000);
         GameServerSettings::LastFailure() = {};
         hideout.isHideoutLevel = true;
         hideout.gridWidth = hideout.gridHeight = 5;
