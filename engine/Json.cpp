@@ -145,8 +145,8 @@ void PushMember(JsonReadContext* c, const char* member) { c->path.push_back(Json
 void PushIndex(JsonReadContext* c, size_t index) { c->path.push_back(JsonPathStep{{}, index}); }
 void Pop(JsonReadContext* c) { c->path.pop_back(); }
 
-void Report(JsonReadContext* c, std::string what) {
-    if (c) c->problems->push_back(JsonProblem{c->path, std::move(what)});
+void Report(JsonReadContext* c, std::string what, bool absent) {
+    if (c) c->problems->push_back(JsonProblem{c->path, std::move(what), absent});
 }
 
 const char* KindOf(const Json& value) {

@@ -19,7 +19,12 @@
 // their initial values, unknown members are ignored, a member of the wrong type
 // (or an integer out of range, or a fraction where an integer belongs) keeps its
 // initial value. A caller that must know about the skipped members (the save files)
-// reads inside a JsonProblemScope. Nothing here throws on bad text.
+// reads inside a JsonProblemScope, which also lists every absent member ("is missing")
+// but those the record names as optional, in a static member of its struct:
+//
+//   static constexpr std::array<std::string_view, 1> kOptionalMembers{"blockedForThisRun"};
+//
+// Nothing here throws on bad text.
 
 #include <cmath>
 #include <cstddef>
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -90,16 +96,18 @@ using JsonPath = std::vector<JsonPathStep>;
 /// "allGameLevels[2].isComplete".
 std::string JsonPathText(const JsonPath& path);
 
-/// One member that was present but could not be used as it stood.
+/// One member that could not be used as it stood, or a required member that was absent.
 struct JsonProblem {
     JsonPath path;
-    std::string what;  ///< "should be a boolean, found a string"
+    std::string what;     ///< "should be a boolean, found a string", "is missing"
+    bool absent = false;  ///< the member is not in the text at all
     /// "allGameLevels[2].isComplete should be a boolean, found a string".
     std::string Text() const;
 };
 
 /// While alive, the tolerant readers of this thread list what they skipped into
-/// `problems` (scopes nest; the innermost collects). Cheap when absent.
+/// `problems`, and the members a record requires that were absent (scopes nest; the
+/// innermost collects). Cheap when absent.
 class JsonProblemScope {
 public:
     explicit JsonProblemScope(std::vector<JsonProblem>& problems);
@@ -120,7 +128,7 @@ void PushMember(JsonReadContext* c, const char* member);
 void PushIndex(JsonReadContext* c, size_t index);
 void Pop(JsonReadContext* c);
 /// Lists a problem at the current path (no-op without a context).
-void Report(JsonReadContext* c, std::string what);
+void Report(JsonReadContext* c, std::string what, bool absent = false);
 /// "a string", "an integer", ... for messages.
 const char* KindOf(const Json& value);
 
@@ -237,10 +245,27 @@ void ReadValue(const Json& v, T& out) {
     }
 }
 
+/// The members record `R` may lack: its `kOptionalMembers`, or none.
+template <class R>
+constexpr std::span<const std::string_view> OptionalMembersOf() {
+    if constexpr (requires { R::kOptionalMembers; })
+        return std::span<const std::string_view>(R::kOptionalMembers);
+    else
+        return {};
+}
+
 template <class T>
-void ReadMember(const Json& object, const char* key, T& out) {
+void ReadMember(const Json& object, const char* key, T& out, std::span<const std::string_view> optional) {
     auto it = object.find(key);
-    if (it == object.end()) return;
+    if (it == object.end()) {
+        JsonReadContext* c = CurrentContext();
+        if (!c) return;
+        for (std::string_view name : optional)
+            if (name == key) return;
+        PathGuard at(c, key);
+        Report(c, "is missing", /*absent=*/true);
+        return;
+    }
     PathGuard at(CurrentContext(), key);
     ReadValue(*it, out);
 }
@@ -277,7 +302,7 @@ std::string ToJsonText(const T& record, bool pretty = true) {
 }  // namespace hb
 
 #define HB_JSON_TO_MEMBER(field) j[#field] = r.field;
-#define HB_JSON_FROM_MEMBER(field) ::hb::json_detail::ReadMember(j, #field, r.field);
+#define HB_JSON_FROM_MEMBER(field) ::hb::json_detail::ReadMember(j, #field, r.field, optionalMembers);
 
 /// Declares to_json / from_json for a record; use in the record's namespace.
 #define HB_JSON_RECORD(Type, ...)                                                              \
@@ -287,5 +312,6 @@ std::string ToJsonText(const T& record, bool pretty = true) {
     }                                                                                          \
     inline void from_json(const ::hb::Json& j, Type& r) {                                      \
         if (!::hb::json_detail::RecordIsObject(j)) return;                                     \
+        constexpr auto optionalMembers = ::hb::json_detail::OptionalMembersOf<Type>();         \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HB_JSON_FROM_MEMBER, __VA_ARGS__))            \
     }

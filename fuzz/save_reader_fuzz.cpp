@@ -15,6 +15,7 @@
 #include "persistence/MessageForExportListDTO.h"
 #include "persistence/PlayerInfoDTO.h"
 #include "persistence/SaveFileRepair.h"
+#include "persistence/SaveJson.h"
 #include "persistence/SurvivalAbilitiesListDTO.h"
 #include "persistence/SurvivalPlayerInfoDTO.h"
 
@@ -32,7 +33,16 @@ void RepairLeavesNoProblem(const hb::Json& document, const hb::SaveFileRepair::S
     hb::Json repaired = document;
     const std::optional<hb::Json> defaultDoc = defaults ? hb::ParseJson(defaults) : std::nullopt;
     R::Repair(repaired, problems, defaultDoc ? &*defaultDoc : nullptr, shape);
-    if (!R::FindProblems<T>(repaired, shape).empty()) std::abort();
+    // A member may still be absent (neither the file nor the default had it: it reads as
+    // its initial value), nothing else; and the file the game writes back has no problem.
+    for (const hb::JsonProblem& p : R::FindProblems<T>(repaired, shape))
+        if (!p.absent) std::abort();
+    if (shape.listMember) hb::DropEntriesWithoutId(repaired, shape.listMember);
+    T record{};
+    from_json(repaired, record);
+    hb::Json written;
+    to_json(written, record);
+    if (!R::FindProblems<T>(written, shape).empty()) std::abort();
 }
 
 void CheckPlayerRanges(const hb::Json& document, std::vector<hb::JsonProblem>& problems) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct LevelDTO {
     bool isUnlocked = false;
     int actId = 0;
     bool blockedForThisRun = false;
+
+    /// Levels files of older builds have no `blockedForThisRun`: it reads as false, and
+    /// the file is not damaged. Every other member is in every levels file the game wrote.
+    static constexpr std::array<std::string_view, 1> kOptionalMembers{"blockedForThisRun"};
 
     /// nullopt when the text is not a JSON object.
     static std::optional<LevelDTO> CreateFromJSON(std::string_view jsonString);

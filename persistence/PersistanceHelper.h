@@ -14,8 +14,9 @@
 // - a file that is not a JSON object, is larger than the JSON size limit or nests
 //   deeper than the depth limit is kept aside as "<name>.corrupt-<UTC time>" and
 //   treated as missing;
-// - a file that parses but holds values of the wrong type or out of range is first
-//   copied to "<name>.corrupt-<UTC time>", with an error line naming every such field;
+// - a file that parses but holds values of the wrong type or out of range, or lacks a
+//   member the game always writes, is first copied to "<name>.corrupt-<UTC time>", with
+//   an error line naming every such field ("currencyCount is missing");
 //   then the readable values are kept (see SaveFileRepair.h for what replaces the others,
 //   file by file) and the repaired record is written back.
 //

@@ -32,14 +32,18 @@ void ReplaceMember(Json& object, const std::string& member, const Json* source) 
 
 }  // namespace
 
-void AddEntriesWithoutId(const Json& document, const char* listMember, std::vector<JsonProblem>& problems) {
-    auto list = document.find(listMember);
-    if (list == document.end() || !list->is_array()) return;
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
-        if (entry.is_object() && !entry.contains("id"))
-            problems.push_back(JsonProblem{{JsonPathStep{listMember, 0}, JsonPathStep{{}, i}}, "has no id"});
-    }
+void KeepOnlyTheIdsOfEntriesWithoutOne(const char* listMember, std::vector<JsonProblem>& problems) {
+    auto inEntry = [&](const JsonProblem& p) {
+        return p.path.size() >= 3 && p.path[0].member == listMember && p.path[1].member.empty();
+    };
+    auto isId = [](const JsonProblem& p) { return p.path.size() == 3 && p.path[2].member == "id"; };
+    std::set<size_t> withoutId;
+    for (const JsonProblem& p : problems)
+        if (inEntry(p) && isId(p)) withoutId.insert(p.path[1].index);
+    if (withoutId.empty()) return;
+    std::erase_if(problems, [&](const JsonProblem& p) {
+        return inEntry(p) && !isId(p) && withoutId.count(p.path[1].index) > 0;
+    });
 }
 
 void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json* defaults, const Shape& shape) {
@@ -54,8 +58,8 @@ void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json
         if (path.empty() || path[0].member.empty()) continue;  // the top itself: not repairable here
         const std::string& top = path[0].member;
         if (!shape.listMember || top != shape.listMember) {
-            // A member of a plain record (or a stray member beside the list).
-            if (document.contains(top)) ReplaceMember(document, top, defaults);
+            // A member of a plain record, unusable or missing.
+            ReplaceMember(document, top, defaults);
             continue;
         }
         if (path.size() == 1) {

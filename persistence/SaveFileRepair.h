@@ -1,17 +1,22 @@
 #pragma once
 // What the game does with a save file that parses but holds values it cannot use: a
-// member of the wrong type, an integer out of its range, a list entry that is not a
-// record or has no usable id. The file has already been copied aside by the caller;
-// this finds the problems and repairs the document so that every readable value is kept.
+// member of the wrong type, an integer out of its range, a member missing (every file
+// the game writes has all of its record's members, so a missing one is damage, such as a
+// flipped bit in its name; only the members older builds did not write may be absent:
+// the records' kOptionalMembers), a list entry that is not a record or has no usable id.
+// An unknown member alone is not damage. The file has already been copied aside by the
+// caller; this finds the problems and repairs the document so that every readable value
+// is kept.
 //
-// What replaces an unusable value, file by file:
+// What replaces an unusable or missing value, file by file:
 // - the three story lists ("levels_data.json", "dialogs_info.json", "abilities_data.json"):
 //   a bad member of an entry takes the value of the same id's entry in the default file
 //   (the state of a new story), or the record's initial value when the default has no
 //   such entry or member; an entry that is not an object, or whose id is missing or not
 //   an integer, is dropped (the default's entry for an id the save then lacks is added
-//   later, as for a save older than the content); a list member that is not an array is
-//   dropped whole, so every entry comes from the default. Other entries stay as they were.
+//   later, as for a save older than the content); a list member that is not an array (or
+//   is missing) is dropped whole, so every entry comes from the default. Other entries
+//   stay as they were.
 // - "player_data.json": each bad member takes the default player record's value; the
 //   others stay. A game mode outside 0..3 is out of range.
 // - "survival_player_data.json" (no default): a bad member takes the record's initial
@@ -31,8 +36,8 @@ struct Shape {
 };
 
 /// Every problem of `document` read as record `T`, with its path: the members of the wrong
-/// type or out of range in document order, then the list entries without an id, then
-/// the shape's own checks.
+/// type, out of range or missing, in the record's order (for an entry of the list whose id
+/// is missing or unusable, only that: the entry is dropped whole), then the shape's own checks.
 template <class T>
 std::vector<JsonProblem> FindProblems(const Json& document, const Shape& shape);
 
@@ -50,8 +55,8 @@ bool HasProblemAt(const std::vector<JsonProblem>& problems, const char* member);
 std::string Describe(const Json& document, const std::vector<JsonProblem>& problems, const Shape& shape,
                      size_t most = 8);
 
-/// The problems of entries that are objects without an "id" (FindProblems adds these).
-void AddEntriesWithoutId(const Json& document, const char* listMember, std::vector<JsonProblem>& problems);
+/// Keeps, of the problems inside an entry of `listMember` whose id is unusable, only the id's.
+void KeepOnlyTheIdsOfEntriesWithoutOne(const char* listMember, std::vector<JsonProblem>& problems);
 
 template <class T>
 std::vector<JsonProblem> FindProblems(const Json& document, const Shape& shape) {
@@ -61,7 +66,7 @@ std::vector<JsonProblem> FindProblems(const Json& document, const Shape& shape) 
         T record{};
         from_json(document, record);
     }
-    if (shape.listMember) AddEntriesWithoutId(document, shape.listMember, problems);
+    if (shape.listMember) KeepOnlyTheIdsOfEntriesWithoutOne(shape.listMember, problems);
     if (shape.extraChecks) shape.extraChecks(document, problems);
     return problems;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct SurvivalPlayerInfoDTO {
     int evidenceCount = 0;
     int fameCount = 0;
     std::string token;
+
+    /// Files written before the token existed still load (without one, and undamaged).
+    static constexpr std::array<std::string_view, 1> kOptionalMembers{"token"};
 
     /// nullopt when the text is not a JSON object.
     static std::optional<SurvivalPlayerInfoDTO> CreateFromJSON(std::string_view jsonString);

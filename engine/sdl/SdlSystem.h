@@ -16,6 +16,9 @@ public:
     SdlSystem(const SdlSystem&) = delete;
     SdlSystem& operator=(const SdlSystem&) = delete;
     bool Ok() const { return ok_; }
+    /// Leaves the video subsystem running to the end of the process: its display is gone
+    /// and shutting it down would wait on it.
+    void AbandonVideo() { video_ = false; }
 
 private:
     bool video_;

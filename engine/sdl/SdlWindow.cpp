@@ -7,6 +7,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/TextureCache.h"
+#include "engine/sdl/X11WindowWatch.h"
 
 namespace hb {
 
@@ -26,13 +27,29 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     SDL_SetWindowMinimumSize(w->window_, 320, 240);
     w->renderer_ = std::make_unique<SdlRenderer>(w->window_, options.software);
     if (!w->renderer_->Ok()) return fail("no renderer");
+    // After the renderer: making an OpenGL renderer replaces the window's X11 window.
+    w->watch_ = std::make_unique<X11WindowWatch>(w->window_);
     w->input_ = std::make_unique<SdlInput>();
     return w;
 }
 
+namespace {
+// What a dead display leaves behind, reachable to the end of the process (never freed: freeing
+// it would talk to the display).
+SdlRenderer* g_abandonedRenderer = nullptr;
+}  // namespace
+
 SdlWindow::~SdlWindow() {
+    if (watch_ && watch_->ConnectionLost()) {
+        // The display is gone: the window, its renderer and SDL's video stay as they are.
+        g_abandonedRenderer = renderer_.release();
+        system_->AbandonVideo();
+        watch_.reset();
+        return;
+    }
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
+    watch_.reset();  // the two above make requests on a window that may be gone
 }
 
 Renderer& SdlWindow::GetRenderer() { return *renderer_; }
@@ -70,6 +87,7 @@ bool SdlWindow::PumpEvents(Input& input) {
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
                 input_->Handle(e, input, size);
                 break;
+            case SDL_SYSWMEVENT: watch_->Handle(e); break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The textures went with the device: draw them again.
@@ -78,6 +96,8 @@ bool SdlWindow::PumpEvents(Input& input) {
             default: input_->Handle(e, input, size); break;
         }
     }
+    // A window gone under the game (its Xlib errors were dropped) closes like a close request.
+    if (watch_->Lost()) open = false;
     return open;
 }
 

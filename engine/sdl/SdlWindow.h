@@ -17,6 +17,7 @@ class Renderer;
 class SdlInput;
 class SdlRenderer;
 class SdlSystem;
+class X11WindowWatch;
 
 class SdlWindow {
 public:
@@ -37,7 +38,8 @@ public:
     Renderer& GetRenderer();
     SdlRenderer& GetSdlRenderer() { return *renderer_; }
     /// Moves pending events into `input`; F11 toggles full screen. False once the window
-    /// was closed.
+    /// was closed: by a close request, or by going away under the game (destroyed by
+    /// another program, or the display's connection lost), which is answered the same way.
     bool PumpEvents(Input& input);
     void ToggleFullscreen();
     bool IsFullscreen() const;
@@ -52,6 +54,7 @@ private:
     SdlWindow() = default;
     std::unique_ptr<SdlSystem> system_;
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<X11WindowWatch> watch_;  ///< outlives the window's destruction, not the system
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
 };

@@ -1,6 +1,6 @@
 # The game's program end to end: the App loop with the SDL window back end on SDL's
 # dummy video driver, fed real SDL finger and mouse events; and, when Xvfb is present,
-# the built program under Xvfb clicked through by xdotool.
+# the built program under Xvfb clicked through by xdotool, and its window taken away under it.
 file(GLOB HB_APP_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 if(HB_APP_TESTS AND TARGET hexbreach)
   add_executable(test_app ${HB_APP_TESTS} ${HB_TEST_ENVIRONMENT_SRC}
@@ -13,4 +13,9 @@ if(HB_APP_TESTS AND TARGET hexbreach)
 
   add_test(NAME app_xdotool_walk COMMAND ${CMAKE_SOURCE_DIR}/tests/app/xdotool-walk $<TARGET_FILE:hexbreach>)
   set_tests_properties(app_xdotool_walk PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90 RUN_SERIAL TRUE)
+
+  # The window destroyed from outside, its client killed, the X server ended: each run has
+  # an X server of its own, so it may run beside the rest.
+  add_test(NAME app_window_gone COMMAND ${CMAKE_SOURCE_DIR}/tests/app/window-gone $<TARGET_FILE:hexbreach>)
+  set_tests_properties(app_window_gone PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90)
 endif()

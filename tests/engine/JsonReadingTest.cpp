@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TempFolder.h"
@@ -136,6 +138,40 @@ TEST(JsonReadingTest, ATolerantReadListsEveryValueItSkippedByPath) {
 
     // Outside a scope the record reads the same.
     EXPECT_EQ(ToJsonText(*FromJsonText<Player>(text)), ToJsonText(*p));
+}
+
+struct Badge {
+    int id = 0;
+    int level = 0;
+    std::string label;
+    static constexpr std::array<std::string_view, 1> kOptionalMembers{"label"};
+};
+HB_JSON_RECORD(Badge, id, level, label)
+
+struct Holder {
+    int id = 0;
+    std::vector<Badge> badges;
+};
+HB_JSON_RECORD(Holder, id, badges)
+
+// Inside a scope a member absent from the text is listed too, at its path, unless its
+// record calls it optional; an unknown member is never a problem.
+TEST(JsonReadingTest, AbsentMembersAreListedUnlessTheirRecordCallsThemOptional) {
+    const std::string text = R"({"ib": 3, "badges": [{"id": 1, "level": 2}, {"id": 2, "lvel": 4, "label": "x"}]})";
+    std::vector<JsonProblem> problems;
+    std::optional<Holder> h;
+    {
+        JsonProblemScope scope(problems);
+        h = FromJsonText<Holder>(text);
+    }
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->badges[1].level, 0);
+    std::vector<std::string> texts;
+    for (const JsonProblem& problem : problems) {
+        texts.push_back(problem.Text());
+        EXPECT_TRUE(problem.absent);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"id is missing", "badges[1].level is missing"}));
 }
 
 }  // namespace

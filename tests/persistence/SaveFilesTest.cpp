@@ -1,5 +1,6 @@
-// The story save files: first start, missing defaults, older files, write-through,
-// the story reset, the survival player file, and the unreadable-file rule.
+// The story save files: first start, missing defaults, older files, damaged values and
+// missing members, write-through, the story reset, the survival player file, and the
+// unreadable-file rule.
 
 #include <gtest/gtest.h>
 
@@ -116,9 +117,11 @@ TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad
 }
 
 TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWithTheFlagFalse) {
-    folders.WriteData("levels_data.json",
-                      R"({"allGameLevels": [{"id": 3, "isAvailable": true, "isUnlocked": true, "actId": 1},
-                                            {"id": 4, "isAvailable": true, "actId": 1}]})");
+    folders.WriteData("levels_data.json", R"({"allGameLevels": [
+        {"id": 3, "title": "", "description": "", "isAvailable": true, "isComplete": false, "isUnlocked": true,
+         "actId": 1},
+        {"id": 4, "title": "", "description": "", "isAvailable": true, "isComplete": false, "isUnlocked": false,
+         "actId": 1}]})");
     Level(4).blockedForThisRun = true;  // as if a run had blocked it before the start
 
     GameManager& gm = story.CreateGameManager();
@@ -127,6 +130,107 @@ TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWi
     EXPECT_FALSE(gm.GetLevelsList().allGameLevels[1].blockedForThisRun);
     EXPECT_FALSE(Level(4).blockedForThisRun);
     EXPECT_TRUE(Level(3).isAvailable);
+    EXPECT_TRUE(folders.DataFilesStartingWith("levels_data.json.corrupt-").empty()) << "an older file is not damaged";
+}
+
+// What older builds legitimately left out, and members the game does not know (a newer
+// build's), are not damage: no copy, no error, the file read as it is.
+TEST_F(SaveFilesTest, MembersOlderBuildsDidNotWriteAndUnknownMembersAreNotDamage) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<std::string()> text;
+        std::function<SaveRead<int>()> read;  // the record's one value the case checks
+        int expected;
+    };
+    auto fromDefault = [&](const char* defaultName, const std::function<void(Json&)>& change) {
+        Json doc = ParseJson(*Files::ReadText(folders.DefaultFile(defaultName))).value();
+        change(doc);
+        return DumpJson(doc);
+    };
+    auto value = [](auto read, auto get) {
+        auto r = read();
+        SaveRead<int> out;
+        out.error = r.error;
+        if (r.record) out.record = get(*r.record);
+        return out;
+    };
+    const Case cases[] = {
+        {"levels without blockedForThisRun", "levels_data.json",
+         [&] {
+             return fromDefault("default_levels_data", [](Json& d) {
+                 for (Json& e : d["allGameLevels"]) e.erase("blockedForThisRun");
+                 d["allGameLevels"][3]["isComplete"] = true;
+             });
+         },
+         [&] {
+             return value([] { return PersistanceHelper::ReadLevelsInfo(false); },
+                          [](const LevelsListDTO& l) { return int(l.allGameLevels[3].isComplete); });
+         },
+         1},
+        {"survival player from before tokens", "survival_player_data.json",
+         [] { return R"({"id": 9, "nickname": "Old", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})"; },
+         [&] {
+             return value([] { return PersistanceHelper::ReadSurvivalPlayerInfo(); },
+                          [](const SurvivalPlayerInfoDTO& p) { return p.id; });
+         },
+         9},
+        {"player with a member of a newer build", "player_data.json",
+         [&] {
+             return fromDefault("default_player_data", [](Json& d) {
+                 d["currencyCount"] = 41;
+                 d["prestige"] = 2;
+             });
+         },
+         [&] {
+             return value([] { return PersistanceHelper::ReadPlayerInfo(false); },
+                          [](const PlayerInfoDTO& p) { return p.currencyCount; });
+         },
+         41},
+        {"dialog entries with a member of a newer build", "dialogs_info.json",
+         [&] {
+             return fromDefault("default_dialogs_data", [](Json& d) {
+                 for (Json& e : d["allDialogs"]) e["seenAt"] = "2026-12-24";
+                 d["allDialogs"][0]["wasShowed"] = true;
+             });
+         },
+         [&] {
+             return value([] { return PersistanceHelper::ReadDialogsInfo(false); },
+                          [](const DialogsListDTO& l) { return int(l.allDialogs[0].wasShowed); });
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.text();
+        folders.WriteData(c.file, text);
+        log.Clear();
+
+        SaveRead<int> read = c.read();
+
+        ASSERT_TRUE(read.record);
+        EXPECT_EQ(*read.record, c.expected);
+        EXPECT_EQ(read.error, "");
+        EXPECT_FALSE(log.ContainsFragment("cannot use"));
+        EXPECT_TRUE(folders.DataFilesStartingWith(std::string(c.file) + ".corrupt-").empty());
+        EXPECT_EQ(folders.ReadData(c.file), text) << "nothing to repair, nothing rewritten";
+    }
+}
+
+// A list under a misspelt name is a damaged file, not a story with nothing done yet.
+TEST_F(SaveFilesTest, AListUnderAMisspeltNameIsKeptAsideAndTheListComesFromTheDefault) {
+    Json doc = ParseJson(*Files::ReadText(folders.DefaultFile("default_levels_data"))).value();
+    const std::string damaged = "{\"allGameLevela\": " + DumpJson(doc["allGameLevels"]) + "}";
+    folders.WriteData("levels_data.json", damaged);
+
+    GameManager& gm = story.CreateGameManager();
+
+    auto kept = folders.DataFilesStartingWith("levels_data.json.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(folders.ReadData(kept[0]), damaged);
+    EXPECT_TRUE(log.ContainsFragment("levels_data.json has values the game cannot use: allGameLevels is missing"));
+    EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), story.db->Levels().allGameLevels.size());
+    EXPECT_EQ(folders.ReadData("levels_data.json"), ToJsonText(gm.GetLevelsList()));
 }
 
 /// The default file's entry with `id` (or the record itself for the player file), as JSON.
@@ -138,17 +242,20 @@ Json DefaultEntry(const PersistenceFolders& folders, const char* defaultName, co
     return Json();
 }
 
-// A save that parses but holds values the game cannot use is copied aside before
-// anything rewrites it, the error names the field, the player's readable progress is
-// kept, and the unusable value takes the default's. (Before, the whole entry or file
-// silently went back to the defaults and the player's progress was lost.)
-TEST_F(SaveFilesTest, WrongTypedValuesAreKeptAsideNamedAndRepairedKeepingEveryReadableValue) {
+// A save that parses but holds values the game cannot use, or lacks a member the game
+// always writes (a flipped bit in a member's name: "curruncyCount"), is copied aside
+// before anything rewrites it, the error names the field, the player's readable progress
+// is kept, and the unusable or missing value takes the default's. (Before, a wrong type
+// silently sent the whole entry or file back to the defaults, and a missing member
+// silently took its initial value: the story's coins showed 0.)
+TEST_F(SaveFilesTest, DamagedValuesAreKeptAsideNamedAndRepairedKeepingEveryReadableValue) {
     struct Case {
         const char* file;
         const char* defaultName;
         const char* list;          // null: a plain record
-        const char* badMember;     // set to `badValue` in the entry with id `badId`
-        const char* badValue;
+        const char* badMember;     // in the entry with id `badId`: set to `badValue`, or
+        const char* badValue;      // (null) renamed to `misspelt`
+        const char* misspelt;
         int badId;
         const char* keptMember;    // set to `keptValue` (readable progress) in the entry with id `keptId`
         const char* keptValue;
@@ -156,21 +263,33 @@ TEST_F(SaveFilesTest, WrongTypedValuesAreKeptAsideNamedAndRepairedKeepingEveryRe
         const char* named;         // what the error line says
     };
     const Case cases[] = {
-        {"levels_data.json", "default_levels_data", "allGameLevels", "isComplete", "\"yes\"", 4, "isComplete",
-         "true", 3, "levels_data.json has values the game cannot use: allGameLevels[4] (id 4).isComplete "
-                    "should be a boolean, found a string"},
-        {"dialogs_info.json", "default_dialogs_data", "allDialogs", "wasShowed", "1", 1, "wasShowed", "true", 2,
-         "(id 1).wasShowed should be a boolean, found an integer"},
-        {"abilities_data.json", "default_abilities_data", "allAbilities", "isPurchased", "null", 3, "isPurchased",
-         "true", 4, "(id 3).isPurchased should be a boolean, found null"},
-        {"player_data.json", "default_player_data", nullptr, "independentHealthBonus", "99999999999", 0,
-         "currencyCount", "345", 0, "player_data.json has values the game cannot use: independentHealthBonus is "
-                                    "out of range (99999999999)"},
-        {"player_data.json", "default_player_data", nullptr, "gameMode", "9", 0, "currencyCount", "12", 0,
+        {"levels_data.json", "default_levels_data", "allGameLevels", "isComplete", "\"yes\"", nullptr, 4,
+         "isComplete", "true", 3,
+         "levels_data.json has values the game cannot use: allGameLevels[4] (id 4).isComplete "
+         "should be a boolean, found a string"},
+        {"dialogs_info.json", "default_dialogs_data", "allDialogs", "wasShowed", "1", nullptr, 1, "wasShowed",
+         "true", 2, "(id 1).wasShowed should be a boolean, found an integer"},
+        {"abilities_data.json", "default_abilities_data", "allAbilities", "isPurchased", "null", nullptr, 3,
+         "isPurchased", "true", 4, "(id 3).isPurchased should be a boolean, found null"},
+        {"player_data.json", "default_player_data", nullptr, "independentHealthBonus", "99999999999", nullptr, 0,
+         "currencyCount", "345", 0,
+         "player_data.json has values the game cannot use: independentHealthBonus is out of range (99999999999)"},
+        {"player_data.json", "default_player_data", nullptr, "gameMode", "9", nullptr, 0, "currencyCount", "12", 0,
          "gameMode is out of range (9)"},
+        // Missing members, one per file.
+        {"player_data.json", "default_player_data", nullptr, "currencyCount", nullptr, "curruncyCount", 0,
+         "independentPowerBonus", "3", 0, "player_data.json has values the game cannot use: currencyCount is missing"},
+        {"levels_data.json", "default_levels_data", "allGameLevels", "isUnlocked", nullptr, "isUnlockeb", 4,
+         "isComplete", "true", 3, "allGameLevels[4] (id 4).isUnlocked is missing"},
+        {"levels_data.json", "default_levels_data", "allGameLevels", "actId", nullptr, "actIf", 10, "isUnlocked",
+         "true", 3, "(id 10).actId is missing"},
+        {"dialogs_info.json", "default_dialogs_data", "allDialogs", "wasShowed", nullptr, "wasShowef", 1,
+         "wasShowed", "true", 2, "(id 1).wasShowed is missing"},
+        {"abilities_data.json", "default_abilities_data", "allAbilities", "isAvailableForPurchase", nullptr,
+         "isAvailableForPurchasd", 3, "isPurchased", "true", 4, "(id 3).isAvailableForPurchase is missing"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " with " + c.badMember + " = " + c.badValue);
+        SCOPED_TRACE(std::string(c.file) + " with " + c.badMember + " = " + (c.badValue ? c.badValue : c.misspelt));
         PersistenceFolders caseFolders;
         StoryWorld caseStory{caseFolders};
         LogCapture caseLog;
@@ -183,11 +302,20 @@ TEST_F(SaveFilesTest, WrongTypedValuesAreKeptAsideNamedAndRepairedKeepingEveryRe
             throw std::runtime_error("no entry");
         };
         entry(c.keptId)[c.keptMember] = ParseJson(c.keptValue).value();
-        entry(c.badId)[c.badMember] = ParseJson(c.badValue).value();
+        const Json before = entry(c.badId);
+        if (c.badValue) {
+            entry(c.badId)[c.badMember] = ParseJson(c.badValue).value();
+        } else {
+            // The member's name with one letter changed: the value is there, under another name.
+            Json renamed = Json::object();
+            for (auto& [key, value] : entry(c.badId).items())
+                renamed[key == c.badMember ? std::string(c.misspelt) : key] = value;
+            entry(c.badId) = renamed;
+        }
         const std::string damaged = DumpJson(doc);
         caseFolders.WriteData(c.file, damaged);
 
-        caseStory.CreateGameManager();
+        GameManager& gm = caseStory.CreateGameManager();
 
         auto kept = caseFolders.DataFilesStartingWith(std::string(c.file) + ".corrupt-");
         ASSERT_EQ(kept.size(), 1u);
@@ -207,9 +335,13 @@ TEST_F(SaveFilesTest, WrongTypedValuesAreKeptAsideNamedAndRepairedKeepingEveryRe
                   DefaultEntry(caseFolders, c.defaultName, c.list, c.badId)[c.badMember])
             << "the unusable value takes the default's";
         // Every other member of the damaged entry is as the player left it.
-        Json expectedBad = entry(c.badId);
+        Json expectedBad = before;
         expectedBad[c.badMember] = rewrittenEntry(c.badId)[c.badMember];
         EXPECT_EQ(rewrittenEntry(c.badId), expectedBad);
+        // The next start reads the repaired file as it is.
+        caseLog.Clear();
+        gm.ReadPersistedInfo();
+        EXPECT_FALSE(caseLog.ContainsFragment("cannot use"));
     }
 }
 
@@ -223,7 +355,8 @@ TEST_F(SaveFilesTest, BrokenEntriesAreDroppedAndTheirLevelsComeBackFromTheDefaul
 
     EXPECT_TRUE(log.ContainsFragment("allGameLevels[0] (id 3).actId should be an integer, found 1.5"));
     EXPECT_TRUE(log.ContainsFragment("allGameLevels[1] should be an object, found an integer"));
-    EXPECT_TRUE(log.ContainsFragment("allGameLevels[2] has no id"));
+    EXPECT_TRUE(log.ContainsFragment("allGameLevels[2].id is missing; allGameLevels[3].id should be"))
+        << "an entry without its id is named once, by its id alone";
     EXPECT_TRUE(log.ContainsFragment("allGameLevels[3].id should be an integer, found a string"));
     EXPECT_TRUE(log.ContainsFragment("kept it as levels_data.json.corrupt-"));
     EXPECT_FALSE(log.ContainsFragment("version")) << "unknown members are not damage";
@@ -449,26 +582,52 @@ TEST_F(SurvivalPlayerFileTest, AnUnreadableSurvivalFileIsKeptAsideAndTreatedAsMi
     EXPECT_TRUE(log.Contains("You never create a survival user before", LogLevel::Info));
 }
 
-TEST_F(SurvivalPlayerFileTest, ABadIdIsKeptAsideAndNoPlayerIsKnown) {
-    folders.WriteData("survival_player_data.json", R"({"id": "4242", "nickname": "Ghost"})");
-    EXPECT_FALSE(CreateSurvivalGameManager().GetPlayerInfo().has_value());
-    ASSERT_EQ(folders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
-    EXPECT_FALSE(Files::Exists(folders.DataFile("survival_player_data.json")));
-    EXPECT_TRUE(log.ContainsFragment("id should be an integer, found a string"));
-    EXPECT_TRUE(log.Contains("You never create a survival user before", LogLevel::Info));
+TEST_F(SurvivalPlayerFileTest, ABadOrMissingIdIsKeptAsideAndNoPlayerIsKnown) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"id": "4242", "nickname": "Ghost", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})",
+         "id should be an integer, found a string"},
+        {R"({"ie": 4242, "nickname": "Ghost", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})",
+         "survival_player_data.json has values the game cannot use: id is missing"},
+    };
+    for (const auto& [text, named] : cases) {
+        SCOPED_TRACE(text);
+        PersistenceFolders caseFolders;
+        LogCapture caseLog;
+        caseFolders.WriteData("survival_player_data.json", text);
+        EXPECT_FALSE(PersistanceHelper::ReadSurvivalPlayerInfo());
+        auto kept = caseFolders.DataFilesStartingWith("survival_player_data.json.corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(caseFolders.ReadData(kept[0]), text);
+        EXPECT_FALSE(Files::Exists(caseFolders.DataFile("survival_player_data.json")));
+        EXPECT_TRUE(caseLog.ContainsFragment(named));
+        EXPECT_TRUE(caseLog.Contains("You never create a survival user before", LogLevel::Info));
+    }
 }
 
-TEST_F(SurvivalPlayerFileTest, ABadNicknameKeepsThePlayerAndTheFileAside) {
-    folders.WriteData("survival_player_data.json", R"({"id": 4242, "nickname": ["Ghost"], "fameCount": 3})");
-    SurvivalGameManager& sgm = CreateSurvivalGameManager();
-    ASSERT_TRUE(sgm.GetPlayerInfo().has_value());
-    EXPECT_EQ(sgm.GetPlayerInfo()->id, 4242);
-    EXPECT_EQ(sgm.GetPlayerInfo()->nickname, "");
-    EXPECT_EQ(folders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
-    EXPECT_TRUE(log.ContainsFragment("nickname should be a string, found an array"));
-    auto rewritten = SurvivalPlayerInfoDTO::CreateFromJSON(folders.ReadData("survival_player_data.json"));
-    ASSERT_TRUE(rewritten);
-    EXPECT_EQ(rewritten->id, 4242);
+TEST_F(SurvivalPlayerFileTest, ABadOrMissingNicknameKeepsThePlayerAndTheFileAside) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"id": 4242, "nickname": ["Ghost"], "currencyCount": 0, "evidenceCount": 0, "fameCount": 3})",
+         "nickname should be a string, found an array"},
+        {R"({"id": 4242, "nicknamu": "Ghost", "currencyCount": 0, "evidenceCount": 0, "fameCount": 3})",
+         "nickname is missing"},
+    };
+    for (const auto& [text, named] : cases) {
+        SCOPED_TRACE(text);
+        PersistenceFolders caseFolders;
+        StoryWorld caseStory{caseFolders};
+        LogCapture caseLog;
+        caseFolders.WriteData("survival_player_data.json", text);
+        Template t{"SurvivalGameManager", [](Object& o) { o.AddComponent<SurvivalGameManager>(); }};
+        SurvivalGameManager& sgm = *caseStory.world.Instantiate(t).GetComponent<SurvivalGameManager>();
+        ASSERT_TRUE(sgm.GetPlayerInfo().has_value());
+        EXPECT_EQ(sgm.GetPlayerInfo()->id, 4242);
+        EXPECT_EQ(sgm.GetPlayerInfo()->nickname, "");
+        EXPECT_EQ(caseFolders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
+        EXPECT_TRUE(caseLog.ContainsFragment(named));
+        auto rewritten = SurvivalPlayerInfoDTO::CreateFromJSON(caseFolders.ReadData("survival_player_data.json"));
+        ASSERT_TRUE(rewritten);
+        EXPECT_EQ(rewritten->id, 4242);
+    }
 }
 
 // The crash of every start: a member nested 70,000 levels deep in front of the real
