@@ -66,6 +66,7 @@ std::string ServerLoaderController::ErrorMessage() {
 
 void ServerLoaderController::onError() {
     if (AnsweredElsewhere(GameServerSettings::LastFailure())) return;
+    showingError_ = true;
     Show(objectToDisable, true);
     Show(toMainMenuButton, true);
     Show(retryButton, true);
@@ -77,9 +78,12 @@ void ServerLoaderController::onError() {
     }
 }
 
-void ServerLoaderController::onSuccess() { Show(objectToDisable, false); }
+void ServerLoaderController::onSuccess() {
+    if (!showingError_) Show(objectToDisable, false);
+}
 
 void ServerLoaderController::Retry() {
+    showingError_ = false;
     Show(errorImage, false);
     Show(retryButton, false);
     Show(loadingImage, true);

@@ -1,8 +1,10 @@
 #pragma once
 // ServerLoaderController: the loading panel over the survival screens while the game
-// server is being reached. Any success hides it; any failure shows it in its error look
-// (the error image, the main-menu and retry buttons and a message saying what went
-// wrong). Retry returns to the loading look and asks the server again.
+// server is being reached. A success hides it; a failure shows it in its error look (the
+// error image, the main-menu and retry buttons and a message saying what went wrong), which
+// stays until the player taps Retry: requests complete in any order, and another request's
+// success must not hide a failure the player has not seen. Retry returns to the loading
+// look and asks the server again.
 //
 // SincWithServerController: asks for the player's record when its scene starts.
 
@@ -25,6 +27,8 @@ public:
     Object* loadingImage = nullptr;
     Text* panelText = nullptr;
     std::string defaultText = "Loading ...";
+    /// The error look is up (until Retry).
+    bool IsShowingError() const { return showingError_; }
 
     void Awake() override;
     void Start() override;
@@ -35,6 +39,9 @@ public:
 
     /// The message the error look shows for the last failure, in the player's language.
     static std::string ErrorMessage();
+
+private:
+    bool showingError_ = false;
 };
 
 class SincWithServerController : public Component {

@@ -107,7 +107,7 @@ TEST_F(SurvivalServerTest, APurchaseGoesOutExactlyWhenTheVaultHoldsTheServersPri
     EXPECT_EQ(Ability(7).level, 2);
 }
 
-TEST_F(SurvivalServerTest, TheLoaderPanelShowsTheErrorLookThenHidesOnTheNextSuccess) {
+TEST_F(SurvivalServerTest, TheLoaderPanelKeepsTheErrorLookThroughOtherSuccessesUntilRetrySucceeds) {
     SavePlayer(5, "t0k");
     bool failing = true;
     handler = [&](const Request&) {
@@ -126,8 +126,12 @@ TEST_F(SurvivalServerTest, TheLoaderPanelShowsTheErrorLookThenHidesOnTheNextSucc
     EXPECT_NE(loader.panelText->text.find("key"), std::string::npos) << loader.panelText->text;
     EXPECT_FLOAT_EQ(loader.panelText->color.r, 178.0f / 255.0f);
     failing = false;
-    game.Requests().GetTopTenUsers();
+    game.Requests().GetTopTenUsers();  // another request's success: the failure stays in view
     ASSERT_TRUE(PumpRequests(4));
+    EXPECT_TRUE(panel.IsActiveSelf());
+    EXPECT_TRUE(loader.IsShowingError());
+    loader.Retry();
+    ASSERT_TRUE(PumpRequests(7));
     EXPECT_FALSE(panel.IsActiveSelf());
 }
 
