@@ -35,8 +35,8 @@
 // in connector units (the generator scales links by 0.02, local up from `first` to
 // `second`). The colliders sit symmetrically 2.17 world units either side of the link's
 // pivot, so a half turn keeps them in place, each within 0.47 of its node's centre: the
-// unscaled 1.0 connector sphere of a node then finds exactly its own links at every zoom
-// from 0.5 to 1.5.
+// connector sphere of a node (1.0 at zoom 1, scaled with the zoom) then finds exactly its
+// own links at every zoom.
 
 #include <string>
 #include <string_view>

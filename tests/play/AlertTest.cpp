@@ -402,7 +402,7 @@ TEST_F(NeighbourhoodTest, ANodeReachesExactlyTheAdjacentCellsAndItsOwnLinksAtEve
     for (Hex n : centre.NeighboursTwoSteps()) level->Place(Kind("empty"), n);
     StartScene();
     const auto* detection = middle.GetObject().GetComponent<DetectionController>();
-    for (float zoom : {0.5f, 0.8f, 1.0f, 1.3f, 1.5f}) {
+    for (float zoom : {0.2f, 0.3f, 0.5f, 0.8f, 1.0f, 1.3f, 1.5f}) {
         SCOPED_TRACE(zoom);
         level->Container().SetLocalScale({zoom, zoom, zoom});
         gm->SetScaleCoef(zoom);
