@@ -139,6 +139,12 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
                 Picture(node, kUnavailableOverlay, "node_unavailable_overlay", true).GetObject();
             const float cover = sprite.unavailableOverlayScaleValue;
             unavailable.SetLocalScale({cover, cover, cover});
+            Image& ring = Picture(node, kHoldRing, "node_hold_ring", false);
+            ring.fillMethod = FillMethod::Radial360;
+            ring.fillOrigin = 2;  // from the top, clockwise
+            ring.fillClockwise = true;
+            ring.SetFillAmount(0.0f);
+            node.GetComponent<NodeInput>()->holdRing = &ring;
             sprite.nodeGlowWhenInDanger = &dangerGlow;
             sprite.nodeGlow = &glow;
             sprite.mainImageBack = &back;

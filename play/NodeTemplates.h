@@ -13,6 +13,8 @@
 //     MainImage             Image "node_<kind>"               hidden
 //     DisconnectedOverlay   Image "node_disconnected_overlay" shown
 //     UnavailableOverlay    Image "node_unavailable_overlay"  shown, scale 1.32
+//     HoldRing              Image "node_hold_ring", radial fill from the top   hidden
+//                           (NodeInput fills it while the node is held)
 //     HealthText            Text, empty    (not on "empty" and "start": nothing to show)
 //     DamageText            Text, empty    (idem)
 //     BonusHealthText       Text, empty    (idem)
@@ -59,6 +61,7 @@ public:
     static constexpr const char* kMainImage = "MainImage";
     static constexpr const char* kDisconnectedOverlay = "DisconnectedOverlay";
     static constexpr const char* kUnavailableOverlay = "UnavailableOverlay";
+    static constexpr const char* kHoldRing = "HoldRing";
     static constexpr const char* kHealthText = "HealthText";
     static constexpr const char* kDamageText = "DamageText";
     static constexpr const char* kBonusHealthText = "BonusHealthText";
