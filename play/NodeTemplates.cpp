@@ -20,6 +20,7 @@
 #include "play/NodeListeners.h"
 #include "play/NodeTypeController.h"
 #include "play/SpriteController.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
@@ -151,12 +152,17 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
             sprite.mainImage = &main;
             sprite.disconnectedOverlay = &disconnected;
             sprite.unavailableOverlay = &unavailable;
+            // The figures sit around the picture, never on it: in the pockets that the
+            // hex grid leaves above the node, at its lower corners and at its upper right,
+            // between the links and clear of the neighbours' pictures.
             if (figures) {
-                sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 0.9f, 0.0f});
-                sprite.nodeDamageText = &Figure(node, kDamageText, {-0.8f, -0.7f, 0.0f});
-                sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {0.8f, -0.7f, 0.0f});
+                sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 1.22f, 0.0f});
+                sprite.nodeDamageText = &Figure(node, kDamageText, {-1.0f, -1.0f, 0.0f});
+                sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {1.0f, -1.0f, 0.0f});
             }
-            sprite.nearestDefencesCount = &Figure(node, kDefenceCount, {0.0f, 0.0f, 0.0f});
+            Text& guards = Figure(node, kDefenceCount, {1.15f, 0.72f, 0.0f});
+            guards.color = palette::kRed;  // the guards around, in the danger glow's colour
+            sprite.nearestDefencesCount = &guards;
         }};
 }
 

@@ -15,10 +15,12 @@
 //     UnavailableOverlay    Image "node_unavailable_overlay"  shown, scale 1.32
 //     HoldRing              Image "node_hold_ring", radial fill from the top   hidden
 //                           (NodeInput fills it while the node is held)
-//     HealthText            Text, empty    (not on "empty" and "start": nothing to show)
-//     DamageText            Text, empty    (idem)
-//     BonusHealthText       Text, empty    (idem)
-//     DefenceCount          Text, empty
+//     HealthText            Text, empty, above the picture   (not on "empty" and "start":
+//     DamageText            Text, empty, at its lower left    nothing to show)
+//     BonusHealthText       Text, empty, at its lower right
+//     DefenceCount          Text, empty, red, at its upper right
+//
+// No figure covers a picture, the node's own or a neighbour's, with up to three characters.
 //
 // Children are listed back to front. Positions are in the node's local units (the
 // generator scales nodes by 1.6): a node's collider has radius 1.25, 2.0 world units at

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlayFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "play/ConnectorController.h"
 
 namespace hb {
@@ -46,6 +51,44 @@ TEST_F(LooksTest, FiguresShowPositiveValuesAndTheBonusWithItsPlusSign) {
     Look(plain).ConnectToCurrentNode(4, 5, 6, false);
     Look(plain).DisableHealthAndDamage();
     Look(plain).UpdateNodeBonusHealthText(2);
+}
+
+TEST_F(LooksTest, TheFiguresKeepOffTheIconOfTheirNodeAndOfItsNeighbours) {
+    // Every node picture lies within this radius of its centre, in node units (the pictures
+    // are 2.0 across; the largest, the core's hexagon with its stroke, reaches 0.98).
+    constexpr float kPictureRadius = 0.98f;
+    // The widest text each figure shows in play; the font is monospaced (0.6 em a character).
+    const std::vector<std::pair<const char*, std::string>> widest = {
+        {NodeTemplates::kHealthText, "12"},
+        {NodeTemplates::kDamageText, "12"},
+        {NodeTemplates::kBonusHealthText, "+12"},
+        {NodeTemplates::kDefenceCount, "6"},
+    };
+    auto& node = level->Place(Kind("vuln_l1"), {0, 0});
+    const float nodeScale = node.GetObject().GetTransform().localScale.x;
+    std::vector<Vec2> pictures{{0.0f, 0.0f}};  // centres, in node units
+    for (Hex n : Hex{0, 0}.Neighbours()) pictures.push_back(Vec2{n.ToWorld().x, n.ToWorld().y} * (1.0f / nodeScale));
+
+    std::vector<UiBox> boxes;
+    for (const auto& [name, text] : widest) {
+        SCOPED_TRACE(name);
+        const Object& part = Part(node, name);
+        const Text* figure = part.GetComponent<Text>();
+        ASSERT_NE(figure, nullptr);
+        const float em = figure->fontSize / 100.0f;  // world texts: 100 units to a node unit
+        const Vec3 at = part.GetTransform().localPosition;
+        const UiBox box{{at.x, at.y}, {0.6f * em * static_cast<float>(text.size()), em}};
+        for (const Vec2 c : pictures) {
+            const float dx = std::max({box.Min().x - c.x, 0.0f, c.x - box.Max().x});
+            const float dy = std::max({box.Min().y - c.y, 0.0f, c.y - box.Max().y});
+            EXPECT_GT(std::hypot(dx, dy), kPictureRadius) << "over the picture at " << c.x << ", " << c.y;
+        }
+        for (const UiBox& other : boxes)
+            EXPECT_FALSE(box.Min().x < other.Max().x && other.Min().x < box.Max().x && box.Min().y < other.Max().y &&
+                         other.Min().y < box.Max().y)
+                << "over another figure";
+        boxes.push_back(box);
+    }
 }
 
 TEST_F(LooksTest, OpeningShrinksTheCoverOverSevenTenthsOfASecond) {
