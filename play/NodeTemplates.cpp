@@ -134,6 +134,7 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
             Object& glow = Picture(node, kNodeGlow, "node_glow", false).GetObject();
             Object& back = Picture(node, kMainImageBack, "node_back", false).GetObject();
             Object& main = Picture(node, kMainImage, mainSprite, false).GetObject();
+            Object& trace = Picture(node, kAlertTrace, "node_alert_trace", false).GetObject();
             Object& disconnected =
                 Picture(node, kDisconnectedOverlay, "node_disconnected_overlay", true).GetObject();
             Object& unavailable =
@@ -150,6 +151,7 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
             sprite.nodeGlow = &glow;
             sprite.mainImageBack = &back;
             sprite.mainImage = &main;
+            sprite.alertTrace = &trace;
             sprite.disconnectedOverlay = &disconnected;
             sprite.unavailableOverlay = &unavailable;
             // The figures sit around the picture, never on it: in the pockets that the
@@ -174,9 +176,11 @@ Template NodeTemplates::Connector() {
                         Image& enabled = Picture(link, kEnabledImage, "connector_enabled", false);
                         enabled.SetFillAmount(0.0f);
                         Image& overlay = Picture(link, kDisabledOverlay, "connector_overlay", true);
+                        Image& trace = Picture(link, kAlertTraceImage, "connector_alert_trace", false);
                         controller.disabledImage = &disabled;
                         controller.enabledImage = &enabled;
                         controller.disabledOverlayImage = &overlay;
+                        controller.alertTraceImage = &trace;
                         // In link units: the generator scales links by kConnectorScale.
                         const float offset = kConnectorEndOffset / LevelAssembler::kConnectorScale;
                         const float radius = kConnectorEndRadius / LevelAssembler::kConnectorScale;

@@ -11,6 +11,7 @@
 //     NodeGlow              Image "node_glow"                 hidden
 //     MainImageBack         Image "node_back"                 hidden
 //     MainImage             Image "node_<kind>"               hidden
+//     AlertTrace            Image "node_alert_trace"          hidden (a node the alert threw back)
 //     DisconnectedOverlay   Image "node_disconnected_overlay" shown
 //     UnavailableOverlay    Image "node_unavailable_overlay"  shown, scale 1.32
 //     HoldRing              Image "node_hold_ring", radial fill from the top   hidden
@@ -34,6 +35,7 @@
 //     DisabledImage         Image "connector_disabled", fill 1, shown
 //     EnabledImage          Image "connector_enabled", fill 0, hidden
 //     DisabledOverlay       Image "connector_overlay", shown
+//     AlertTraceImage       Image "connector_alert_trace", hidden (an open link the alert shut)
 //     EndA, EndB            CircleCollider each, at the two ends of the link
 //
 // in connector units (the generator scales links by 0.02, local up from `first` to
@@ -61,6 +63,7 @@ public:
     static constexpr const char* kNodeGlow = "NodeGlow";
     static constexpr const char* kMainImageBack = "MainImageBack";
     static constexpr const char* kMainImage = "MainImage";
+    static constexpr const char* kAlertTrace = "AlertTrace";
     static constexpr const char* kDisconnectedOverlay = "DisconnectedOverlay";
     static constexpr const char* kUnavailableOverlay = "UnavailableOverlay";
     static constexpr const char* kHoldRing = "HoldRing";
@@ -71,6 +74,7 @@ public:
     static constexpr const char* kEnabledImage = "EnabledImage";
     static constexpr const char* kDisabledImage = "DisabledImage";
     static constexpr const char* kDisabledOverlay = "DisabledOverlay";
+    static constexpr const char* kAlertTraceImage = "AlertTraceImage";
 
     /// Node collider radius in node units (2.0 world units at node scale 1.6, zoom 1).
     static constexpr float kNodeColliderRadius = 1.25f;

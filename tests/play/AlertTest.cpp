@@ -10,6 +10,7 @@
 
 #include "NodeTestAccess.h"
 #include "PlayFixture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "persistence/ContentDatabase.h"
 #include "play/ConnectorController.h"
@@ -246,6 +247,17 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
             EXPECT_FALSE(link->isEnabled);
         }
     EXPECT_TRUE(level->Disconnection().maxDisconnectionPoints > 0);
+    // The path stays readable in the alert's colours: the thrown-back start node keeps its
+    // picture under the trace, the links that were open keep theirs, those shut by the new
+    // guards before the alert's own shut do not.
+    EXPECT_TRUE(level->LinkBetween({0, 0}, {1, 0})->alertTraceImage->GetObject().IsActiveSelf());
+    EXPECT_TRUE(level->LinkBetween({0, 0}, {0, 1})->alertTraceImage->GetObject().IsActiveSelf());
+    EXPECT_FALSE(level->LinkBetween({1, 0}, {2, 0})->alertTraceImage->GetObject().IsActiveSelf());
+    Frames(130);  // past the trace's growth
+    EXPECT_TRUE(Shown(start, NodeTemplates::kMainImage));
+    EXPECT_TRUE(Shown(start, NodeTemplates::kAlertTrace));
+    EXPECT_FALSE(Shown(start, NodeTemplates::kDisconnectedOverlay));
+    EXPECT_FALSE(Shown(last, NodeTemplates::kAlertTrace)) << "still connected";
 
     Frame();  // the replaced nodes are gone at the end of the frame
     int nodes = 0;

@@ -551,7 +551,7 @@ TEST_F(ConnectionTest, RevertingAHackedNodeChangesItsLookButNotItsState) {
     vuln.RevertConnection();
     EXPECT_TRUE(vuln.isHacked());
     EXPECT_EQ(TextOf(vuln, NodeTemplates::kHealthText), "");
-    EXPECT_TRUE(Shown(vuln, NodeTemplates::kDisconnectedOverlay));
+    EXPECT_TRUE(Shown(vuln, NodeTemplates::kAlertTrace));
 }
 
 TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {

@@ -183,7 +183,7 @@ TEST_F(LooksTest, AShutNodeThatWasConnectedRecountsWithoutAGlow) {
     EXPECT_FALSE(Shown(start, NodeTemplates::kNodeGlowWhenInDanger));
 }
 
-TEST_F(LooksTest, ThrownBackNodesAreCoveredAgainOverTwoSeconds) {
+TEST_F(LooksTest, AThrownBackNodeKeepsItsPictureUnderTheAlertsTraceUntilItIsConnectedAgain) {
     AllFirstDialogsShown();
     level->Place(Kind("start"), {0, 0});
     auto& resource = level->Place(Kind("resource_l2"), {1, 0});
@@ -191,21 +191,34 @@ TEST_F(LooksTest, ThrownBackNodesAreCoveredAgainOverTwoSeconds) {
     Tap(*level->At({0, 0}));
     Tap(resource);
     Frames(50);
-    const float full = Scale(resource, NodeTemplates::kDisconnectedOverlay);
+    ASSERT_FALSE(Shown(resource, NodeTemplates::kAlertTrace));
     resource.RevertConnection();
     EXPECT_TRUE(resource.isAvailable());
     EXPECT_EQ(TextOf(resource, NodeTemplates::kHealthText), "");
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDamageText), "");
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDefenceCount), "");
     EXPECT_FALSE(Shown(resource, NodeTemplates::kNodeGlow));
-    EXPECT_TRUE(Shown(resource, NodeTemplates::kDisconnectedOverlay));
-    Frames(60, 0.0166667f);  // one second
-    EXPECT_NEAR(Scale(resource, NodeTemplates::kDisconnectedOverlay), full * 0.5f, 0.03f);
-    EXPECT_TRUE(Shown(resource, NodeTemplates::kMainImage));
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kAlertTrace));
+    Frames(60, 0.0166667f);  // one second: the trace half grown
+    EXPECT_NEAR(Scale(resource, NodeTemplates::kAlertTrace), 0.5f, 0.03f);
     Frames(62, 0.0166667f);
-    EXPECT_FALSE(Shown(resource, NodeTemplates::kMainImage));
+    EXPECT_NEAR(Scale(resource, NodeTemplates::kAlertTrace), 1.0f, 1e-6f);
+    // The path stays drawn: the picture, no cover over it.
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kMainImage));
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kMainImageBack));
+    EXPECT_FALSE(Shown(resource, NodeTemplates::kDisconnectedOverlay));
     EXPECT_FALSE(Shown(resource, NodeTemplates::kUnavailableOverlay));
-    EXPECT_NEAR(Scale(resource, NodeTemplates::kDisconnectedOverlay), full, 0.03f);
+
+    // Connected again, even while the trace still grows, it is a connected node again.
+    resource.RevertConnection();
+    Frames(10);
+    Tap(resource);
+    ASSERT_TRUE(resource.isConnected());
+    EXPECT_FALSE(Shown(resource, NodeTemplates::kAlertTrace));
+    Frames(130);
+    EXPECT_FALSE(Shown(resource, NodeTemplates::kAlertTrace));
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kNodeGlow));
+    EXPECT_EQ(TextOf(resource, NodeTemplates::kHealthText), "4");
 }
 
 class LinkLooksTest : public LooksTest {
@@ -253,6 +266,24 @@ TEST_F(LinkLooksTest, ALinkOpenedFromItsSecondEndTurnsAwayFromItAndBackWhenShut)
     link->EnableConnector(Hex{0, 0}.ToWorld());
     link->DisableConnector(Hex{0, 0}.ToWorld());
     EXPECT_FLOAT_EQ(link->GetObject().GetTransform().localRotationZ, -90.0f);
+}
+
+TEST_F(LinkLooksTest, TheAlertsShutOfAnOpenLinkLeavesItsTraceUntilTheLinkOpensAgain) {
+    auto trace = [&] { return link->alertTraceImage->GetObject().IsActiveSelf(); };
+    ASSERT_FALSE(trace());
+    link->ForceDisableConnector(Hex{0, 0}.ToWorld());
+    EXPECT_FALSE(trace()) << "a shut link had no path to trace";
+    link->EnableConnector(Hex{0, 0}.ToWorld());
+    Frames(50);
+    link->DisableConnector(Hex{0, 0}.ToWorld());
+    EXPECT_FALSE(trace()) << "a guard's ordinary shut leaves no trace";
+    link->EnableConnector(Hex{0, 0}.ToWorld());
+    Frames(50);
+    link->ForceDisableConnector(Hex{0, 0}.ToWorld());
+    EXPECT_TRUE(trace());
+    EXPECT_FALSE(link->isEnabled);
+    link->EnableConnector(Hex{1, 0}.ToWorld());
+    EXPECT_FALSE(trace());
 }
 
 TEST_F(LinkLooksTest, AForcedShutInTheTapThatOpenedTheLinkKeepsItDark) {
