@@ -36,7 +36,7 @@ void CameraScaleController::FrameBoard() {
     if (board == nullptr) return;
     const auto fit = board->FitScale();
     if (!fit) return;
-    const float scale = std::min(*fit, kLargestOpeningScale);
+    const float scale = std::min(*fit, kLargestScale);
     ChangeScale({scale, scale, scale});
     board->Centre();
 }
@@ -62,30 +62,38 @@ void CameraScaleController::ZoomTo(float scale) {
     if (board != nullptr) board->Clamp();
 }
 
-void CameraScaleController::IncreaseScale() {
+bool CameraScaleController::IncreaseScale() {
     Object* panel = nodesPanel.Get();
-    if (!panel) return;
-    const Vec3 candidate = panel->GetTransform().localScale + step;
-    if (candidate.x <= kMaxScale) {
-        ZoomTo(candidate.x);
-        if (auto* analytics = AnalyticsManager::instance.Get()) analytics->AddScaleButtonClick(true);
+    if (!panel) return false;
+    const float scale = panel->GetTransform().localScale.x;
+    float candidate = scale + step.x;
+    const BoardView* board = view.Get();
+    if (board != nullptr && board->IsReady()) {
+        if (scale >= kLargestScale * (1.0f - kFitTolerance)) return false;
+        candidate = std::min(candidate, kLargestScale);
+    } else if (candidate > kMaxScale) {
+        return false;
     }
+    ZoomTo(candidate);
+    if (auto* analytics = AnalyticsManager::instance.Get()) analytics->AddScaleButtonClick(true);
+    return true;
 }
 
-void CameraScaleController::DecreaseScale() {
+bool CameraScaleController::DecreaseScale() {
     Object* panel = nodesPanel.Get();
-    if (!panel) return;
+    if (!panel) return false;
     const float scale = panel->GetTransform().localScale.x;
     float candidate = scale - step.x;
     const BoardView* board = view.Get();
     if (const auto fit = board ? board->FitScale() : std::nullopt) {
-        if (scale <= *fit * (1.0f + kFitTolerance)) return;  // the whole network is in view
+        if (scale <= *fit * (1.0f + kFitTolerance)) return false;  // the whole network is in view
         candidate = std::max(candidate, *fit);
     } else if (candidate < kMinScale) {
-        return;
+        return false;
     }
     ZoomTo(candidate);
     if (auto* analytics = AnalyticsManager::instance.Get()) analytics->AddScaleButtonClick(false);
+    return true;
 }
 
 }  // namespace hb

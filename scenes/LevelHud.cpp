@@ -27,6 +27,7 @@
 #include "scenes/LevelAbilityButtons.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
+#include "shell/RefusedTapFlash.h"
 #include "shell/TextKeys.h"
 #include "shell/TextLocalizationController.h"
 
@@ -189,8 +190,15 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     zoom.nodesPanel = &nodesPanel;
     zoom.view = &view;
     Ref<CameraScaleController> zoomRef(&zoom);
-    zoomIn.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef] { zoomRef->IncreaseScale(); });
-    zoomOut.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef] { zoomRef->DecreaseScale(); });
+    // A step the zoom refuses (at its bound) answers with the refusal flash.
+    Ref<RefusedTapFlash> inRefused(&zoomIn.AddComponent<RefusedTapFlash>());
+    Ref<RefusedTapFlash> outRefused(&zoomOut.AddComponent<RefusedTapFlash>());
+    zoomIn.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef, inRefused] {
+        if (!zoomRef->IncreaseScale() && inRefused) inRefused->Play();
+    });
+    zoomOut.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef, outRefused] {
+        if (!zoomRef->DecreaseScale() && outRefused) outRefused->Play();
+    });
     auto& blackout = hud.AddComponent<BlackoutController>();
     blackout.blackoutWrapper = &wrapper;
     blackout.blackoutPanel = &blackoutPanel;

@@ -10,7 +10,8 @@
 //     PowerPanel     power                           (VirusPowerController)
 //     ComplexityPanel complexity                     (VirusComplexityController)
 //     CurrencyPanel  currency                        (CurrencyController)
-//     ZoomIn, ZoomOut buttons                        (CameraScaleController)
+//     ZoomIn, ZoomOut buttons                        (CameraScaleController; a step
+//                    refused at the bound flashes the button, RefusedTapFlash)
 //     and on the canvas the BoardView: the free area the zoom and the drag keep the
 //     network in (the screen less every bar, panel and button drawn over it)
 //     the four ability buttons, bottom right         (LevelAbilityButtons)

@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycast.h"
@@ -30,6 +31,7 @@
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
 #include "scenes/LevelHud.h"
+#include "shell/RefusedTapFlash.h"
 #include "survival/SurvivalVirusManager.h"
 #include "support/GameStateSetup.h"
 
@@ -243,15 +245,14 @@ TEST_F(HudTest, AtTheLevelsOpeningAndZoomingOutTheWholeNetworkFillsTheFreeArea) 
     };
     fillsTheFreeArea();
 
-    // In by steps of 0.1 up to the bound, then out again: every step 0.1, the last one
-    // stopping at the fitting zoom, and no step beyond it.
+    // In by steps of 0.1, the last one stopping at 1.5, then out again: every step 0.1,
+    // the last one stopping at the fitting zoom, and no step beyond it.
     int steps = 0;
     for (float last = 0.0f; last != scale(); ++steps) {
         last = scale();
         hud.zoom->IncreaseScale();
     }
-    EXPECT_LE(scale(), CameraScaleController::kMaxScale);
-    EXPECT_GT(scale() + 0.1f, CameraScaleController::kMaxScale);
+    EXPECT_FLOAT_EQ(scale(), CameraScaleController::kLargestScale);
     std::vector<float> out;
     for (int i = 0; i < 30; ++i) {
         const float before = scale();
@@ -263,6 +264,19 @@ TEST_F(HudTest, AtTheLevelsOpeningAndZoomingOutTheWholeNetworkFillsTheFreeArea) 
     EXPECT_FLOAT_EQ(out.back(), fit);
     for (size_t i = 1; i + 1 < out.size(); ++i) EXPECT_NEAR(out[i - 1] - out[i], 0.1f, 1e-5f);
     fillsTheFreeArea();
+
+    // The button of a refused step answers with the refusal flash; a step taken does not.
+    auto* outFlash = hud.zoomOut->GetComponent<RefusedTapFlash>();
+    auto* inFlash = hud.zoomIn->GetComponent<RefusedTapFlash>();
+    ASSERT_TRUE(outFlash && inFlash);
+    hud.zoomOut->GetComponent<Button>()->Click();
+    EXPECT_FLOAT_EQ(scale(), fit);
+    EXPECT_TRUE(outFlash->IsFlashing());
+    hud.zoomIn->GetComponent<Button>()->Click();
+    EXPECT_GT(scale(), fit);
+    EXPECT_FALSE(inFlash->IsFlashing());
+    StepFor(RefusedTapFlash::kSeconds + 0.1f);
+    EXPECT_FALSE(outFlash->IsFlashing());
 }
 
 TEST_F(HudTest, TheNetworkFollowsTheFingerOneToOneAtAnyZoomAndTheBackdropMovesAgainstIt) {
