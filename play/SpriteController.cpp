@@ -100,7 +100,11 @@ void SpriteController::UpdateNodeDamageAndHealthVisualization(int damageOnHackSt
 
 void SpriteController::HackCurrentNode(bool isHacked, float /*nodeHealthPercentage*/, int nodeHealth) {
     UpdateNodeHealthText(nodeHealth);
-    if (isHacked) DisableForConnect();
+    if (isHacked) {
+        DisableForConnect();
+        // Beside the cover, a count of the guards around would only mislead: the node is done.
+        UpdateNearestDefenceCountText("");
+    }
 }
 
 void SpriteController::NullifyCurrentNode(bool isHacked) {
@@ -110,7 +114,10 @@ void SpriteController::NullifyCurrentNode(bool isHacked) {
     SetUnavailableOverlay(isHacked);
     UpdateDefencesCount(false);
     HideDisabledOverlay();
-    if (isHacked) DisableForConnect();
+    if (isHacked) {
+        DisableForConnect();
+        UpdateNearestDefenceCountText("");
+    }
     SetUnavailableOverlay(isHacked);
 }
 

@@ -17,7 +17,7 @@
 //   disconnected    template      template            template             template    template
 //   available       shown         hidden after 0.7 s  unchanged            unchanged   unchanged
 //   connected       shown         hidden              hidden               danger/own  shown
-//   hacked          shown         shown at 1.32       hidden               none        hidden
+//   hacked          shown         shown at 1.32       hidden               none        hidden, no count
 //   unavailable     unchanged     shown at 1.32       unchanged            none        unchanged
 //   thrown back     unchanged     unchanged           unchanged            none        empty
 //                   and the alertTrace grows in over 2 s (hidden again once connected)

@@ -164,6 +164,27 @@ TEST_F(LooksTest, AConnectedNodeShowsItsFiguresAndTheDangerAroundIt) {
     EXPECT_FALSE(Shown(resource, NodeTemplates::kNodeGlowWhenInDanger));
 }
 
+TEST_F(LooksTest, AHackedNodeShowsNoGuardCountBesideItsCover) {
+    AllFirstDialogsShown();
+    level->Place(Kind("start"), {0, 0});
+    auto& vuln = level->Place(Kind("vuln_l1"), {1, 0});  // health 2: one hack step
+    level->Place(Kind("security_l1"), {2, 0});          // a live guard beside it
+    auto& other = level->Place(Kind("vuln_l1"), {2, -1});  // beside the guard too
+    StartScene();
+    Tap(*level->At({0, 0}));
+    Tap(vuln);
+    ASSERT_EQ(TextOf(vuln, NodeTemplates::kDefenceCount), "1");
+    Tap(vuln);
+    ASSERT_TRUE(vuln.isHacked());
+    EXPECT_EQ(TextOf(vuln, NodeTemplates::kDefenceCount), "");
+    // Nullified to hacked, the same.
+    Tap(other);
+    ASSERT_EQ(TextOf(other, NodeTemplates::kDefenceCount), "1");
+    other.NullifyCurrentNode();
+    ASSERT_TRUE(other.isHacked());
+    EXPECT_EQ(TextOf(other, NodeTemplates::kDefenceCount), "");
+}
+
 TEST_F(LooksTest, AShutNodeThatWasConnectedRecountsWithoutAGlow) {
     AllFirstDialogsShown();
     auto& start = level->Place(Kind("start"), {0, 0});
