@@ -37,6 +37,15 @@ float BoardView::UnitsPerPixel() const {
     return camera && h > 0.0f ? 2.0f * camera->orthographicSize / h : 0.0f;
 }
 
+bool BoardView::IsReady() const {
+    const Object* panel = nodesPanel.Get();
+    const Vec2 screen = ScreenSize();
+    if (panel == nullptr || Camera::Main(GetWorld()) == nullptr || screen.x <= 0.0f || screen.y <= 0.0f) return false;
+    for (const Object* child : panel->GetChildren())
+        if (!child->IsDestroyRequested() && child->GetComponent<Node>() != nullptr) return true;
+    return false;
+}
+
 std::optional<BoardView::Measures> BoardView::Measure() const {
     Object* panel = nodesPanel.Get();
     World& world = GetWorld();

@@ -44,7 +44,8 @@ public:
     };
 
     /// Whether the view can be worked out: a panel with nodes, a main camera, a screen.
-    bool IsReady() const { return Measure().has_value(); }
+    /// Cheap; the measures below ask the HUD's layout afresh each time.
+    bool IsReady() const;
     /// The screen the camera draws on, in pixels (the renderer's, else the camera's).
     Vec2 ScreenSize() const;
     /// World units per screen pixel (0 without a camera).

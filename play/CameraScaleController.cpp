@@ -23,9 +23,9 @@ void CameraScaleController::Start() {
 
 void CameraScaleController::Update() {
     const BoardView* board = view.Get();
-    if (board == nullptr || !board->IsReady()) return;
+    if (board == nullptr) return;
     const Vec2 screen = board->ScreenSize();
-    if (framed_ && screen == framedScreen_) return;
+    if ((framed_ && screen == framedScreen_) || !board->IsReady()) return;
     FrameBoard();
     framed_ = true;
     framedScreen_ = screen;
