@@ -37,6 +37,7 @@ void ConnectorController::EnableConnector(Vec3 nodePosition) {
         connector.wasRotated = true;
     }
     SetShown(disabledOverlayImage, false);
+    SetShown(alertTraceImage, false);
     SetShown(enabledImage, true);
     isEnabled = true;
     if (fill_ != 0) StopCoroutine(fill_);
@@ -60,9 +61,12 @@ Task ConnectorController::smoothConnect() {
 
 void ConnectorController::DisableConnector(Vec3 nodePosition) {
     if (!isEnabled) return;
-    // A forced shut (the alert) also ends a fill still running; an ordinary shut only
-    // covers the link.
-    if (forceDisable) fillInterrupted_ = true;
+    // A forced shut (the alert) also ends a fill still running and leaves the link's
+    // trace; an ordinary shut only covers the link.
+    if (forceDisable) {
+        fillInterrupted_ = true;
+        SetShown(alertTraceImage, true);
+    }
     SetShown(disabledOverlayImage, true);
     SetFill(disabledImage, 1.0f);
     isEnabled = false;

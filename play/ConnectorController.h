@@ -5,6 +5,9 @@
 // `second` when created; opened from its `second` end it is turned by half a turn (and
 // marked), so the fill always runs away from the opening node. Shutting turns it back.
 //
+// A forced shut (the alert's) of an open link leaves the link's trace shown, in the
+// alert's colours, until the link opens again: the player's path stays readable.
+//
 // The pictures are the template's child images; this class only shows, hides, fills and
 // turns them.
 
@@ -24,6 +27,7 @@ public:
     Ref<Image> enabledImage;                 ///< the lit link, filled 0..1 along its length
     Ref<Image> disabledImage;                ///< the unlit link
     Ref<Image> disabledOverlayImage;         ///< cover shown while the link is shut
+    Ref<Image> alertTraceImage;              ///< optional; an open link the alert shut
     float timeForDisablingAnimation = 0.7f;  ///< seconds of the opening fill
     bool isEnabled = false;
     bool forceDisable = false;  ///< a forced shut is in progress
@@ -31,9 +35,10 @@ public:
     /// Opens the link with the fill, unless it is open. `nodePosition` is the local
     /// position (within the level container) of the node whose connection opens it.
     void EnableConnector(Vec3 nodePosition);
-    /// Shuts the link, unless it is shut.
+    /// Shuts the link, unless it is shut; with forceDisable set, leaves its trace.
     void DisableConnector(Vec3 nodePosition);
-    /// Shuts the link and ends a running fill at its next frame with the fill at 0.
+    /// Shuts the link, ends a running fill at its next frame with the fill at 0, and
+    /// leaves the trace of the open link.
     void ForceDisableConnector(Vec3 nodePosition);
     /// Open at once, fully filled, no animation, no turn.
     void SimpleEnableConnector();

@@ -28,10 +28,16 @@ ConnectionController* DetectionController::Self() const {
     return self_.Get();
 }
 
-float DetectionController::GetCurrentScaleCoeff() const {
+namespace {
+
+float Zoom() {
     const GameManager* game = GameManager::instance.Get();
-    return game ? checkSphereRadius * game->GetScaleCoeff() : checkSphereRadius;
+    return game ? game->GetScaleCoeff() : 1.0f;
 }
+
+}  // namespace
+
+float DetectionController::GetCurrentScaleCoeff() const { return checkSphereRadius * Zoom(); }
 
 std::vector<ConnectionController*> DetectionController::FindAllConnectedNodes() const {
     std::vector<ConnectionController*> nodes;
@@ -52,7 +58,7 @@ std::vector<ConnectionController*> DetectionController::FindAllConnectedNodes() 
 std::vector<ConnectorController*> DetectionController::FindAllConnectors() const {
     std::vector<ConnectorController*> links;
     const std::vector<CircleCollider*> hits =
-        GetWorld().GetPhysics().OverlapSphere(GetObject().GetWorldPosition(), kConnectorSphereRadius);
+        GetWorld().GetPhysics().OverlapSphere(GetObject().GetWorldPosition(), kConnectorSphereRadius * Zoom());
     for (CircleCollider* hit : hits) {
         // A link's colliders sit on child objects at its two ends.
         Object* o = &hit->GetObject();

@@ -6,7 +6,9 @@
 // GameManager.scaleCoeff: geometric, whether or not a link joins them, the node itself
 // included (every user below skips it). At scale 1 the radius reaches exactly the
 // adjacent cells. The connector neighbourhood is every connector object whose collider
-// overlaps a sphere of 1.0 world unit, not scaled. Neither is cached: every query asks
+// overlaps a sphere of kConnectorSphereRadius x GameManager.scaleCoeff: a node's own links
+// and no other at any zoom (at a whole-network zoom of 0.3 an unscaled sphere would
+// reach the links around its neighbours). Neither is cached: every query asks
 // the physics index again, which costs the same on any size of level. Objects whose
 // destruction has been requested are no longer part of the level and are left out.
 
@@ -25,7 +27,7 @@ public:
     /// Radius of the neighbourhood at scale 1, in world units: with the node colliders of
     /// the templates it reaches the adjacent cells (4.33 away) and not the next ring (7.5).
     float checkSphereRadius = 4.0f;
-    /// Radius of the connector neighbourhood, in world units, whatever the zoom.
+    /// Radius of the connector neighbourhood at scale 1, in world units.
     static constexpr float kConnectorSphereRadius = 1.0f;
 
     /// The node neighbourhood of self, in the order the overlap query reports it.

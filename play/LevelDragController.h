@@ -3,10 +3,12 @@
 // slowly the other way. While a drag lasts the nodes ignore taps ("disableClicks" at
 // its start, "enableClicks" at its end).
 //
-// Pointer movement comes in screen pixels with y down; the panel lives in the world,
-// y up. The panel moves 0.009 world units per pixel the way the finger goes; the
-// background (a UI element, canvas units, or a world object) a tenth of the movement
-// against it.
+// The network follows the finger one to one, in screen pixels at any zoom: the panel
+// moves by the pointer's movement since it went down (the few pixels before the drag
+// began included) times the camera's world units per pixel. With a BoardView the pan
+// stops where the network would leave the free area (BoardView::Clamp). The background
+// (a UI element in canvas units, or a world object) moves a tenth of the panel's actual
+// movement, in pixels, against it.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -14,14 +16,15 @@
 
 namespace hb {
 
+class BoardView;
 class Object;
 
 class LevelDragController : public Component {
 public:
     Ref<Object> backgroundToMove;  ///< optional
     Ref<Object> nodePanelToMove;
+    Ref<BoardView> view;  ///< optional
 
-    static constexpr float kPanPerPixel = 0.009f;
     static constexpr float kBackgroundDivisor = 10.0f;
 
     void OnBeginDrag(const PointerEventData& e) override;
@@ -29,8 +32,13 @@ public:
     void OnEndDrag(const PointerEventData& e) override;
 
     void DragIt(const PointerEventData& e);
-    /// `delta`: the pointer's movement with y up (as the world has it).
+    /// `delta`: a movement in screen pixels with y up (as the world has it).
     void MoveNodes(Vec3 delta);
+
+private:
+    float UnitsPerPixel() const;
+
+    Vec2 lastPointer_;  // where the pointer was when the panel last followed it
 };
 
 }  // namespace hb

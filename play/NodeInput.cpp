@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "play/ConnectionController.h"
 
 namespace hb {
@@ -21,7 +22,32 @@ void NodeInput::Start() {
 
 void NodeInput::Update() {
     if (pressed_) secondsPressed_ += GetWorld().GetTime().deltaTime;
+    ShowHold();
     CheckIfPressedMoreThan();
+}
+
+void NodeInput::ShowHold() {
+    const ConnectionController* node = Node();
+    // A hold is on a connected node only: elsewhere a long press opens nothing.
+    if (pressed_ && secondsPressed_ > kHoldGraceSeconds && node != nullptr && node->isConnected()) holding_ = true;
+    Image* ring = holdRing.Get();
+    if (ring == nullptr) return;
+    const bool shown = holding_ && pressed_ && node != nullptr && node->isConnected();
+    if (shown)
+        ring->SetFillAmount((secondsPressed_ - kHoldGraceSeconds) / (kLongPressSeconds - kHoldGraceSeconds));
+    if (ring->GetObject().IsActiveSelf() != shown) ring->GetObject().SetActive(shown);
+}
+
+void NodeInput::EndPress() {
+    pressed_ = false;
+    holding_ = false;
+    secondsPressed_ = 0.0f;
+    ShowHold();
+}
+
+void NodeInput::DisableClicks() {
+    cancelNextRelease_ = true;
+    if (pressed_) EndPress();
 }
 
 void NodeInput::CheckIfPressedMoreThan() {
@@ -35,21 +61,21 @@ void NodeInput::CheckIfPressedMoreThan() {
                        GetObject().GetName() + "'");
     }
     // Without a help dialog the long press still swallows its release.
-    pressed_ = false;
-    secondsPressed_ = 0.0f;
+    EndPress();
     cancelNextRelease_ = true;
 }
 
 void NodeInput::OnPointerDown(const PointerEventData& data) {
     lastPointerPosition_ = data.position;
     pressed_ = true;
+    holding_ = false;
+    secondsPressed_ = 0.0f;
 }
 
 void NodeInput::OnPointerUp(const PointerEventData& data) {
     lastPointerPosition_ = data.position;
-    const bool cancelled = cancelNextRelease_;
-    secondsPressed_ = 0.0f;
-    pressed_ = false;
+    const bool cancelled = cancelNextRelease_ || holding_;
+    EndPress();
     if (cancelled) {
         cancelNextRelease_ = false;
         return;

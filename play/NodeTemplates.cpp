@@ -20,6 +20,7 @@
 #include "play/NodeListeners.h"
 #include "play/NodeTypeController.h"
 #include "play/SpriteController.h"
+#include "shell/Palette.h"
 
 namespace hb {
 
@@ -133,24 +134,37 @@ Template NodeTemplates::ForRecord(std::string_view kind, NodeSO* record, DialogS
             Object& glow = Picture(node, kNodeGlow, "node_glow", false).GetObject();
             Object& back = Picture(node, kMainImageBack, "node_back", false).GetObject();
             Object& main = Picture(node, kMainImage, mainSprite, false).GetObject();
+            Object& trace = Picture(node, kAlertTrace, "node_alert_trace", false).GetObject();
             Object& disconnected =
                 Picture(node, kDisconnectedOverlay, "node_disconnected_overlay", true).GetObject();
             Object& unavailable =
                 Picture(node, kUnavailableOverlay, "node_unavailable_overlay", true).GetObject();
             const float cover = sprite.unavailableOverlayScaleValue;
             unavailable.SetLocalScale({cover, cover, cover});
+            Image& ring = Picture(node, kHoldRing, "node_hold_ring", false);
+            ring.fillMethod = FillMethod::Radial360;
+            ring.fillOrigin = 2;  // from the top, clockwise
+            ring.fillClockwise = true;
+            ring.SetFillAmount(0.0f);
+            node.GetComponent<NodeInput>()->holdRing = &ring;
             sprite.nodeGlowWhenInDanger = &dangerGlow;
             sprite.nodeGlow = &glow;
             sprite.mainImageBack = &back;
             sprite.mainImage = &main;
+            sprite.alertTrace = &trace;
             sprite.disconnectedOverlay = &disconnected;
             sprite.unavailableOverlay = &unavailable;
+            // The figures sit around the picture, never on it: in the pockets that the
+            // hex grid leaves above the node, at its lower corners and at its upper right,
+            // between the links and clear of the neighbours' pictures.
             if (figures) {
-                sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 0.9f, 0.0f});
-                sprite.nodeDamageText = &Figure(node, kDamageText, {-0.8f, -0.7f, 0.0f});
-                sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {0.8f, -0.7f, 0.0f});
+                sprite.nodeHealthText = &Figure(node, kHealthText, {0.0f, 1.22f, 0.0f});
+                sprite.nodeDamageText = &Figure(node, kDamageText, {-1.0f, -1.0f, 0.0f});
+                sprite.nodeBonusHealthText = &Figure(node, kBonusHealthText, {1.0f, -1.0f, 0.0f});
             }
-            sprite.nearestDefencesCount = &Figure(node, kDefenceCount, {0.0f, 0.0f, 0.0f});
+            Text& guards = Figure(node, kDefenceCount, {1.15f, 0.72f, 0.0f});
+            guards.color = palette::kRed;  // the guards around, in the danger glow's colour
+            sprite.nearestDefencesCount = &guards;
         }};
 }
 
@@ -162,9 +176,11 @@ Template NodeTemplates::Connector() {
                         Image& enabled = Picture(link, kEnabledImage, "connector_enabled", false);
                         enabled.SetFillAmount(0.0f);
                         Image& overlay = Picture(link, kDisabledOverlay, "connector_overlay", true);
+                        Image& trace = Picture(link, kAlertTraceImage, "connector_alert_trace", false);
                         controller.disabledImage = &disabled;
                         controller.enabledImage = &enabled;
                         controller.disabledOverlayImage = &overlay;
+                        controller.alertTraceImage = &trace;
                         // In link units: the generator scales links by kConnectorScale.
                         const float offset = kConnectorEndOffset / LevelAssembler::kConnectorScale;
                         const float radius = kConnectorEndRadius / LevelAssembler::kConnectorScale;

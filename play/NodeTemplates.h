@@ -11,12 +11,17 @@
 //     NodeGlow              Image "node_glow"                 hidden
 //     MainImageBack         Image "node_back"                 hidden
 //     MainImage             Image "node_<kind>"               hidden
+//     AlertTrace            Image "node_alert_trace"          hidden (a node the alert threw back)
 //     DisconnectedOverlay   Image "node_disconnected_overlay" shown
 //     UnavailableOverlay    Image "node_unavailable_overlay"  shown, scale 1.32
-//     HealthText            Text, empty    (not on "empty" and "start": nothing to show)
-//     DamageText            Text, empty    (idem)
-//     BonusHealthText       Text, empty    (idem)
-//     DefenceCount          Text, empty
+//     HoldRing              Image "node_hold_ring", radial fill from the top   hidden
+//                           (NodeInput fills it while the node is held)
+//     HealthText            Text, empty, above the picture   (not on "empty" and "start":
+//     DamageText            Text, empty, at its lower left    nothing to show)
+//     BonusHealthText       Text, empty, at its lower right
+//     DefenceCount          Text, empty, red, at its upper right
+//
+// No figure covers a picture, the node's own or a neighbour's, with up to three characters.
 //
 // Children are listed back to front. Positions are in the node's local units (the
 // generator scales nodes by 1.6): a node's collider has radius 1.25, 2.0 world units at
@@ -30,13 +35,14 @@
 //     DisabledImage         Image "connector_disabled", fill 1, shown
 //     EnabledImage          Image "connector_enabled", fill 0, hidden
 //     DisabledOverlay       Image "connector_overlay", shown
+//     AlertTraceImage       Image "connector_alert_trace", hidden (an open link the alert shut)
 //     EndA, EndB            CircleCollider each, at the two ends of the link
 //
 // in connector units (the generator scales links by 0.02, local up from `first` to
 // `second`). The colliders sit symmetrically 2.17 world units either side of the link's
 // pivot, so a half turn keeps them in place, each within 0.47 of its node's centre: the
-// unscaled 1.0 connector sphere of a node then finds exactly its own links at every zoom
-// from 0.5 to 1.5.
+// connector sphere of a node (1.0 at zoom 1, scaled with the zoom) then finds exactly its
+// own links at every zoom.
 
 #include <string>
 #include <string_view>
@@ -57,8 +63,10 @@ public:
     static constexpr const char* kNodeGlow = "NodeGlow";
     static constexpr const char* kMainImageBack = "MainImageBack";
     static constexpr const char* kMainImage = "MainImage";
+    static constexpr const char* kAlertTrace = "AlertTrace";
     static constexpr const char* kDisconnectedOverlay = "DisconnectedOverlay";
     static constexpr const char* kUnavailableOverlay = "UnavailableOverlay";
+    static constexpr const char* kHoldRing = "HoldRing";
     static constexpr const char* kHealthText = "HealthText";
     static constexpr const char* kDamageText = "DamageText";
     static constexpr const char* kBonusHealthText = "BonusHealthText";
@@ -66,6 +74,7 @@ public:
     static constexpr const char* kEnabledImage = "EnabledImage";
     static constexpr const char* kDisabledImage = "DisabledImage";
     static constexpr const char* kDisabledOverlay = "DisabledOverlay";
+    static constexpr const char* kAlertTraceImage = "AlertTraceImage";
 
     /// Node collider radius in node units (2.0 world units at node scale 1.6, zoom 1).
     static constexpr float kNodeColliderRadius = 1.25f;

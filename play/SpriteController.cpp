@@ -1,5 +1,6 @@
 #include "play/SpriteController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -82,6 +83,7 @@ Task SpriteController::AvailabilityOpenAnimation() {
 
 void SpriteController::ConnectToCurrentNode(int damageOnHackStep, int nodeHealth, int nodeBonusHealth,
                                             bool isHacked) {
+    HideTrace();
     SetMainImageVisibility(true);
     UpdateNodeDamageAndHealthVisualization(damageOnHackStep, nodeHealth, nodeBonusHealth);
     UpdateDefencesCount(false);
@@ -98,16 +100,24 @@ void SpriteController::UpdateNodeDamageAndHealthVisualization(int damageOnHackSt
 
 void SpriteController::HackCurrentNode(bool isHacked, float /*nodeHealthPercentage*/, int nodeHealth) {
     UpdateNodeHealthText(nodeHealth);
-    if (isHacked) DisableForConnect();
+    if (isHacked) {
+        DisableForConnect();
+        // Beside the cover, a count of the guards around would only mislead: the node is done.
+        UpdateNearestDefenceCountText("");
+    }
 }
 
 void SpriteController::NullifyCurrentNode(bool isHacked) {
+    HideTrace();
     SetMainImageVisibility(true);
     DisableHealthAndDamage();
     SetUnavailableOverlay(isHacked);
     UpdateDefencesCount(false);
     HideDisabledOverlay();
-    if (isHacked) DisableForConnect();
+    if (isHacked) {
+        DisableForConnect();
+        UpdateNearestDefenceCountText("");
+    }
     SetUnavailableOverlay(isHacked);
 }
 
@@ -122,7 +132,37 @@ void SpriteController::DisableForConnect() {
 void SpriteController::RevertConnection() {
     UpdateNodeDamageAndHealthVisualization(0, 0, 0);
     UpdateDefencesCount(true);
-    Disconnect();
+    if (!alertTrace) {
+        Disconnect();
+        return;
+    }
+    HideAllGlows();
+    if (trace_ != 0) StopCoroutine(trace_);
+    trace_ = 0;
+    if (isAnimationOn) {
+        trace_ = StartCoroutine(TraceAnimation());
+    } else {
+        SetUniformScale(alertTrace, 1.0f);
+        SetShown(alertTrace, true);
+    }
+}
+
+Task SpriteController::TraceAnimation() {
+    SetUniformScale(alertTrace, 0.0f);
+    SetShown(alertTrace, true);
+    float elapsed = 0.0f;
+    do {
+        elapsed += GetWorld().GetTime().deltaTime;
+        SetUniformScale(alertTrace, std::min(elapsed / kDisconnectSeconds, 1.0f));
+        co_await NextFrame{};
+    } while (elapsed < kDisconnectSeconds);
+    trace_ = 0;
+}
+
+void SpriteController::HideTrace() {
+    if (trace_ != 0) StopCoroutine(trace_);
+    trace_ = 0;
+    SetShown(alertTrace, false);
 }
 
 void SpriteController::Disconnect() {

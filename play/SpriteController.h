@@ -2,7 +2,10 @@
 // SpriteController: a node's look follows its state. Hidden while disconnected, uncovered
 // with a 0.7 s shrink of its cover when it becomes available, showing its health, damage,
 // heal bonus and the count of live security nodes around it while connected, covered when
-// hacked or shut, and covered again with a 2 s growth when the alert throws it back.
+// hacked or shut. When the alert throws a connected node back, it keeps its picture and
+// takes on the alert's trace (grown in over 2 s) until it is connected again: the
+// player's path stays readable, in the alert's colours. A template without a trace
+// covers the node again instead (the disconnected cover grown in over 2 s).
 //
 // Every picture and text style belongs to the node template: this class only shows,
 // hides and scales the template's child objects and writes its texts. A picture part is
@@ -14,9 +17,10 @@
 //   disconnected    template      template            template             template    template
 //   available       shown         hidden after 0.7 s  unchanged            unchanged   unchanged
 //   connected       shown         hidden              hidden               danger/own  shown
-//   hacked          shown         shown at 1.32       hidden               none        hidden
+//   hacked          shown         shown at 1.32       hidden               none        hidden, no count
 //   unavailable     unchanged     shown at 1.32       unchanged            none        unchanged
-//   thrown back     hidden at 2 s hidden              grows in over 2 s    none        empty
+//   thrown back     unchanged     unchanged           unchanged            none        empty
+//                   and the alertTrace grows in over 2 s (hidden again once connected)
 
 #include <string_view>
 #include <vector>
@@ -38,6 +42,7 @@ public:
     Ref<Object> mainImageBack;        ///< optional; shown and hidden with mainImage
     Ref<Object> unavailableOverlay;   ///< cover of a hacked or shut node; the opening shutter
     Ref<Object> disconnectedOverlay;  ///< cover of a node that is not reachable
+    Ref<Object> alertTrace;           ///< optional; the mark of a node the alert threw back
     Ref<Text> nodeHealthText;         ///< optional
     Ref<Text> nodeDamageText;         ///< optional
     Ref<Text> nodeBonusHealthText;    ///< optional; "+" and the bonus
@@ -62,6 +67,7 @@ public:
     void NullifyCurrentNode(bool isHacked);
     /// Covers the node (hacked or shut); stops a running opening animation.
     void DisableForConnect();
+    /// The alert threw the node back: figures emptied, no glow, the trace (or the cover).
     void RevertConnection();
     void Disconnect();
     void DisableHealthAndDamage();
@@ -86,6 +92,7 @@ public:
     void simpleDisconnect();
     Task AvailabilityOpenAnimation();
     Task DisconnectAnimation();
+    Task TraceAnimation();
 
     // --- Tap feedback ---
     static constexpr float kRefusalSeconds = 0.4f;
@@ -115,6 +122,8 @@ private:
     CoroutineId refusal_ = 0;
     bool refusalGlowWasShown_ = false;
     CoroutineId pulse_ = 0;
+    CoroutineId trace_ = 0;
+    void HideTrace();
     bool IsHackedOrUnavailable() const;
     const ConnectionController* Connection() const;
 

@@ -1,7 +1,5 @@
 #include "scenes/LevelHud.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/GameManager.h"
@@ -17,8 +15,8 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "play/BlackoutController.h"
+#include "play/BoardView.h"
 #include "play/CameraScaleController.h"
-#include "play/ConnectionController.h"
 #include "play/CurrencyController.h"
 #include "play/DamageEffectController.h"
 #include "play/GlitchEffect.h"
@@ -29,6 +27,7 @@
 #include "scenes/LevelAbilityButtons.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
+#include "shell/RefusedTapFlash.h"
 #include "shell/TextKeys.h"
 #include "shell/TextLocalizationController.h"
 
@@ -86,71 +85,6 @@ Object& ZoomButton(World& world, Object& hud, const char* name, Vec2 position, c
     Picture(Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f}), icon, kWhite);
     return o;
 }
-
-// The network's first view: the board's bounds centred in the screen's free area, the
-// band between the HUD's top panels and its bottom row of buttons. A board larger than
-// that area keeps its start node inside it (the player drags to see the rest). Done once,
-// in the first frame that has both the nodes and the screen's size.
-class BoardFraming : public Component {
-public:
-    Ref<Object> nodesPanel;
-    Ref<Canvas> hudCanvas;
-
-    // The free area in HUD canvas units (layout height 1080): below the power and
-    // complexity panels, above the ability row and the leave/restart buttons, clear of
-    // the zoom column on the right.
-    static constexpr float kTop = 300.0f, kBottom = 190.0f, kLeft = 40.0f, kRight = 150.0f;
-    static constexpr float kNodeMargin = 1.4f;  ///< world units: half a node and a little air
-
-    void Update() override {
-        if (done_) return;
-        Object* panel = nodesPanel.Get();
-        Camera* camera = Camera::Main(GetWorld());
-        if (panel == nullptr || camera == nullptr) return;
-        const float w = camera->screenSize.x, h = camera->screenSize.y;
-        if (w <= 0.0f || h <= 0.0f) return;
-        bool any = false;
-        Vec2 lo{}, hi{}, start{};
-        const Transform& t = panel->GetTransform();
-        for (Object* child : panel->GetChildren()) {
-            const auto* node = child->GetComponent<ConnectionController>();
-            if (node == nullptr) continue;
-            const Vec3& p = child->GetTransform().localPosition;
-            const Vec2 at{t.localPosition.x + p.x * t.localScale.x, t.localPosition.y + p.y * t.localScale.y};
-            if (node->IsStartNode()) start = at;
-            lo = any ? Vec2{std::min(lo.x, at.x), std::min(lo.y, at.y)} : at;
-            hi = any ? Vec2{std::max(hi.x, at.x), std::max(hi.y, at.y)} : at;
-            any = true;
-        }
-        if (!any) return;
-        done_ = true;
-        // The HUD's scale on this screen (the canvas learns the size only when drawn).
-        const Canvas* canvas = hudCanvas.Get();
-        const Vec2 reference = canvas ? canvas->referenceResolution : Vec2{1920.0f, 1080.0f};
-        const float match = canvas ? canvas->matchWidthOrHeight : 0.5f;
-        const float logWidth = std::log2(w / reference.x), logHeight = std::log2(h / reference.y);
-        const float k = std::exp2(logWidth + (logHeight - logWidth) * match);
-        const float perPixel = 2.0f * camera->orthographicSize / h;
-        const Vec3 eye = camera->GetObject().GetTransform().localPosition;
-        // The free area in world units (y up).
-        const float left = eye.x + (kLeft * k - w * 0.5f) * perPixel;
-        const float right = eye.x + (w * 0.5f - kRight * k) * perPixel;
-        const float top = eye.y + (h * 0.5f - kTop * k) * perPixel;
-        const float bottom = eye.y + (kBottom * k - h * 0.5f) * perPixel;
-        auto along = [](float from, float to, float boardLo, float boardHi, float startAt) {
-            float shift = (from + to) * 0.5f - (boardLo + boardHi) * 0.5f;
-            if (boardHi - boardLo + 2.0f * kNodeMargin > to - from && to - from > 2.0f * kNodeMargin)
-                shift = std::clamp(shift, from + kNodeMargin - startAt, to - kNodeMargin - startAt);
-            return shift;
-        };
-        const float dx = along(left, right, lo.x, hi.x, start.x);
-        const float dy = along(bottom, top, lo.y, hi.y, start.y);
-        panel->SetLocalPosition({t.localPosition.x + dx, t.localPosition.y + dy, t.localPosition.z});
-    }
-
-private:
-    bool done_ = false;
-};
 
 }  // namespace
 
@@ -249,14 +183,22 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     complexityController.complexityValueText = &complexityText;
     auto& currencyController = hud.AddComponent<CurrencyController>();
     currencyController.currencyCountText = &currencyText;
-    auto& framing = hud.AddComponent<BoardFraming>();
-    framing.nodesPanel = &nodesPanel;
-    framing.hudCanvas = &hudCanvas;
+    auto& view = hud.AddComponent<BoardView>();
+    view.nodesPanel = &nodesPanel;
+    dragController.view = &view;
     auto& zoom = hud.AddComponent<CameraScaleController>();
     zoom.nodesPanel = &nodesPanel;
+    zoom.view = &view;
     Ref<CameraScaleController> zoomRef(&zoom);
-    zoomIn.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef] { zoomRef->IncreaseScale(); });
-    zoomOut.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef] { zoomRef->DecreaseScale(); });
+    // A step the zoom refuses (at its bound) answers with the refusal flash.
+    Ref<RefusedTapFlash> inRefused(&zoomIn.AddComponent<RefusedTapFlash>());
+    Ref<RefusedTapFlash> outRefused(&zoomOut.AddComponent<RefusedTapFlash>());
+    zoomIn.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef, inRefused] {
+        if (!zoomRef->IncreaseScale() && inRefused) inRefused->Play();
+    });
+    zoomOut.GetComponent<Button>()->AddListener(Ref<Component>(&zoom), [zoomRef, outRefused] {
+        if (!zoomRef->DecreaseScale() && outRefused) outRefused->Play();
+    });
     auto& blackout = hud.AddComponent<BlackoutController>();
     blackout.blackoutWrapper = &wrapper;
     blackout.blackoutPanel = &blackoutPanel;
@@ -267,6 +209,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.complexity = &complexityController;
     parts.currency = &currencyController;
     parts.zoom = &zoom;
+    parts.view = &view;
     parts.blackout = &blackout;
 
     // --- the camera, looking at the start node, with the glitch ---

@@ -10,7 +10,10 @@
 //     PowerPanel     power                           (VirusPowerController)
 //     ComplexityPanel complexity                     (VirusComplexityController)
 //     CurrencyPanel  currency                        (CurrencyController)
-//     ZoomIn, ZoomOut buttons                        (CameraScaleController)
+//     ZoomIn, ZoomOut buttons                        (CameraScaleController; a step
+//                    refused at the bound flashes the button, RefusedTapFlash)
+//     and on the canvas the BoardView: the free area the zoom and the drag keep the
+//     network in (the screen less every bar, panel and button drawn over it)
 //     the four ability buttons, bottom right         (LevelAbilityButtons)
 //   "LevelEffects"   canvas (sortingOrder 50): the damage overlay with its distortion
 //   "Blackout"       canvas (sortingOrder 100), hidden until "Blackout" (BlackoutController)
@@ -25,6 +28,7 @@
 namespace hb {
 
 class BlackoutController;
+class BoardView;
 class CameraScaleController;
 class Camera;
 class CurrencyController;
@@ -49,6 +53,7 @@ struct LevelHudParts {
     VirusComplexityController* complexity = nullptr;
     CurrencyController* currency = nullptr;
     CameraScaleController* zoom = nullptr;
+    BoardView* view = nullptr;
     LevelDragController* drag = nullptr;
     BlackoutController* blackout = nullptr;
     Camera* camera = nullptr;
@@ -64,8 +69,8 @@ public:
     static constexpr float kCameraSize = 9.5f;
 
     /// Adds everything above. `nodesPanel` holds the level's nodes: the zoom scales it,
-    /// the drag moves it. In the first frame the panel is moved so that the network sits in
-    /// the free area between the HUD's panels (its start node inside it at least).
+    /// the drag moves it, both within the screen's free area (BoardView, on the HUD
+    /// canvas), which the whole network fills when the level opens.
     static LevelHudParts Build(World& world, Object& nodesPanel);
 };
 

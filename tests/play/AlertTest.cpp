@@ -11,6 +11,7 @@
 #include "NodeTestAccess.h"
 #include "PlayFixture.h"
 #include "engine/Preferences.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "play/ActionCostPreview.h"
@@ -329,6 +330,17 @@ TEST_F(AlertTest, TheAlertRaisesGuardsAroundAConnectedCoreAndThrowsBackTheRest) 
             EXPECT_FALSE(link->isEnabled);
         }
     EXPECT_TRUE(level->Disconnection().maxDisconnectionPoints > 0);
+    // The path stays readable in the alert's colours: the thrown-back start node keeps its
+    // picture under the trace, the links that were open keep theirs, those shut by the new
+    // guards before the alert's own shut do not.
+    EXPECT_TRUE(level->LinkBetween({0, 0}, {1, 0})->alertTraceImage->GetObject().IsActiveSelf());
+    EXPECT_TRUE(level->LinkBetween({0, 0}, {0, 1})->alertTraceImage->GetObject().IsActiveSelf());
+    EXPECT_FALSE(level->LinkBetween({1, 0}, {2, 0})->alertTraceImage->GetObject().IsActiveSelf());
+    Frames(130);  // past the trace's growth
+    EXPECT_TRUE(Shown(start, NodeTemplates::kMainImage));
+    EXPECT_TRUE(Shown(start, NodeTemplates::kAlertTrace));
+    EXPECT_FALSE(Shown(start, NodeTemplates::kDisconnectedOverlay));
+    EXPECT_FALSE(Shown(last, NodeTemplates::kAlertTrace)) << "still connected";
 
     Frame();  // the replaced nodes are gone at the end of the frame
     int nodes = 0;
@@ -485,7 +497,7 @@ TEST_F(NeighbourhoodTest, ANodeReachesExactlyTheAdjacentCellsAndItsOwnLinksAtEve
     for (Hex n : centre.NeighboursTwoSteps()) level->Place(Kind("empty"), n);
     StartScene();
     const auto* detection = middle.GetObject().GetComponent<DetectionController>();
-    for (float zoom : {0.5f, 0.8f, 1.0f, 1.3f, 1.5f}) {
+    for (float zoom : {0.2f, 0.3f, 0.5f, 0.8f, 1.0f, 1.3f, 1.5f}) {
         SCOPED_TRACE(zoom);
         level->Container().SetLocalScale({zoom, zoom, zoom});
         gm->SetScaleCoef(zoom);

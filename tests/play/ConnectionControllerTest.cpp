@@ -433,6 +433,69 @@ TEST_F(ConnectionTest, ALongPressOnAConnectedNodeCancelsItsRelease) {
     EXPECT_TRUE(next.isConnected()) << "the next tap works";
 }
 
+TEST_F(ConnectionTest, AHoldFillsItsRingAndLetGoEarlyDoesNothingWhileAQuickTapStillHacks) {
+    level->Link({0, 0}, {1, 0});
+    level->Place(Kind("start"), {0, 0});
+    auto& coins = level->Place(Kind("resource_l2"), {1, 0});  // health 4: two hack steps
+    StartScene();
+    Tap(*level->At({0, 0}));
+    Tap(coins);
+    ASSERT_TRUE(coins.isConnected());
+    AllFirstDialogsShown();
+    NodeInput& input = InputOf(coins);
+    ASSERT_TRUE(input.holdRing.IsAlive()) << "the template gives every node its ring";
+    Object& ring = input.holdRing->GetObject();
+    const int health = coins.NodeHealth();
+    const int alert = level->Alert().currentCircumspectionAlertPoints;
+
+    // Held for 1.5 s and let go: the ring filled from the end of the grace, the release
+    // does nothing (no hack step, no suspicion) and the help never opened.
+    ClearJournal();
+    world.GetInput().PushPointerDown(0, ScreenOf(coins));
+    Frames(15);  // 0.24 s: still a tap, nothing shows
+    EXPECT_FALSE(ring.IsActiveSelf());
+    EXPECT_FALSE(input.IsHolding());
+    Frames(50);  // 1.04 s
+    EXPECT_TRUE(ring.IsActiveSelf());
+    EXPECT_TRUE(input.IsHolding());
+    const float fill = input.holdRing->FillAmount();
+    EXPECT_NEAR(fill, (1.04f - NodeInput::kHoldGraceSeconds) / (NodeInput::kLongPressSeconds - NodeInput::kHoldGraceSeconds),
+                0.02f);
+    Frames(30);  // 1.52 s
+    EXPECT_GT(input.holdRing->FillAmount(), fill);
+    world.GetInput().PushPointerUp(0, ScreenOf(coins));
+    Frame();
+    EXPECT_FALSE(ring.IsActiveSelf());
+    EXPECT_EQ(coins.NodeHealth(), health);
+    EXPECT_EQ(level->Alert().currentCircumspectionAlertPoints, alert);
+    EXPECT_EQ(Raised(), Events{});
+    EXPECT_FALSE(log.ContainsFragment("no dialog panel"));
+
+    // A quick tap, a little slower than a blink, is a hack step as before.
+    world.GetInput().PushPointerDown(0, ScreenOf(coins));
+    Frames(10);  // 0.16 s
+    world.GetInput().PushPointerUp(0, ScreenOf(coins));
+    Frame();
+    EXPECT_LT(coins.NodeHealth(), health);
+    EXPECT_EQ(Count("NodeHackTurn"), 1);
+
+    // A drag of the level that begins during a hold ends it: no ring, and no help however
+    // long the finger stays down.
+    world.GetInput().PushPointerDown(0, ScreenOf(coins));
+    Frames(40);
+    ASSERT_TRUE(ring.IsActiveSelf());
+    EventManager::TriggerEvent(events::kDisableClicks);
+    Frame();
+    EXPECT_FALSE(ring.IsActiveSelf());
+    Frames(200);
+    EXPECT_FALSE(ring.IsActiveSelf());
+    EXPECT_FALSE(log.ContainsFragment("no dialog panel"));
+    world.GetInput().PushPointerUp(0, ScreenOf(coins));
+    Frame();
+    EventManager::TriggerEvent(events::kEnableClicks);  // the drag ends after the release
+    EXPECT_EQ(Count("NodeHackTurn"), 1) << "the release after the drag does nothing";
+}
+
 TEST_F(ConnectionTest, AReleaseOverTheInterfaceCountsOnlyOverTheDragSurface) {
     level->Place(Kind("start"), {0, 0});
     StartScene();
@@ -488,7 +551,7 @@ TEST_F(ConnectionTest, RevertingAHackedNodeChangesItsLookButNotItsState) {
     vuln.RevertConnection();
     EXPECT_TRUE(vuln.isHacked());
     EXPECT_EQ(TextOf(vuln, NodeTemplates::kHealthText), "");
-    EXPECT_TRUE(Shown(vuln, NodeTemplates::kDisconnectedOverlay));
+    EXPECT_TRUE(Shown(vuln, NodeTemplates::kAlertTrace));
 }
 
 TEST_F(ConnectionTest, InSurvivalModeTheSameNodesPlayAgainstTheSurvivalVirus) {

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlayFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "play/ConnectorController.h"
 
 namespace hb {
@@ -46,6 +51,44 @@ TEST_F(LooksTest, FiguresShowPositiveValuesAndTheBonusWithItsPlusSign) {
     Look(plain).ConnectToCurrentNode(4, 5, 6, false);
     Look(plain).DisableHealthAndDamage();
     Look(plain).UpdateNodeBonusHealthText(2);
+}
+
+TEST_F(LooksTest, TheFiguresKeepOffTheIconOfTheirNodeAndOfItsNeighbours) {
+    // Every node picture lies within this radius of its centre, in node units (the pictures
+    // are 2.0 across; the largest, the core's hexagon with its stroke, reaches 0.98).
+    constexpr float kPictureRadius = 0.98f;
+    // The widest text each figure shows in play; the font is monospaced (0.6 em a character).
+    const std::vector<std::pair<const char*, std::string>> widest = {
+        {NodeTemplates::kHealthText, "12"},
+        {NodeTemplates::kDamageText, "12"},
+        {NodeTemplates::kBonusHealthText, "+12"},
+        {NodeTemplates::kDefenceCount, "6"},
+    };
+    auto& node = level->Place(Kind("vuln_l1"), {0, 0});
+    const float nodeScale = node.GetObject().GetTransform().localScale.x;
+    std::vector<Vec2> pictures{{0.0f, 0.0f}};  // centres, in node units
+    for (Hex n : Hex{0, 0}.Neighbours()) pictures.push_back(Vec2{n.ToWorld().x, n.ToWorld().y} * (1.0f / nodeScale));
+
+    std::vector<UiBox> boxes;
+    for (const auto& [name, text] : widest) {
+        SCOPED_TRACE(name);
+        const Object& part = Part(node, name);
+        const Text* figure = part.GetComponent<Text>();
+        ASSERT_NE(figure, nullptr);
+        const float em = figure->fontSize / 100.0f;  // world texts: 100 units to a node unit
+        const Vec3 at = part.GetTransform().localPosition;
+        const UiBox box{{at.x, at.y}, {0.6f * em * static_cast<float>(text.size()), em}};
+        for (const Vec2 c : pictures) {
+            const float dx = std::max({box.Min().x - c.x, 0.0f, c.x - box.Max().x});
+            const float dy = std::max({box.Min().y - c.y, 0.0f, c.y - box.Max().y});
+            EXPECT_GT(std::hypot(dx, dy), kPictureRadius) << "over the picture at " << c.x << ", " << c.y;
+        }
+        for (const UiBox& other : boxes)
+            EXPECT_FALSE(box.Min().x < other.Max().x && other.Min().x < box.Max().x && box.Min().y < other.Max().y &&
+                         other.Min().y < box.Max().y)
+                << "over another figure";
+        boxes.push_back(box);
+    }
 }
 
 TEST_F(LooksTest, OpeningShrinksTheCoverOverSevenTenthsOfASecond) {
@@ -121,6 +164,27 @@ TEST_F(LooksTest, AConnectedNodeShowsItsFiguresAndTheDangerAroundIt) {
     EXPECT_FALSE(Shown(resource, NodeTemplates::kNodeGlowWhenInDanger));
 }
 
+TEST_F(LooksTest, AHackedNodeShowsNoGuardCountBesideItsCover) {
+    AllFirstDialogsShown();
+    level->Place(Kind("start"), {0, 0});
+    auto& vuln = level->Place(Kind("vuln_l1"), {1, 0});  // health 2: one hack step
+    level->Place(Kind("security_l1"), {2, 0});          // a live guard beside it
+    auto& other = level->Place(Kind("vuln_l1"), {2, -1});  // beside the guard too
+    StartScene();
+    Tap(*level->At({0, 0}));
+    Tap(vuln);
+    ASSERT_EQ(TextOf(vuln, NodeTemplates::kDefenceCount), "1");
+    Tap(vuln);
+    ASSERT_TRUE(vuln.isHacked());
+    EXPECT_EQ(TextOf(vuln, NodeTemplates::kDefenceCount), "");
+    // Nullified to hacked, the same.
+    Tap(other);
+    ASSERT_EQ(TextOf(other, NodeTemplates::kDefenceCount), "1");
+    other.NullifyCurrentNode();
+    ASSERT_TRUE(other.isHacked());
+    EXPECT_EQ(TextOf(other, NodeTemplates::kDefenceCount), "");
+}
+
 TEST_F(LooksTest, AShutNodeThatWasConnectedRecountsWithoutAGlow) {
     AllFirstDialogsShown();
     auto& start = level->Place(Kind("start"), {0, 0});
@@ -140,7 +204,7 @@ TEST_F(LooksTest, AShutNodeThatWasConnectedRecountsWithoutAGlow) {
     EXPECT_FALSE(Shown(start, NodeTemplates::kNodeGlowWhenInDanger));
 }
 
-TEST_F(LooksTest, ThrownBackNodesAreCoveredAgainOverTwoSeconds) {
+TEST_F(LooksTest, AThrownBackNodeKeepsItsPictureUnderTheAlertsTraceUntilItIsConnectedAgain) {
     AllFirstDialogsShown();
     level->Place(Kind("start"), {0, 0});
     auto& resource = level->Place(Kind("resource_l2"), {1, 0});
@@ -148,21 +212,34 @@ TEST_F(LooksTest, ThrownBackNodesAreCoveredAgainOverTwoSeconds) {
     Tap(*level->At({0, 0}));
     Tap(resource);
     Frames(50);
-    const float full = Scale(resource, NodeTemplates::kDisconnectedOverlay);
+    ASSERT_FALSE(Shown(resource, NodeTemplates::kAlertTrace));
     resource.RevertConnection();
     EXPECT_TRUE(resource.isAvailable());
     EXPECT_EQ(TextOf(resource, NodeTemplates::kHealthText), "");
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDamageText), "");
     EXPECT_EQ(TextOf(resource, NodeTemplates::kDefenceCount), "");
     EXPECT_FALSE(Shown(resource, NodeTemplates::kNodeGlow));
-    EXPECT_TRUE(Shown(resource, NodeTemplates::kDisconnectedOverlay));
-    Frames(60, 0.0166667f);  // one second
-    EXPECT_NEAR(Scale(resource, NodeTemplates::kDisconnectedOverlay), full * 0.5f, 0.03f);
-    EXPECT_TRUE(Shown(resource, NodeTemplates::kMainImage));
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kAlertTrace));
+    Frames(60, 0.0166667f);  // one second: the trace half grown
+    EXPECT_NEAR(Scale(resource, NodeTemplates::kAlertTrace), 0.5f, 0.03f);
     Frames(62, 0.0166667f);
-    EXPECT_FALSE(Shown(resource, NodeTemplates::kMainImage));
+    EXPECT_NEAR(Scale(resource, NodeTemplates::kAlertTrace), 1.0f, 1e-6f);
+    // The path stays drawn: the picture, no cover over it.
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kMainImage));
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kMainImageBack));
+    EXPECT_FALSE(Shown(resource, NodeTemplates::kDisconnectedOverlay));
     EXPECT_FALSE(Shown(resource, NodeTemplates::kUnavailableOverlay));
-    EXPECT_NEAR(Scale(resource, NodeTemplates::kDisconnectedOverlay), full, 0.03f);
+
+    // Connected again, even while the trace still grows, it is a connected node again.
+    resource.RevertConnection();
+    Frames(10);
+    Tap(resource);
+    ASSERT_TRUE(resource.isConnected());
+    EXPECT_FALSE(Shown(resource, NodeTemplates::kAlertTrace));
+    Frames(130);
+    EXPECT_FALSE(Shown(resource, NodeTemplates::kAlertTrace));
+    EXPECT_TRUE(Shown(resource, NodeTemplates::kNodeGlow));
+    EXPECT_EQ(TextOf(resource, NodeTemplates::kHealthText), "4");
 }
 
 class LinkLooksTest : public LooksTest {
@@ -210,6 +287,24 @@ TEST_F(LinkLooksTest, ALinkOpenedFromItsSecondEndTurnsAwayFromItAndBackWhenShut)
     link->EnableConnector(Hex{0, 0}.ToWorld());
     link->DisableConnector(Hex{0, 0}.ToWorld());
     EXPECT_FLOAT_EQ(link->GetObject().GetTransform().localRotationZ, -90.0f);
+}
+
+TEST_F(LinkLooksTest, TheAlertsShutOfAnOpenLinkLeavesItsTraceUntilTheLinkOpensAgain) {
+    auto trace = [&] { return link->alertTraceImage->GetObject().IsActiveSelf(); };
+    ASSERT_FALSE(trace());
+    link->ForceDisableConnector(Hex{0, 0}.ToWorld());
+    EXPECT_FALSE(trace()) << "a shut link had no path to trace";
+    link->EnableConnector(Hex{0, 0}.ToWorld());
+    Frames(50);
+    link->DisableConnector(Hex{0, 0}.ToWorld());
+    EXPECT_FALSE(trace()) << "a guard's ordinary shut leaves no trace";
+    link->EnableConnector(Hex{0, 0}.ToWorld());
+    Frames(50);
+    link->ForceDisableConnector(Hex{0, 0}.ToWorld());
+    EXPECT_TRUE(trace());
+    EXPECT_FALSE(link->isEnabled);
+    link->EnableConnector(Hex{1, 0}.ToWorld());
+    EXPECT_FALSE(trace());
 }
 
 TEST_F(LinkLooksTest, AForcedShutInTheTapThatOpenedTheLinkKeepsItDark) {

@@ -1,30 +1,37 @@
 // The level display: health, power, complexity and currency in both game modes, the
-// damage jolt, the zoom steps and bounds, and the drag.
+// damage jolt, the zoom steps and bounds, the drag and the free area it keeps to.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PresentationFixture.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameMode.h"
+#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
+#include "play/BoardView.h"
 #include "play/CameraScaleController.h"
 #include "play/CurrencyController.h"
 #include "play/DamageEffectController.h"
 #include "play/LevelDragController.h"
+#include "play/Node.h"
 #include "play/VirusComplexityController.h"
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
 #include "scenes/LevelHud.h"
+#include "shell/RefusedTapFlash.h"
 #include "survival/SurvivalVirusManager.h"
 #include "support/GameStateSetup.h"
 
@@ -217,33 +224,134 @@ TEST_F(HudTest, ZoomStepsBetweenHalfAndOneAndAHalfAndIsKeptForTheNextLevel) {
     EXPECT_EQ(nextPanel.GetTransform().localScale.x, kept);
 }
 
-TEST_F(HudTest, DraggingPansTheNodesAndMovesTheBackdropAgainstItWhileClicksAreOff) {
+TEST_F(HudTest, AtTheLevelsOpeningAndZoomingOutTheWholeNetworkFillsTheFreeArea) {
+    Game().SetScaleCoef(1.0f);
+    Build();
+    for (const Vec3 at : {Vec3{-20.0f, -6.0f, 0.0f}, Vec3{14.0f, 9.0f, 0.0f}})
+        world.CreateObject("Node", panel).AddComponent<Node>().GetObject().SetLocalPosition(at);
+    Step();
+    const float fit = *hud.view->FitScale();
+    ASSERT_LT(fit, 0.8f);
+    auto scale = [&] { return panel->GetTransform().localScale.x; };
+    EXPECT_FLOAT_EQ(scale(), fit);  // opened at the fitting zoom, not at the one kept from the last level
+    EXPECT_FLOAT_EQ(Game().GetScaleCoeff(), fit);
+    auto fillsTheFreeArea = [&] {
+        const BoardView::Area free = *hud.view->FreeArea(), board = *hud.view->Board();
+        EXPECT_GE(board.min.x, free.min.x - 1e-3f);
+        EXPECT_LE(board.max.x, free.max.x + 1e-3f);
+        EXPECT_GE(board.min.y, free.min.y - 1e-3f);
+        EXPECT_LE(board.max.y, free.max.y + 1e-3f);
+        EXPECT_NEAR(std::max(board.Size().x / free.Size().x, board.Size().y / free.Size().y), 1.0f, 1e-3f);
+    };
+    fillsTheFreeArea();
+
+    // In by steps of 0.1, the last one stopping at 1.5, then out again: every step 0.1,
+    // the last one stopping at the fitting zoom, and no step beyond it.
+    int steps = 0;
+    for (float last = 0.0f; last != scale(); ++steps) {
+        last = scale();
+        hud.zoom->IncreaseScale();
+    }
+    EXPECT_FLOAT_EQ(scale(), CameraScaleController::kLargestScale);
+    std::vector<float> out;
+    for (int i = 0; i < 30; ++i) {
+        const float before = scale();
+        hud.zoom->DecreaseScale();
+        if (scale() == before) break;
+        out.push_back(scale());
+    }
+    ASSERT_FALSE(out.empty());
+    EXPECT_FLOAT_EQ(out.back(), fit);
+    for (size_t i = 1; i + 1 < out.size(); ++i) EXPECT_NEAR(out[i - 1] - out[i], 0.1f, 1e-5f);
+    fillsTheFreeArea();
+
+    // The button of a refused step answers with the refusal flash; a step taken does not.
+    auto* outFlash = hud.zoomOut->GetComponent<RefusedTapFlash>();
+    auto* inFlash = hud.zoomIn->GetComponent<RefusedTapFlash>();
+    ASSERT_TRUE(outFlash && inFlash);
+    hud.zoomOut->GetComponent<Button>()->Click();
+    EXPECT_FLOAT_EQ(scale(), fit);
+    EXPECT_TRUE(outFlash->IsFlashing());
+    hud.zoomIn->GetComponent<Button>()->Click();
+    EXPECT_GT(scale(), fit);
+    EXPECT_FALSE(inFlash->IsFlashing());
+    StepFor(RefusedTapFlash::kSeconds + 0.1f);
+    EXPECT_FALSE(outFlash->IsFlashing());
+}
+
+TEST_F(HudTest, TheNetworkFollowsTheFingerOneToOneAtAnyZoomAndTheBackdropMovesAgainstIt) {
     ui::InstallUiRaycaster(world);
     Build();
+    // A network far larger than the screen, so that nothing holds the pan back.
+    for (const Vec3 at : {Vec3{-100.0f, -60.0f, 0.0f}, Vec3{100.0f, 60.0f, 0.0f}})
+        world.CreateObject("Node", panel).AddComponent<Node>().GetObject().SetLocalPosition(at);
     auto& journal = world.CreateObject("Journal").AddComponent<ClickJournal>();
     Step();
-    const Vec2 backdropStart = hud.backdrop->GetComponent<UiRect>()->position;
+    ASSERT_TRUE(hud.view->IsReady());
+    Camera& eye = *Camera::Main(world);
     Input& input = world.GetInput();
-    const Vec2 start{960.0f, 700.0f};
-    input.PushPointerDown(0, start);
-    Step();
-    input.PushPointerMove(0, start + Vec2{40.0f, 0.0f});  // past the threshold: the drag begins
-    Step();
-    ASSERT_EQ(journal.seen, std::vector<std::string>{std::string(events::kDisableClicks)});
-    const Vec3 before = panel->GetTransform().localPosition;
-    const Vec2 backdropBefore = hud.backdrop->GetComponent<UiRect>()->position;
-    input.PushPointerMove(0, start + Vec2{140.0f, -50.0f});  // 100 right, 50 up on the screen
-    Step();
-    const Vec3 after = panel->GetTransform().localPosition;
-    EXPECT_FLOAT_EQ(after.x - before.x, 100.0f * 0.009f);
-    EXPECT_FLOAT_EQ(after.y - before.y, 50.0f * 0.009f);  // the world's y is up: the nodes follow the finger
-    const Vec2 backdropAfter = hud.backdrop->GetComponent<UiRect>()->position;
-    EXPECT_FLOAT_EQ(backdropAfter.x - backdropBefore.x, -10.0f);
-    EXPECT_FLOAT_EQ(backdropAfter.y - backdropBefore.y, 5.0f);  // canvas y is down: against the drag
-    input.PushPointerUp(0, start + Vec2{140.0f, -50.0f});
-    Step();
-    EXPECT_EQ(journal.seen.back(), events::kEnableClicks);
-    EXPECT_NE(backdropStart, backdropAfter);
+    for (const float zoom : {1.0f, 1.5f, 0.5f}) {
+        SCOPED_TRACE(zoom);
+        hud.zoom->ChangeScale({zoom, zoom, zoom});
+        journal.seen.clear();
+        const Vec2 backdropBefore = hud.backdrop->GetComponent<UiRect>()->position;
+        const Vec2 before = eye.WorldToScreen(panel->GetWorldPosition());
+        const Vec2 press{960.0f, 700.0f};
+        input.PushPointerDown(0, press);
+        Step();
+        input.PushPointerMove(0, press + Vec2{40.0f, 0.0f});  // past the threshold: the drag begins
+        Step();
+        ASSERT_EQ(journal.seen, std::vector<std::string>{std::string(events::kDisableClicks)});
+        input.PushPointerMove(0, press + Vec2{140.0f, -50.0f});  // 140 right, 50 up on the screen
+        Step();
+        const Vec2 after = eye.WorldToScreen(panel->GetWorldPosition());
+        EXPECT_NEAR(after.x - before.x, 140.0f, 0.01f);  // the pixels before the drag began included
+        EXPECT_NEAR(after.y - before.y, -50.0f, 0.01f);
+        const Vec2 backdropAfter = hud.backdrop->GetComponent<UiRect>()->position;
+        EXPECT_NEAR(backdropAfter.x - backdropBefore.x, -14.0f, 0.01f);
+        EXPECT_NEAR(backdropAfter.y - backdropBefore.y, 5.0f, 0.01f);  // canvas y is down: against the drag
+        input.PushPointerUp(0, press + Vec2{150.0f, -50.0f});  // the last movement comes with the release
+        Step();
+        EXPECT_NEAR(eye.WorldToScreen(panel->GetWorldPosition()).x - before.x, 150.0f, 0.01f);
+        EXPECT_EQ(journal.seen.back(), events::kEnableClicks);
+    }
+}
+
+TEST_F(HudTest, APanStopsWhereTheNetworkWouldLeaveTheFreeArea) {
+    ui::InstallUiRaycaster(world);
+    Build();
+    struct Case {
+        const char* name;
+        float halfWidth;  // of the network, in panel units
+        bool fitsAtZoom1;
+    };
+    for (const Case c : {Case{"small", 3.0f, true}, Case{"large", 60.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        for (Object* child : std::vector<Object*>(panel->GetChildren())) world.Destroy(*child);
+        Step();
+        for (const Vec3 at : {Vec3{-c.halfWidth, 0.0f, 0.0f}, Vec3{c.halfWidth, 2.0f, 0.0f}})
+            world.CreateObject("Node", panel).AddComponent<Node>().GetObject().SetLocalPosition(at);
+        hud.zoom->ChangeScale({1.0f, 1.0f, 1.0f});
+        hud.view->Centre();
+        for (const Vec2 drag : {Vec2{5000.0f, 0.0f}, Vec2{-5000.0f, 0.0f}, Vec2{0.0f, 5000.0f}, Vec2{0.0f, -5000.0f}}) {
+            hud.drag->MoveNodes({drag.x, drag.y, 0.0f});
+            const BoardView::Area free = *hud.view->FreeArea();
+            const BoardView::Area board = *hud.view->Board();
+            constexpr float kSlack = 1e-3f;
+            for (const auto& [lo, hi, from, to] :
+                 {std::tuple{board.min.x, board.max.x, free.min.x, free.max.x},
+                  std::tuple{board.min.y, board.max.y, free.min.y, free.max.y}}) {
+                if (hi - lo <= to - from) {  // a network smaller than the free area stays inside it
+                    EXPECT_GE(lo, from - kSlack);
+                    EXPECT_LE(hi, to + kSlack);
+                } else {  // a larger one keeps it covered
+                    EXPECT_LE(lo, from + kSlack);
+                    EXPECT_GE(hi, to - kSlack);
+                }
+            }
+            EXPECT_EQ(board.Size().x <= free.Size().x, c.fitsAtZoom1);
+        }
+    }
 }
 
 }  // namespace
