@@ -4,6 +4,7 @@
 // controller, and a hand-built level container; taps go through the engine's pointer
 // input like a player's. Records the events raised and the sounds chosen, in order.
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +36,7 @@
 #include "scenes/ManagerTemplates.h"
 #include "support/GameStateSetup.h"
 #include "support/ShippedContent.h"
+#include "survival/GameServerSettings.h"
 
 namespace hb::test {
 
@@ -83,6 +85,9 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
+        // Node play needs no game server: the survival start-up requests would fail at
+        // random moments and write to the log the tests read.
+        wasOffline_ = std::exchange(GameServerSettings::Current().offline, true);
         CreateLoader(world, ManagerTemplates::Game());
         gm = GameManager::instance.Get();
         ASSERT_NE(gm, nullptr);
@@ -114,7 +119,9 @@ protected:
         level.reset();
         worldOwner.reset();
         ContentDatabase::Install(nullptr);
+        GameServerSettings::Current().offline = wasOffline_;
     }
+    bool wasOffline_ = false;
 
     /// The template of a content node kind.
     Template Kind(std::string_view kind) const {
