@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "abilities/InterfaceText.h"
 #include "abilities/UpgradesManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -13,8 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/AbilitySO.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 
 namespace hb {
 
@@ -73,8 +74,8 @@ void PurchaseUpgradeButton::TaskOnClick() {
     const UpgradeRefusal refusal = UpgradesManager::WhyNotPurchasable(selected);
     manager->TryToPurchaseAnUpgrade();
     if (!ownedBefore && selected->isPurchased) {
-        Say(InterfaceText("upgrades.purchased", "Installed", "Установлено") + ": " +
-                (ShowsRussianTexts() ? selected->titleRU : selected->title),
+        Say(InterfaceTexts::Say(texts::kUpgradesPurchased) + ": " +
+                InterfaceTexts::Pick(selected->title, selected->titleRU),
             true);
         return;
     }
@@ -86,8 +87,8 @@ void PurchaseUpgradeButton::Refresh() {
     const AbilitySO* selected = Selected();
     const bool owned = selected != nullptr && selected->isPurchased;
     if (Text* caption = captionText.Get())
-        caption->text = owned ? InterfaceText("upgrades.purchased", "Installed", "Установлено")
-                              : InterfaceText("upgrades.purchase", "Install", "Установить");
+        caption->text = owned ? InterfaceTexts::Say(texts::kUpgradesPurchased)
+                              : InterfaceTexts::Say(texts::kUpgradesPurchase);
     const bool showPrice = selected != nullptr && !owned;
     if (Text* price = priceText.Get()) price->text = showPrice ? std::to_string(selected->currencyCost) : "";
     if (Image* coin = coinIcon.Get()) coin->GetObject().SetActive(showPrice);
@@ -106,19 +107,16 @@ std::string PurchaseUpgradeButton::RefusalText(UpgradeRefusal refusal, const Abi
         case UpgradeRefusal::None:
             return "";
         case UpgradeRefusal::NothingSelected:
-            return InterfaceText("upgrades.choose", "Choose an upgrade in the tree",
-                                 "Выбери улучшение в дереве");
+            return InterfaceTexts::Say(texts::kUpgradesChoose);
         case UpgradeRefusal::AlreadyPurchased:
-            return InterfaceText("upgrades.purchased", "Installed", "Установлено");
+            return InterfaceTexts::Say(texts::kUpgradesPurchased);
         case UpgradeRefusal::Locked:
-            return InterfaceText("upgrades.locked", "Locked: install the upgrade that leads here first",
-                                 "Закрыто: сначала установи улучшение, которое ведёт сюда");
+            return InterfaceTexts::Say(texts::kUpgradesLocked);
         case UpgradeRefusal::ActRestricted:
-            return FillPlaceholder(
-                InterfaceText("upgrades.actRestricted", "Opens in act {act}", "Откроется в акте {act}"),
-                "{act}", std::to_string(ability ? ability->actRestriction : 0));
+            return InterfaceTexts::Fill(InterfaceTexts::Say(texts::kUpgradesActRestricted), "{act}",
+                                        std::to_string(ability ? ability->actRestriction : 0));
         case UpgradeRefusal::NotEnoughCurrency:
-            return InterfaceText("upgrades.notEnough", "Not enough crypto", "Не хватает крипты");
+            return InterfaceTexts::Say(texts::kUpgradesNotEnough);
     }
     return "";
 }

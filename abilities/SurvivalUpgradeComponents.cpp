@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "abilities/InterfaceText.h"
 #include "abilities/UpgradesManager.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
@@ -13,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "persistence/SurvivalAbilitySO.h"
 #include "play/ConnectorController.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 #include "survival/SurvivalHideoutManager.h"
 
 namespace hb {
@@ -95,24 +96,23 @@ void UpgradeSurvivalAbilityController::UpdateCostColor() {
 
 void UpgradeSurvivalAbilityController::UpdateAbilityLevelText() {
     if (!abilityLevelText) return;
-    const std::string& title = ShowsRussianTexts() ? abilityData->titleRU : abilityData->title;
+    const std::string& title = InterfaceTexts::Pick(abilityData->title, abilityData->titleRU);
     if (abilityData->level == 0) {
         abilityLevelText->text = title;
         return;
     }
-    abilityLevelText->text = FillPlaceholder(
-        FillPlaceholder(InterfaceText("survival.cardLevel", "{title} level {level}", "{title}, уровень {level}"),
-                        "{title}", title),
-        "{level}", std::to_string(abilityData->level));
+    abilityLevelText->text = InterfaceTexts::Fill(
+        InterfaceTexts::Fill(InterfaceTexts::Say(texts::kSurvivalCardLevel), "{title}", title), "{level}",
+        std::to_string(abilityData->level));
 }
 
 void UpgradeSurvivalAbilityController::UpdateAbilityBonusText() {
     if (!abilityBonusText) return;
     abilityBonusText->text =
         abilityData->level == 0
-            ? InterfaceText("survival.cardNoBonus", "N/A", "Нет бонуса")
-            : FillPlaceholder(InterfaceText("survival.cardBonus", "Bonus: {bonus}", "Бонус: {bonus}"), "{bonus}",
-                              std::to_string(GetAbilityBonus() * abilityData->level));
+            ? InterfaceTexts::Say(texts::kSurvivalCardNoBonus)
+            : InterfaceTexts::Fill(InterfaceTexts::Say(texts::kSurvivalCardBonus), "{bonus}",
+                                   std::to_string(GetAbilityBonus() * abilityData->level));
 }
 
 int UpgradeSurvivalAbilityController::GetAbilityBonus() const {
@@ -137,9 +137,9 @@ void UpgradeSurvivalAbilityController::OnCardTapped() {
     if (abilityData == nullptr) return;
     PlayClick();
     if (UpgradesManager* upgrades = UpgradesManager::instance.Get()) upgrades->SetSelectedSurvivalUpgrade(abilityData);
-    const bool ru = ShowsRussianTexts();
-    if (titleObject) titleObject->text = ru ? abilityData->titleRU : abilityData->title;
-    if (descriptionObject) descriptionObject->text = ru ? abilityData->descriptionRU : abilityData->description;
+    if (titleObject) titleObject->text = InterfaceTexts::Pick(abilityData->title, abilityData->titleRU);
+    if (descriptionObject)
+        descriptionObject->text = InterfaceTexts::Pick(abilityData->description, abilityData->descriptionRU);
 }
 
 void SurvivalPurchaseUpgradeButton::Awake() {
@@ -167,8 +167,7 @@ void SurvivalPurchaseUpgradeButton::TaskOnClick() {
     const SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get();
     if (selected && hideout && hideout->GetCurrencyInVaultValue() < UpgradesManager::SurvivalUpgradePrice(*selected)) {
         if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
-        if (Text* line = refusalText.Get())
-            line->text = InterfaceText("upgrades.notEnough", "Not enough crypto", "Не хватает крипты");
+        if (Text* line = refusalText.Get()) line->text = InterfaceTexts::Say(texts::kUpgradesNotEnough);
         if (Object* status = serverStatus.Get()) status->SetActive(false);
         return;
     }

@@ -13,7 +13,9 @@
 #include "engine/ui/Text.h"
 #include "persistence/AbilitySO.h"
 #include "play/ConnectorController.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 
 namespace hb {
 
@@ -26,10 +28,6 @@ constexpr Color kAvailableFrame{1.0f, 1.0f, 1.0f, 1.0f};
 Text* FindText(const char* name) {
     Object* o = FindObject(name);
     return o ? o->GetComponent<Text>() : nullptr;
-}
-
-bool Russian() {
-    return GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
 }
 
 }  // namespace
@@ -103,10 +101,10 @@ void UpgradeAbilityController::UpdateConnectors() {
 void UpgradeAbilityController::OnCardTapped() {
     if (UpgradesManager* manager = UpgradesManager::instance.Get()) manager->SetSelectedUpgrade(abilityData);
     if (abilityData == nullptr) return;
-    const bool ru = Russian();
-    if (Text* title = titleObject.Get()) title->text = ru ? abilityData->titleRU : abilityData->title;
+    if (Text* title = titleObject.Get())
+        title->text = InterfaceTexts::Pick(abilityData->title, abilityData->titleRU);
     if (Text* description = descriptionObject.Get())
-        description->text = ru ? abilityData->descriptionRU : abilityData->description;
+        description->text = InterfaceTexts::Pick(abilityData->description, abilityData->descriptionRU);
 }
 
 void UpgradeAbilityController::UpdateSelection() {
@@ -124,7 +122,7 @@ void UpgradeAbilityController::UpdateLabels() {
     if (abilityData->isAvailableForPurchase && !abilityData->isPurchased)
         if (Image* background = GetObject().GetComponent<Image>()) background->color = kAvailableFrame;
     if (Text* name = nameText.Get()) {
-        name->text = Russian() ? abilityData->titleRU : abilityData->title;
+        name->text = InterfaceTexts::Pick(abilityData->title, abilityData->titleRU);
         name->color.a = open ? 1.0f : 0.45f;
     }
     if (Text* badge = actBadge.Get()) {
@@ -132,7 +130,8 @@ void UpgradeAbilityController::UpdateLabels() {
         const bool restricted = game != nullptr && !abilityData->isPurchased &&
                                 game->getAvailableAct() < abilityData->actRestriction;
         badge->GetObject().SetActive(restricted);
-        badge->text = (Russian() ? "АКТ " : "ACT ") + std::to_string(abilityData->actRestriction);
+        badge->text = InterfaceTexts::Fill(InterfaceTexts::Say(texts::kUpgradesActBadge), "{act}",
+                                           std::to_string(abilityData->actRestriction));
     }
 }
 

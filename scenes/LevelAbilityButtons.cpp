@@ -5,7 +5,6 @@
 #include "abilities/BlindNullifierController.h"
 #include "abilities/FirstTimeActiveAbilityUsedDialogController.h"
 #include "abilities/InstaHackAbilityController.h"
-#include "abilities/InterfaceText.h"
 #include "abilities/RuntimeRepairController.h"
 #include "abilities/ShieldAbilityController.h"
 #include "engine/Object.h"
@@ -16,13 +15,16 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
+#include "shell/TextKeys.h"
 
 namespace hb {
 
 namespace {
 
 using namespace palette;
+using InterfaceTexts::Say;
 constexpr Color kUsed{0.0f, 0.02f, 0.05f, 0.78f};
 constexpr Color kArmed{1.0f, 0.5f, 0.15f, 0.8f};
 
@@ -115,32 +117,30 @@ LevelAbilityButtonsParts LevelAbilityButtons::Build(World& world, Object& hud) {
     const ContentDatabase* content = ContentDatabase::Get();
     const ContentRoles roles = content ? content->Roles() : ContentRoles{};
 
-    const Slot shield = AbilitySlot(world, hud, kShieldName, 0, "icon_shield",
-                                    InterfaceText("level.shield", "SHIELD", "ЩИТ"), true, false);
+    const Slot shield =
+        AbilitySlot(world, hud, kShieldName, 0, "icon_shield", Say(texts::kLevelShield), true, false);
     auto& shieldController = shield.button->AddComponent<ShieldAbilityController>();
     Wire(shieldController, shield, roles.circumspectionShieldAbility);
     shieldController.stepsText = shield.steps;
     parts.shield = &shieldController;
 
-    const Slot insta =
-        AbilitySlot(world, hud, kInstaHackName, 1, "icon_instahack",
-                    InterfaceText("level.instaHack", "INSTA-HACK", "ИНСТА-ВЗЛОМ"), true, false);
+    const Slot insta = AbilitySlot(world, hud, kInstaHackName, 1, "icon_instahack",
+                                   Say(texts::kLevelInstaHack), true, false);
     auto& instaController = insta.button->AddComponent<InstaHackAbilityController>();
     Wire(instaController, insta, roles.instaHackAbility);
     instaController.stepsText = insta.steps;
     parts.instaHack = &instaController;
 
     const Slot nullifier =
-        AbilitySlot(world, hud, kNullifierName, 2, "icon_nullifier",
-                    InterfaceText("level.nullifier", "NULLIFIER", "НЕЙТРАЛИЗАТОР"), true, true);
+        AbilitySlot(world, hud, kNullifierName, 2, "icon_nullifier", Say(texts::kLevelNullifier), true, true);
     auto& nullifierController = nullifier.button->AddComponent<BlindNullifierController>();
     Wire(nullifierController, nullifier, roles.blindNullifierAbility);
     nullifierController.readyOverlay = nullifier.ready;
     nullifierController.stepsText = nullifier.steps;
     parts.nullifier = &nullifierController;
 
-    const Slot repair = AbilitySlot(world, hud, kRepairName, 3, "icon_repair",
-                                    InterfaceText("level.repair", "REPAIR", "РЕМОНТ"), false, false);
+    const Slot repair =
+        AbilitySlot(world, hud, kRepairName, 3, "icon_repair", Say(texts::kLevelRepair), false, false);
     auto& repairController = repair.button->AddComponent<RuntimeRepairController>();
     Wire(repairController, repair, roles.runtimeRepairAbility);
     parts.repair = &repairController;

@@ -31,8 +31,10 @@
 #include "play/DamageEffectController.h"
 #include "scenes/ManagerTemplates.h"
 #include "shell/CanvasFit.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/KeyShortcuts.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 #include "story/ActWrapperController.h"
 #include "story/AfterLevelOnMapController.h"
 #include "story/DialogController.h"
@@ -50,6 +52,7 @@
 namespace hb {
 
 using namespace storyui;
+using InterfaceTexts::Say;
 
 namespace {
 
@@ -65,8 +68,7 @@ constexpr float kLowerBandY = 150.0f;
 constexpr float kTraceWidth = 10.0f;
 constexpr Color kTraceOff{0.2f, 0.32f, 0.45f, 0.75f};
 
-const char* kActKeys[] = {"map.act1", "map.act2", "map.act3"};
-const char* kActFallback[] = {"Act I", "Act II", "Act III"};
+constexpr std::string_view kActKeys[] = {texts::kMapAct1, texts::kMapAct2, texts::kMapAct3};
 
 // A level opens another when it lists it as a next level or a mission e-mail about it
 // waits for it.
@@ -142,7 +144,7 @@ std::vector<Object*> Connect(World& world, Object& page, const std::string& name
 }
 
 std::string LevelLabel(const LevelSO& level) {
-    return Russian() ? level.titleRU : level.title;
+    return InterfaceTexts::Pick(level.title, level.titleRU);
 }
 
 // The game's font is monospaced: a label's width follows its count of letters.
@@ -262,7 +264,7 @@ void BuildStoryModeMapScene(World& world) {
             Ui(world, &strip, name.c_str(), {0.5f, 0.5f},
                {ActWrapperController::kPageWidth * static_cast<float>(act - 1), 0.0f}, {1920.0f, 1080.0f});
         Words(Ui(world, &page, "ActTitle", {0.5f, 0.5f}, {0.0f, -420.0f}, {800.0f, 70.0f}),
-              Say(kActKeys[act - 1], kActFallback[act - 1]), 52.0f, kCyan, TextAlignment::MiddleCenter);
+              Say(kActKeys[act - 1]), 52.0f, kCyan, TextAlignment::MiddleCenter);
         pages.push_back(&page);
     }
 
@@ -279,7 +281,7 @@ void BuildStoryModeMapScene(World& world) {
               "", 26.0f, kInk, TextAlignment::UpperLeft, true);
     Object& connect = MapButton(world, &map, "ConnectButton", {0.5f, 1.0f},
                                 {infoSize.x * 0.5f - 150.0f + 30.0f + 170.0f, -24.0f - infoSize.y * 0.5f},
-                                {340.0f, infoSize.y}, Say("map.connect", "Connect"), 36.0f);
+                                {340.0f, infoSize.y}, Say(texts::kMapConnect), 36.0f);
     connect.GetComponent<Button>()->interactable = false;
     auto& selected = connect.AddComponent<SelectedLevelController>();
     selected.connectButton = &connect;
@@ -357,7 +359,7 @@ void BuildStoryModeMapScene(World& world) {
 
     // --- top bar ---
     Object& back = MapButton(world, &map, "BackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 50.0f},
-                             {260.0f, 100.0f}, Say("menu.back", "Back"));
+                             {260.0f, 100.0f}, Say(texts::kMenuBack));
     OnClick(back, acts, [&world] { world.Scenes().LoadScene(scenes::kMainMenu); });
     // Escape goes back too, unless a dialog is open or the level is already loading.
     auto& keys = map.AddComponent<KeyShortcuts>();
@@ -365,7 +367,7 @@ void BuildStoryModeMapScene(World& world) {
     keys.enabled = [&world] { return world.Find("LoadingScreen") == nullptr; };
     Object& upgrades =
         MapButton(world, &map, "UpgradesButton", {1.0f, 0.0f}, {-24.0f - 340.0f - 24.0f - 160.0f, 74.0f},
-                  {320.0f, 100.0f}, Say("map.upgrades", "Upgrades"));
+                  {320.0f, 100.0f}, Say(texts::kMapUpgrades));
     upgrades.AddComponent<UpgradesButton>();
     Object& purse =
         Ui(world, &map, "CurrencyPanel", {1.0f, 0.0f}, {-24.0f - 170.0f, 74.0f}, {340.0f, 100.0f});
@@ -404,7 +406,7 @@ void BuildStoryModeMapScene(World& world) {
         texts.title = &mailTitle;
         texts.content = &mailBody;
         Object& accept = MapButton(world, &panel, "AcceptButton", {0.5f, 1.0f}, {0.0f, -80.0f},
-                                   {360.0f, 110.0f}, Say("map.accept", "Accept"), 40.0f);
+                                   {360.0f, 110.0f}, Say(texts::kMapAccept), 40.0f);
         auto& unlock = accept.AddComponent<UnlockLevelButton>();
         unlock.levelToUnlock = role.levelToUnlock;
         unlock.dialogToMarkShown = role.dialog;
@@ -430,8 +432,8 @@ void BuildStoryModeMapScene(World& world) {
     Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
     Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
-    Words(farewell, Russian() ? "СОЕДИНЕНИЕ РАЗОРВАНО" : "CONNECTION TERMINATED", 64.0f,
-          Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
+    Words(farewell, Say(texts::kLevelTerminated), 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
+          TextAlignment::MiddleCenter);
     auto& farewellAnimator = farewell.AddComponent<Animator>();
     farewellAnimator.AddTween(
         BlackoutController::kTrigger,
@@ -450,7 +452,7 @@ void BuildStoryModeMapScene(World& world) {
     Picture(loading, nullptr, Color{0.016f, 0.024f, 0.043f, 1.0f}, true);
     Picture(Ui(world, &loading, "LoadingBackdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
     Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {1200.0f, 80.0f}),
-          Say("map.loading", "Connecting..."), 56.0f, kCyan, TextAlignment::MiddleCenter);
+          Say(texts::kMapLoading), 56.0f, kCyan, TextAlignment::MiddleCenter);
     Object& bar = Ui(world, &loading, "LoadingSlider", {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 30.0f});
     Picture(bar, nullptr, kCyan);
     auto& slider = bar.AddComponent<Slider>();

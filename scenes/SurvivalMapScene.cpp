@@ -20,16 +20,18 @@
 #include "persistence/SurvivalLevelSO.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalSceneUi.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 #include "survival/FindHackerController.h"
 #include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
 #include "survival/SurvivalMapComponents.h"
-#include "survival/SurvivalTexts.h"
 
 namespace hb {
 
 using namespace survival_ui;
+using InterfaceTexts::Say;
 
 namespace {
 
@@ -122,61 +124,52 @@ void BuildSurvivalMapScene(World& world) {
     root.AddComponent<RequestsController>();
 
     // --- top bar ---
-    Button& back = CaptionButton(world, root, "SurvivalBackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 54.0f},
-                                 {260.0f, 108.0f}, SurvivalText("menu.back", "Back", "Назад"), kWhite);
+    Button& back =
+        CaptionButton(world, root, "SurvivalBackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 24.0f + 54.0f},
+                      {260.0f, 108.0f}, Say(texts::kMenuBack), kWhite);
     back.AddListener(Ref<Component>(&back), [] { LoadScene(scenes::kMainMenu); });
     Words(Ui(world, &root, "SurvivalTitle", {0.0f, 0.0f}, {330.0f + 260.0f, 78.0f}, {520.0f, 70.0f}),
-          SurvivalText("menu.survival", "Survival", "Выживание"), 54.0f, kCyan, TextAlignment::MiddleLeft);
-    Object& vault = Counter(world, root, "VaultPanel", {-24.0f - 150.0f - 2 * 320.0f, 24.0f + 54.0f}, "icon_currency",
-                            kAmber, SurvivalText("survival.vault", "Vault", "Хранилище"));
+          Say(texts::kMenuSurvival), 54.0f, kCyan, TextAlignment::MiddleLeft);
+    Object& vault = Counter(world, root, "VaultPanel", {-24.0f - 150.0f - 2 * 320.0f, 24.0f + 54.0f},
+                            "icon_currency", kAmber, Say(texts::kSurvivalVault));
     auto& vaultDisplay = root.AddComponent<SurvivalCurrencyInVaultController>();
     vaultDisplay.currencyCountText = vault.GetComponent<Text>();
     Counter(world, root, "EvidencePanel", {-24.0f - 150.0f - 320.0f, 24.0f + 54.0f}, "icon_eye", kViolet,
-            SurvivalText("survival.evidence", "Evidence", "Улики"))
+            Say(texts::kSurvivalEvidence))
         .AddComponent<EvidenceAmountController>();
     Counter(world, root, "FamePanel", {-24.0f - 150.0f, 24.0f + 54.0f}, "icon_alert", kGreen,
-            SurvivalText("survival.fame", "Fame", "Слава"))
+            Say(texts::kSurvivalFame))
         .AddComponent<FameAmountController>();
 
     // --- info panel (right) ---
     Object& info = Panel(world, root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 330.0f, 156.0f + 450.0f}, {660.0f, 880.0f});
     auto& mapInfo = info.AddComponent<SurvivalMapLevelInfoController>();
-    mapInfo.titleObject = &Words(Ui(world, &info, "SurvivalLevelTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {600.0f, 70.0f}),
-                                 SurvivalText("survival.pickTarget", "Pick a target", "Выберите цель"), 46.0f, kCyan,
-                                 TextAlignment::MiddleLeft);
+    mapInfo.titleObject =
+        &Words(Ui(world, &info, "SurvivalLevelTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {600.0f, 70.0f}),
+               Say(texts::kSurvivalPickTarget), 46.0f, kCyan, TextAlignment::MiddleLeft);
     mapInfo.descriptionObject =
         &Words(Ui(world, &info, "SurvivalLevelDescription", {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 260.0f}),
-               SurvivalText("survival.pickTargetHelp",
-                            "Tap a network on the map. Corporate networks pay currency and evidence; with 3 "
-                            "evidence you can raid other hackers' hideouts.",
-                            "Нажмите на сеть на карте. Корпоративные сети платят валютой и уликами; с 3 уликами "
-                            "можно грабить убежища других хакеров."),
-               30.0f, kInk, TextAlignment::UpperLeft, true);
+               Say(texts::kSurvivalPickTargetHelp), 30.0f, kInk, TextAlignment::UpperLeft, true);
     auto& selected = info.AddComponent<SurvivalSelectedLevelController>();
-    Button& connect = CaptionButton(world, info, "ConnectButton", {0.5f, 1.0f}, {0.0f, -390.0f}, {600.0f, 100.0f},
-                                    SurvivalText("survival.connect", "Connect", "Подключиться"), kGreen, 40.0f);
+    Button& connect = CaptionButton(world, info, "ConnectButton", {0.5f, 1.0f}, {0.0f, -390.0f},
+                                    {600.0f, 100.0f}, Say(texts::kMapConnect), kGreen, 40.0f);
     connect.interactable = false;
     selected.connectButton = &connect.GetObject();
     auto& start = connect.GetObject().AddComponent<SurvivalStartLevelButton>();
-    Button& find = CaptionButton(world, info, "FindHackerButton", {0.5f, 1.0f}, {0.0f, -270.0f}, {600.0f, 100.0f},
-                                 SurvivalText("survival.searchHideout", "Find a hideout", "Найти убежище"), kRed);
+    Button& find = CaptionButton(world, info, "FindHackerButton", {0.5f, 1.0f}, {0.0f, -270.0f},
+                                 {600.0f, 100.0f}, Say(texts::kSurvivalSearchHideout), kRed);
     find.GetObject().AddComponent<CouldFindHackerController>();
     // Too little evidence: the tap is refused, and the panel says what it takes.
     Text* infoText = mapInfo.descriptionObject;
     find.AddPointerDownListener(Ref<Component>(&find), [&find, infoText] {
         if (find.interactable) return;
         if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
-        if (infoText)
-            infoText->text = SurvivalText("survival.needEvidence",
-                                          "Finding a hideout takes 3 evidence: hack corporate networks to gather it.",
-                                          "Чтобы найти убежище, нужно 3 улики: взламывайте корпоративные сети, "
-                                          "чтобы их собрать.");
+        if (infoText) infoText->text = Say(texts::kSurvivalNeedEvidence);
     });
-    Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -140.0f}, {296.0f, 100.0f},
-                                   SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), kAmber, 28.0f);
-    Button& upgrades =
-        CaptionButton(world, info, "SurvivalUpgradesButton", {0.5f, 1.0f}, {152.0f, -140.0f}, {296.0f, 100.0f},
-                      SurvivalText("survival.upgradesShort", "Abilities", "Способности"), kViolet, 28.0f);
+    Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -140.0f},
+                                   {296.0f, 100.0f}, Say(texts::kSurvivalTopTen), kAmber, 28.0f);
+    Button& upgrades = CaptionButton(world, info, "SurvivalUpgradesButton", {0.5f, 1.0f}, {152.0f, -140.0f},
+                                     {296.0f, 100.0f}, Say(texts::kSurvivalUpgradesShort), kViolet, 28.0f);
     upgrades.GetObject().AddComponent<ToSurvivalUpgradesButton>();
 
     // --- hacker search result ---
@@ -186,25 +179,26 @@ void BuildSurvivalMapScene(World& world) {
     search.enemyHideoutInformationPanel = hackerShade;
     search.findHackerButton = &find;
     Words(Ui(world, &hacker, "HackerTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 60.0f}),
-          SurvivalText("survival.hackerFound", "Hacker found", "Хакер найден"), 42.0f, kRed, TextAlignment::MiddleLeft);
+          Say(texts::kSurvivalHackerFound), 42.0f, kRed, TextAlignment::MiddleLeft);
     auto row = [&](const char* name, float y, std::string label, Color color) {
         Words(Ui(world, &hacker, (std::string(name) + "Label").c_str(), {0.0f, 0.0f}, {40.0f + 190.0f, y}, {380.0f, 50.0f}),
               std::move(label), 30.0f, kLabel, TextAlignment::MiddleLeft);
         return &Words(Ui(world, &hacker, name, {0.0f, 0.0f}, {440.0f + 170.0f, y}, {340.0f, 50.0f}), "-", 36.0f, color,
                       TextAlignment::MiddleLeft);
     };
-    search.enemyNicknameText = row("EnemyNickname", 150.0f, SurvivalText("survival.nickname.short", "Hacker", "Хакер"), kInk);
-    search.enemyCurrencyText = row("EnemyVault", 215.0f, SurvivalText("survival.vault", "Vault", "Хранилище"), kAmber);
-    search.enemyFameText = row("EnemyFame", 280.0f, SurvivalText("survival.fame", "Fame", "Слава"), kGreen);
+    search.enemyNicknameText = row("EnemyNickname", 150.0f, Say(texts::kSurvivalHacker), kInk);
+    search.enemyCurrencyText = row("EnemyVault", 215.0f, Say(texts::kSurvivalVault), kAmber);
+    search.enemyFameText = row("EnemyFame", 280.0f, Say(texts::kSurvivalFame), kGreen);
     search.enemyHideoutLevelText =
-        row("EnemyHideoutLevel", 345.0f, SurvivalText("survival.hideoutLevel", "Hideout level", "Уровень убежища"), kViolet);
-    search.attackButton = &CaptionButton(world, hacker, "AttackHackerButton", {0.5f, 1.0f}, {-200.0f, -170.0f},
-                                         {360.0f, 96.0f}, SurvivalText("survival.attack", "Raid", "Налёт"), kRed);
+        row("EnemyHideoutLevel", 345.0f, Say(texts::kSurvivalHideoutLevel), kViolet);
+    search.attackButton =
+        &CaptionButton(world, hacker, "AttackHackerButton", {0.5f, 1.0f}, {-200.0f, -170.0f}, {360.0f, 96.0f},
+                       Say(texts::kSurvivalAttack), kRed);
     search.findAnotherHackerButton =
-        &CaptionButton(world, hacker, "FindAnotherHackerButton", {0.5f, 1.0f}, {200.0f, -170.0f}, {360.0f, 96.0f},
-                       SurvivalText("survival.findAnother", "Another one", "Другого"), kAmber);
+        &CaptionButton(world, hacker, "FindAnotherHackerButton", {0.5f, 1.0f}, {200.0f, -170.0f},
+                       {360.0f, 96.0f}, Say(texts::kSurvivalFindAnother), kAmber);
     Button& closeHacker = CaptionButton(world, hacker, "CloseHackerButton", {0.5f, 1.0f}, {0.0f, -60.0f},
-                                        {360.0f, 80.0f}, SurvivalText("common.close", "Close", "Закрыть"), kWhite, 30.0f);
+                                        {360.0f, 80.0f}, Say(texts::kMenuClose), kWhite, 30.0f);
     closeHacker.AddListener(Ref<Component>(&search), [&search] { search.CloseHideoutInfoPanel(); });
     search.onAttack = [&search, &start] {
         search.enemyHideoutInformationPanel->SetActive(false);
@@ -248,10 +242,16 @@ void BuildSurvivalMapScene(World& world) {
                         kWhite);
                 std::string name;
                 switch (access->kind) {
-                    case SurvivalEntryKind::OwnHideout: name = SurvivalText("survival.ownHideout", "Your hideout", "Ваше убежище"); break;
-                    case SurvivalEntryKind::EnemyHideout: name = SurvivalText("survival.enemyHideout", "Hacker hideout", "Убежище хакера"); break;
+                    case SurvivalEntryKind::OwnHideout:
+                        name = Say(texts::kSurvivalOwnHideout);
+                        break;
+                    case SurvivalEntryKind::EnemyHideout:
+                        name = Say(texts::kSurvivalEnemyHideout);
+                        break;
                     case SurvivalEntryKind::Corporate:
-                        name = access->levelSO ? (SurvivalShowsRussian() ? access->levelSO->titleRU : access->levelSO->title) : "";
+                        name = access->levelSO
+                                   ? InterfaceTexts::Pick(access->levelSO->title, access->levelSO->titleRU)
+                                   : "";
                         break;
                 }
                 // Narrower than the gap to the next entry; a long name takes a second line.
@@ -280,7 +280,7 @@ void BuildSurvivalMapScene(World& world) {
     Object* topShade = nullptr;
     Object& topPanel = Popup(world, dialogs, "TopTenPanel", {760.0f, 820.0f}, topShade);
     Words(Ui(world, &topPanel, "TopTenTitle", {0.5f, 0.0f}, {0.0f, 64.0f}, {680.0f, 64.0f}),
-          SurvivalText("survival.topTen", "Top ten", "Лучшая десятка"), 46.0f, kAmber, TextAlignment::MiddleLeft);
+          Say(texts::kSurvivalTopTen), 46.0f, kAmber, TextAlignment::MiddleLeft);
     Object& topText = Ui(world, &topPanel, "TopTenText", {0.5f, 0.0f}, {0.0f, 400.0f}, {680.0f, 600.0f});
     Words(topText, "", 36.0f, kInk, TextAlignment::UpperLeft, true);
     topText.AddComponent<Top10Controller>();
@@ -288,7 +288,7 @@ void BuildSurvivalMapScene(World& world) {
     topButton.top10panel = topShade;
     topTen.AddListener(Ref<Component>(&topButton), [&topButton] { topButton.ShowPanel(); });
     Button& closeTop = CaptionButton(world, topPanel, "CloseTopTenButton", {0.5f, 1.0f}, {0.0f, -70.0f},
-                                     {360.0f, 90.0f}, SurvivalText("common.close", "Close", "Закрыть"), kWhite, 30.0f);
+                                     {360.0f, 90.0f}, Say(texts::kMenuClose), kWhite, 30.0f);
     closeTop.AddListener(Ref<Component>(&topButton), [&topButton] { topButton.HidePanel(); });
     topShade->SetActive(false);
 
@@ -296,8 +296,7 @@ void BuildSurvivalMapScene(World& world) {
     Object& loading = Ui(world, &dialogs, "LoadingScreen", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
     Picture(loading, nullptr, kShade, true, false);
     Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 60.0f}),
-          SurvivalText("survival.connecting", "Connecting ...", "Подключение ..."), 44.0f, kCyan,
-          TextAlignment::MiddleCenter);
+          Say(texts::kSurvivalConnecting), 44.0f, kCyan, TextAlignment::MiddleCenter);
     Object& sliderObject = Ui(world, &loading, "LoadingSlider", {0.5f, 0.5f}, {0.0f, 30.0f}, {900.0f, 28.0f});
     Picture(sliderObject, nullptr, kCyan, false, false);
     auto& slider = sliderObject.AddComponent<Slider>();
@@ -310,11 +309,9 @@ void BuildSurvivalMapScene(World& world) {
     Object* nickShade = nullptr;
     Object& nick = Popup(world, dialogs, "NicknamePanel", {900.0f, 560.0f}, nickShade);
     Words(Ui(world, &nick, "NicknameTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {820.0f, 70.0f}),
-          SurvivalText("survival.nickname", "Choose a hacker name", "Выберите хакерское имя"), 44.0f, kCyan,
-          TextAlignment::MiddleLeft);
+          Say(texts::kSurvivalNickname), 44.0f, kCyan, TextAlignment::MiddleLeft);
     Words(Ui(world, &nick, "NicknameHelp", {0.5f, 0.0f}, {0.0f, 140.0f}, {820.0f, 60.0f}),
-          SurvivalText("survival.nicknameHelp", "Type it on the keyboard.", "Наберите его на клавиатуре."), 28.0f,
-          kLabel, TextAlignment::MiddleLeft);
+          Say(texts::kSurvivalNicknameHelp), 28.0f, kLabel, TextAlignment::MiddleLeft);
     Object& field = Ui(world, &nick, "NicknameField", {0.5f, 0.0f}, {0.0f, 240.0f}, {820.0f, 96.0f});
     Picture(field, "button", kCyan, true, false);
     auto& nicknameField = field.AddComponent<NicknameField>();
@@ -323,8 +320,7 @@ void BuildSurvivalMapScene(World& world) {
     Text& nickError = Words(Ui(world, &nick, "NicknameError", {0.5f, 0.0f}, {0.0f, 340.0f}, {820.0f, 90.0f}), "", 28.0f,
                             kRed, TextAlignment::UpperLeft, true);
     Button& registerButton = CaptionButton(world, nick, "RegisterButton", {0.5f, 1.0f}, {0.0f, -80.0f},
-                                           {480.0f, 100.0f},
-                                           SurvivalText("survival.register", "Register", "Зарегистрироваться"), kGreen);
+                                           {480.0f, 100.0f}, Say(texts::kSurvivalRegister), kGreen);
     auto& firstTime = nickShade->AddComponent<FirstTimeEnterMultyplayerController>();
     nickShade->AddComponent<RequestsController>();
     firstTime.nickname = &nicknameField;
@@ -349,13 +345,13 @@ void BuildSurvivalMapScene(World& world) {
     errorImage.SetActive(false);
     server.loadingImage = &loadingImage;
     server.errorImage = &errorImage;
-    server.panelText = &Words(Ui(world, &loaderBox, "ServerLoaderText", {0.5f, 0.0f}, {0.0f, 210.0f}, {820.0f, 120.0f}),
-                              SurvivalText("survival.loading", "Loading ...", "Загрузка ..."), 34.0f, kInk,
-                              TextAlignment::MiddleCenter, true);
+    server.panelText =
+        &Words(Ui(world, &loaderBox, "ServerLoaderText", {0.5f, 0.0f}, {0.0f, 210.0f}, {820.0f, 120.0f}),
+               Say(texts::kSurvivalLoading), 34.0f, kInk, TextAlignment::MiddleCenter, true);
     Button& retry = CaptionButton(world, loaderBox, "ServerRetryButton", {0.5f, 1.0f}, {-200.0f, -70.0f},
-                                  {360.0f, 90.0f}, SurvivalText("survival.retry", "Retry", "Повторить"), kGreen, 32.0f);
-    Button& menu = CaptionButton(world, loaderBox, "ServerMenuButton", {0.5f, 1.0f}, {200.0f, -70.0f}, {360.0f, 90.0f},
-                                 SurvivalText("menu.mainMenu", "Main menu", "Главное меню"), kWhite, 32.0f);
+                                  {360.0f, 90.0f}, Say(texts::kSurvivalRetry), kGreen, 32.0f);
+    Button& menu = CaptionButton(world, loaderBox, "ServerMenuButton", {0.5f, 1.0f}, {200.0f, -70.0f},
+                                 {360.0f, 90.0f}, Say(texts::kMenuMainMenu), kWhite, 32.0f);
     menu.AddListener(Ref<Component>(&server), [] { LoadScene(scenes::kMainMenu); });
     server.retryButton = &retry.GetObject();
     server.toMainMenuButton = &menu.GetObject();

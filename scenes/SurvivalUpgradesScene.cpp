@@ -23,14 +23,16 @@
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalSceneUi.h"
 #include "shell/CanvasFit.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/TextKeys.h"
 #include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
 #include "survival/SurvivalMapComponents.h"
-#include "survival/SurvivalTexts.h"
 
 namespace hb {
 
 using namespace survival_ui;
+using InterfaceTexts::Say;
 
 namespace {
 
@@ -56,11 +58,11 @@ public:
             UpgradesManager::instance ? UpgradesManager::instance->GetSelectedSurvivalUpgrade() : nullptr;
         if (!text) return;
         if (!a) {
-            text->text = SurvivalText("survival.pickAbility", "Pick an ability", "Выберите способность");
+            text->text = Say(texts::kSurvivalPickAbility);
             return;
         }
-        text->text = SurvivalText("survival.levelOwned", "Level", "Уровень") + " " + std::to_string(a->level) + "  ·  " +
-                     SurvivalText("survival.nextLevelPrice", "next level", "следующий уровень") + ": " +
+        text->text = Say(texts::kSurvivalLevelOwned) + " " + std::to_string(a->level) + "  ·  " +
+                     Say(texts::kSurvivalNextLevelPrice) + ": " +
                      std::to_string(UpgradesManager::SurvivalUpgradePrice(*a));
     }
 };
@@ -79,14 +81,13 @@ void BuildSurvivalUpgradesScene(World& world) {
     root.AddComponent<RequestsController>();
     root.AddComponent<SincWithServerController>();
 
-    Button& back = CaptionButton(world, root, "SurvivalUpgradesBackButton", {0.0f, 0.0f}, {24.0f + 130.0f, 78.0f},
-                                 {260.0f, 108.0f}, SurvivalText("menu.back", "Back", "Назад"), kWhite);
+    Button& back = CaptionButton(world, root, "SurvivalUpgradesBackButton", {0.0f, 0.0f},
+                                 {24.0f + 130.0f, 78.0f}, {260.0f, 108.0f}, Say(texts::kMenuBack), kWhite);
     back.AddListener(Ref<Component>(&back), [] { LoadScene(scenes::kSurvivalMap); });
     Words(Ui(world, &root, "SurvivalUpgradesTitle", {0.0f, 0.0f}, {330.0f + 400.0f, 78.0f}, {800.0f, 70.0f}),
-          SurvivalText("survival.upgrades", "Survival upgrades", "Улучшения выживания"), 54.0f, kCyan,
-          TextAlignment::MiddleLeft);
+          Say(texts::kSurvivalUpgrades), 54.0f, kCyan, TextAlignment::MiddleLeft);
     Object& vault = Counter(world, root, "VaultPanel", {-24.0f - 150.0f, 78.0f}, "icon_currency", kAmber,
-                            SurvivalText("survival.vault", "Vault", "Хранилище"));
+                            Say(texts::kSurvivalVault));
     root.AddComponent<SurvivalCurrencyInVaultController>().currencyCountText = vault.GetComponent<Text>();
 
     // Cards: five a row.
@@ -127,21 +128,14 @@ void BuildSurvivalUpgradesScene(World& world) {
     Object& info = Ui(world, &root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 284.0f, 156.0f + 450.0f}, {568.0f, 900.0f});
     Picture(info, "panel", kWhite, false, false);
     Words(Ui(world, &info, "AbilityTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 70.0f}),
-          SurvivalText("survival.upgrades", "Survival upgrades", "Улучшения выживания"), 40.0f, kCyan,
-          TextAlignment::MiddleLeft, true);
+          Say(texts::kSurvivalUpgrades), 40.0f, kCyan, TextAlignment::MiddleLeft, true);
     Words(Ui(world, &info, "AbilityDescription", {0.5f, 0.0f}, {0.0f, 290.0f}, {500.0f, 340.0f}),
-          SurvivalText("survival.upgradesHelp",
-                       "Abilities are bought from your vault on the server. Health, power and complexity make your "
-                       "virus stronger; the others make your hideout harder to raid.",
-                       "Способности покупаются из хранилища на сервере. Здоровье, мощность и сложность усиливают "
-                       "вирус; остальные делают убежище крепче."),
-          30.0f, kInk, TextAlignment::UpperLeft, true);
+          Say(texts::kSurvivalUpgradesHelp), 30.0f, kInk, TextAlignment::UpperLeft, true);
     Object& priceLine = Ui(world, &info, "SelectedAbilityPrice", {0.5f, 1.0f}, {0.0f, -300.0f}, {500.0f, 60.0f});
     info.AddComponent<SelectedSurvivalAbilityPrice>().text =
         &Words(priceLine, "", 28.0f, kAmber, TextAlignment::MiddleLeft, true);
     Button& purchase = CaptionButton(world, info, "SurvivalPurchaseButton", {0.5f, 1.0f}, {0.0f, -180.0f},
-                                     {500.0f, 110.0f}, SurvivalText("upgrades.purchase", "Install", "Установить"),
-                                     kGreen, 40.0f);
+                                     {500.0f, 110.0f}, Say(texts::kUpgradesPurchase), kGreen, 40.0f);
     purchase.interactable = false;
     Object& spinner = Ui(world, &purchase.GetObject(), "PurchaseSpinner", {1.0f, 0.5f}, {-50.0f, 0.0f}, {60.0f, 60.0f});
     Picture(spinner, "node_glow", kCyan);

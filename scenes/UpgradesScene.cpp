@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "abilities/InterfaceText.h"
 #include "abilities/PurchaseUpgradeButton.h"
 #include "abilities/SelectedUpgradeController.h"
 #include "abilities/UpgradeAbilityController.h"
@@ -33,13 +32,16 @@
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "shell/CanvasFit.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
+#include "shell/TextKeys.h"
 
 namespace hb {
 
 namespace {
 
 using namespace palette;
+using InterfaceTexts::Say;
 // A card nobody can buy yet: a dim frame and a faint picture.
 constexpr Color kLockedFrame{0.42f, 0.5f, 0.62f, 0.7f};
 constexpr Color kLockedPicture{1.0f, 1.0f, 1.0f, 0.3f};
@@ -229,11 +231,11 @@ void BuildUpgradesScene(World& world) {
     Picture(backButton, "button", kWhite, true, false);
     backButton.AddComponent<Button>();
     backButton.AddComponent<UpgradesBackButton>();
-    Words(Ui(world, &backButton, "Label", {0.5f, 0.5f}, {}, {200.0f, 60.0f}),
-          "< " + InterfaceText("menu.back", "Back", "Назад"), 36.0f, kCyan, TextAlignment::MiddleCenter);
+    Words(Ui(world, &backButton, "Label", {0.5f, 0.5f}, {}, {200.0f, 60.0f}), "< " + Say(texts::kMenuBack),
+          36.0f, kCyan, TextAlignment::MiddleCenter);
     Words(Ui(world, &root, "UpgradesTitle", {0.0f, 0.0f}, {kMargin + 250.0f + 170.0f, kMargin + 54.0f},
              {340.0f, 80.0f}),
-          InterfaceText("upgrades.title", "Upgrades", "Улучшения"), 56.0f, kCyan, TextAlignment::MiddleLeft);
+          Say(texts::kUpgradesTitle), 56.0f, kCyan, TextAlignment::MiddleLeft);
 
     const Vec2 chip{310.0f, kTopBar};  // "МАКС. ЗДОРОВЬЕ" clears the chamfer
     auto chipX = [&](int fromRight) {
@@ -241,13 +243,13 @@ void BuildUpgradesScene(World& world) {
     };
     const float chipY = kMargin + chip.y * 0.5f;
     Text& currencyText = Chip(world, root, "CurrencyPanel", {chipX(0), chipY}, chip, "icon_currency", kAmber,
-                              InterfaceText("level.crypto", "CRYPTO", "КРИПТА"));
+                              Say(texts::kLevelCrypto));
     Text& complexityText = Chip(world, root, "ComplexityPanel", {chipX(1), chipY}, chip, "icon_complexity",
-                                kViolet, InterfaceText("level.complexity", "COMPLEXITY", "СЛОЖНОСТЬ"));
+                                kViolet, Say(texts::kLevelComplexity));
     Text& powerText = Chip(world, root, "PowerPanel", {chipX(2), chipY}, chip, "icon_power", kYellow,
-                           InterfaceText("level.power", "POWER", "МОЩНОСТЬ"));
+                           Say(texts::kLevelPower));
     Text& healthText = Chip(world, root, "HealthPanel", {chipX(3), chipY}, chip, "icon_health", kGreen,
-                            InterfaceText("upgrades.maxHealth", "MAX HEALTH", "МАКС. ЗДОРОВЬЕ"));
+                            Say(texts::kUpgradesMaxHealth));
 
     // --- the tree ---
     Object& tree = Ui(world, &root, "TreePanel", {0.0f, 0.0f},
@@ -263,16 +265,10 @@ void BuildUpgradesScene(World& world) {
     const float innerWidth = kInfoSize.x - 48.0f;
     Words(Ui(world, &info, UpgradeAbilityController::kTitleObjectName, {0.0f, 0.0f},
              {kInfoSize.x * 0.5f, 96.0f}, {innerWidth, 130.0f}),
-          InterfaceText("upgrades.choose", "Choose an upgrade in the tree", "Выбери улучшение в дереве"),
-          44.0f, kCyan, TextAlignment::MiddleLeft, true);
+          Say(texts::kUpgradesChoose), 44.0f, kCyan, TextAlignment::MiddleLeft, true);
     Words(Ui(world, &info, UpgradeAbilityController::kDescriptionObjectName, {0.0f, 0.0f},
              {kInfoSize.x * 0.5f, 360.0f}, {innerWidth, 340.0f}),
-          InterfaceText("upgrades.help",
-                        "Crypto taken from the networks buys upgrades. Tap a card to see what it does; "
-                        "installing one opens the upgrades after it.",
-                        "Крипта из взломанных сетей покупает улучшения. Нажми на карточку, чтобы узнать, "
-                        "что она даёт; установка открывает следующие улучшения."),
-          30.0f, kInk, TextAlignment::UpperLeft, true);
+          Say(texts::kUpgradesHelp), 30.0f, kInk, TextAlignment::UpperLeft, true);
     Text& status = Words(
         Ui(world, &info, "UpgradeStatus", {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 690.0f}, {innerWidth, 90.0f}),
         "", 28.0f, kInk, TextAlignment::MiddleCenter, true);

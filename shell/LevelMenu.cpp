@@ -5,7 +5,6 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "persistence/TextLocalizationSO.h"
 #include "shell/HelpPanelLocalizationController.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/KeyShortcuts.h"
@@ -25,15 +24,10 @@ constexpr int kHelpOrder = 35;
 /// One language's half of the help panel: its title and text, as authored.
 Object& HelpTexts(World& world, Object& panel, const char* name, bool russian) {
     Object& group = Ui(world, &panel, name, {0.5f, 0.5f}, {}, {1100.0f, 520.0f});
-    auto pick = [russian](std::string_view key) {
-        const TextLocalizationSO* t = InterfaceTexts::Find(key);
-        if (!t) return std::string(key);
-        return russian ? t->contentRu : t->content;
-    };
-    Plain(Ui(world, &group, "Title", {0.5f, 0.0f}, {0.0f, 60.0f}, {1000.0f, 70.0f}), pick(texts::kLevelHelpTitle),
-          52.0f, kCyan, TextAlignment::MiddleCenter);
-    Plain(Ui(world, &group, "Text", {0.5f, 0.0f}, {0.0f, 240.0f}, {960.0f, 240.0f}), pick(texts::kLevelHelp), 36.0f,
-          kInk, TextAlignment::UpperCenter, true);
+    Plain(Ui(world, &group, "Title", {0.5f, 0.0f}, {0.0f, 60.0f}, {1000.0f, 70.0f}),
+          InterfaceTexts::SayIn(texts::kLevelHelpTitle, russian), 52.0f, kCyan, TextAlignment::MiddleCenter);
+    Plain(Ui(world, &group, "Text", {0.5f, 0.0f}, {0.0f, 240.0f}, {960.0f, 240.0f}),
+          InterfaceTexts::SayIn(texts::kLevelHelp, russian), 36.0f, kInk, TextAlignment::UpperCenter, true);
     return group;
 }
 

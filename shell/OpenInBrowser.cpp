@@ -14,10 +14,7 @@ namespace hb {
 namespace {
 
 std::string WithAddress(std::string_view key, const std::string& url) {
-    std::string text = InterfaceTexts::Say(key);
-    constexpr std::string_view kPlaceholder = "{url}";
-    if (const size_t at = text.find(kPlaceholder); at != std::string::npos) text.replace(at, kPlaceholder.size(), url);
-    return text;
+    return InterfaceTexts::Fill(InterfaceTexts::Say(key), "{url}", url);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// The keys of content/texts.json that the shell's screens and the level's HUD show.
-// Every key listed in kAllInterfaceTextKeys must exist in the content in both
-// languages (the shell's tests check the shipped content against this list).
+// The keys of content/texts.json, every one the game's screens show, declared once: a
+// screen says a text through InterfaceTexts::Say with one of these, never with a key
+// spelled at the call. Every key listed in kAllInterfaceTextKeys must exist in the
+// content in both languages (the shell's tests check the shipped content against this
+// list; scripts/check-texts checks that every key declared here is in that list).
 
 #include <array>
 #include <string_view>
@@ -85,6 +87,97 @@ inline constexpr std::string_view kPromoConsole2 = "promo.console2";
 inline constexpr std::string_view kPromoConsole3 = "promo.console3";
 inline constexpr std::string_view kPromoKeys = "promo.keys";
 
+// --- the story map ---
+inline constexpr std::string_view kMapAct1 = "map.act1";
+inline constexpr std::string_view kMapAct2 = "map.act2";
+inline constexpr std::string_view kMapAct3 = "map.act3";
+inline constexpr std::string_view kMapConnect = "map.connect";
+inline constexpr std::string_view kMapUpgrades = "map.upgrades";
+inline constexpr std::string_view kMapAccept = "map.accept";
+inline constexpr std::string_view kMapLoading = "map.loading";
+
+// --- the level's result dialog ---
+inline constexpr std::string_view kEndWin = "end.win";
+inline constexpr std::string_view kEndLose = "end.lose";
+inline constexpr std::string_view kEndReasonCore = "end.reasonCore";
+inline constexpr std::string_view kEndReasonDestroyed = "end.reasonDestroyed";
+inline constexpr std::string_view kEndReasonCountdown = "end.reasonCountdown";
+inline constexpr std::string_view kEndReasonLeft = "end.reasonLeft";
+
+// --- the level's ability buttons ---
+inline constexpr std::string_view kLevelShield = "level.shield";
+inline constexpr std::string_view kLevelInstaHack = "level.instaHack";
+inline constexpr std::string_view kLevelNullifier = "level.nullifier";
+inline constexpr std::string_view kLevelRepair = "level.repair";
+
+// --- story upgrades ({act}: an act's number) ---
+inline constexpr std::string_view kUpgradesTitle = "upgrades.title";
+inline constexpr std::string_view kUpgradesMaxHealth = "upgrades.maxHealth";
+inline constexpr std::string_view kUpgradesChoose = "upgrades.choose";
+inline constexpr std::string_view kUpgradesHelp = "upgrades.help";
+inline constexpr std::string_view kUpgradesPurchase = "upgrades.purchase";
+inline constexpr std::string_view kUpgradesPurchased = "upgrades.purchased";
+inline constexpr std::string_view kUpgradesLocked = "upgrades.locked";
+inline constexpr std::string_view kUpgradesActRestricted = "upgrades.actRestricted";
+inline constexpr std::string_view kUpgradesActBadge = "upgrades.actBadge";
+inline constexpr std::string_view kUpgradesNotEnough = "upgrades.notEnough";
+
+// --- the survival map ---
+inline constexpr std::string_view kMenuMainMenu = "menu.mainMenu";
+inline constexpr std::string_view kSurvivalVault = "survival.vault";
+inline constexpr std::string_view kSurvivalEvidence = "survival.evidence";
+inline constexpr std::string_view kSurvivalFame = "survival.fame";
+inline constexpr std::string_view kSurvivalPickTarget = "survival.pickTarget";
+inline constexpr std::string_view kSurvivalPickTargetHelp = "survival.pickTargetHelp";
+inline constexpr std::string_view kSurvivalSearchHideout = "survival.searchHideout";
+inline constexpr std::string_view kSurvivalNeedEvidence = "survival.needEvidence";
+inline constexpr std::string_view kSurvivalTopTen = "survival.topTen";
+inline constexpr std::string_view kSurvivalUpgradesShort = "survival.upgradesShort";
+inline constexpr std::string_view kSurvivalOwnHideout = "survival.ownHideout";
+inline constexpr std::string_view kSurvivalOwnHideoutDescription = "survival.ownHideoutDescription";
+inline constexpr std::string_view kSurvivalEnemyHideout = "survival.enemyHideout";
+inline constexpr std::string_view kSurvivalEnemyHideoutDescription = "survival.enemyHideoutDescription";
+inline constexpr std::string_view kSurvivalConnecting = "survival.connecting";
+
+// --- the hacker search ---
+inline constexpr std::string_view kSurvivalHackerFound = "survival.hackerFound";
+inline constexpr std::string_view kSurvivalHacker = "survival.nickname.short";
+inline constexpr std::string_view kSurvivalHideoutLevel = "survival.hideoutLevel";
+inline constexpr std::string_view kSurvivalAttack = "survival.attack";
+inline constexpr std::string_view kSurvivalFindAnother = "survival.findAnother";
+inline constexpr std::string_view kSurvivalNoHacker = "survival.noHacker";
+
+// --- the hacker name ({character}: the refused character) ---
+inline constexpr std::string_view kSurvivalNickname = "survival.nickname";
+inline constexpr std::string_view kSurvivalNicknameHelp = "survival.nicknameHelp";
+inline constexpr std::string_view kSurvivalRegister = "survival.register";
+inline constexpr std::string_view kSurvivalNicknameRules = "survival.nicknameRules";
+inline constexpr std::string_view kSurvivalNicknameTaken = "survival.nicknameTaken";
+inline constexpr std::string_view kSurvivalNicknameLength = "survival.nicknameLength";
+inline constexpr std::string_view kSurvivalNicknameCharacter = "survival.nicknameCharacter";
+inline constexpr std::string_view kSurvivalNicknameInvisible = "survival.nicknameInvisible";
+inline constexpr std::string_view kSurvivalNicknameLoneMark = "survival.nicknameLoneMark";
+
+// --- the game server's answers ---
+inline constexpr std::string_view kSurvivalLoading = "survival.loading";
+inline constexpr std::string_view kSurvivalRetry = "survival.retry";
+inline constexpr std::string_view kSurvivalUnauthorized = "survival.unauthorized";
+inline constexpr std::string_view kSurvivalBadReply = "survival.badReply";
+inline constexpr std::string_view kSurvivalInsufficientFunds = "survival.insufficientFunds";
+inline constexpr std::string_view kSurvivalServerBusy = "survival.serverBusy";
+inline constexpr std::string_view kSurvivalRefused = "survival.refused";
+inline constexpr std::string_view kSurvivalCantConnect = "survival.cantConnect";
+
+// --- survival upgrades ({title}, {level}, {bonus}: an ability's name, level and bonus) ---
+inline constexpr std::string_view kSurvivalUpgrades = "survival.upgrades";
+inline constexpr std::string_view kSurvivalUpgradesHelp = "survival.upgradesHelp";
+inline constexpr std::string_view kSurvivalPickAbility = "survival.pickAbility";
+inline constexpr std::string_view kSurvivalLevelOwned = "survival.levelOwned";
+inline constexpr std::string_view kSurvivalNextLevelPrice = "survival.nextLevelPrice";
+inline constexpr std::string_view kSurvivalCardLevel = "survival.cardLevel";
+inline constexpr std::string_view kSurvivalCardBonus = "survival.cardBonus";
+inline constexpr std::string_view kSurvivalCardNoBonus = "survival.cardNoBonus";
+
 inline constexpr std::array kAllInterfaceTextKeys{
     kMenuTitle,           kMenuTagline,          kMenuStory,           kMenuSurvival,
     kMenuSettings,        kMenuSupport,          kMenuExit,            kMenuBack,
@@ -102,6 +195,21 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kPromoConsole2,       kPromoConsole3,        kPromoKeys,           kLinkOpening,
     kLinkFailed,          kLevelRestartTitle,    kLevelRestartStory,   kLevelCostCoinLost,
     kLevelCostCoinKept,   kLevelCostAct,         kLevelPreviewAlert,
+    kMapAct1, kMapAct2, kMapAct3, kMapConnect, kMapUpgrades, kMapAccept, kMapLoading, kEndWin, kEndLose,
+    kEndReasonCore, kEndReasonDestroyed, kEndReasonCountdown, kEndReasonLeft, kLevelShield, kLevelInstaHack,
+    kLevelNullifier, kLevelRepair, kUpgradesTitle, kUpgradesMaxHealth, kUpgradesChoose, kUpgradesHelp,
+    kUpgradesPurchase, kUpgradesPurchased, kUpgradesLocked, kUpgradesActRestricted, kUpgradesActBadge,
+    kUpgradesNotEnough, kMenuMainMenu, kSurvivalVault, kSurvivalEvidence, kSurvivalFame, kSurvivalPickTarget,
+    kSurvivalPickTargetHelp, kSurvivalSearchHideout, kSurvivalNeedEvidence, kSurvivalTopTen,
+    kSurvivalUpgradesShort, kSurvivalOwnHideout, kSurvivalOwnHideoutDescription, kSurvivalEnemyHideout,
+    kSurvivalEnemyHideoutDescription, kSurvivalConnecting, kSurvivalHackerFound, kSurvivalHacker,
+    kSurvivalHideoutLevel, kSurvivalAttack, kSurvivalFindAnother, kSurvivalNoHacker, kSurvivalNickname,
+    kSurvivalNicknameHelp, kSurvivalRegister, kSurvivalNicknameRules, kSurvivalNicknameTaken,
+    kSurvivalNicknameLength, kSurvivalNicknameCharacter, kSurvivalNicknameInvisible,
+    kSurvivalNicknameLoneMark, kSurvivalLoading, kSurvivalRetry, kSurvivalUnauthorized, kSurvivalBadReply,
+    kSurvivalInsufficientFunds, kSurvivalServerBusy, kSurvivalRefused, kSurvivalCantConnect,
+    kSurvivalUpgrades, kSurvivalUpgradesHelp, kSurvivalPickAbility, kSurvivalLevelOwned,
+    kSurvivalNextLevelPrice, kSurvivalCardLevel, kSurvivalCardBonus, kSurvivalCardNoBonus,
 };
 
 }  // namespace hb::texts

@@ -20,7 +20,7 @@ void TextLocalizationController::Apply() {
         Log::Error("TextLocalizationController: no text set on \"" + GetObject().GetName() + "\"");
         return;
     }
-    text->text = InterfaceTexts::Russian() ? localization->contentRu : localization->content;
+    text->text = InterfaceTexts::Pick(*localization);
 }
 
 }  // namespace hb

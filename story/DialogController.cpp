@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/DialogSO.h"
+#include "shell/InterfaceTexts.h"
 #include "story/MessageAuthorAvatarController.h"
 #include "story/UITextTypeWriter.h"
 
@@ -85,9 +86,7 @@ void DialogController::UpdateFieldsAndstartWriting(bool isInitialMessage) {
 
 void DialogController::SetUpTextContent() {
     const MessageSO& message = currentDialogSO->messages[static_cast<std::size_t>(messageIndex)];
-    const GameManager* game = GameManager::instance.Get();
-    const bool russian = game != nullptr && game->ShouldShowRussianTexts();
-    if (Text* field = content.Get()) field->text = russian ? message.contentRu : message.content;
+    if (Text* field = content.Get()) field->text = InterfaceTexts::Pick(message.content, message.contentRu);
 }
 
 void DialogController::SetUpAuthorAvatar() {

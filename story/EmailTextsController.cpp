@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "persistence/DialogSO.h"
+#include "shell/InterfaceTexts.h"
 
 namespace hb {
 
@@ -22,10 +23,8 @@ void EmailTextsController::UpdateBaseOnLanguage() {
         return;
     }
     const MessageSO& message = dialogSO->messages.front();
-    const GameManager* game = GameManager::instance.Get();
-    const bool russian = game != nullptr && game->ShouldShowRussianTexts();
-    if (Text* t = title.Get()) t->text = russian ? message.titleRu : message.title;
-    if (Text* t = content.Get()) t->text = russian ? message.contentRu : message.content;
+    if (Text* t = title.Get()) t->text = InterfaceTexts::Pick(message.title, message.titleRu);
+    if (Text* t = content.Get()) t->text = InterfaceTexts::Pick(message.content, message.contentRu);
 }
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "persistence/LevelSO.h"
+#include "shell/InterfaceTexts.h"
 #include "story/LevelAccessController.h"
 
 namespace hb {
@@ -21,10 +22,9 @@ void LevelInformationController::SelectLevel() {
     GameManager* game = GameManager::instance.Get();
     if (game == nullptr) return;
     game->SetSelectedLevel(levelData);
-    const bool russian = game->ShouldShowRussianTexts();
-    if (Text* t = titleObject.Get()) t->text = russian ? levelData->titleRU : levelData->title;
+    if (Text* t = titleObject.Get()) t->text = InterfaceTexts::Pick(levelData->title, levelData->titleRU);
     if (Text* t = descriptionObject.Get())
-        t->text = russian ? levelData->descriptionRU : levelData->description;
+        t->text = InterfaceTexts::Pick(levelData->description, levelData->descriptionRU);
 }
 
 }  // namespace hb

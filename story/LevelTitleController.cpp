@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "persistence/LevelSO.h"
+#include "shell/InterfaceTexts.h"
 
 namespace hb {
 
@@ -19,8 +20,7 @@ void LevelTitleController::Start() {
         field->text.clear();
         return;
     }
-    const bool russian = game->ShouldShowRussianTexts() && !level->titleRU.empty();
-    field->text = russian ? level->titleRU : level->title;
+    field->text = InterfaceTexts::Pick(level->title, level->titleRU);
 }
 
 }  // namespace hb

@@ -11,7 +11,8 @@
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentRoles.h"
-#include "persistence/TextLocalizationSO.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/TextKeys.h"
 #include "story/DialogController.h"
 #include "story/FirstNodeAppearanceController.h"
 #include "story/LevelTitleController.h"
@@ -30,15 +31,11 @@ constexpr float kAvatarSize = 280.0f;
 constexpr float kFramePadding = 30.0f;
 constexpr Vec2 kFrameSize{kFramePadding * 2.0f + kAvatarSize + 30.0f + kMessageBox.x, 340.0f};
 
-MessageSO MessageFromText(std::string_view key, const char* english, const char* russian) {
+/// A message of the interface texts in both languages (the result dialog chooses when it shows).
+MessageSO MessageFromText(std::string_view key) {
     MessageSO message;
-    message.content = english;
-    message.contentRu = russian;
-    if (const ContentDatabase* content = ContentDatabase::Get())
-        if (const TextLocalizationSO* text = content->FindText(key)) {
-            message.content = text->content;
-            message.contentRu = text->contentRu;
-        }
+    message.content = InterfaceTexts::SayIn(key, false);
+    message.contentRu = InterfaceTexts::SayIn(key, true);
     return message;
 }
 
@@ -123,8 +120,8 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     controller.sliderObject = &bar;
     controller.messageText = &text;
     controller.reasonText = &reasonText;
-    controller.winMessage = MessageFromText("end.win", "Access granted", "Доступ получен");
-    controller.loseMessage = MessageFromText("end.lose", "Connection lost", "Соединение потеряно");
+    controller.winMessage = MessageFromText(texts::kEndWin);
+    controller.loseMessage = MessageFromText(texts::kEndLose);
     block.SetActive(false);
     frame.SetActive(false);
     return controller;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -10,8 +9,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
-#include "persistence/ContentDatabase.h"
-#include "persistence/TextLocalizationSO.h"
 
 namespace hb::storyui {
 
@@ -28,18 +25,6 @@ Text& Words(Object& o, std::string text, float size, Color color, TextAlignment 
 }
 
 Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
-
-bool Russian() {
-    const GameManager* game = GameManager::instance.Get();
-    return game != nullptr && game->ShouldShowRussianTexts();
-}
-
-std::string Say(std::string_view key, std::string_view englishFallback) {
-    if (const ContentDatabase* content = ContentDatabase::Get())
-        if (const TextLocalizationSO* text = content->FindText(key))
-            return Russian() ? text->contentRu : text->content;
-    return std::string(englishFallback);
-}
 
 void ShowProgressFill(World& world, Slider& bar, Color color) {
     const UiRect* rect = bar.GetObject().GetComponent<UiRect>();

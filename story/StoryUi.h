@@ -1,9 +1,8 @@
 #pragma once
 // Small builders shared by the story's screens (the dialog and result panels, the story
-// map): UI elements in the game's terminal look, and interface texts from the content.
+// map): UI elements in the game's terminal look.
 
 #include <string>
-#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/ui/Text.h"
@@ -29,11 +28,6 @@ Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer =
 /// A Text on `o` that does not catch the pointer.
 Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap = false);
 Canvas& MakeCanvas(World& world, const char* name, int order);
-/// The interface text under `key` (content/texts.json) in the player's language; the
-/// English fallback when the content has none.
-std::string Say(std::string_view key, std::string_view englishFallback);
-/// The player reads Russian.
-bool Russian();
 /// A progress bar's filled part: a child image across `bar` whose fill follows the
 /// slider's value, so the bar fills smoothly (the slider itself draws the track).
 void ShowProgressFill(World& world, Slider& bar, Color color);

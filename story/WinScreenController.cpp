@@ -12,8 +12,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
-#include "story/StoryUi.h"
+#include "shell/TextKeys.h"
 
 namespace hb {
 
@@ -47,27 +48,26 @@ void WinScreenController::Show(bool isWin) {
 void WinScreenController::LocalizationChooser(bool isWin) {
     const MessageSO& message = isWin ? winMessage : loseMessage;
     const GameManager* game = GameManager::instance.Get();
-    const bool russian = game != nullptr && game->ShouldShowRussianTexts();
     if (Text* t = messageText.Get()) {
-        t->text = russian ? message.contentRu : message.content;
+        t->text = InterfaceTexts::Pick(message.content, message.contentRu);
         t->color = isWin ? kWinColor : kLoseColor;
     }
     if (Text* t = reasonText.Get()) {
         const std::string_view key = ReasonKey(game ? game->LastLevelEndCause() : LevelEndCause::Unknown);
-        t->text = key.empty() ? std::string() : storyui::Say(key, "");
+        t->text = key.empty() ? std::string() : InterfaceTexts::Say(key);
     }
 }
 
 std::string_view WinScreenController::ReasonKey(LevelEndCause cause) {
     switch (cause) {
         case LevelEndCause::CoreHacked:
-            return "end.reasonCore";
+            return texts::kEndReasonCore;
         case LevelEndCause::VirusDestroyed:
-            return "end.reasonDestroyed";
+            return texts::kEndReasonDestroyed;
         case LevelEndCause::AlertCountdown:
-            return "end.reasonCountdown";
+            return texts::kEndReasonCountdown;
         case LevelEndCause::PlayerLeft:
-            return "end.reasonLeft";
+            return texts::kEndReasonLeft;
         case LevelEndCause::PlayerRestarted:  // the level starts again at once: no screen to read
         case LevelEndCause::Unknown:
             return {};

@@ -5,11 +5,12 @@
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalHideoutManager.h"
-#include "survival/SurvivalTexts.h"
 
 namespace hb {
 
@@ -74,8 +75,7 @@ void FindHackerController::OnRandomEnemyInfoReceived() {
     const auto& enemy = game->GetLastEnemyPlayerInfo();
     const bool found = enemy && enemy->id > 0;
     if (enemyNicknameText)
-        enemyNicknameText->text =
-            found ? enemy->nickname : SurvivalText("survival.noHacker", "No other hacker yet", "Других хакеров пока нет");
+        enemyNicknameText->text = found ? enemy->nickname : InterfaceTexts::Say(texts::kSurvivalNoHacker);
     if (enemyCurrencyText) enemyCurrencyText->text = found ? std::to_string(enemy->currencyAmount) : "-";
     if (enemyFameText) enemyFameText->text = found ? std::to_string(enemy->fameAmount) : "-";
     if (enemyHideoutLevelText) enemyHideoutLevelText->text = found ? std::to_string(HideoutLevel(enemy->purchasedAbilities)) : "-";

@@ -5,10 +5,11 @@
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/TextKeys.h"
 #include "survival/GameServerSettings.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalGameManager.h"
-#include "survival/SurvivalTexts.h"
 
 namespace hb {
 
@@ -41,26 +42,20 @@ std::string ServerLoaderController::ErrorMessage() {
     const ServerFailure& f = GameServerSettings::LastFailure();
     switch (f.kind) {
         case ServerFailureKind::Unauthorized:
-            return SurvivalText("survival.unauthorized",
-                                "The server does not recognise this hacker's key. Your saved player belongs to "
-                                "another server or was damaged.",
-                                "Сервер не узнаёт ключ этого хакера. Сохранённый игрок принадлежит другому "
-                                "серверу или повреждён.");
+            return InterfaceTexts::Say(texts::kSurvivalUnauthorized);
         case ServerFailureKind::BadReply:
-            return SurvivalText("survival.badReply", "The server sent an answer the game cannot read.",
-                                "Сервер прислал ответ, который игра не может прочесть.");
+            return InterfaceTexts::Say(texts::kSurvivalBadReply);
         case ServerFailureKind::Refused:
             if (f.statusWord == "insufficient_funds")
-                return SurvivalText("survival.insufficientFunds", "Not enough currency in the vault.",
-                                    "В хранилище недостаточно валюты.");
+                return InterfaceTexts::Say(texts::kSurvivalInsufficientFunds);
             if (f.statusWord == "rate_limited" || f.statusWord == "unavailable")
-                return SurvivalText("survival.serverBusy", "The server is busy. Try again in a moment.",
-                                    "Сервер занят. Попробуйте чуть позже.");
-            return SurvivalText("survival.refused", "The server refused the request.", "Сервер отклонил запрос.") +
+                return InterfaceTexts::Say(texts::kSurvivalServerBusy);
+            return InterfaceTexts::Say(texts::kSurvivalRefused) +
                    (f.statusWord.empty() ? "" : " (" + f.statusWord + ")");
         case ServerFailureKind::Transport:
         case ServerFailureKind::None:
-        default: return SurvivalText("survival.cantConnect", "Can't connect to server", "Нет связи с сервером");
+        default:
+            return InterfaceTexts::Say(texts::kSurvivalCantConnect);
     }
 }
 
@@ -88,7 +83,7 @@ void ServerLoaderController::Retry() {
     Show(retryButton, false);
     Show(loadingImage, true);
     if (panelText) {
-        panelText->text = SurvivalText("survival.loading", defaultText.c_str(), "Загрузка ...");
+        panelText->text = InterfaceTexts::Say(texts::kSurvivalLoading);
         panelText->color = Color{};
     }
     if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->RequestUserInfoFromServer();

@@ -26,7 +26,6 @@ public:
     Object* errorImage = nullptr;
     Object* loadingImage = nullptr;
     Text* panelText = nullptr;
-    std::string defaultText = "Loading ...";
     /// The error look is up (until Retry).
     bool IsShowingError() const { return showingError_; }
 

@@ -19,12 +19,13 @@
 #include "engine/ui/UiRect.h"
 #include "net/NicknameRules.h"
 #include "persistence/SurvivalLevelSO.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/SoundManager.h"
+#include "shell/TextKeys.h"
 #include "survival/GameServerSettings.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalHideoutManager.h"
-#include "survival/SurvivalTexts.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {
@@ -134,40 +135,29 @@ void SurvivalLevelInformationController::OnPointerClick(const PointerEventData&)
     auto* access = GetObject().GetComponent<SurvivalLevelAccessController>();
     if (game == nullptr || access == nullptr) return;
     PlayClick();
-    const bool ru = SurvivalShowsRussian();
     switch (access->kind) {
         case SurvivalEntryKind::OwnHideout:
             // The player's own hideout is shown, never raided.
             game->SetCurrentLevel(nullptr, levelGuid);
-            if (titleObject) titleObject->text = SurvivalText("survival.ownHideout", "Your hideout", "Ваше убежище");
+            if (titleObject) titleObject->text = InterfaceTexts::Say(texts::kSurvivalOwnHideout);
             if (descriptionObject)
-                descriptionObject->text = SurvivalText(
-                    "survival.ownHideoutDescription",
-                    "Your vault sits here. Other hackers raid it; every ability you buy makes it bigger and "
-                    "harder. Collect evidence in corporate networks to unlock raids on other hideouts.",
-                    "Здесь ваше хранилище. Другие хакеры его грабят; каждая купленная способность делает убежище "
-                    "больше и крепче. Собирайте улики в корпоративных сетях, чтобы открыть налёты на чужие "
-                    "убежища.");
+                descriptionObject->text = InterfaceTexts::Say(texts::kSurvivalOwnHideoutDescription);
             return;
         case SurvivalEntryKind::EnemyHideout:
             // Playable once the hacker search has found someone to raid.
             game->SetCurrentLevel(nullptr, levelGuid);
-            if (titleObject) titleObject->text = SurvivalText("survival.enemyHideout", "Hacker hideout", "Убежище хакера");
+            if (titleObject) titleObject->text = InterfaceTexts::Say(texts::kSurvivalEnemyHideout);
             if (descriptionObject)
-                descriptionObject->text = SurvivalText(
-                    "survival.enemyHideoutDescription",
-                    "Find a hacker to raid. Their hideout is built from the abilities they bought; their vault is "
-                    "at the core.",
-                    "Найдите хакера для налёта. Его убежище собрано из купленных им способностей; хранилище в "
-                    "ядре.");
+                descriptionObject->text = InterfaceTexts::Say(texts::kSurvivalEnemyHideoutDescription);
             if (onEnemyHideoutChosen) onEnemyHideoutChosen(levelGuid);
             return;
         case SurvivalEntryKind::Corporate:
             if (levelData == nullptr) return;
             game->SetCurrentLevel(levelData, levelGuid);
             if (titleObject && descriptionObject) {
-                titleObject->text = ru ? levelData->titleRU : levelData->title;
-                descriptionObject->text = ru ? levelData->descriptionRU : levelData->description;
+                titleObject->text = InterfaceTexts::Pick(levelData->title, levelData->titleRU);
+                descriptionObject->text =
+                    InterfaceTexts::Pick(levelData->description, levelData->descriptionRU);
             }
             return;
     }
@@ -352,9 +342,7 @@ size_t LastCodePointLength(const std::string& s) {
 
 /// All the rules of a name at once: the server's refusal says no more than that.
 std::string NicknameRulesText() {
-    return SurvivalText("survival.nicknameRules",
-                        "A name is 3 to 24 characters: letters of any alphabet, digits 0-9, _ or -.",
-                        "Имя из 3-24 символов: буквы любого алфавита, цифры 0-9, _ или -.");
+    return InterfaceTexts::Say(texts::kSurvivalNicknameRules);
 }
 
 size_t CodePoints(const std::string& s) {
@@ -424,8 +412,7 @@ void FirstTimeEnterMultyplayerController::OnRefused() {
     if (errorText == nullptr) return;
     const ServerFailure& f = GameServerSettings::LastFailure();
     if (f.statusWord == "nickname_taken")
-        errorText->text = SurvivalText("survival.nicknameTaken", "Another hacker already has this name.",
-                                       "Это имя уже занято другим хакером.");
+        errorText->text = InterfaceTexts::Say(texts::kSurvivalNicknameTaken);
     else if (f.statusWord == "invalid_nickname")
         errorText->text = NicknameRulesText();
 }
@@ -442,25 +429,17 @@ std::string FirstTimeEnterMultyplayerController::RuleBroken(const std::string& n
         case NicknameRules::Broken::Nothing:
             return {};
         case NicknameRules::Broken::Length:
-            return SurvivalText("survival.nicknameLength", "A name is 3 to 24 characters long.",
-                                "В имени от 3 до 24 символов.");
+            return InterfaceTexts::Say(texts::kSurvivalNicknameLength);
         case NicknameRules::Broken::Character:
             if (!verdict.character.empty()) {
-                std::string text = SurvivalText("survival.nicknameCharacter",
-                                                "\"{character}\" cannot be in a name: letters, digits 0-9, _ and - only.",
-                                                "«{character}» не может быть в имени: только буквы, цифры 0-9, _ и -.");
-                if (const size_t at = text.find("{character}"); at != std::string::npos)
-                    text.replace(at, std::string_view("{character}").size(), verdict.character);
-                return text;
+                return InterfaceTexts::Fill(InterfaceTexts::Say(texts::kSurvivalNicknameCharacter),
+                                            "{character}", verdict.character);
             }
             break;
         case NicknameRules::Broken::Invisible:
-            return SurvivalText("survival.nicknameInvisible",
-                                "The name has an invisible character: type it again.",
-                                "В имени есть невидимый символ: наберите его заново.");
+            return InterfaceTexts::Say(texts::kSurvivalNicknameInvisible);
         case NicknameRules::Broken::LoneMark:
-            return SurvivalText("survival.nicknameLoneMark", "An accent or other mark must follow a letter.",
-                                "Надстрочный знак должен стоять после буквы.");
+            return InterfaceTexts::Say(texts::kSurvivalNicknameLoneMark);
     }
     return NicknameRulesText();
 }

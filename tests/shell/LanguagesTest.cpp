@@ -1,11 +1,14 @@
-// Languages: every interface text the screens show exists in both languages; the
-// language dialog stores the choice and reloads the screen in it; the choice outlives
-// the game; a run language (--lang) is for its run only; a translated text with no
-// text component to go into, and a help panel in each language.
+// Languages: every interface text the screens show exists in both languages; a text the
+// content lacks; the language dialog stores the choice and reloads the screen in it; the
+// choice outlives the game; a run language (--lang) is for its run only; a translated
+// text with no text component to go into, and a help panel in each language.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,15 +20,35 @@
 #include "engine/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyboardFocus.h"
+#include "persistence/LevelSO.h"
 #include "persistence/TextLocalizationSO.h"
 #include "shell/HelpPanelLocalizationController.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/TextKeys.h"
 #include "shell/TextLocalizationController.h"
 
 namespace hb {
 namespace {
 
-class LanguagesTest : public test::ShellSceneFixture {};
+class LanguagesTest : public test::ShellSceneFixture {
+protected:
+    /// Installs a copy of the shipped content with `edit` applied to one of its files.
+    void InstallEditedContent(const char* file, const std::function<void(Json&)>& edit) {
+        const std::filesystem::path dir = Files::PersistentDataPath().parent_path() / "edited-content";
+        std::filesystem::copy(HB_SOURCE_DIR "/content", dir, std::filesystem::copy_options::recursive);
+        Json json = *ParseJson(*Files::ReadText(dir / file));
+        edit(json);
+        std::ofstream(dir / file) << DumpJson(json);
+        ContentLoadResult loaded = ContentDatabase::Load(dir);
+        ASSERT_NE(loaded.database, nullptr);
+        ContentDatabase::Install(std::move(loaded.database));
+    }
+    int LogLinesWith(std::string_view part) const {
+        int n = 0;
+        for (const LogLine& l : log.Lines()) n += l.text.find(part) != std::string::npos;
+        return n;
+    }
+};
 
 TEST_F(LanguagesTest, EveryInterfaceTextOfTheScreensIsInTheContentInBothLanguages) {
     const ContentDatabase& content = *ContentDatabase::Get();
@@ -34,6 +57,64 @@ TEST_F(LanguagesTest, EveryInterfaceTextOfTheScreensIsInTheContentInBothLanguage
         ASSERT_NE(text, nullptr) << key;
         EXPECT_FALSE(text->content.empty()) << key;
         EXPECT_FALSE(text->contentRu.empty()) << key;
+    }
+}
+
+TEST_F(LanguagesTest, AnInterfaceTextTheContentLacksShowsItsEnglishOrElseItsKeyLoggedOnce) {
+    InstallEditedContent(ContentDatabase::textsFile, [](Json& json) {
+        json["texts"][std::string(texts::kMenuStory)]["contentRu"] = "";
+        json["texts"].erase(std::string(texts::kMenuSettings));
+    });
+    struct Case {
+        const char* language;
+        const char* exit;  // a caption the edit left alone
+    };
+    for (const Case& c : {Case{"EN", "Exit"}, Case{"RU", "Выход"}}) {
+        SCOPED_TRACE(c.language);
+        Preferences::SetString(prefs::kPlayerLanguage, c.language);
+        StartGame();
+        Open(scenes::kMainMenu);
+        Open(scenes::kMainMenu);
+        EXPECT_EQ(Caption("StoryButton"), "Story");
+        EXPECT_EQ(Caption("SettingsButton"), texts::kMenuSettings);
+        EXPECT_EQ(Caption("ExitButton"), c.exit);
+    }
+    // Two builds of the menu in each language, and each gap said once.
+    EXPECT_EQ(LogLinesWith("\"Story\" has no Russian"), 1);
+    EXPECT_EQ(LogLinesWith("\"menu.settings\" is not in the content"), 1);
+}
+
+TEST_F(LanguagesTest, ARecordsMissingRussianShowsItsEnglish) {
+    InstallEditedContent(ContentDatabase::levelsFile,
+                         [](Json& json) { json["allGameLevels"][0]["titleRU"] = ""; });
+    Preferences::SetString(prefs::kPlayerLanguage, "RU");
+    StartGame();
+    Open(scenes::kStoryModeMap);
+    const LevelSO& first = *ContentDatabase::Get()->Levels().allGameLevels.front();
+    const LevelSO& second = *ContentDatabase::Get()->Levels().allGameLevels.at(1);
+    auto title = [this](const LevelSO& level) {
+        return Named("Level_" + std::to_string(level.id)).FindChild("Title")->GetComponent<Text>()->text;
+    };
+    EXPECT_EQ(title(first), first.title);
+    EXPECT_EQ(title(second), second.titleRU);
+    EXPECT_EQ(LogLinesWith("\"" + first.title + "\" has no Russian"), 1);
+}
+
+TEST_F(LanguagesTest, APlaceholderIsFilledWhereverItStands) {
+    struct Case {
+        const char* text;
+        const char* placeholder;
+        const char* value;
+        const char* filled;
+    };
+    for (const Case& c : {
+             Case{"Opens in act {act}", "{act}", "2", "Opens in act 2"},
+             Case{"{coin} of {coin}", "{coin}", "40", "40 of 40"},
+             Case{"«{character}»", "{character}", "{character}", "«{character}»"},  // a value like the mark
+             Case{"No mark here", "{act}", "3", "No mark here"},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(InterfaceTexts::Fill(c.text, c.placeholder, c.value), c.filled);
     }
 }
 

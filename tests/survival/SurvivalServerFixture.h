@@ -1,7 +1,8 @@
 #pragma once
-// A survival run against a real loopback server: a fresh data folder, the bus, the three
-// survival managers (with a small ability list and hideout blueprint), an event journal,
-// and a frame pump that waits for the server's answers.
+// A survival run against a real loopback server: a fresh data folder, the shipped content
+// (the texts the screens say), the bus, the three survival managers (with a small ability
+// list and hideout blueprint), an event journal, and a frame pump that waits for the
+// server's answers.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "persistence/SurvivalAbilitiesListSO.h"
 #include "persistence/SurvivalAbilitySO.h"
 #include "persistence/SurvivalLevelSO.h"
+#include "support/ShippedContent.h"
 #include "survival/GameServerSettings.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalGameManager.h"
@@ -85,6 +87,7 @@ protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-survival-XXXXXX").string();
         data = mkdtemp(pattern.data());
+        ASSERT_NE(test::InstallShippedContent(), nullptr) << "content did not load";
         Files::SetPersistentDataPath(data);
         Preferences::Reload();
         GameServerSettings& s = GameServerSettings::Current();
@@ -104,6 +107,8 @@ protected:
     void TearDown() override {
         worldOwner.reset();
         GameServerSettings::Current() = GameServerSettings{};
+        ContentDatabase::Install(nullptr);
+        Files::SetResourcePath({});
         Files::SetPersistentDataPath({});
         Preferences::Reload();
         std::error_code ec;
