@@ -24,6 +24,7 @@ namespace hb {
 namespace {
 
 using namespace palette;
+using namespace ui;
 using InterfaceTexts::Say;
 constexpr Color kUsed{0.0f, 0.02f, 0.05f, 0.78f};
 constexpr Color kArmed{1.0f, 0.5f, 0.15f, 0.8f};
@@ -32,28 +33,6 @@ constexpr float kMargin = 24.0f;
 constexpr float kSize = 120.0f;
 constexpr float kGap = 18.0f;
 constexpr float kZoomColumn = 120.0f;  // the level HUD's zoom buttons, bottom right
-
-Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Object& o = ui::Element(world, parent, name, anchor, position, size);
-    o.GetComponent<UiRect>()->raycastTarget = false;
-    return o;
-}
-
-Image& Picture(Object& o, const char* sprite, Color color, bool keepAspect = true) {
-    // An image leaves the element's pointer setting as it is (a button's rect takes taps).
-    const UiRect* rect = o.GetComponent<UiRect>();
-    return ui::AddImage(o, sprite, color, rect != nullptr && rect->raycastTarget, keepAspect);
-}
-
-Text& Words(Object& o, std::string text, float size, Color color) {
-    auto& t = o.AddComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = TextAlignment::MiddleCenter;
-    t.wrap = false;
-    return t;
-}
 
 struct Slot {
     Object* button = nullptr;
@@ -73,32 +52,32 @@ Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const c
     const float fromRight =
         kMargin + kZoomColumn + kGap + kSize * 0.5f + static_cast<float>(3 - index) * (kSize + kGap);
     Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, {-fromRight, -kMargin - kSize * 0.5f}, {kSize, kSize});
-    o.GetComponent<UiRect>()->raycastTarget = true;
-    Picture(o, "button", kWhite, false);
+    Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>().interactable = false;
     s.button = &o;
     if (withReady) {
         // Behind the icon: the button glows while the nullifier waits for its node.
         Object& ready = Ui(world, &o, "Ready", {0.5f, 0.5f}, {}, {kSize - 12.0f, kSize - 12.0f});
-        Picture(ready, nullptr, kArmed, false);
+        Picture(ready, nullptr, kArmed);
         ready.SetActive(false);
         s.ready = &ready;
     }
     Object& iconObject = Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f});
-    s.icon = &Picture(iconObject, icon, kWhite);
+    s.icon = &Picture(iconObject, icon, kWhite, {.keepAspect = true});
     iconObject.SetActive(false);
     Object& overlay = Ui(world, &o, "DisableOverlay", {0.5f, 0.5f}, {}, {kSize - 10.0f, kSize - 10.0f});
-    s.overlay = &Picture(overlay, nullptr, kUsed, false);
+    s.overlay = &Picture(overlay, nullptr, kUsed);
     s.overlay->fillMethod = FillMethod::Vertical;
     s.overlay->fillOrigin = 0;
     s.overlay->SetFillAmount(0.0f);
     Object& lock = Ui(world, &o, "Lock", {0.5f, 0.5f}, {}, {56.0f, 56.0f});
-    Picture(lock, "icon_lock", kLabel);
+    Picture(lock, "icon_lock", kLabel, {.keepAspect = true});
     s.lock = &lock;
     if (withSteps)
-        s.steps =
-            &Words(Ui(world, &o, "Steps", {1.0f, 0.0f}, {-24.0f, 24.0f}, {48.0f, 40.0f}), "", 34.0f, kAmber);
-    Words(Ui(world, &o, "Label", {0.5f, 0.0f}, {0.0f, -18.0f}, {kSize + kGap, 26.0f}), label, 17.0f, kLabel);
+        s.steps = &Words(Ui(world, &o, "Steps", {1.0f, 0.0f}, {-24.0f, 24.0f}, {48.0f, 40.0f}), "", 34.0f,
+                         kAmber, TextAlignment::MiddleCenter);
+    Words(Ui(world, &o, "Label", {0.5f, 0.0f}, {0.0f, -18.0f}, {kSize + kGap, 26.0f}), label, 17.0f, kLabel,
+          TextAlignment::MiddleCenter);
     return s;
 }
 

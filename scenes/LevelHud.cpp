@@ -25,11 +25,10 @@
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
 #include "scenes/LevelAbilityButtons.h"
-#include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
 #include "shell/RefusedTapFlash.h"
+#include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
-#include "shell/TextLocalizationController.h"
 
 namespace hb {
 
@@ -37,52 +36,34 @@ namespace {
 
 // The terminal palette: one hue per quantity, the same as its icon.
 using namespace palette;
+using namespace ui;
+using shellui::Label;
 
 constexpr float kMargin = 24.0f;
 constexpr float kValueSize = 46.0f;
 constexpr float kLabelSize = 24.0f;
 
-Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    return ui::Element(world, parent, name, anchor, position, size);
-}
-
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false) {
-    return ui::AddImage(o, sprite, color, catchesPointer, true);
-}
-
-Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment) {
-    return ui::AddText(o, std::move(text), size, color, alignment, false);
-}
-
-/// A static caption: the interface text under `key`, kept by its localization controller.
-Text& Caption(Object& o, std::string_view key, float size, Color color, TextAlignment alignment) {
-    Text& t = Words(o, InterfaceTexts::Say(key), size, color, alignment);
-    o.AddComponent<TextLocalizationController>().localization = InterfaceTexts::Find(key);
-    return t;
-}
-
-Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
-
 /// A stat chip: a panel with an icon, a small label and a big value. Returns the value text.
 Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* icon,
            Color color, std::string_view labelKey) {
     Object& panel = Ui(world, &hud, name, anchor, position, size);
-    Picture(panel, "panel", kWhite).preserveAspect = false;
+    Picture(panel, "panel", kWhite);
     const float iconSize = size.y - 30.0f;
-    Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}), icon, kWhite);
+    Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}),
+            icon, kWhite, {.keepAspect = true});
     const float textLeft = 30.0f + iconSize;
     const float textWidth = size.x - textLeft - 18.0f;
-    Caption(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
-            labelKey, kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    Label(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
+          labelKey, kLabelSize, kLabel, TextAlignment::MiddleLeft);
     return Words(Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
                  "0", kValueSize, color, TextAlignment::MiddleLeft);
 }
 
 Object& ZoomButton(World& world, Object& hud, const char* name, Vec2 position, const char* icon) {
     Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, position, {120.0f, 120.0f});
-    Picture(o, "button", kWhite, true).preserveAspect = false;
+    Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>();
-    Picture(Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f}), icon, kWhite);
+    Picture(Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f}), icon, kWhite, {.keepAspect = true});
     return o;
 }
 
@@ -94,7 +75,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     // --- the backdrop, behind the network ---
     Canvas& back = MakeCanvas(world, "LevelBackdrop", -100);
     Object& backdrop = Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
-    Picture(backdrop, "hexgrid", kWhite).preserveAspect = false;
+    Picture(backdrop, "hexgrid", kWhite);
     parts.backdrop = &backdrop;
 
     // --- the HUD ---
@@ -104,7 +85,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     // The drag surface lies under every other element of the HUD, across any screen.
     Object& drag = Ui(world, &hud, "dragPanel", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-    Picture(drag, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
+    Picture(drag, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     auto& dragController = drag.AddComponent<LevelDragController>();
     dragController.nodePanelToMove = &nodesPanel;
     dragController.backgroundToMove = &backdrop;
@@ -115,10 +96,11 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     const Vec2 healthSize{600.0f, 136.0f};
     Object& health = Ui(world, &hud, "HealthPanel", {0.0f, 0.0f},
                         {kMargin + healthSize.x * 0.5f, kMargin + healthSize.y * 0.5f}, healthSize);
-    Picture(health, "panel", kWhite).preserveAspect = false;
-    Picture(Ui(world, &health, "Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {92.0f, 92.0f}), "icon_health", kWhite);
-    Caption(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}),
-            texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    Picture(health, "panel", kWhite);
+    Picture(Ui(world, &health, "Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {92.0f, 92.0f}), "icon_health", kWhite,
+            {.keepAspect = true});
+    Label(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}),
+          texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
     Text& healthText = Words(Ui(world, &health, "Value", {1.0f, 0.0f}, {-22.0f - 110.0f, 38.0f}, {220.0f, 52.0f}),
                              "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
     Object& bar = Ui(world, &health, "HealthBar", {0.0f, 1.0f}, {126.0f + 226.0f, -40.0f}, {452.0f, 34.0f});
@@ -152,7 +134,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     // --- effects ---
     Canvas& effects = MakeCanvas(world, "LevelEffects", 50);
     Object& overlay = Ui(world, &effects.GetObject(), "DamageOverlay", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
-    Picture(overlay, "vignette", Color{1.0f, 0.12f, 0.25f, 0.9f}).preserveAspect = false;
+    Picture(overlay, "vignette", Color{1.0f, 0.12f, 0.25f, 0.9f});
     overlay.AddComponent<DamageEffectController>();
     overlay.SetActive(false);
     parts.damageOverlay = &overlay;
@@ -160,12 +142,13 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     Canvas& blackoutCanvas = MakeCanvas(world, "Blackout", 100);
     Object& wrapper = blackoutCanvas.GetObject();
     Object& blackoutPanel = Ui(world, &wrapper, "BlackoutPanel", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
-    Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f}).preserveAspect = false;
+    Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f});
     blackoutPanel.AddComponent<DamageEffectController>();
     Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-    Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
+    Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
-    Caption(farewell, texts::kLevelTerminated, 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
+    Label(farewell, texts::kLevelTerminated, 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
+          TextAlignment::MiddleCenter);
     auto& animator = farewell.AddComponent<Animator>();
     animator.AddTween(BlackoutController::kTrigger,
                       Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds), Tweens::Fade(0.0f, 1.0f, 1.5f)}));

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
 #include "play/GridGenerationController.h"
@@ -29,10 +30,9 @@
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
-#include "shell/InterfaceTexts.h"
 #include "shell/LevelMenu.h"
+#include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
-#include "shell/TextLocalizationController.h"
 #include "story/StoryPanels.h"
 
 namespace hb {
@@ -41,35 +41,19 @@ namespace {
 
 constexpr float kCameraSize = 12.0f;
 
-Object& UiElement(World& world, Object& parent, const char* name, Vec2 position, Vec2 size) {
-    Object& o = world.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<UiRect>();
-    rect.anchor = {0.5f, 0.0f};
-    rect.position = position;
-    rect.size = size;
-    return o;
-}
-
 Slider& AlertSlider(World& world, Object& canvas, const char* name, float y, Color color) {
-    Object& o = UiElement(world, canvas, name, {0.0f, y}, {640.0f, 28.0f});
-    o.AddComponent<Image>().color = color;
+    Object& o = ui::Ui(world, &canvas, name, {0.5f, 0.0f}, {0.0f, y}, {640.0f, 28.0f});
+    ui::Picture(o, nullptr, color);
     auto& slider = o.AddComponent<Slider>();
     slider.interactable = false;
     slider.SetWholeNumbers(true);
-    o.GetComponent<UiRect>()->raycastTarget = false;
     return slider;
 }
 
 /// A caption of the alert in the player's language (the interface text under `key`).
 Text& AlertCaption(World& world, Object& canvas, const char* name, float y, std::string_view key) {
-    Object& o = UiElement(world, canvas, name, {0.0f, y}, {640.0f, 40.0f});
-    auto& text = o.AddComponent<Text>();
-    text.text = InterfaceTexts::Say(key);
-    o.AddComponent<TextLocalizationController>().localization = InterfaceTexts::Find(key);
-    text.fontSize = 30.0f;
-    text.alignment = TextAlignment::MiddleCenter;
-    o.GetComponent<UiRect>()->raycastTarget = false;
-    return text;
+    return shellui::Label(ui::Ui(world, &canvas, name, {0.5f, 0.0f}, {0.0f, y}, {640.0f, 40.0f}), key, 30.0f,
+                          palette::kWhite, TextAlignment::MiddleCenter, true);
 }
 
 void SetNodeTemplates(GridGenerationController& g, const ContentDatabase& content) {

@@ -85,7 +85,7 @@ void BuildMainMenuScene(World& world) {
         Dialog(world, "SupportDialog", {1100.0f, 560.0f}, texts::kSupportTitle, texts::kSupportText);
     support.dialog = supportDialog.root;
     Object& rateStatus = Ui(world, supportDialog.panel, "RateStatus", {0.5f, 0.0f}, {0.0f, 340.0f}, {980.0f, 90.0f});
-    Plain(rateStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
+    Words(rateStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
     support.status = &rateStatus.AddComponent<OpenInBrowser>();
     Ref<OpenChooseSupportDialog> supportRef(&support);
     Button& rate = DialogButton(world, *supportDialog.panel, "RateButton", {-220.0f, -80.0f}, texts::kSupportRate,

@@ -32,7 +32,7 @@ using namespace shellui;
 // filled in the player's language before the typewriter is added.
 Object& Line(World& world, Object& screen, const char* name, float y, std::string_view key) {
     Object& o = Ui(world, &screen, name, {0.0f, 0.0f}, {120.0f + 560.0f, y}, {1120.0f, 56.0f});
-    Plain(o, InterfaceTexts::Say(key), 36.0f, kGreen, TextAlignment::MiddleLeft);
+    Words(o, InterfaceTexts::Say(key), 36.0f, kGreen, TextAlignment::MiddleLeft);
     o.AddComponent<PromoUITextTypeWriter>();
     o.SetActive(false);
     return o;

@@ -67,7 +67,7 @@ void BuildSettingsScene(World& world) {
                                                    {kRowControlX, 720.0f}, wide, texts::kSettingsDevblog);
     devblog.GetObject().SetActive(!ShellSettings::DevblogUrl().empty());  // a build without a devblog
     Object& devblogStatus = Ui(world, &screen, "DevblogStatus", {0.5f, 0.0f}, {kRowControlX, 796.0f}, {1000.0f, 50.0f});
-    Plain(devblogStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
+    Words(devblogStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
     devblog.status = &devblogStatus.AddComponent<OpenInBrowser>();
     Object& note = Ui(world, &screen, "RestartedNote", {0.5f, 0.0f}, {0.0f, 858.0f}, {1400.0f, 60.0f});
     Label(note, texts::kSettingsRestarted, 34.0f, kGreen, TextAlignment::MiddleCenter);

@@ -88,7 +88,7 @@ std::vector<std::pair<LevelSO*, LevelSO*>> UnlockEdges(const ContentDatabase& co
 Object& MapButton(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
                   std::string label, float fontSize = 36.0f) {
     Object& o = Ui(world, parent, name, anchor, position, size);
-    Picture(o, "button", kWhite, true);
+    Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>();
     // Inner margins: a caption keeps clear of the button's bevelled border.
     Object& caption = Ui(world, &o, "Label", {0.5f, 0.5f}, {}, {size.x - 56.0f, size.y - 10.0f});
@@ -316,14 +316,14 @@ void BuildStoryModeMapScene(World& world) {
         Object& highlight =
             Ui(world, &node, "Highlight", {0.5f, 0.5f}, {}, {kNodeSize * 1.7f, kNodeSize * 1.7f});
         Picture(highlight, "node_glow", kWhite);
-        Picture(node, "node_start", kWhite, true);
+        Picture(node, "node_start", kWhite, {.catchesPointer = true});
         node.AddComponent<Button>();
         Object& lock = Ui(world, &node, "Locked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(lock, "node_disconnected_overlay", kWhite);
-        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {46.0f, 46.0f}), "icon_lock", kWhite)
-            .preserveAspect = true;
+        Picture(Ui(world, &lock, "LockIcon", {0.5f, 0.5f}, {}, {46.0f, 46.0f}), "icon_lock", kWhite,
+                {.keepAspect = true});
         Object& done = Ui(world, &node, "Complete", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
-        Picture(done, "map_complete", kWhite).preserveAspect = true;
+        Picture(done, "map_complete", kWhite, {.keepAspect = true});
         Object& blocked = Ui(world, &node, "Blocked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(blocked, "node_unavailable_overlay", kRed);
         LabelPlate(world, node, LevelLabel(*level));
@@ -372,8 +372,8 @@ void BuildStoryModeMapScene(World& world) {
     Object& purse =
         Ui(world, &map, "CurrencyPanel", {1.0f, 0.0f}, {-24.0f - 170.0f, 74.0f}, {340.0f, 100.0f});
     Picture(purse, "panel", kWhite);
-    Picture(Ui(world, &purse, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {70.0f, 70.0f}), "icon_currency", kWhite)
-        .preserveAspect = true;
+    Picture(Ui(world, &purse, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {70.0f, 70.0f}), "icon_currency", kWhite,
+            {.keepAspect = true});
     Text& purseText =
         Words(Ui(world, &purse, "Value", {0.0f, 0.5f}, {110.0f + 100.0f, 0.0f}, {200.0f, 60.0f}), "0", 46.0f,
               kAmber, TextAlignment::MiddleLeft);
@@ -386,7 +386,7 @@ void BuildStoryModeMapScene(World& world) {
         const std::string name = "MapMessage_" + std::to_string(role.dialog->id);
         Object& mail = world.CreateObject(name, &mailCanvas.GetObject());
         Object& blocker = Ui(world, &mail, "Blocker", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-        Picture(blocker, nullptr, kDim, true);
+        Picture(blocker, nullptr, kDim, {.catchesPointer = true});
         blocker.SetActive(false);
         const Vec2 size{1200.0f, 640.0f};
         Object& panel = Ui(world, &mail, "EmailPanel", {0.5f, 0.5f}, {0.0f, -40.0f}, size);
@@ -430,7 +430,7 @@ void BuildStoryModeMapScene(World& world) {
     Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f});
     blackoutPanel.AddComponent<DamageEffectController>();
     Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-    Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, true);
+    Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
     Words(farewell, Say(texts::kLevelTerminated), 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
           TextAlignment::MiddleCenter);
@@ -449,7 +449,7 @@ void BuildStoryModeMapScene(World& world) {
     Canvas& loadingCanvas = MakeCanvas(world, "Loading", 90);
     Object& loading =
         Ui(world, &loadingCanvas.GetObject(), "LoadingScreen", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-    Picture(loading, nullptr, Color{0.016f, 0.024f, 0.043f, 1.0f}, true);
+    Picture(loading, nullptr, Color{0.016f, 0.024f, 0.043f, 1.0f}, {.catchesPointer = true});
     Picture(Ui(world, &loading, "LoadingBackdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
     Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {1200.0f, 80.0f}),
           Say(texts::kMapLoading), 56.0f, kCyan, TextAlignment::MiddleCenter);

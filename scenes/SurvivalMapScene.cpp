@@ -40,7 +40,7 @@ constexpr float kMapScale = 1.35f;
 
 Object& Panel(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     Object& o = Ui(world, &parent, name, anchor, position, size);
-    Picture(o, "panel", kWhite, true, false);
+    Picture(o, "panel", kWhite, {.catchesPointer = true});
     return o;
 }
 
@@ -104,7 +104,7 @@ public:
 /// A dialog: a shade over the whole screen (it catches the pointer) holding the panel.
 Object& Popup(World& world, Object& parent, const char* name, Vec2 size, Object*& shadeOut) {
     Object& shade = Ui(world, &parent, (std::string(name) + "Shade").c_str(), {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
-    Picture(shade, nullptr, Color{0.0f, 0.02f, 0.05f, 0.8f}, true, false);
+    Picture(shade, nullptr, Color{0.0f, 0.02f, 0.05f, 0.8f}, {.catchesPointer = true});
     shadeOut = &shade;
     return Panel(world, shade, name, {0.5f, 0.5f}, {0.0f, 40.0f}, size);
 }
@@ -219,8 +219,8 @@ void BuildSurvivalMapScene(World& world) {
         auto& rect = o.AddComponent<UiRect>();
         rect.size = {kEntrySize, kEntrySize};
         Object& glow = Ui(w, &o, "Highlight", {0.5f, 0.5f}, {}, {kEntrySize * 1.25f, kEntrySize * 1.25f});
-        Picture(glow, "node_glow", kCyan);
-        Picture(o, "node_back", kWhite, true);
+        Picture(glow, "node_glow", kCyan, {.keepAspect = true});
+        Picture(o, "node_back", kWhite, {.catchesPointer = true, .keepAspect = true});
         o.AddComponent<SurvivalLevelAccessController>();
         auto& information = o.AddComponent<SurvivalLevelInformationController>();
         information.onEnemyHideoutChosen = [&search](const Guid& entry) { search.entryGuid = entry; };
@@ -238,8 +238,8 @@ void BuildSurvivalMapScene(World& world) {
             for (Object* e : generator->created) {
                 e->SetName("MapEntry" + std::to_string(index++));
                 auto* access = e->GetComponent<SurvivalLevelAccessController>();
-                Picture(Ui(w, e, "Icon", {0.5f, 0.5f}, {}, {kEntrySize * 0.8f, kEntrySize * 0.8f}), IconOf(access->kind),
-                        kWhite);
+                Picture(Ui(w, e, "Icon", {0.5f, 0.5f}, {}, {kEntrySize * 0.8f, kEntrySize * 0.8f}),
+                        IconOf(access->kind), kWhite, {.keepAspect = true});
                 std::string name;
                 switch (access->kind) {
                     case SurvivalEntryKind::OwnHideout:
@@ -260,7 +260,8 @@ void BuildSurvivalMapScene(World& world) {
                 if (access->kind == SurvivalEntryKind::OwnHideout && overlay) {
                     // The own hideout's lock, over its icon: it opens with evidence.
                     Object& lock = Ui(w, e, "HideoutLock", {0.5f, 0.5f}, {0.0f, 0.0f}, {kEntrySize * 0.5f, kEntrySize * 0.5f});
-                    auto& lockImage = Picture(lock, "icon_lock", Color{1.0f, 0.3f, 0.4f, 0.9f});
+                    auto& lockImage =
+                        Picture(lock, "icon_lock", Color{1.0f, 0.3f, 0.4f, 0.9f}, {.keepAspect = true});
                     lockImage.fillMethod = FillMethod::Vertical;
                     Object& count = Ui(w, e, "HideoutEvidence", {0.5f, 1.0f}, {0.0f, 44.0f}, {kEntrySize, 24.0f});
                     overlay->disableOverlay = &lockImage;
@@ -294,11 +295,11 @@ void BuildSurvivalMapScene(World& world) {
 
     // --- loading bar of the level ---
     Object& loading = Ui(world, &dialogs, "LoadingScreen", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
-    Picture(loading, nullptr, kShade, true, false);
+    Picture(loading, nullptr, kShade, {.catchesPointer = true});
     Words(Ui(world, &loading, "LoadingText", {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 60.0f}),
           Say(texts::kSurvivalConnecting), 44.0f, kCyan, TextAlignment::MiddleCenter);
     Object& sliderObject = Ui(world, &loading, "LoadingSlider", {0.5f, 0.5f}, {0.0f, 30.0f}, {900.0f, 28.0f});
-    Picture(sliderObject, nullptr, kCyan, false, false);
+    Picture(sliderObject, nullptr, kCyan);
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.interactable = false;
     start.loadingScreen = &loading;
@@ -313,7 +314,7 @@ void BuildSurvivalMapScene(World& world) {
     Words(Ui(world, &nick, "NicknameHelp", {0.5f, 0.0f}, {0.0f, 140.0f}, {820.0f, 60.0f}),
           Say(texts::kSurvivalNicknameHelp), 28.0f, kLabel, TextAlignment::MiddleLeft);
     Object& field = Ui(world, &nick, "NicknameField", {0.5f, 0.0f}, {0.0f, 240.0f}, {820.0f, 96.0f});
-    Picture(field, "button", kCyan, true, false);
+    Picture(field, "button", kCyan, {.catchesPointer = true});
     auto& nicknameField = field.AddComponent<NicknameField>();
     nicknameField.display = &Words(Ui(world, &field, "NicknameText", {0.5f, 0.5f}, {}, {780.0f, 90.0f}), "", 42.0f,
                                    kInk, TextAlignment::MiddleLeft);
@@ -334,14 +335,14 @@ void BuildSurvivalMapScene(World& world) {
     // --- server loader (over everything) ---
     Object& loaderHost = world.CreateObject("ServerLoaderHost", &dialogs);
     Object& loader = Ui(world, &dialogs, "ServerLoader", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
-    Picture(loader, nullptr, kShade, true, false);
+    Picture(loader, nullptr, kShade, {.catchesPointer = true});
     Object& loaderBox = Panel(world, loader, "ServerLoaderBox", {0.5f, 0.5f}, {}, {900.0f, 440.0f});
     auto& server = loaderHost.AddComponent<ServerLoaderController>();
     server.objectToDisable = &loader;
     Object& loadingImage = Ui(world, &loaderBox, "ServerLoadingImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
-    Picture(loadingImage, "node_glow", kCyan);
+    Picture(loadingImage, "node_glow", kCyan, {.keepAspect = true});
     Object& errorImage = Ui(world, &loaderBox, "ServerErrorImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
-    Picture(errorImage, "icon_alert", kRed);
+    Picture(errorImage, "icon_alert", kRed, {.keepAspect = true});
     errorImage.SetActive(false);
     server.loadingImage = &loadingImage;
     server.errorImage = &errorImage;

@@ -1,27 +1,24 @@
 #pragma once
-// Small builders shared by the two survival screens (the level HUD's look).
+// What the two survival screens share: the level HUD's look over the common builders.
 
 #include <string>
 
 #include "engine/Math.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "shell/Palette.h"
 
 namespace hb {
 
 class Button;
-class Image;
 class Object;
 class World;
 
 namespace survival_ui {
 
 using namespace palette;
+using namespace ui;  // the builders: Ui, MakeCanvas, Picture, Words
 inline constexpr Color kShade{0.02f, 0.04f, 0.08f, 0.86f};
 
-Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size);
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false, bool keepAspect = true);
-Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap = false);
 /// A framed button with a caption; returns its Button.
 Button& CaptionButton(World& world, Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
                       std::string caption, Color color, float fontSize = 34.0f);

@@ -92,7 +92,7 @@ void BuildSurvivalUpgradesScene(World& world) {
 
     // Cards: five a row.
     Object& cards = Ui(world, &root, "CardsPanel", {0.0f, 0.0f}, {24.0f + 640.0f, 156.0f + 450.0f}, {1280.0f, 900.0f});
-    Picture(cards, "panel", Color{1.0f, 1.0f, 1.0f, 0.55f}, false, false);
+    Picture(cards, "panel", Color{1.0f, 1.0f, 1.0f, 0.55f});
     const ContentDatabase* db = ContentDatabase::Get();
     int index = 0;
     if (db) {
@@ -103,22 +103,23 @@ void BuildSurvivalUpgradesScene(World& world) {
             ++index;
             Object& card = Ui(world, &cards, "SurvivalCard" + std::to_string(a->id), {0.5f, 0.5f}, {x, y},
                               {236.0f, 396.0f});
-            Picture(card, "button", Color{0.42f, 0.5f, 0.62f, 0.9f}, true, false);
+            Picture(card, "button", Color{0.42f, 0.5f, 0.62f, 0.9f}, {.catchesPointer = true});
             card.AddComponent<Button>();  // a tap or the keyboard's focus chooses it
             auto& c = card.AddComponent<UpgradeSurvivalAbilityController>();
             c.abilityData = a;
             Object& frame = Ui(world, &card, "Selection", {0.5f, 0.5f}, {}, {250.0f, 410.0f});
-            Picture(frame, "button", kAmber, false, false);
+            Picture(frame, "button", kAmber);
             c.selectionFrame = &frame;
             Object& picture = Ui(world, &card, "Picture", {0.5f, 0.0f}, {0.0f, 88.0f}, {130.0f, 130.0f});
-            c.imageObject = &Picture(picture, a->abilityImage.c_str(), Color{1.0f, 1.0f, 1.0f, 0.5f});
+            c.imageObject = &Picture(picture, a->abilityImage.c_str(), Color{1.0f, 1.0f, 1.0f, 0.5f},
+                                     {.keepAspect = true});
             // Three lines: a long name with its level ("Призрачная / маршрутизация, / уровень 2").
             c.abilityLevelText = &Words(Ui(world, &card, "Name", {0.5f, 0.0f}, {0.0f, 210.0f}, {220.0f, 96.0f}), "", 24.0f,
                                         kInk, TextAlignment::MiddleCenter, true);
             c.abilityBonusText = &Words(Ui(world, &card, "Bonus", {0.5f, 0.0f}, {0.0f, 286.0f}, {220.0f, 34.0f}), "",
                                         24.0f, kGreen, TextAlignment::MiddleCenter);
             Object& icon = Ui(world, &card, "CostIcon", {0.5f, 1.0f}, {-70.0f, -44.0f}, {44.0f, 44.0f});
-            c.bitcoinImageObject = &Picture(icon, "icon_currency", kWhite);
+            c.bitcoinImageObject = &Picture(icon, "icon_currency", kWhite, {.keepAspect = true});
             c.costObject = &Words(Ui(world, &card, "Cost", {0.5f, 1.0f}, {30.0f, -44.0f}, {150.0f, 44.0f}), "", 32.0f,
                                   kAmber, TextAlignment::MiddleLeft);
         }
@@ -126,7 +127,7 @@ void BuildSurvivalUpgradesScene(World& world) {
 
     // Info and purchase.
     Object& info = Ui(world, &root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 284.0f, 156.0f + 450.0f}, {568.0f, 900.0f});
-    Picture(info, "panel", kWhite, false, false);
+    Picture(info, "panel", kWhite);
     Words(Ui(world, &info, "AbilityTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 70.0f}),
           Say(texts::kSurvivalUpgrades), 40.0f, kCyan, TextAlignment::MiddleLeft, true);
     Words(Ui(world, &info, "AbilityDescription", {0.5f, 0.0f}, {0.0f, 290.0f}, {500.0f, 340.0f}),
@@ -138,7 +139,7 @@ void BuildSurvivalUpgradesScene(World& world) {
                                      {500.0f, 110.0f}, Say(texts::kUpgradesPurchase), kGreen, 40.0f);
     purchase.interactable = false;
     Object& spinner = Ui(world, &purchase.GetObject(), "PurchaseSpinner", {1.0f, 0.5f}, {-50.0f, 0.0f}, {60.0f, 60.0f});
-    Picture(spinner, "node_glow", kCyan);
+    Picture(spinner, "node_glow", kCyan, {.keepAspect = true});
     spinner.SetActive(false);
     auto& purchaseButton = purchase.GetObject().AddComponent<SurvivalPurchaseUpgradeButton>();
     purchaseButton.button = &purchase;

@@ -41,6 +41,7 @@ namespace hb {
 namespace {
 
 using namespace palette;
+using namespace ui;
 using InterfaceTexts::Say;
 // A card nobody can buy yet: a dim frame and a faint picture.
 constexpr Color kLockedFrame{0.42f, 0.5f, 0.62f, 0.7f};
@@ -55,29 +56,14 @@ constexpr Vec2 kInfoSize{568.0f, 900.0f};
 constexpr float kPanelTop = kMargin + kTopBar + 24.0f;
 constexpr float kLinkThickness = 6.0f;
 
-Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    return ui::Element(world, parent, std::move(name), anchor, position, size);
-}
-
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false, bool keepAspect = true) {
-    return ui::AddImage(o, sprite, color, catchesPointer, keepAspect);
-}
-
-Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment,
-            bool wrap = false) {
-    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
-}
-
-Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
-
 /// A stat chip as in the level HUD: panel, icon, small label, big value. Returns the value.
 Text& Chip(World& world, Object& parent, const char* name, Vec2 position, Vec2 size, const char* icon,
            Color color, const std::string& label) {
     Object& panel = Ui(world, &parent, name, {1.0f, 0.0f}, position, size);
-    Picture(panel, "panel", kWhite, false, false);
+    Picture(panel, "panel", kWhite);
     const float iconSize = size.y - 30.0f;
     Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}),
-            icon, kWhite);
+            icon, kWhite, {.keepAspect = true});
     const float textLeft = 30.0f + iconSize;
     const float textWidth = size.x - textLeft - 18.0f;
     Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
@@ -92,7 +78,7 @@ void Segment(World& world, Object& parent, Vec2 a, Vec2 b, Color color) {
     const Vec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
     const float w = std::abs(b.x - a.x) + kLinkThickness;
     const float h = std::abs(b.y - a.y) + kLinkThickness;
-    Picture(Ui(world, &parent, "Segment", {0.0f, 0.0f}, centre, {w, h}), nullptr, color, false, false);
+    Picture(Ui(world, &parent, "Segment", {0.0f, 0.0f}, centre, {w, h}), nullptr, color);
 }
 
 /// The elbow from the right edge of one card to the left edge of another, drawn twice:
@@ -104,7 +90,7 @@ ConnectorController& Link(World& world, Object& tree, const AbilitySO& from, con
     auto& controller = link.AddComponent<ConnectorController>();
     auto layer = [&](const char* name, Color color) -> Image& {
         Object& holder = Ui(world, &link, name, {0.0f, 0.0f}, {}, {0.0f, 0.0f});
-        Image& image = Picture(holder, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, false, false);
+        Image& image = Picture(holder, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f});
         const float midX = start.x + (end.x - start.x) * bendAt;
         if (std::abs(start.y - end.y) < 0.5f) {
             Segment(world, holder, start, end, color);
@@ -148,11 +134,11 @@ UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, V
     const std::string id = std::to_string(ability.id);
     Object& frame =
         Ui(world, &tree, "Selection" + id, {0.0f, 0.0f}, centre, {size.x + 14.0f, size.y + 14.0f});
-    Picture(frame, nullptr, Color{kAmber.r, kAmber.g, kAmber.b, 0.9f}, false, false);
+    Picture(frame, nullptr, Color{kAmber.r, kAmber.g, kAmber.b, 0.9f});
     frame.SetActive(false);
 
     Object& card = Ui(world, &tree, "UpgradeCard" + id, {0.0f, 0.0f}, centre, size);
-    Picture(card, "button", kLockedFrame, true, false);
+    Picture(card, "button", kLockedFrame, {.catchesPointer = true});
     card.AddComponent<Button>();
     auto& controller = card.AddComponent<UpgradeAbilityController>();
     controller.abilityData = &ability;
@@ -169,16 +155,17 @@ UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, V
     controller.imageObject =
         &Picture(Ui(world, &card, "Picture", {0.5f, 0.5f}, {0.0f, (pictureTop + pictureBottom) * 0.5f},
                     {pictureSize, pictureSize}),
-                 nullptr, kLockedPicture);
+                 nullptr, kLockedPicture, {.keepAspect = true});  // the card's picture comes when it starts
     controller.nameText =
         &Words(Ui(world, &card, "Name", {0.5f, 0.5f}, {0.0f, nameY}, {size.x - 12.0f, 46.0f}), "", 18.0f,
                kInk, TextAlignment::MiddleCenter, true);
-    controller.bitcoinImageObject = &Picture(
-        Ui(world, &card, "Coin", {0.5f, 0.5f}, {-30.0f, priceY}, {26.0f, 26.0f}), "icon_currency", kWhite);
+    controller.bitcoinImageObject =
+        &Picture(Ui(world, &card, "Coin", {0.5f, 0.5f}, {-30.0f, priceY}, {26.0f, 26.0f}), "icon_currency",
+                 kWhite, {.keepAspect = true});
     controller.costObject = &Words(Ui(world, &card, "Cost", {0.5f, 0.5f}, {28.0f, priceY}, {80.0f, 30.0f}),
                                    "", 24.0f, kWhite, TextAlignment::MiddleLeft);
     Object& lock = Ui(world, &card, "Lock", {1.0f, 0.0f}, {-24.0f, 24.0f}, {34.0f, 34.0f});
-    Picture(lock, "icon_lock", kLabel);
+    Picture(lock, "icon_lock", kLabel, {.keepAspect = true});
     controller.lockOverlay = &lock;
     controller.actBadge = &Words(Ui(world, &card, "Act", {0.0f, 0.0f}, {48.0f, 22.0f}, {80.0f, 26.0f}), "",
                                  18.0f, kAmber, TextAlignment::MiddleLeft);
@@ -218,8 +205,8 @@ void BuildTree(World& world, Object& tree, const AbilitiesListSO* abilities) {
 void BuildUpgradesScene(World& world) {
     ui::InstallUiRaycaster(world);
     Canvas& back = MakeCanvas(world, "UpgradesBackdrop", -100);
-    Picture(Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite,
-            false, false);
+    Picture(Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid",
+            kWhite);
 
     Canvas& canvas = MakeCanvas(world, "UpgradesCanvas", 10);
     canvas.GetObject().AddComponent<CanvasFit>();  // the whole tree and the Install button on a 20:9 screen too
@@ -228,7 +215,7 @@ void BuildUpgradesScene(World& world) {
     // --- top bar: the way back, the title, the virus and the currency ---
     Object& backButton = Ui(world, &root, "UpgradesBackButton", {0.0f, 0.0f},
                             {kMargin + 110.0f, kMargin + 54.0f}, {220.0f, kTopBar});
-    Picture(backButton, "button", kWhite, true, false);
+    Picture(backButton, "button", kWhite, {.catchesPointer = true});
     backButton.AddComponent<Button>();
     backButton.AddComponent<UpgradesBackButton>();
     Words(Ui(world, &backButton, "Label", {0.5f, 0.5f}, {}, {200.0f, 60.0f}), "< " + Say(texts::kMenuBack),
@@ -254,14 +241,14 @@ void BuildUpgradesScene(World& world) {
     // --- the tree ---
     Object& tree = Ui(world, &root, "TreePanel", {0.0f, 0.0f},
                       {kMargin + kTreeSize.x * 0.5f, kPanelTop + kTreeSize.y * 0.5f}, kTreeSize);
-    Picture(tree, "panel", Color{1.0f, 1.0f, 1.0f, 0.55f}, false, false);
+    Picture(tree, "panel", Color{1.0f, 1.0f, 1.0f, 0.55f});
     const GameManager* game = GameManager::instance.Get();
     BuildTree(world, tree, game ? game->GetAllAbilitiesSO() : nullptr);
 
     // --- the selected upgrade and the purchase ---
     Object& info = Ui(world, &root, "InfoPanel", {1.0f, 0.0f},
                       {-kMargin - kInfoSize.x * 0.5f, kPanelTop + kInfoSize.y * 0.5f}, kInfoSize);
-    Picture(info, "panel", kWhite, false, false);
+    Picture(info, "panel", kWhite);
     const float innerWidth = kInfoSize.x - 48.0f;
     Words(Ui(world, &info, UpgradeAbilityController::kTitleObjectName, {0.0f, 0.0f},
              {kInfoSize.x * 0.5f, 96.0f}, {innerWidth, 130.0f}),
@@ -275,7 +262,7 @@ void BuildUpgradesScene(World& world) {
 
     Object& purchase = Ui(world, &info, "PurchaseUpgradeButton", {0.0f, 0.0f}, {kInfoSize.x * 0.5f, 812.0f},
                           {innerWidth, 120.0f});
-    Picture(purchase, "button", kWhite, true, false);
+    Picture(purchase, "button", kWhite, {.catchesPointer = true});
     purchase.AddComponent<Button>().interactable = false;
     // The enabled state first: the button's own look reads it on the same events.
     purchase.AddComponent<SelectedUpgradeController>().upgradeButton = purchase.GetComponent<Button>();
@@ -283,8 +270,9 @@ void BuildUpgradesScene(World& world) {
     purchaseButton.captionText =
         &Words(Ui(world, &purchase, "Caption", {0.5f, 0.5f}, {-80.0f, 0.0f}, {320.0f, 64.0f}), "", 40.0f,
                kCyan, TextAlignment::MiddleCenter);
-    purchaseButton.coinIcon = &Picture(
-        Ui(world, &purchase, "Coin", {0.5f, 0.5f}, {120.0f, 0.0f}, {48.0f, 48.0f}), "icon_currency", kWhite);
+    purchaseButton.coinIcon =
+        &Picture(Ui(world, &purchase, "Coin", {0.5f, 0.5f}, {120.0f, 0.0f}, {48.0f, 48.0f}), "icon_currency",
+                 kWhite, {.keepAspect = true});
     purchaseButton.priceText =
         &Words(Ui(world, &purchase, "Price", {0.5f, 0.5f}, {206.0f, 0.0f}, {110.0f, 64.0f}), "", 40.0f,
                kAmber, TextAlignment::MiddleLeft);

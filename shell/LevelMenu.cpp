@@ -24,9 +24,9 @@ constexpr int kHelpOrder = 35;
 /// One language's half of the help panel: its title and text, as authored.
 Object& HelpTexts(World& world, Object& panel, const char* name, bool russian) {
     Object& group = Ui(world, &panel, name, {0.5f, 0.5f}, {}, {1100.0f, 520.0f});
-    Plain(Ui(world, &group, "Title", {0.5f, 0.0f}, {0.0f, 60.0f}, {1000.0f, 70.0f}),
+    Words(Ui(world, &group, "Title", {0.5f, 0.0f}, {0.0f, 60.0f}, {1000.0f, 70.0f}),
           InterfaceTexts::SayIn(texts::kLevelHelpTitle, russian), 52.0f, kCyan, TextAlignment::MiddleCenter);
-    Plain(Ui(world, &group, "Text", {0.5f, 0.0f}, {0.0f, 240.0f}, {960.0f, 240.0f}),
+    Words(Ui(world, &group, "Text", {0.5f, 0.0f}, {0.0f, 240.0f}, {960.0f, 240.0f}),
           InterfaceTexts::SayIn(texts::kLevelHelp, russian), 36.0f, kInk, TextAlignment::UpperCenter, true);
     return group;
 }
@@ -41,7 +41,7 @@ ExitDialog BuildExitDialog(World& world, const char* name, std::string_view titl
     // Room for four lines of cost: the lead, the coin, the act (which may wrap).
     const Vec2 panel{1100.0f, 560.0f};
     ExitDialog dialog{Dialog(world, name, panel, titleKey, {}), nullptr};
-    dialog.cost = &Plain(Ui(world, dialog.parts.panel, "Cost", {0.5f, 0.0f}, {0.0f, 130.0f + 125.0f},
+    dialog.cost = &Words(Ui(world, dialog.parts.panel, "Cost", {0.5f, 0.0f}, {0.0f, 130.0f + 125.0f},
                             {panel.x - 120.0f, 250.0f}),
                          "", 34.0f, kInk, TextAlignment::UpperCenter, true);
     return dialog;

@@ -5,23 +5,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "shell/ButtonBehaviour.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/TextLocalizationController.h"
 
 namespace hb::shellui {
-
-Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    return ui::Element(world, parent, name, anchor, position, size);
-}
-
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer) {
-    return ui::AddImage(o, sprite, color, catchesPointer, false);
-}
-
-Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
 
 Canvas& Backdrop(World& world) {
     Canvas& canvas = MakeCanvas(world, "Backdrop", kBackdropOrder);
@@ -31,12 +20,8 @@ Canvas& Backdrop(World& world) {
     return canvas;
 }
 
-Text& Plain(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
-    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
-}
-
 Text& Label(Object& o, std::string_view key, float size, Color color, TextAlignment alignment, bool wrap) {
-    Text& t = Plain(o, InterfaceTexts::Say(key), size, color, alignment, wrap);
+    Text& t = Words(o, InterfaceTexts::Say(key), size, color, alignment, wrap);
     o.AddComponent<TextLocalizationController>().localization = InterfaceTexts::Find(key);
     return t;
 }
@@ -44,7 +29,7 @@ Text& Label(Object& o, std::string_view key, float size, Color color, TextAlignm
 Button& MakeButton(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
                    std::string_view key, float fontSize) {
     Object& o = Ui(world, &parent, name, anchor, position, size);
-    Picture(o, "button", kWhite, true);
+    Picture(o, "button", kWhite, {.catchesPointer = true});
     Button& button = o.AddComponent<Button>();
     // Inner margins: a caption keeps clear of the button's bevelled border.
     Label(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 48.0f, size.y}), key, fontSize, kInk,
@@ -60,9 +45,10 @@ DialogParts Dialog(World& world, const char* name, Vec2 panelSize, std::string_v
     Canvas& canvas = MakeCanvas(world, name, kDialogOrder);
     Object& root = canvas.GetObject();
     // The dim layer catches every tap so that nothing under the dialog reacts.
-    Picture(Ui(world, &root, "Blocker", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f}), nullptr, kDim, true);
+    Picture(Ui(world, &root, "Blocker", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f}), nullptr, kDim,
+            {.catchesPointer = true});
     Object& panel = Ui(world, &root, "Panel", {0.5f, 0.5f}, {}, panelSize);
-    Picture(panel, "panel", kWhite, true);
+    Picture(panel, "panel", kWhite, {.catchesPointer = true});
     Picture(Ui(world, &panel, "Fill", {0.5f, 0.5f}, {}, {panelSize.x - 12.0f, panelSize.y - 12.0f}), nullptr,
             Color{0.01f, 0.04f, 0.08f, 0.92f});
     // The frame again over the fill, so that its cut corners stay sharp.

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "shell/Palette.h"
 
 namespace hb {
@@ -22,6 +23,7 @@ class Image;
 namespace shellui {
 
 using namespace palette;
+using namespace ui;  // the builders: Ui, MakeCanvas, Picture, Words
 inline constexpr Color kDim{0.0f, 0.02f, 0.05f, 0.78f};
 
 /// Sorting orders of the shell's canvases.
@@ -29,16 +31,11 @@ inline constexpr int kBackdropOrder = -100;
 inline constexpr int kScreenOrder = 0;
 inline constexpr int kDialogOrder = 40;
 
-Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size);
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer = false);
-Canvas& MakeCanvas(World& world, const char* name, int order);
 /// The full-screen hex backdrop behind a menu.
 Canvas& Backdrop(World& world);
 
 /// A Text on `o` showing `key` in the player's language, kept by a TextLocalizationController.
 Text& Label(Object& o, std::string_view key, float size, Color color, TextAlignment alignment, bool wrap = false);
-/// A Text on `o` with a fixed string (figures, the game's name), not translated.
-Text& Plain(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap = false);
 
 /// A button in the terminal frame with the translated caption `key`.
 Button& MakeButton(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,

@@ -48,7 +48,7 @@ DialogController& StoryPanels::BuildDialogPanel(World& world) {
 
     Object& panel = world.CreateObject("DialogPanel", &root);
     Object& shade = Ui(world, &panel, "DialogShade", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-    Picture(shade, nullptr, kDim, true);
+    Picture(shade, nullptr, kDim, {.catchesPointer = true});
     auto& tapSurface = shade.AddComponent<Button>();
 
     Object& frame =
@@ -63,8 +63,7 @@ DialogController& StoryPanels::BuildDialogPanel(World& world) {
     Picture(avatarFrame, "panel", kWhite);
     Object& avatar =
         Ui(world, &avatarFrame, "Avatar", {0.5f, 0.5f}, {}, {kAvatarSize - 36.0f, kAvatarSize - 36.0f});
-    Image& portrait = Picture(avatar, "avatar_anni", kWhite);
-    portrait.preserveAspect = true;
+    Image& portrait = Picture(avatar, "avatar_anni", kWhite, {.keepAspect = true});
 
     const float textLeft = kFramePadding + kAvatarSize + 30.0f;
     Object& message =
@@ -95,7 +94,7 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     Object& root = canvas.GetObject();
 
     Object& block = Ui(world, &root, "ResultBlock", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
-    Picture(block, nullptr, kDim, true);
+    Picture(block, nullptr, kDim, {.catchesPointer = true});
 
     const Vec2 size{1000.0f, 400.0f};
     Object& frame = Ui(world, &root, "ResultFrame", {0.5f, 0.5f}, {}, size);

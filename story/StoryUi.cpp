@@ -4,27 +4,11 @@
 
 #include "engine/Object.h"
 #include "engine/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 
 namespace hb::storyui {
-
-Object& Ui(World& world, Object* parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    return ui::Element(world, parent, name, anchor, position, size);
-}
-
-Image& Picture(Object& o, const char* sprite, Color color, bool catchesPointer) {
-    return ui::AddImage(o, sprite, color, catchesPointer, false);
-}
-
-Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
-    return ui::AddText(o, std::move(text), size, color, alignment, wrap);
-}
-
-Canvas& MakeCanvas(World& world, const char* name, int order) { return ui::MakeCanvas(world, name, order); }
 
 void ShowProgressFill(World& world, Slider& bar, Color color) {
     const UiRect* rect = bar.GetObject().GetComponent<UiRect>();

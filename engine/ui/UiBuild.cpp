@@ -10,7 +10,7 @@
 
 namespace hb::ui {
 
-Object& Element(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
+Object& Ui(World& world, Object* parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
     Object& o = world.CreateObject(std::move(name), parent);
     auto& rect = o.AddComponent<UiRect>();
     rect.anchor = anchor;
@@ -26,16 +26,16 @@ Canvas& MakeCanvas(World& world, std::string name, int order) {
     return canvas;
 }
 
-Image& AddImage(Object& o, const char* sprite, Color color, bool catchesPointer, bool keepAspect) {
+Image& Picture(Object& o, const char* sprite, Color color, PictureOptions options) {
     auto& image = o.AddComponent<Image>();
     if (sprite) image.sprite.id = sprite;
     image.color = color;
-    image.preserveAspect = keepAspect;
-    if (UiRect* rect = o.GetComponent<UiRect>()) rect->raycastTarget = catchesPointer;
+    image.preserveAspect = options.keepAspect;
+    if (UiRect* rect = o.GetComponent<UiRect>()) rect->raycastTarget = options.catchesPointer;
     return image;
 }
 
-Text& AddText(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
+Text& Words(Object& o, std::string text, float size, Color color, TextAlignment alignment, bool wrap) {
     auto& t = o.AddComponent<Text>();
     t.text = std::move(text);
     t.fontSize = size;
