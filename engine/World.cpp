@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Assert.h"
 #include "engine/Camera.h"
 #include "engine/CircleCollider.h"
 #include "engine/GuardedCall.h"
 #include "engine/Input.h"
-#include "engine/Assert.h"
-#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Physics.h"
 #include "engine/SceneManager.h"
-#include "engine/render/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace hb {
 

@@ -11,18 +11,18 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
-#include "persistence/StoryIds.h"
 #include "persistence/DialogSO.h"
 #include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "persistence/SaveFileRepair.h"
 #include "persistence/SaveJson.h"
+#include "persistence/StoryIds.h"
 
 namespace hb {
 

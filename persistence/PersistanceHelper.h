@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/DialogsListDTO.h"
 #include "persistence/ISaveableDTO.h"

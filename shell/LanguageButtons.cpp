@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

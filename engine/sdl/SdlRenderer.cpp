@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/SpriteLibrary.h"

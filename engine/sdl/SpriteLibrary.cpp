@@ -9,9 +9,9 @@
 #include <cstring>
 #include <regex>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
+#include "engine/base/Preferences.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb::test {
 
