@@ -29,11 +29,11 @@ GameManager* Game() {
 }  // namespace
 
 void DialogOpenerButton::TaskOnClick() {
-    if (Object* dialog = DialogObject()) dialog->SetActive(true);
+    if (Object* dialog = DialogObject().Get()) dialog->SetActive(true);
 }
 
 void DialogOpenerButton::CloseDialog() {
-    if (Object* dialog = DialogObject()) dialog->SetActive(false);
+    if (Object* dialog = DialogObject().Get()) dialog->SetActive(false);
 }
 
 void BackToMainMenuButton::TaskOnClick() { LoadScene(scenes::kMainMenu); }
