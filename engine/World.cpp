@@ -74,8 +74,6 @@ World& World::Current() {
     return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
-
 World::CallbackScope::CallbackScope(World& world, bool flush) : world_(world), flush_(flush) {
     ++world_.callbackDepth_;
 }
@@ -376,7 +374,6 @@ std::vector<Object*> World::RootObjects() const {
 
 Object& Instantiate(const Template& tmpl, Object* parent) { return World::Current().Instantiate(tmpl, parent); }
 void Destroy(Object& object) { World::Current().Destroy(object); }
-void Destroy(Component& component) { World::Current().Destroy(component); }
 Object* FindObject(std::string_view name) { return World::Current().Find(name); }
 const Time& GetTime() { return World::Current().GetTime(); }
 

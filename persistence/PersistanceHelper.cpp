@@ -446,10 +446,6 @@ void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialog
 
 // ---- Content tooling ----
 
-std::optional<std::string> PersistanceHelper::LoadDefaultResource(std::string_view name) {
-    return Files::ReadText(DefaultPath(std::string(name).c_str()));
-}
-
 bool PersistanceHelper::SaveLevelsToResources(const LevelsListDTO& list) {
     return SaveToResources(list, defaultLevelsDataFileName);
 }

@@ -166,9 +166,6 @@ public:
     /// Writes "default_survival_player_data.json" into the persistent folder.
     static bool SaveSurvivalPlayerInfoToResources(const SurvivalPlayerInfoDTO& info);
 
-    /// Text of the default resource `name` (no extension), or nullopt when absent.
-    static std::optional<std::string> LoadDefaultResource(std::string_view name);
-
 private:
     static bool WriteSaveText(const std::string& text, std::string_view path);
     static bool WriteResourceText(const std::string& text, std::string_view defaultPath);

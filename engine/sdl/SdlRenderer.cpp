@@ -24,7 +24,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool preferSoftware) : window_(wind
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         name_ = info.name ? info.name : "";
-        accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     Log::Info("renderer: " + name_);
     sprites_ = std::make_unique<SpriteLibrary>();

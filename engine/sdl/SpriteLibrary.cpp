@@ -194,8 +194,6 @@ const std::string* SpriteLibrary::FileText(std::string_view id) const {
     return it->second ? &*it->second : nullptr;
 }
 
-bool SpriteLibrary::Has(std::string_view id) const { return IsProcedural(id) || FileText(id) != nullptr; }
-
 bool SpriteLibrary::IsProcedural(std::string_view id) const { return RecipeOf(id) != Recipe::None; }
 
 Vec2 SpriteLibrary::NaturalSize(std::string_view id) const {

@@ -45,7 +45,6 @@ public:
     }
     GameFolders(const GameFolders&) = delete;
     GameFolders& operator=(const GameFolders&) = delete;
-    const std::filesystem::path& Root() const { return root_; }
 
 private:
     std::filesystem::path root_;

@@ -61,12 +61,6 @@ protected:
         ASSERT_TRUE(world.Scenes().LoadScene(scene));
         world.Frame(1.0f / 60.0f);  // the scene's start steps
     }
-
-    std::vector<std::string> ObjectNames() const {
-        std::vector<std::string> names;
-        for (Object* o : world.AllObjects()) names.push_back(o->GetName());
-        return names;
-    }
 };
 
 TEST_F(SceneFlowTest, EveryGameSceneIsRegistered) {

@@ -39,7 +39,6 @@ public:
     }
     ShellFolders(const ShellFolders&) = delete;
     ShellFolders& operator=(const ShellFolders&) = delete;
-    const std::filesystem::path& Root() const { return root_; }
 
 private:
     std::filesystem::path root_;
