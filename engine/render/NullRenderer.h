@@ -13,6 +13,7 @@ public:
 
     void Render(World&) override { ++frames_; }
     Vec2 ScreenSize() const override { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
     /// Frames rendered so far.
     uint64_t FrameCount() const { return frames_; }
 
