@@ -5,7 +5,7 @@
 #include "core/DialogPresenter.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/DialogSO.h"
 
 namespace hb {

@@ -5,8 +5,8 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "persistence/SurvivalAbilitySO.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalHideoutManager.h"

@@ -4,10 +4,10 @@
 
 #include "core/SceneNames.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "shell/SoundManager.h"
 

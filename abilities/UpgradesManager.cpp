@@ -8,7 +8,7 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/SingletonRule.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/AbilityDTO.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/PersistanceHelper.h"

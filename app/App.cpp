@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "core/GameManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "persistence/ContentDatabase.h"

@@ -17,8 +17,8 @@
 #include "app/SdlAppWindow.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Preferences.h"
 #include "engine/sdl/FontLibrary.h"
 #include "survival/GameServerSettings.h"
 

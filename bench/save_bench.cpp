@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
 #include "persistence/LevelsListDTO.h"
 #include "persistence/PersistanceHelper.h"
 

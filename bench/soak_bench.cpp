@@ -38,9 +38,9 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"

@@ -1,6 +1,6 @@
 # Installation and the .deb package. The installed layout mirrors the build tree's:
 # programs in bin/, their read-only files in share/hexbreach/{content,assets}
-# (engine/InstallLayout.h finds them from the program's own folder).
+# (engine/base/InstallLayout.h finds them from the program's own folder).
 include(GNUInstallDirs)
 # `make install` / cpack take what is built (make package builds first): they do not
 # rebuild every test and benchmark on the way.

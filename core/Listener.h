@@ -1,7 +1,7 @@
 #pragma once
 // Listener: a bus handler bound to the component that registered it (its owner).
 //
-//   EventManager::StartListening(events::kNodeConnected, this, &AlertProximityController::OnNodeConnected);
+//   EventManager::StartListening(events::kServerRequestSuccess, this, &Top10Controller::Refresh);
 //
 // The owner decides whether the handler still runs: once the owner's object is gone
 // (its scene unloaded, or it was destroyed) the handler is skipped. Identity is

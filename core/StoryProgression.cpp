@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/ContentRecordsHelper.h"
 #include "persistence/DialogSO.h"

@@ -15,7 +15,6 @@ public:
     explicit CircleCollider(float radius = 0.5f) : radius_(radius) {}
     ~CircleCollider() override;
 
-    float GetRadius() const { return radius_; }
     void SetRadius(float radius);
     /// Where the circle is now (computed from the transforms, not from the index).
     Vec2 GetWorldCentre() const;

@@ -137,7 +137,6 @@ public:
     ~Task() { Reset(); }
 
     bool Valid() const { return static_cast<bool>(handle_); }
-    bool Done() const { return !handle_ || handle_.done(); }
     /// Hands the frame over to the scheduler (which destroys it when the coroutine ends).
     Handle Release() { return std::exchange(handle_, {}); }
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "engine/Component.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "engine/Assert.h"
-#include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Scheduler.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -41,8 +41,6 @@ public:
     CircleCollider* ColliderAt(Vec3 point);
 
     size_t ColliderCount() const { return colliders_.size(); }
-    /// Edge of one grid cell in world units (0 before the first query).
-    float CellSize() const { return cellSize_; }
 
 private:
     friend class World;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

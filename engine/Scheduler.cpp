@@ -3,11 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/Assert.h"
-#include "engine/Log.h"
+#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Assert.h"
 #include "engine/Camera.h"
 #include "engine/CircleCollider.h"
 #include "engine/GuardedCall.h"
 #include "engine/Input.h"
-#include "engine/Assert.h"
-#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Physics.h"
 #include "engine/SceneManager.h"
-#include "engine/render/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace hb {
 
@@ -73,8 +73,6 @@ World& World::Current() {
     HB_ASSERT(g_current, "World::Current: no world exists");
     return *g_current;
 }
-
-bool World::HasCurrent() { return g_current != nullptr; }
 
 World::CallbackScope::CallbackScope(World& world, bool flush) : world_(world), flush_(flush) {
     ++world_.callbackDepth_;
@@ -376,7 +374,6 @@ std::vector<Object*> World::RootObjects() const {
 
 Object& Instantiate(const Template& tmpl, Object* parent) { return World::Current().Instantiate(tmpl, parent); }
 void Destroy(Object& object) { World::Current().Destroy(object); }
-void Destroy(Component& component) { World::Current().Destroy(component); }
 Object* FindObject(std::string_view name) { return World::Current().Find(name); }
 const Time& GetTime() { return World::Current().GetTime(); }
 

@@ -56,7 +56,6 @@ public:
 
     /// The current world. Must not be called when none exists.
     static World& Current();
-    static bool HasCurrent();
 
     /// A new empty root object (or child of `parent`).
     Object& CreateObject(std::string name, Object* parent = nullptr);
@@ -160,7 +159,6 @@ private:
 // The runtime's operations as the game's components call them, on the current world.
 Object& Instantiate(const Template& tmpl, Object* parent = nullptr);
 void Destroy(Object& object);
-void Destroy(Component& component);
 Object* FindObject(std::string_view name);
 const Time& GetTime();
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb::fuzz {
 

@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 
 namespace fs = std::filesystem;
 

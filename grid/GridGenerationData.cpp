@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "grid/MazeGenerator.h"
 #include "grid/NodeTypePlacer.h"
 #include "persistence/LevelSO.h"

@@ -1,7 +1,7 @@
 #pragma once
 // HexParallelogram: the level's allowed cells, every (i, j) with 0 <= i < width and
-// 0 <= j < height, enumerated with i in the outer loop. A set of cells that is held as
-// its two sides: membership is a bounds test and the n-th member is arithmetic.
+// 0 <= j < height. A set of cells that is held as its two sides: membership is a
+// bounds test and the count a product.
 
 #include <cstdint>
 
@@ -17,11 +17,6 @@ public:
 
     bool Contains(Hex h) const { return h.q >= 0 && h.q < width_ && h.r >= 0 && h.r < height_; }
     int64_t Count() const { return int64_t{width_} * height_; }
-    bool Empty() const { return Count() == 0; }
-    /// The n-th member in enumeration order, 0 <= n < Count().
-    Hex At(int64_t n) const { return Hex{static_cast<int32_t>(n / height_), static_cast<int32_t>(n % height_)}; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
 
 private:
     int32_t width_ = 0;

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/base/Log.h"
 #include "grid/HexBitSet.h"
 #include "grid/RoundHalfToEven.h"
 

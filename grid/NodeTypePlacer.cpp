@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "net/ServerSurvivalLevelDTO.h"
 #include "net/ServerSurvivalPlayerInfoDTO.h"
 #include "net/SurvivalAbilityDTO.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "net/NodeCounts.h"
 
 namespace hb {

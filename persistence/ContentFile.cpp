@@ -1,6 +1,6 @@
 #include "persistence/ContentFile.h"
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 
 namespace hb::ContentFile {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/ContentError.h"
 
 namespace hb {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"

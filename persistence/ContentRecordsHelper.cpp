@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"

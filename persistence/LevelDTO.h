@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/ISaveableDTO.h"
 
 namespace hb {

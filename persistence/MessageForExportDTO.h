@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/ISaveableDTO.h"
 #include "persistence/MessageSO.h"
 

@@ -11,18 +11,18 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
-#include "persistence/StoryIds.h"
 #include "persistence/DialogSO.h"
 #include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "persistence/SaveFileRepair.h"
 #include "persistence/SaveJson.h"
+#include "persistence/StoryIds.h"
 
 namespace hb {
 
@@ -445,10 +445,6 @@ void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialog
 }
 
 // ---- Content tooling ----
-
-std::optional<std::string> PersistanceHelper::LoadDefaultResource(std::string_view name) {
-    return Files::ReadText(DefaultPath(std::string(name).c_str()));
-}
 
 bool PersistanceHelper::SaveLevelsToResources(const LevelsListDTO& list) {
     return SaveToResources(list, defaultLevelsDataFileName);

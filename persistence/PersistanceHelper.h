@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/DialogsListDTO.h"
 #include "persistence/ISaveableDTO.h"
@@ -165,9 +165,6 @@ public:
     static bool SaveSurvivalAbilitiesToResources(const SurvivalAbilitiesListDTO& list);
     /// Writes "default_survival_player_data.json" into the persistent folder.
     static bool SaveSurvivalPlayerInfoToResources(const SurvivalPlayerInfoDTO& info);
-
-    /// Text of the default resource `name` (no extension), or nullopt when absent.
-    static std::optional<std::string> LoadDefaultResource(std::string_view name);
 
 private:
     static bool WriteSaveText(const std::string& text, std::string_view path);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "persistence/ISaveableDTO.h"
 
 namespace hb {

@@ -24,7 +24,7 @@
 
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb::SaveFileRepair {
 

@@ -1,13 +1,13 @@
 #pragma once
 // Reading a save file's list record. On top of the tolerant record reading of
-// engine/Json.h, entries of the list that are not objects or carry no integer "id"
+// engine/base/Json.h, entries of the list that are not objects or carry no integer "id"
 // are dropped: a stray value must not turn into an entry for id 0 and overwrite
 // the state of the first level, dialog or upgrade.
 
 #include <optional>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "persistence/LevelSO.h"
 #include "play/ConnectionController.h"
 #include "play/DetectionController.h"

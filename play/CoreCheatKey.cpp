@@ -1,9 +1,9 @@
 #include "play/CoreCheatKey.h"
 
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "play/ConnectionController.h"
 
 namespace hb {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "grid/LevelAssembler.h"
 #include "grid/MazeGenerator.h"
 #include "grid/NodeTypePlacer.h"

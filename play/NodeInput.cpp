@@ -7,9 +7,9 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "play/ConnectionController.h"
 

@@ -6,8 +6,8 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/PreferenceKeys.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "play/NodeSounds.h"
 
 namespace hb {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/CircleCollider.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "grid/LevelAssembler.h"

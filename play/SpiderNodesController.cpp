@@ -3,8 +3,8 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/GameManager.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb {
 

@@ -6,31 +6,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hb {
-
-enum class Route : std::uint8_t {
-    GetUser,
-    GetRandomUser,
-    TopTen,
-    GetAllAbilities,
-    SendHackerNickname,
-    HideoutHacked,
-    NpcHacked,
-    PurchaseAbility,
-    Health,
-    Metrics,
-    Page,
-    Other,
-    Count
-};
-
-/// The route's label: the game's path name ("getUser", ...) or "health", "metrics", "page", "other".
-std::string_view RouteName(Route route);
-/// The route a request path belongs to ("/getUser/17" is GetUser).
-Route RouteOfPath(std::string_view path);
 
 class Metrics {
 public:
@@ -38,20 +19,25 @@ public:
     static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
                                                         0.05,   0.1,   0.25,   0.5,   1.0,  2.5};
 
-    void Record(Route route, int httpStatus, double seconds);
-    /// The whole exposition text.
+    /// One series per label, shown in this order (the server's are RouteTable::MetricsLabels()).
+    explicit Metrics(const std::vector<std::string_view>& labels);
+
+    /// Counts a request under `labels[label]`; from any thread.
+    void Record(size_t label, int httpStatus, double seconds);
+    /// The whole exposition text; series with no request yet are left out.
     std::string Render() const;
 
 private:
     static constexpr int kMinStatus = 100;
     static constexpr int kMaxStatus = 599;
-    struct PerRoute {
+    struct Series {
         std::array<std::atomic<std::uint64_t>, kMaxStatus - kMinStatus + 1> byStatus{};
         std::array<std::atomic<std::uint64_t>, kBuckets.size() + 1> buckets{};
         std::atomic<std::uint64_t> count{0};
         std::atomic<std::uint64_t> sumNanos{0};
     };
-    std::array<PerRoute, static_cast<size_t>(Route::Count)> routes_{};
+    std::vector<std::string> labels_;
+    std::unique_ptr<Series[]> series_;
 };
 
 }  // namespace hb

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "net/ServerResponseDTO.h"
 #include "net/ServerSurvivalLevelDTO.h"
 #include "server/GameRules.h"

@@ -5,8 +5,8 @@
 #include "core/GameMode.h"
 #include "core/InterfaceSlot.h"
 #include "core/SingletonRule.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/platform/AnalyticsSink.h"
 
 namespace hb {

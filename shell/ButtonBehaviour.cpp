@@ -1,7 +1,7 @@
 #include "shell/ButtonBehaviour.h"
 
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "shell/SoundManager.h"
 

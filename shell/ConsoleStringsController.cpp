@@ -2,9 +2,9 @@
 
 #include "core/DialogPresenter.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "shell/PromoUITextTypeWriter.h"
 
 namespace hb {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/TextLocalizationSO.h"
 

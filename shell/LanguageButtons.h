@@ -15,22 +15,22 @@ public:
     Ref<Object> dialog;
 
 protected:
-    Object* DialogObject() const override { return dialog.Get(); }
+    Ref<Object> DialogObject() const override { return dialog; }
 };
 
 /// Store `language`, hide `dialog`, reload the active scene.
-void ChoosePlayerLanguage(std::string_view language, Object* dialog);
+void ChoosePlayerLanguage(std::string_view language, Ref<Object> dialog);
 
 class SelectEnglishButton : public ButtonBehaviour {
 public:
     Ref<Object> dialog;
-    void TaskOnClick() override { ChoosePlayerLanguage("EN", dialog.Get()); }
+    void TaskOnClick() override { ChoosePlayerLanguage("EN", dialog); }
 };
 
 class SelectRussianButton : public ButtonBehaviour {
 public:
     Ref<Object> dialog;
-    void TaskOnClick() override { ChoosePlayerLanguage("RU", dialog.Get()); }
+    void TaskOnClick() override { ChoosePlayerLanguage("RU", dialog); }
 };
 
 }  // namespace hb

@@ -5,10 +5,10 @@
 #include "core/GameManager.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
-#include "engine/Preferences.h"
 #include "engine/SceneManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "persistence/LevelSO.h"
@@ -29,11 +29,11 @@ GameManager* Game() {
 }  // namespace
 
 void DialogOpenerButton::TaskOnClick() {
-    if (Object* dialog = DialogObject()) dialog->SetActive(true);
+    if (Object* dialog = DialogObject().Get()) dialog->SetActive(true);
 }
 
 void DialogOpenerButton::CloseDialog() {
-    if (Object* dialog = DialogObject()) dialog->SetActive(false);
+    if (Object* dialog = DialogObject().Get()) dialog->SetActive(false);
 }
 
 void BackToMainMenuButton::TaskOnClick() { LoadScene(scenes::kMainMenu); }

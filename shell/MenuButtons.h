@@ -42,7 +42,8 @@ public:
     void CloseDialog();
 
 protected:
-    virtual Object* DialogObject() const = 0;
+    /// The dialog this button opens; an empty Ref when it has none (then nothing opens).
+    virtual Ref<Object> DialogObject() const = 0;
 };
 
 class BackToMainMenuButton : public ButtonBehaviour {
@@ -61,7 +62,7 @@ public:
     void TaskOnClick() override;
 
 protected:
-    Object* DialogObject() const override { return selectDialog.Get(); }
+    Ref<Object> DialogObject() const override { return selectDialog; }
 };
 
 class ChoseDifficultyAndOpenStoryMapButton : public ButtonBehaviour {
@@ -80,7 +81,7 @@ public:
 
 protected:
     explicit LevelExitDialogOpener(LevelExit exit) : exit_(exit) {}
-    Object* DialogObject() const override { return dialog.Get(); }
+    Ref<Object> DialogObject() const override { return dialog; }
 
 private:
     LevelExit exit_;
@@ -119,7 +120,7 @@ public:
     Ref<Object> dialog;
 
 protected:
-    Object* DialogObject() const override { return dialog.Get(); }
+    Ref<Object> DialogObject() const override { return dialog; }
 };
 
 class RestartStoryModeButton : public ButtonBehaviour {
@@ -137,7 +138,7 @@ public:
     void RateUs();
 
 protected:
-    Object* DialogObject() const override { return dialog.Get(); }
+    Ref<Object> DialogObject() const override { return dialog; }
 };
 
 class VisitDevblogButton : public ButtonBehaviour {

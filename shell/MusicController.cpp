@@ -1,7 +1,7 @@
 #include "shell/MusicController.h"
 
 #include "engine/Object.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 #include "engine/ui/Slider.h"
 #include "shell/SoundManager.h"
 #include "shell/VolumeSteps.h"

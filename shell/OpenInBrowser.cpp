@@ -1,7 +1,7 @@
 #include "shell/OpenInBrowser.h"
 
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "shell/InterfaceTexts.h"

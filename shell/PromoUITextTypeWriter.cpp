@@ -1,7 +1,7 @@
 #include "shell/PromoUITextTypeWriter.h"
 
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 
 namespace hb {

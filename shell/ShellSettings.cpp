@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/PreferenceKeys.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 
 #ifndef HB_STORE_URL
 #define HB_STORE_URL ""

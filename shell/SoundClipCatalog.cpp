@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -25,7 +25,6 @@ public:
     /// The clip of this name; a name the recipes lack is logged and still named (with no
     /// length, so it never keeps a source busy).
     AudioClip Clip(std::string_view name) const;
-    size_t Size() const { return durations_.size(); }
 
 private:
     std::map<std::string, float, std::less<>> durations_;

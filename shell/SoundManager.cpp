@@ -1,9 +1,9 @@
 #include "shell/SoundManager.h"
 
 #include "core/SingletonRule.h"
-#include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Preferences.h"
 
 namespace hb {
 

@@ -1,7 +1,7 @@
 #include "shell/TextLocalizationController.h"
 
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "persistence/TextLocalizationSO.h"
 #include "shell/InterfaceTexts.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "persistence/DialogSO.h"
 #include "shell/InterfaceTexts.h"

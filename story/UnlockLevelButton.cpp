@@ -1,8 +1,8 @@
 #include "story/UnlockLevelButton.h"
 
 #include "core/GameManager.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "shell/SoundManager.h"
 #include "story/MapMessageController.h"

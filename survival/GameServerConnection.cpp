@@ -1,10 +1,10 @@
 #include "survival/GameServerConnection.h"
 
-#include "engine/Files.h"
-#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/http/HttpClient.h"
 #include "survival/GameServerSettings.h"
 #include "survival/LocalGameServer.h"

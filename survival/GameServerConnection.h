@@ -28,8 +28,6 @@ public:
     static GameServerConnection& For(World& world);
 
     HttpClient& Client() { return *client_; }
-    /// The server this connection started, or nullptr.
-    const LocalGameServer* StartedServer() const { return server_.get(); }
 
 private:
     void StartLocalServerIfNeeded();

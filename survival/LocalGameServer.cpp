@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

@@ -6,10 +6,10 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "net/ServerResponseDTO.h"
 #include "net/ServerSurvivalPlayerInfoDTO.h"
 #include "persistence/PersistanceHelper.h"

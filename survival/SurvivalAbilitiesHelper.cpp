@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/SurvivalAbilitiesListSO.h"
 #include "persistence/SurvivalAbilitySO.h"
 #include "persistence/SurvivalLevelSO.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 #include "tools/ArgReader.h"
 
 namespace hb::tool {

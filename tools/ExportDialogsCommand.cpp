@@ -1,8 +1,8 @@
 // hexbreach-tool export-dialogs: every message text, for translators.
 #include <cstdio>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentTooling.h"
 #include "persistence/PersistanceHelper.h"

@@ -1,7 +1,7 @@
 // hexbreach-tool import-dialogs: translated texts from export_dialogs.json back into the dialogs.
 #include <cstdio>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentTooling.h"
 #include "persistence/PersistanceHelper.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
 #include "engine/Random.h"
+#include "engine/base/Files.h"
 #include "grid/GridGenerationData.h"
 #include "grid/Hex.h"
 #include "grid/MazeGenerator.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"

@@ -11,8 +11,8 @@
 
 #include "core/GameManager.h"
 #include "core/PreferenceKeys.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
+#include "engine/base/Files.h"
+#include "engine/base/Preferences.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"

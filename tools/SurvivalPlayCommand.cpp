@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalBot.h"

@@ -14,7 +14,6 @@ AudioBackend* g_backend = nullptr;
 
 namespace Audio {
 AudioBackend& Backend() { return g_backend ? *g_backend : DefaultBackend(); }
-void SetBackend(AudioBackend* backend) { g_backend = backend; }
 }  // namespace Audio
 
 ScopedAudioBackend::ScopedAudioBackend(AudioBackend& backend) : previous_(g_backend) { g_backend = &backend; }

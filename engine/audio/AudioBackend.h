@@ -39,9 +39,6 @@ public:
 namespace Audio {
 /// The back end in use; never null.
 AudioBackend& Backend();
-/// Not owned: it must outlive its use. nullptr goes back to the default null back end.
-/// Main thread only.
-void SetBackend(AudioBackend* backend);
 }  // namespace Audio
 
 /// Installs a back end for a scope (tests), restoring the previous one at its end.

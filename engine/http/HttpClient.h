@@ -91,7 +91,6 @@ public:
 
     /// The current client (main thread). Must not be called when none exists.
     static HttpClient& Current();
-    static bool HasCurrent();
 
     /// Queues a GET. `headers` are sent as given (for example "Authorization").
     void Get(std::string url, Ref<Component> owner, HttpCallback onDone, HttpFields headers = {});

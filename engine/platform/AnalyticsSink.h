@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb {
 

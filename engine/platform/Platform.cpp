@@ -11,7 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HB_LEAK_CHECKED 1

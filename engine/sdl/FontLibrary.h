@@ -29,8 +29,6 @@ public:
 
     /// Whether a font file was found and opens.
     bool Ok() const { return !regularPath_.empty(); }
-    const std::string& RegularPath() const { return regularPath_; }
-    const std::string& BoldPath() const { return boldPath_; }
     /// The font at `pixelSize` (clamped to 6..400), opened on first use and kept.
     TTF_Font* Get(int pixelSize, bool bold);
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/SdlSystem.h"

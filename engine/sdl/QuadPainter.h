@@ -41,8 +41,6 @@ public:
     /// A plain box of colour `c` over texels [u0, u1] x [v0, v1] of the quad.
     void Plain(const ScreenQuad& q, float u0, float v0, float u1, float v1, Color c);
 
-    TextureCache& Cache() { return cache_; }
-
 private:
     DrawList& list_;
     TextureCache& cache_;

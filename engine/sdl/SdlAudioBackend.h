@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/Json.h"
 
 namespace hb {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/SpriteLibrary.h"
@@ -24,7 +24,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool preferSoftware) : window_(wind
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         name_ = info.name ? info.name : "";
-        accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     Log::Info("renderer: " + name_);
     sprites_ = std::make_unique<SpriteLibrary>();

@@ -31,9 +31,6 @@ public:
     void Render(World& world) override;
     /// The drawable size in pixels.
     Vec2 ScreenSize() const override;
-    bool IsAccelerated() const { return accelerated_; }
-    /// SDL's name of the renderer in use ("opengl", "software", ...).
-    const std::string& Name() const { return name_; }
     SceneDrawer& Drawer() { return *drawer_; }
 
     /// Idle screens: when on, a frame whose draw list equals the one before is neither
@@ -48,7 +45,6 @@ public:
 private:
     SDL_Window* window_;
     SDL_Renderer* renderer_ = nullptr;
-    bool accelerated_ = false;
     std::string name_;
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;

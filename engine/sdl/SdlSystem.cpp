@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

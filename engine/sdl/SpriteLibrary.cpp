@@ -9,9 +9,9 @@
 #include <cstring>
 #include <regex>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 
@@ -193,8 +193,6 @@ const std::string* SpriteLibrary::FileText(std::string_view id) const {
     }
     return it->second ? &*it->second : nullptr;
 }
-
-bool SpriteLibrary::Has(std::string_view id) const { return IsProcedural(id) || FileText(id) != nullptr; }
 
 bool SpriteLibrary::IsProcedural(std::string_view id) const { return RecipeOf(id) != Recipe::None; }
 

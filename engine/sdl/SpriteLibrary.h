@@ -29,8 +29,6 @@ public:
 
     explicit SpriteLibrary(std::filesystem::path assetsDir = DefaultAssetsPath());
 
-    /// Whether `id` names an SVG file or a recipe.
-    bool Has(std::string_view id) const;
     /// Recipes are drawn at the exact size asked; SVG files keep their own aspect.
     bool IsProcedural(std::string_view id) const;
     /// The picture's own size in pixels (the SVG's width and height); 0 x 0 when unknown.
@@ -46,8 +44,6 @@ public:
     /// local units: the catalogue's entry (sprites/catalog.json, "worldUnits"), else the
     /// picture's own size at 100 pixels per unit.
     Vec2 WorldUnits(std::string_view id) const;
-
-    const std::filesystem::path& AssetsDir() const { return dir_; }
 
 private:
     const std::string* FileText(std::string_view id) const;

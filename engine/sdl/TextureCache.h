@@ -54,10 +54,7 @@ public:
     /// epoch may name another picture after it.
     uint64_t Epoch() const { return epoch_; }
 
-    size_t SpriteCount() const { return sprites_.size(); }
-    size_t TextCount() const { return texts_.size(); }
     SpriteLibrary& Sprites() { return sprites_lib_; }
-    FontLibrary& Fonts() { return fonts_; }
 
     /// The ladder step at or above `pixels` (exposed for tests).
     static int LadderSize(float pixels);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Assert.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 
@@ -108,8 +108,6 @@ X11WindowWatch::~X11WindowWatch() {
     g_watched = nullptr;
 }
 
-bool X11WindowWatch::Active() const { return state_ != nullptr; }
-
 void X11WindowWatch::Handle(const SDL_Event& e) {
     if (!state_ || e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = e.syswm.msg->msg.x11.event;
@@ -127,7 +125,6 @@ struct X11WatchState {};
 
 X11WindowWatch::X11WindowWatch(SDL_Window*) {}
 X11WindowWatch::~X11WindowWatch() = default;
-bool X11WindowWatch::Active() const { return false; }
 void X11WindowWatch::Handle(const SDL_Event&) {}
 bool X11WindowWatch::Lost() const { return false; }
 bool X11WindowWatch::ConnectionLost() const { return false; }

@@ -52,8 +52,6 @@ public:
     X11WindowWatch(const X11WindowWatch&) = delete;
     X11WindowWatch& operator=(const X11WindowWatch&) = delete;
 
-    /// Whether it watches anything (an X11 window).
-    bool Active() const;
     /// Looks at one of SDL's window-system events for the window's destruction.
     void Handle(const SDL_Event& e);
     /// True once the window was destroyed or the connection to the X server was lost.

@@ -117,10 +117,6 @@ void Animator::AddTween(std::string trigger, Tween tween) {
     tweens_.push_back({std::move(trigger), std::move(tween)});
 }
 
-bool Animator::HasTween(std::string_view trigger) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Entry& e) { return e.trigger == trigger; });
-}
-
 void Animator::SetTrigger(std::string_view name) {
     fired_.emplace_back(name);
     for (size_t i = 0; i < tweens_.size(); ++i) {

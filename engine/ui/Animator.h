@@ -53,7 +53,6 @@ class Animator : public Component {
 public:
     /// Registers (or replaces) the tween that `trigger` starts.
     void AddTween(std::string trigger, Tween tween);
-    bool HasTween(std::string_view trigger) const;
 
     /// Records the trigger and starts its tween, applying its first step at once.
     void SetTrigger(std::string_view name);

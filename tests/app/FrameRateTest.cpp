@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "core/PreferenceKeys.h"
 #include "core/StoryTestFixture.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 
 namespace hb {
 namespace {

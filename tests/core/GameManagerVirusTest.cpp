@@ -9,8 +9,8 @@
 #include "core/Events.h"
 #include "core/GameManager.h"
 #include "core/StoryTestFixture.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/base/Log.h"
+#include "engine/base/Preferences.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {

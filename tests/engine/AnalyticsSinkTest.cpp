@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 
 namespace hb {
 namespace {

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "Probe.h"
-#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 namespace {

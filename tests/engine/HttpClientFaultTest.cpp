@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Json.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
+#include "engine/base/Json.h"
 #include "engine/http/HttpClient.h"
 #include "support/HostileServer.h"
 

@@ -8,9 +8,9 @@
 #include "Probe.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace hb {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 namespace {

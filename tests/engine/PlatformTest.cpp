@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 namespace {

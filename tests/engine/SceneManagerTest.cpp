@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 namespace {

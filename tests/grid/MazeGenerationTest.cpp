@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "grid/MazeGenerator.h"
 
 namespace hb {

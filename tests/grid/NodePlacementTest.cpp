@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GridTestSupport.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "grid/LevelAssembler.h"
 #include "grid/NodeTypePlacer.h"
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalBot.h"

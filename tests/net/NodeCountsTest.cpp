@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "net/ServerResponseDTO.h"
 #include "net/ServerSurvivalLevelDTO.h"
 #include "persistence/ContentJson.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"

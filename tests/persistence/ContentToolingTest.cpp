@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentTooling.h"
 #include "persistence/DialogSO.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/ContentTooling.h"
 #include "persistence/ContentValidator.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/DialogsListDTO.h"
 #include "persistence/LevelsListDTO.h"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListDTO.h"
 #include "persistence/PersistanceHelper.h"

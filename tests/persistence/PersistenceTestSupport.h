@@ -13,11 +13,11 @@
 #include <string_view>
 
 #include "core/GameManager.h"
-#include "engine/Files.h"
 #include "engine/Object.h"
-#include "engine/Preferences.h"
 #include "engine/Template.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
+#include "engine/base/Preferences.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 

@@ -9,11 +9,10 @@
 
 #include "core/GameManager.h"
 #include "core/StoryTestFixture.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "play/GridGenerationController.h"
+#include "engine/base/Log.h"
 #include "grid/HexVectorExtensions.h"
 #include "grid/LevelAssembler.h"
 #include "persistence/ContentDatabase.h"
@@ -22,10 +21,11 @@
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
 #include "play/ConnectorController.h"
+#include "play/GridGenerationController.h"
 #include "play/NodeTemplates.h"
 #include "scenes/ManagerTemplates.h"
-#include "survival/SurvivalGameManager.h"
 #include "support/ShippedContent.h"
+#include "survival/SurvivalGameManager.h"
 
 namespace hb {
 namespace {

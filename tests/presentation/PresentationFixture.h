@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "engine/Files.h"
-#include "engine/Preferences.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
+#include "engine/base/Preferences.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 
@@ -45,7 +45,6 @@ public:
     }
     GameFolders(const GameFolders&) = delete;
     GameFolders& operator=(const GameFolders&) = delete;
-    const std::filesystem::path& Root() const { return root_; }
 
 private:
     std::filesystem::path root_;

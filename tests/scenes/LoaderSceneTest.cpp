@@ -14,8 +14,8 @@
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "core/StoryTestFixture.h"
-#include "engine/Files.h"
 #include "engine/SceneManager.h"
+#include "engine/base/Files.h"
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
@@ -60,12 +60,6 @@ protected:
     void Load(std::string_view scene) {
         ASSERT_TRUE(world.Scenes().LoadScene(scene));
         world.Frame(1.0f / 60.0f);  // the scene's start steps
-    }
-
-    std::vector<std::string> ObjectNames() const {
-        std::vector<std::string> names;
-        for (Object* o : world.AllObjects()) names.push_back(o->GetName());
-        return names;
     }
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "net/ServerResponseDTO.h"
 #include "server/GameRules.h"
 #include "server/ReplyWriter.h"

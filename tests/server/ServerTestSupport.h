@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 namespace hb::test {
 
@@ -33,7 +33,6 @@ public:
 
     const std::string& Url() const { return url_; }
     const std::string& Error() const { return error_; }
-    Backend Kind() const { return backend_; }
     /// Runs one SQL statement against the database directly, returning the first column
     /// of the first row ("" when none). For checks the protocol cannot make.
     std::string Query(const std::string& sql) const;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
 #include "engine/World.h"
+#include "engine/base/Json.h"
 #include "engine/platform/AnalyticsSink.h"
 #include "shell/AnalyticsManager.h"
 

@@ -17,7 +17,7 @@
 #include "ShellSceneFixture.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "persistence/LevelSO.h"

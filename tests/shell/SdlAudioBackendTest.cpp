@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ShellTestSupport.h"
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "shell/SoundClipCatalog.h"
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Files.h"
 #include "engine/Object.h"
-#include "engine/Preferences.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Files.h"
+#include "engine/base/Preferences.h"
 #include "scenes/ManagerTemplates.h"
 #include "shell/SoundManager.h"
 
@@ -39,7 +39,6 @@ public:
     }
     ShellFolders(const ShellFolders&) = delete;
     ShellFolders& operator=(const ShellFolders&) = delete;
-    const std::filesystem::path& Root() const { return root_; }
 
 private:
     std::filesystem::path root_;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
-#include "engine/Preferences.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Preferences.h"
 
 namespace hb {
 namespace {

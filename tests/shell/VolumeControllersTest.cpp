@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 #include "engine/ui/Slider.h"
 #include "shell/MusicController.h"
 #include "shell/SoundController.h"

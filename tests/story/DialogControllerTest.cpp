@@ -9,7 +9,7 @@
 
 #include "StorySceneFixture.h"
 #include "core/DialogPresenter.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 #include "engine/ui/Image.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"

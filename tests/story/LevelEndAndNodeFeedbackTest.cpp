@@ -10,7 +10,7 @@
 
 #include "core/DialogPresenter.h"
 #include "core/PreferenceKeys.h"
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 #include "engine/ui/Image.h"
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"

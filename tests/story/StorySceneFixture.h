@@ -16,14 +16,13 @@
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "core/StoryTestFixture.h"
-#include "engine/Camera.h"
-#include "engine/Files.h"
 #include "engine/Input.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -97,13 +96,6 @@ protected:
         Frame(seconds);
     }
     void Tap(std::string_view name) { Tap(Named(name)); }
-    /// A tap on a world object (a node), through the main camera.
-    void TapWorld(const Object& o) {
-        const Vec2 at = Camera::Main(*world)->WorldToScreen(o.GetWorldPosition());
-        world->GetInput().PushPointerDown(0, at);
-        world->GetInput().PushPointerUp(0, at);
-        Frame();
-    }
 
     DialogController& Dialogs() const {
         return *Named(DialogController::kObjectName).GetComponent<DialogController>();

@@ -125,15 +125,6 @@ public:
     size_t RequestCount() const { return requests_.load(); }
     /// Body bytes the server could write to the socket, over every reply.
     size_t BodyBytesSent() const { return bodyBytes_.load(); }
-    /// The form body or path of the last request (for the callers' own checks).
-    std::string LastTarget() const {
-        std::lock_guard lock(mutex_);
-        return lastTarget_;
-    }
-    std::string LastBody() const {
-        std::lock_guard lock(mutex_);
-        return lastBody_;
-    }
     /// "GET /topten", "POST /purchaseAbility", ... in the order the requests arrived.
     std::vector<std::string> Arrivals() const {
         std::lock_guard lock(mutex_);
@@ -147,8 +138,6 @@ private:
         {
             std::unique_lock lock(mutex_);
             ++requests_;
-            lastTarget_ = req.target;
-            lastBody_ = req.body;
             arrivals_.push_back(req.method + " " + req.target);
             auto own = faultFor_.find(req.target);
             fault = own != faultFor_.end() ? own->second : fault_;
@@ -255,8 +244,6 @@ private:
     bool released_ = false;
     std::atomic<size_t> requests_{0};
     std::atomic<size_t> bodyBytes_{0};
-    std::string lastTarget_;
-    std::string lastBody_;
     std::vector<std::string> arrivals_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 #include "persistence/ContentDatabase.h"
 
 namespace hb::test {

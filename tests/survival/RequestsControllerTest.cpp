@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 #include "engine/ui/Text.h"
 #include "survival/GameServerSettings.h"
 #include "survival/ServerLoaderController.h"

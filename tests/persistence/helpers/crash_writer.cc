@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 #include "persistence/PersistanceHelper.h"
 
 int main(int argc, char** argv) {

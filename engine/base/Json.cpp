@@ -1,11 +1,11 @@
 // The game's JSON reading path (limits, parse, named errors) and the problem lists
 // of tolerant reads.
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 #include <atomic>
 
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 
 namespace hb {
 

@@ -1,7 +1,7 @@
 // The one JSON reading path: limits on size and nesting (refused with the source named,
 // never crashing), and the problems a tolerant read lists.
 
-#include "engine/Json.h"
+#include "engine/base/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TempFolder.h"
+#include "../TempFolder.h"
 #include "support/HostileServer.h"
 
 namespace hb {

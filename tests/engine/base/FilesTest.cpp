@@ -1,4 +1,4 @@
-#include "engine/Files.h"
+#include "engine/base/Files.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "TempFolder.h"
+#include "../TempFolder.h"
 
 namespace hb {
 namespace {

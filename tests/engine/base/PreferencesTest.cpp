@@ -1,4 +1,4 @@
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 
 #include <fstream>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "../TempFolder.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 namespace {

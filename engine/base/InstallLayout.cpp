@@ -1,4 +1,4 @@
-#include "engine/InstallLayout.h"
+#include "engine/base/InstallLayout.h"
 
 #include <system_error>
 

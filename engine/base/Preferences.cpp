@@ -1,4 +1,4 @@
-#include "engine/Preferences.h"
+#include "engine/base/Preferences.h"
 
 #include <charconv>
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <limits>
 #include <mutex>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 namespace hb {
 

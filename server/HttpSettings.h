@@ -1,0 +1,28 @@
+#pragma once
+// How the server listens and how much it lets a client send: the numbers the command line
+// sets, shared by the connections and the routes.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace hb {
+
+struct HttpSettings {
+    std::string bind = "127.0.0.1";
+    int port = 3030;                ///< 0 picks a free port
+    int threads = 0;                ///< event-loop threads; 0 is one per core
+    int rateLimit = 50;             ///< requests per second per address; 0 is off
+    size_t maxBodyBytes = 8192;     ///< larger bodies are answered 413, unread
+    size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
+    int maxHeaderCount = 100;       ///< header lines; beyond: 431
+    int maxConnections = 0;         ///< open connections; 0 follows the process's file limit
+    int storeThreads = 0;  ///< threads for requests that write; 0 is 16, or twice the loops when more
+    std::chrono::milliseconds requestTimeout{5000};  ///< from a request's first byte to its last
+    std::chrono::milliseconds idleTimeout{3000};     ///< between keep-alive requests
+    std::chrono::milliseconds writeTimeout{5000};    ///< for a reply to be taken by the client
+    std::chrono::milliseconds shutdownGrace{2500};   ///< Stop() closes what is still open after this
+    int schemaVersion = 0;                           ///< shown by /health
+};
+
+}  // namespace hb

@@ -1,0 +1,180 @@
+#include "server/RouteHandlers.h"
+
+#include <climits>
+
+#include "server/FormReader.h"
+#include "server/GameRules.h"
+#include "server/HttpReply.h"
+#include "server/HttpRequest.h"
+#include "server/Metrics.h"
+#include "server/PlayerToken.h"
+#include "server/ReplyWriter.h"
+#include "server/ServerLog.h"
+#include "server/Store.h"
+#include "server/WebAssets.h"
+
+namespace hb {
+
+namespace {
+
+constexpr int kIdMax = INT_MAX;
+constexpr std::string_view kPageSecurityPolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+/// The fields of a POST's url-encoded body (none for another body type); a refusal when the
+/// request also carries a query string, a second source of the same fields.
+std::optional<HttpReply> ReadForm(const HttpRequest& in, FormReader::Fields& fields) {
+    if (!in.query.empty())
+        return HttpReply::Envelope(Refuse(400, status::kBadRequest, "fields in the query string"));
+    if (StartsWithNoCase(in.contentType, "application/x-www-form-urlencoded"))
+        ParseFormFields(in.body, fields);
+    return std::nullopt;
+}
+
+HttpReply BadForm(const FormReader& form) {
+    return HttpReply::Envelope(Refuse(400, status::kBadRequest, form.Problem()));
+}
+
+HttpReply NoToken() {
+    return HttpReply::Envelope(Refuse(401, status::kUnauthorized, "no bearer token"));
+}
+
+}  // namespace
+
+RouteHandlers::RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
+                             int schemaVersion)
+    : rules_(rules),
+      store_(store),
+      metrics_(metrics),
+      log_(log),
+      schemaVersion_(schemaVersion),
+      catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())) {}
+
+// ---- the game's routes --------------------------------------------------------------------
+
+HttpReply RouteHandlers::GetUser(const HttpRequest&, Argument idText) const {
+    if (!idText) return HttpReply::Refusal(404);  // "/getUser" without an id is no route at all
+    auto id = ParseStrictInt(*idText, 1, kIdMax);
+    if (!id) return HttpReply::Envelope(Refuse(400, status::kBadRequest, "player id"));
+    return HttpReply::Envelope(rules_.GetUser(*id));
+}
+
+HttpReply RouteHandlers::GetRandomUser(const HttpRequest&, Argument idText) const {
+    // No such route; this route's refusals carry no envelope.
+    if (!idText || idText->find('/') != std::string_view::npos) return HttpReply{.code = 404};
+    auto id = ParseStrictInt(*idText, 1, kIdMax);
+    return HttpReply::BarePlayer(id ? rules_.RandomEnemy(*id) : Refuse(400, status::kBadRequest));
+}
+
+HttpReply RouteHandlers::TopTen(const HttpRequest&, Argument) const {
+    return HttpReply::Envelope(rules_.TopTen());
+}
+
+HttpReply RouteHandlers::GetAllAbilities(const HttpRequest&, Argument) const {
+    return HttpReply{.contentType = "application/json", .body = catalogueBody_, .word = status::kSuccess};
+}
+
+HttpReply RouteHandlers::SendHackerNickname(const HttpRequest& in, Argument) const {
+    FormReader::Fields fields;
+    if (auto refusal = ReadForm(in, fields)) return *refusal;
+    FormReader form(fields);
+    auto nickname = form.Text("nickname");
+    if (!form.Ok()) return BadForm(form);
+    return HttpReply::Envelope(rules_.Register(*nickname));
+}
+
+HttpReply RouteHandlers::HideoutHacked(const HttpRequest& in, Argument) const {
+    FormReader::Fields fields;
+    if (auto refusal = ReadForm(in, fields)) return *refusal;
+    auto token = PlayerToken::FromAuthorizationHeader(in.authorization);
+    if (token.empty()) return NoToken();
+    FormReader form(fields);
+    HideoutRaidReport report;
+    report.attackerId = form.Int("attackerId", 1, kIdMax).value_or(0);
+    report.defenderId = form.Int("defenderId", 1, kIdMax).value_or(0);
+    report.attackerWon = form.Bool("isAttackerWin").value_or(false);
+    report.currencyStolen = form.Int("currencyStolen", 0, kIdMax).value_or(0);
+    if (!form.Ok()) return BadForm(form);
+    return HttpReply::Envelope(rules_.HideoutRaid(token, report));
+}
+
+HttpReply RouteHandlers::NpcHacked(const HttpRequest& in, Argument) const {
+    FormReader::Fields fields;
+    if (auto refusal = ReadForm(in, fields)) return *refusal;
+    auto token = PlayerToken::FromAuthorizationHeader(in.authorization);
+    if (token.empty()) return NoToken();
+    FormReader form(fields);
+    CorporateRaidReport report;
+    report.playerId = form.Int("id", 1, kIdMax).value_or(0);
+    report.difficulty = form.Int("difficulty", 0, GameRules::kMaxDifficulty).value_or(0);
+    report.currencyStolen = form.Int("currencyStolen", 0, kIdMax).value_or(0);
+    report.evidenceCount = form.Int("currentEvidenceCount", 0, kIdMax).value_or(0);
+    if (!form.Ok()) return BadForm(form);
+    return HttpReply::Envelope(rules_.CorporateRaid(token, report));
+}
+
+HttpReply RouteHandlers::PurchaseAbility(const HttpRequest& in, Argument) const {
+    FormReader::Fields fields;
+    if (auto refusal = ReadForm(in, fields)) return *refusal;
+    auto token = PlayerToken::FromAuthorizationHeader(in.authorization);
+    if (token.empty()) return NoToken();
+    FormReader form(fields);
+    PurchaseOrder order;
+    order.playerId = form.Int("userId", 1, kIdMax).value_or(0);
+    order.abilityId = form.Int("abilityId", 0, kIdMax).value_or(0);
+    order.abilityLevel = form.Int("abilityLevel", 1, kIdMax).value_or(0);
+    if (!form.Ok()) return BadForm(form);
+    return HttpReply::Envelope(rules_.Purchase(token, order));
+}
+
+// ---- the operations' routes ---------------------------------------------------------------
+
+HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
+    StoreResult ping = store_.Ping();
+    Json body = {{"status", ping.Ok() ? "ok" : "unavailable"},
+                 {"database", store_.Kind()},
+                 {"schemaVersion", schemaVersion_}};
+    HttpReply reply;
+    if (!ping.Ok()) {
+        reply.detail = ping.message;  // the database's words go to the log, not to the caller
+        log_.Write(LogSeverity::Warn, "health check failed", {{"error", ping.message}});
+    }
+    reply.code = ping.Ok() ? 200 : 503;
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    reply.contentType = "application/json";
+    reply.body = DumpJson(body, false);
+    return reply;
+}
+
+HttpReply RouteHandlers::MetricsText(const HttpRequest&, Argument) const {
+    return HttpReply{.contentType = "text/plain; version=0.0.4; charset=utf-8",
+                     .body = metrics_.Render(),
+                     .headers = {{"Cache-Control", "no-store"}}};
+}
+
+HttpReply RouteHandlers::LeaderboardPage(const HttpRequest&, Argument file) const {
+    std::string_view name = file && !file->empty() ? *file : "index.html";
+    for (const WebAsset& asset : WebAssets()) {
+        if (asset.path.substr(1) != name) continue;
+        return HttpReply{.contentType = asset.contentType,
+                         .body = std::string(asset.body),
+                         .headers = {{"X-Content-Type-Options", "nosniff"},
+                                     {"Cache-Control", "no-cache"},
+                                     {"Content-Security-Policy", kPageSecurityPolicy}}};
+    }
+    return HttpReply::Refusal(404);
+}
+
+}  // namespace hb

@@ -1,0 +1,53 @@
+#pragma once
+// The handler of each route of RouteTable: it reads the path's argument, the form and the
+// token, calls GameRules (or the store, for /health) and says what the reply is. Handlers
+// keep no state between requests and are called from many threads at once; the rate limit,
+// an unknown route and a fault thrown by a handler are the router's.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hb {
+
+class GameRules;
+class Metrics;
+class ServerLog;
+class Store;
+struct HttpReply;
+struct HttpRequest;
+
+class RouteHandlers {
+public:
+    using Argument = std::optional<std::string_view>;
+
+    /// All four must outlive the handlers.
+    RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
+                  int schemaVersion);
+
+    // The game's routes; server/README.md tells what each answers.
+    HttpReply GetUser(const HttpRequest& request, Argument id) const;
+    HttpReply GetRandomUser(const HttpRequest& request, Argument id) const;
+    HttpReply TopTen(const HttpRequest& request, Argument) const;
+    HttpReply GetAllAbilities(const HttpRequest& request, Argument) const;
+    HttpReply SendHackerNickname(const HttpRequest& request, Argument) const;
+    HttpReply HideoutHacked(const HttpRequest& request, Argument) const;
+    HttpReply NpcHacked(const HttpRequest& request, Argument) const;
+    HttpReply PurchaseAbility(const HttpRequest& request, Argument) const;
+
+    // The operations' routes.
+    HttpReply Health(const HttpRequest& request, Argument) const;
+    HttpReply MetricsText(const HttpRequest& request, Argument) const;
+    /// `file` is a file of the leaderboard page, or empty for its index.
+    HttpReply LeaderboardPage(const HttpRequest& request, Argument file) const;
+
+private:
+    GameRules& rules_;
+    Store& store_;
+    const Metrics& metrics_;
+    const ServerLog& log_;
+    int schemaVersion_;
+    std::string catalogueBody_;  ///< the catalogue never changes while the server runs
+};
+
+}  // namespace hb
