@@ -19,6 +19,7 @@
 #include "core/SceneNames.h"
 #include "engine/Files.h"
 #include "engine/Preferences.h"
+#include "engine/platform/Platform.h"
 #include "engine/sdl/FontLibrary.h"
 #include "survival/GameServerSettings.h"
 
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerRequestTimeoutMs, 0); ms > 0)
         server.requestTimeout = std::chrono::milliseconds(ms);
     server.offline = offline;
-    server.startLocalServerWhenSilent = !offline;
+    // Only where the game may start programs (not in the browser).
+    server.startLocalServerWhenSilent = !offline && hb::Platform::CanStartPrograms();
 
     int rc = hb::App(std::move(options)).Run();
     if (*shotOption && rc == 0 && !*shot.written) rc = 3;
