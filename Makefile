@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package
+.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package web
 
 all: build
 
@@ -37,6 +37,13 @@ install: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The game for web browsers in build/web/site (scripts/bootstrap-web builds its
+# libraries once; `make test` then loads it in Chromium too).
+web: bootstrap
+	@scripts/bootstrap-web
+	@NODE_PATH=/usr/share/nodejs emcmake cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
 
 fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS) --target fuzzers

@@ -1,0 +1,5 @@
+# The game in a web browser: the web build (build/web, `make web`) loaded in Debian's
+# Chromium through playwright-core. Skipped where no web build exists.
+set(HB_WEB_SITE "${CMAKE_SOURCE_DIR}/build/web/site" CACHE PATH "The web build the browser checks load")
+add_test(NAME web_main_menu COMMAND ${CMAKE_SOURCE_DIR}/tests/web/browser-check ${HB_WEB_SITE})
+set_tests_properties(web_main_menu PROPERTIES LABELS "web" SKIP_RETURN_CODE 77 TIMEOUT 120)
