@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     // run uses; an option given here wins for this run.
     if (options.dataDir) hb::Files::SetPersistentDataPath(*options.dataDir);
     hb::Preferences::Reload();
+    // In the browser the server that handed out the page is the default one.
+    if (const std::string origin = hb::Platform::PageOrigin(); !origin.empty()) server.serverUrl = origin;
     if (serverOption->count() == 0)
         server.serverUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, server.serverUrl);
     server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);

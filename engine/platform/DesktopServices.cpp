@@ -34,6 +34,10 @@ void StartBrowser(const std::string& address, const std::shared_ptr<UrlLaunch>& 
     }).detach();
 }
 
+std::string PageOrigin() {
+    return {};
+}
+
 bool CanStartPrograms() {
     return true;
 }

@@ -38,6 +38,10 @@ void SetOpenUrlHook(std::function<bool(const std::string&)> hook);
 /// desktop it may, in the browser it cannot.
 bool CanStartPrograms();
 
+/// The address of the page the game runs in, "scheme://host[:port]/", in the browser;
+/// empty on the desktop. The server that handed out the page is the game's server there.
+std::string PageOrigin();
+
 /// Asks the main loop to end after the current frame.
 void RequestQuit();
 bool QuitRequested();

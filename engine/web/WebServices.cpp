@@ -1,6 +1,8 @@
 // Platform.h's services in the browser.
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/Log.h"
 #include "engine/platform/PlatformServices.h"
 
@@ -25,7 +27,25 @@ EM_JS(int, hb_open_tab, (const char* address), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(char*, hb_page_origin, (), {
+    var origin = window.location.origin + "/";
+    var size = lengthBytesUTF8(origin) + 1;
+    var text = _malloc(size);
+    stringToUTF8(origin, text, size);
+    return text;
+});
+// clang-format on
+
 }  // namespace
+
+std::string PageOrigin() {
+    char* origin = hb_page_origin();
+    std::string out = origin ? origin : "";
+    std::free(origin);
+    // A page opened from a file has no server behind it.
+    return out.starts_with("http://") || out.starts_with("https://") ? out : std::string();
+}
 
 void StartBrowser(const std::string& address, const std::shared_ptr<UrlLaunch>& launch) {
     if (hb_open_tab(address.c_str())) {
