@@ -31,7 +31,12 @@ void OnAnimationFrame(void*) {
     loop.lastFrame = now;
     if (loop.frames.frame()) return;
     emscripten_cancel_main_loop();
-    if (loop.frames.finish) loop.frames.finish();
+    // As on the desktop, what the frames own goes once they have ended: the game is torn
+    // down (its managers store what they keep at their end) before the page hears of it.
+    Frames ended = std::move(loop.frames);
+    loop.frames = {};
+    if (ended.finish) ended.finish();
+    ended = {};
     // Tells the page that the game has ended (it says so to the player).
     // clang-format off
     EM_ASM({
