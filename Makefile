@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package
+.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package web
 
 all: build
 
@@ -20,8 +20,10 @@ build: configure
 play: build
 	@scripts/play $(BUILD)
 
-# In CI (CI=true) the test run ends with every fuzzer for a minute.
+# In CI (CI=true) the test run ends with every fuzzer for a minute. Where a web build
+# exists it is brought up to date first: the browser checks load it.
 test: build
+	@if [ -d build/web ]; then $(MAKE) --no-print-directory web; fi
 	@scripts/run-tests $(BUILD)
 	@if [ "$${CI:-}" = true ]; then scripts/run-fuzzers 60; fi
 
@@ -37,6 +39,13 @@ install: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The game for web browsers in build/web/site (scripts/bootstrap-web builds its
+# libraries once; `make test` then loads it in Chromium too).
+web: bootstrap
+	@scripts/bootstrap-web
+	@NODE_PATH=/usr/share/nodejs emcmake cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
 
 fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j $(JOBS) --target fuzzers

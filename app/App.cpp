@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "core/GameManager.h"
@@ -17,6 +17,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "persistence/ContentDatabase.h"
@@ -77,6 +78,28 @@ private:
     void (*previousTerm_)(int) = SIG_DFL;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// What a run keeps from its start to its end, owned by the main loop's frames. The
+// members go in reverse order: the window before the world, and the world (its sound
+// sources) before the sound device closes.
+struct Running {
+    AppOptions options;
+    std::unique_ptr<SdlAudioBackend> sound;
+    std::optional<ScopedAudioBackend> useSound;
+    World world;
+    std::unique_ptr<AppWindow> window;
+    std::optional<InterruptScope> interrupts;
+    bool fixedStep = false;
+    Clock::time_point previous;
+    uint64_t frames = 0;
+    uint64_t shownLoads = 0;
+
+    /// One frame of the run; false once it should end.
+    bool Frame();
+    void Finish();
+};
+
 }  // namespace
 
 int ChooseFrameRate(const AppOptions& options, int displayRate) {
@@ -116,73 +139,77 @@ int App::Run() {
     for (const ContentError& e : content.errors) Log::Error("content: " + e.ToString());
     ContentDatabase::Install(std::move(content.database));
 
-    // Declared before the world, so the world's sources are stopped before the device closes.
-    std::unique_ptr<SdlAudioBackend> sound;
-    std::optional<ScopedAudioBackend> useSound;
-
-    World world;
+    auto run = std::make_shared<Running>();
+    run->options = options_;
+    World& world = run->world;
     SceneCatalog::RegisterAll(world);
     if (!world.Scenes().HasScene(options_.scene)) {
         std::fprintf(stderr, "hexbreach: no scene named \"%s\"\n", options_.scene.c_str());
         return 2;
     }
 
-    std::unique_ptr<AppWindow> window;
     if (!options_.headless) {
-        if (WindowFactory()) window = WindowFactory()(options_);
-        if (!window) {
+        if (WindowFactory()) run->window = WindowFactory()(options_);
+        if (!run->window) {
             std::printf("hexbreach: %s; running headless\n",
                         HasDisplay() ? "this build opens no window yet" : "no display found");
             std::fflush(stdout);
         }
     }
-    if (window) window->Attach(world);
-    if (window && !options_.mute) {
+    if (run->window) run->window->Attach(world);
+    if (run->window && !options_.mute) {
         std::string error;
-        sound = SdlAudioBackend::Open(SoundClipCatalog::DefaultRecipesFile(), &error);
-        if (sound) useSound.emplace(*sound);
+        run->sound = SdlAudioBackend::Open(SoundClipCatalog::DefaultRecipesFile(), &error);
+        if (run->sound)
+            run->useSound.emplace(*run->sound);
         else Log::Error(error + "; running without sound");
     }
 
-    InterruptScope interrupts;
+    run->interrupts.emplace();
     Platform::ClearQuitRequest();
     world.Scenes().LoadScene(options_.scene);
 
     // --headless steps a fixed 1/60 s per frame as fast as it can (reproducible runs);
-    // otherwise frames take the time they really took, and the loop sleeps out the rest
-    // of each frame to hold the frame rate (vsync is not relied on: the software
-    // renderer has none, and a hidden window may not wait either).
-    using Clock = std::chrono::steady_clock;
-    const bool fixedStep = options_.headless || options_.fixedStep;
-    const int frameRate = ChooseFrameRate(options_, window ? window->RefreshRate() : 0);
-    const auto framePeriod =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRate));
-    if (!fixedStep) Log::Info("hexbreach: " + std::to_string(frameRate) + " frames a second");
-    auto previous = Clock::now();
-    uint64_t frames = 0;
-    uint64_t shownLoads = 0;
-    while (!options_.frames || frames < *options_.frames) {
-        const auto frameStart = Clock::now();
-        if (options_.beforeFrame && !options_.beforeFrame(world)) break;
-        if (window && !window->PumpEvents(world)) break;
-        float dt = kFrameSeconds;
-        if (!fixedStep) {
-            dt = std::chrono::duration<float>(frameStart - previous).count();
-            previous = frameStart;
-        }
-        world.Frame(dt);
-        if (world.Scenes().SceneLoadCount() != shownLoads) {  // a reload counts too
-            shownLoads = world.Scenes().SceneLoadCount();
-            Log::Info("hexbreach: scene \"" + world.Scenes().ActiveSceneName() + "\"");
-        }
-        if (window) window->Present(world);
-        ++frames;
-        if (g_interrupted || Platform::QuitRequested()) break;
-        if (!fixedStep) std::this_thread::sleep_until(frameStart + framePeriod);
+    // otherwise frames take the time they really took, and the main loop holds the
+    // frame rate.
+    run->fixedStep = options_.headless || options_.fixedStep;
+    const int frameRate = ChooseFrameRate(options_, run->window ? run->window->RefreshRate() : 0);
+    MainLoop::Frames frames{.frame = [run] { return run->Frame(); }, .finish = [run] { run->Finish(); }};
+    if (!run->fixedStep) {
+        frames.period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRate));
+        Log::Info("hexbreach: " + std::to_string(frameRate) + " frames a second");
     }
-    Log::Info("hexbreach: " + std::to_string(frames) + " frames, last scene \"" + world.Scenes().ActiveSceneName() +
-              "\"");
+    run->previous = Clock::now();
+    // On the desktop this returns after the last frame; in the browser at once, the
+    // frames owning the run.
+    MainLoop::Run(std::move(frames));
     return 0;
+}
+
+bool Running::Frame() {
+    if (options.frames && frames >= *options.frames) return false;
+    const auto frameStart = Clock::now();
+    if (options.beforeFrame && !options.beforeFrame(world)) return false;
+    if (window && !window->PumpEvents(world)) return false;
+    float dt = kFrameSeconds;
+    if (!fixedStep) {
+        dt = std::chrono::duration<float>(frameStart - previous).count();
+        previous = frameStart;
+    }
+    world.Frame(dt);
+    if (world.Scenes().SceneLoadCount() != shownLoads) {  // a reload counts too
+        shownLoads = world.Scenes().SceneLoadCount();
+        Log::Info("hexbreach: scene \"" + world.Scenes().ActiveSceneName() + "\"");
+    }
+    if (window) window->Present(world);
+    ++frames;
+    return !g_interrupted && !Platform::QuitRequested();
+}
+
+void Running::Finish() {
+    Log::Info("hexbreach: " + std::to_string(frames) + " frames, last scene \"" +
+              world.Scenes().ActiveSceneName() + "\"");
 }
 
 }  // namespace hb

@@ -1,7 +1,7 @@
 #pragma once
 // App: the hexbreach program once its options are read. It sets up the folders, the
 // log, the random sources and the content, builds the World with every scene
-// registered, loads the first scene and runs the frame loop.
+// registered, loads the first scene and hands its frames to the main loop.
 //
 // A window is plugged in through AppWindow (the SDL back end registers a factory);
 // without one, or with --headless, the game runs without drawing. Sound plays through
@@ -73,7 +73,9 @@ public:
     static void SetWindowFactory(AppWindowFactory factory);
 
     /// Runs the game until the frame count is reached, the game asks to quit, the
-    /// window closes or the process is interrupted. Returns the process exit code.
+    /// window closes or the process is interrupted. Returns the process exit code. In
+    /// the browser it returns as soon as the game has started: the page runs its frames
+    /// (engine/platform/MainLoop.h), and an error before that is still returned.
     int Run();
 
 private:

@@ -19,6 +19,7 @@
 #include "core/SceneNames.h"
 #include "engine/base/Files.h"
 #include "engine/base/Preferences.h"
+#include "engine/platform/Platform.h"
 #include "engine/sdl/FontLibrary.h"
 #include "survival/GameServerSettings.h"
 
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
     // run uses; an option given here wins for this run.
     if (options.dataDir) hb::Files::SetPersistentDataPath(*options.dataDir);
     hb::Preferences::Reload();
+    // In the browser the server that handed out the page is the default one.
+    if (const std::string origin = hb::Platform::PageOrigin(); !origin.empty()) server.serverUrl = origin;
     if (serverOption->count() == 0)
         server.serverUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, server.serverUrl);
     server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);
@@ -163,7 +166,8 @@ int main(int argc, char** argv) {
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerRequestTimeoutMs, 0); ms > 0)
         server.requestTimeout = std::chrono::milliseconds(ms);
     server.offline = offline;
-    server.startLocalServerWhenSilent = !offline;
+    // Only where the game may start programs (not in the browser).
+    server.startLocalServerWhenSilent = !offline && hb::Platform::CanStartPrograms();
 
     int rc = hb::App(std::move(options)).Run();
     if (*shotOption && rc == 0 && !*shot.written) rc = 3;

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/base/FilesSync.h"
 #include "engine/base/InstallLayout.h"
 
 namespace hb {
@@ -183,6 +184,7 @@ std::optional<std::string> WriteTextAtomic(const fs::path& file, std::string_vie
     if (durable && ::fsync(fd) != 0) return fail("cannot flush", temp, errno, true);
     if (::close(fd) != 0) return fail("cannot close", temp, errno, false);
     if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace", file, errno, false);
+    FilesSync::Replaced(file);
     if (!durable) return std::nullopt;
 
     // The rename is only durable once the folder's entry is on disk.

@@ -2,18 +2,12 @@
 
 #include <atomic>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <thread>
 
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/base/Log.h"
-
-extern char** environ;
+#include "engine/platform/PlatformServices.h"
 
 namespace hb::Platform {
 
@@ -69,24 +63,7 @@ std::shared_ptr<const UrlLaunch> LaunchUrl(std::string_view url) {
             return launch;
         }
     }
-    // Started directly (no shell): the address is exactly one argument.
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::Error("OpenUrl: cannot start xdg-open: " + std::string(std::strerror(rc)));
-        launch->state = UrlOpening::Failed;
-        return launch;
-    }
-    // Reaped in the background so no zombie is left; its exit says whether a browser took it.
-    std::thread([pid, launch] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        // Nothing is logged here: this thread may outlive the game's log at exit.
-        launch->state = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? UrlOpening::Opened : UrlOpening::Failed;
-    }).detach();
+    StartBrowser(address, launch);
     return launch;
 }
 

@@ -23,15 +23,24 @@ struct UrlLaunch {
     std::atomic<UrlOpening> state{UrlOpening::Running};
 };
 
-/// Opens an http:// or https:// address in the system browser (xdg-open, started
-/// without a shell, the address as one argument). Anything else, or an address with
-/// spaces or control characters, is refused with an error line. The result is never null.
+/// Opens an http:// or https:// address in the system browser (on the desktop xdg-open,
+/// started without a shell, the address as one argument; in the browser a new tab).
+/// Anything else, or an address with spaces or control characters, is refused with an
+/// error line. The result is never null.
 std::shared_ptr<const UrlLaunch> LaunchUrl(std::string_view url);
 /// LaunchUrl, true unless it failed at once (the launcher may still fail later).
 bool OpenUrl(std::string_view url);
 /// While set, accepted addresses go to `hook` instead of a browser (tests, headless
 /// runs); it answers whether a browser took the address. An empty function removes it.
 void SetOpenUrlHook(std::function<bool(const std::string&)> hook);
+
+/// Whether the game may start programs of its own (a local game server): on the
+/// desktop it may, in the browser it cannot.
+bool CanStartPrograms();
+
+/// The address of the page the game runs in, "scheme://host[:port]/", in the browser;
+/// empty on the desktop. The server that handed out the page is the game's server there.
+std::string PageOrigin();
 
 /// Asks the main loop to end after the current frame.
 void RequestQuit();

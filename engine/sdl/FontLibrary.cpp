@@ -1,12 +1,12 @@
 #include "engine/sdl/FontLibrary.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/sdl/SystemFonts.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HB_LEAK_CHECKED 1
@@ -32,32 +32,6 @@ std::string& Override() {
     return path;
 }
 
-// fontconfig's best match for `pattern`, kept only when it covers Latin and Russian.
-std::string Match(const char* pattern, bool bold) {
-    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!p) return {};
-    FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    FcConfigSubstitute(nullptr, p, FcMatchPattern);
-    FcDefaultSubstitute(p);
-    FcResult result = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, p, &result);
-    std::string out;
-    if (m) {
-        FcChar8* file = nullptr;
-        FcCharSet* chars = nullptr;
-        int spacing = FC_PROPORTIONAL;
-        FcPatternGetInteger(m, FC_SPACING, 0, &spacing);
-        if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetCharSet(m, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, 'A') &&
-            FcCharSetHasChar(chars, 0x0416 /* Ж */) && FcCharSetHasChar(chars, 0x044F /* я */) &&
-            spacing >= FC_MONO)
-            out = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(m);
-    }
-    FcPatternDestroy(p);
-    return out;
-}
-
 }  // namespace
 
 void FontLibrary::SetOverride(std::string path) { Override() = std::move(path); }
@@ -65,12 +39,7 @@ void FontLibrary::SetOverride(std::string path) { Override() = std::move(path); 
 std::string FontLibrary::FindFontFile(bool bold) {
     if (!Override().empty()) return Override();
     if (const char* env = std::getenv("HEXBREACH_FONT"); env && *env) return env;
-    if (!FcInit()) return {};
-    for (const char* pattern : {"JetBrains Mono:lang=ru", "DejaVu Sans Mono:lang=ru", "monospace:lang=ru"}) {
-        std::string file = Match(pattern, bold);
-        if (!file.empty()) return file;
-    }
-    return {};
+    return SystemFonts::Find(bold);
 }
 
 FontLibrary::FontLibrary() {

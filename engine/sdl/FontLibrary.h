@@ -1,8 +1,8 @@
 #pragma once
 // FontLibrary: the game's one typeface, a monospace font with Cyrillic, opened at any
-// pixel size. The font file is found through fontconfig (JetBrains Mono, then DejaVu
-// Sans Mono, then any monospace font that covers Russian), unless a file was set with
-// SetOverride (the --font option) or HEXBREACH_FONT names one.
+// pixel size. The font file is the device's (SystemFonts: fontconfig's pick on the
+// desktop, the preloaded file in the browser), unless a file was set with SetOverride
+// (the --font option) or HEXBREACH_FONT names one.
 //
 // Engine-internal: only engine/sdl uses it. Needs TTF_Init to have run.
 
@@ -16,10 +16,10 @@ namespace hb {
 
 class FontLibrary {
 public:
-    /// A font file to use instead of the fontconfig lookup; empty restores the lookup.
+    /// A font file to use instead of the device's font; empty restores the lookup.
     static void SetOverride(std::string path);
-    /// The file the next FontLibrary opens: the override, HEXBREACH_FONT, or fontconfig's
-    /// best monospace match with Cyrillic. Empty when nothing was found.
+    /// The file the next FontLibrary opens: the override, HEXBREACH_FONT, or the device's
+    /// monospace font with Cyrillic (SystemFonts). Empty when nothing was found.
     static std::string FindFontFile(bool bold);
 
     FontLibrary();

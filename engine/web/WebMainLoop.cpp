@@ -1,0 +1,58 @@
+#include "engine/platform/MainLoop.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <utility>
+
+namespace hb::MainLoop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Loop {
+    Frames frames;
+    Clock::time_point lastFrame{};
+    bool started = false;
+};
+
+// The one loop of the page; it lives until the game ends (and then to the page's end).
+std::unique_ptr<Loop> g_loop;
+
+void OnAnimationFrame(void*) {
+    Loop& loop = *g_loop;
+    const auto now = Clock::now();
+    // A frame a little early still counts: animation frames come at the display's pace,
+    // and a cap of 30 on a 60 Hz display should run every other one, not every third.
+    constexpr auto kSlack = std::chrono::milliseconds(2);
+    if (loop.started && now - loop.lastFrame + kSlack < loop.frames.period) return;
+    loop.started = true;
+    loop.lastFrame = now;
+    if (loop.frames.frame()) return;
+    emscripten_cancel_main_loop();
+    // As on the desktop, what the frames own goes once they have ended: the game is torn
+    // down (its managers store what they keep at their end) before the page hears of it.
+    Frames ended = std::move(loop.frames);
+    loop.frames = {};
+    if (ended.finish) ended.finish();
+    ended = {};
+    // Tells the page that the game has ended (it says so to the player).
+    // clang-format off
+    EM_ASM({
+        if (Module["onGameEnded"]) Module["onGameEnded"]();
+    });
+    // clang-format on
+}
+
+}  // namespace
+
+void Run(Frames frames) {
+    g_loop = std::make_unique<Loop>();
+    g_loop->frames = std::move(frames);
+    // fps 0: the browser's requestAnimationFrame; no simulated infinite loop, so Run
+    // returns and main() with it, the stack unwound normally.
+    emscripten_set_main_loop_arg(OnAnimationFrame, nullptr, 0, 0);
+}
+
+}  // namespace hb::MainLoop
