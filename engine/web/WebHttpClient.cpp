@@ -231,10 +231,6 @@ HttpClient& HttpClient::Current() {
     return *g_current;
 }
 
-bool HttpClient::HasCurrent() {
-    return g_current != nullptr;
-}
-
 void HttpClient::Get(std::string url, Ref<Component> owner, HttpCallback onDone, HttpFields headers) {
     state_->Enqueue(Request{.isPost = false,
                             .url = std::move(url),
