@@ -31,13 +31,16 @@ int UpgradeSurvivalAbilityController::NextLevelPrice(const SurvivalAbilitySO& ab
 
 void UpgradeSurvivalAbilityController::Start() {
     if (abilityData) {
-        EventManager::StartListening(events::EventNameWithId(events::kSurvivalAbilityPurchased, abilityData->id), this,
-                                     &UpgradeSurvivalAbilityController::updateUI);
-        EventManager::StartListening(events::EventNameWithId(events::kSurvivalAbilityUnlocked, abilityData->id), this,
-                                     &UpgradeSurvivalAbilityController::updateUI);
+        EventManager::StartListening(
+            events::EventNameWithId(events::kSurvivalAbilityPurchased, abilityData->id), this,
+            &UpgradeSurvivalAbilityController::updateUI);
+        EventManager::StartListening(
+            events::EventNameWithId(events::kSurvivalAbilityUnlocked, abilityData->id), this,
+            &UpgradeSurvivalAbilityController::updateUI);
     }
     // A refused purchase or a reply for the whole player can change every card's level.
-    EventManager::StartListening(events::kSomeAbilityPurchased, this, &UpgradeSurvivalAbilityController::updateUI);
+    EventManager::StartListening(events::kSomeAbilityPurchased, this,
+                                 &UpgradeSurvivalAbilityController::updateUI);
     // The server's record of the player (the levels come with the vault) may arrive after
     // the screen opened; the vault's event closes every such update.
     EventManager::StartListening(events::kCurrencyInVaultValueChanged, this,
@@ -118,8 +121,9 @@ void UpgradeSurvivalAbilityController::UpdateAbilityBonusText() {
 int UpgradeSurvivalAbilityController::GetAbilityBonus() const {
     if (abilityData == nullptr) return 0;
     const SurvivalAbilitySO& a = *abilityData;
-    for (int v : {a.healthBonus, a.powerBonus, a.complexityBonus, a.maximumCurrencyTheftBonus, a.traceDifficultyBonus,
-                  a.sizeBonus, a.maxMinersNodesCountBonus, a.maxDefenceNodesCountBounus, a.currencyStorageSizeBonus})
+    for (int v :
+         {a.healthBonus, a.powerBonus, a.complexityBonus, a.maximumCurrencyTheftBonus, a.traceDifficultyBonus,
+          a.sizeBonus, a.maxMinersNodesCountBonus, a.maxDefenceNodesCountBounus, a.currencyStorageSizeBonus})
         if (v > 0) return v;
     return 0;
 }
@@ -136,7 +140,8 @@ void UpgradeSurvivalAbilityController::OnPointerClick(const PointerEventData&) {
 void UpgradeSurvivalAbilityController::OnCardTapped() {
     if (abilityData == nullptr) return;
     PlayClick();
-    if (UpgradesManager* upgrades = UpgradesManager::instance.Get()) upgrades->SetSelectedSurvivalUpgrade(abilityData);
+    if (UpgradesManager* upgrades = UpgradesManager::instance.Get())
+        upgrades->SetSelectedSurvivalUpgrade(abilityData);
     if (titleObject) titleObject->text = InterfaceTexts::Pick(abilityData->title, abilityData->titleRU);
     if (descriptionObject)
         descriptionObject->text = InterfaceTexts::Pick(abilityData->description, abilityData->descriptionRU);
@@ -165,7 +170,8 @@ void SurvivalPurchaseUpgradeButton::TaskOnClick() {
     UpgradesManager* manager = UpgradesManager::instance.Get();
     const SurvivalAbilitySO* selected = manager ? manager->GetSelectedSurvivalUpgrade() : nullptr;
     const SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get();
-    if (selected && hideout && hideout->GetCurrencyInVaultValue() < UpgradesManager::SurvivalUpgradePrice(*selected)) {
+    if (selected && hideout &&
+        hideout->GetCurrencyInVaultValue() < UpgradesManager::SurvivalUpgradePrice(*selected)) {
         if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
         if (Text* line = refusalText.Get()) line->text = InterfaceTexts::Say(texts::kUpgradesNotEnough);
         if (Object* status = serverStatus.Get()) status->SetActive(false);

@@ -30,8 +30,8 @@ public:
     Ref<Image> imageObject;
     Ref<Image> bitcoinImageObject;
     SurvivalAbilitySO* abilityData = nullptr;
-    Ref<Text> abilityLevelText;  ///< optional
-    Ref<Text> abilityBonusText;  ///< optional
+    Ref<Text> abilityLevelText;   ///< optional
+    Ref<Text> abilityBonusText;   ///< optional
     Ref<Text> titleObject;        ///< found at start by name
     Ref<Text> descriptionObject;  ///< found at start by name
     std::vector<Ref<ConnectorController>> connectors;

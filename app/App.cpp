@@ -36,7 +36,9 @@ constexpr int kDefaultFrameRate = 60;
 constexpr int kMaxFrameRate = 1000;
 
 volatile std::sig_atomic_t g_interrupted = 0;
-extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+extern "C" void OnInterrupt(int) {
+    g_interrupted = 1;
+}
 
 AppWindowFactory& WindowFactory() {
     static AppWindowFactory factory;
@@ -113,7 +115,9 @@ int ChooseFrameRate(const AppOptions& options, int displayRate) {
 App::App(AppOptions options) : options_(std::move(options)) {}
 App::~App() = default;
 
-void App::SetWindowFactory(AppWindowFactory factory) { WindowFactory() = std::move(factory); }
+void App::SetWindowFactory(AppWindowFactory factory) {
+    WindowFactory() = std::move(factory);
+}
 
 int App::Run() {
     Log::SetConsoleLevel(ParseLogLevel(options_.logLevel));
@@ -132,7 +136,8 @@ int App::Run() {
     const std::filesystem::path contentDir = Files::ResourcePath();
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir, ec)) {
-        std::fprintf(stderr, "hexbreach: content folder not found: %s (use --content-dir)\n", contentDir.c_str());
+        std::fprintf(stderr, "hexbreach: content folder not found: %s (use --content-dir)\n",
+                     contentDir.c_str());
         return 1;
     }
     ContentLoadResult content = ContentDatabase::Load(contentDir);
@@ -162,7 +167,8 @@ int App::Run() {
         run->sound = SdlAudioBackend::Open(SoundClipCatalog::DefaultRecipesFile(), &error);
         if (run->sound)
             run->useSound.emplace(*run->sound);
-        else Log::Error(error + "; running without sound");
+        else
+            Log::Error(error + "; running without sound");
     }
 
     run->interrupts.emplace();

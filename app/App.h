@@ -21,13 +21,13 @@ class World;
 
 struct AppOptions {
     bool headless = false;
-    bool fixedStep = false;  ///< step a fixed 1/60 s per frame even with a window (screenshots)
-    std::optional<uint64_t> frames;              ///< run this many frames, then exit
+    bool fixedStep = false;          ///< step a fixed 1/60 s per frame even with a window (screenshots)
+    std::optional<uint64_t> frames;  ///< run this many frames, then exit
     std::optional<std::filesystem::path> dataDir;     ///< persistent data folder
     std::optional<std::filesystem::path> contentDir;  ///< read-only content folder
-    std::optional<uint64_t> seed;                ///< reproducible random draws
-    std::string scene = "MainMenu";              ///< the first scene
-    std::string logLevel = "info";               ///< "trace", "info" or "error"
+    std::optional<uint64_t> seed;                     ///< reproducible random draws
+    std::string scene = "MainMenu";                   ///< the first scene
+    std::string logLevel = "info";                    ///< "trace", "info" or "error"
     bool mute = false;  ///< no sound even with a window (screenshots are always silent)
     /// "EN" or "RU" for this run only; the stored choice is left alone.
     std::optional<std::string> language;

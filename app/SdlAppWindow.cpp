@@ -72,7 +72,9 @@ bool SdlAppWindow::PumpEvents(World& world) {
     return open;
 }
 
-int SdlAppWindow::RefreshRate() const { return window_->RefreshRate(); }
+int SdlAppWindow::RefreshRate() const {
+    return window_->RefreshRate();
+}
 
 void SdlAppWindow::Present(World&) {}  // the renderer shows each frame as it draws it
 

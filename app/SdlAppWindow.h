@@ -50,9 +50,9 @@ struct ScreenshotOptions {
     std::filesystem::path file;
     int width = 1920;
     int height = 1080;
-    uint64_t frames = 60;               ///< the picture is taken after this many frames
-    std::optional<int> levelId;         ///< story level to open (the "Level" scene)
-    int playTurns = 0;                  ///< taps the level bot makes before the picture
+    uint64_t frames = 60;        ///< the picture is taken after this many frames
+    std::optional<int> levelId;  ///< story level to open (the "Level" scene)
+    int playTurns = 0;           ///< taps the level bot makes before the picture
     std::shared_ptr<bool> written = std::make_shared<bool>(false);  ///< set once the file is written
 };
 

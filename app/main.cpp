@@ -26,50 +26,62 @@
 int main(int argc, char** argv) {
     hb::AppOptions options;
     CLI::App cli{"Hexbreach: break into computer networks as a virus, node by node."};
-    cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame (default: a window when there is a display)");
+    cli.add_flag(
+        "--headless", options.headless,
+        "Run without a window, at a fixed 1/60 s per frame (default: a window when there is a display)");
 
     uint64_t frames = 0;
     auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then exit (default: until closed)")
                              ->check(CLI::NonNegativeNumber);
     std::string dataDir, contentDir;
-    auto* dataOption = cli.add_option("--data-dir", dataDir,
-                                      "Folder for save files and preferences (default: the user's data folder)");
+    auto* dataOption = cli.add_option(
+        "--data-dir", dataDir, "Folder for save files and preferences (default: the user's data folder)");
     auto* contentOption =
         cli.add_option("--content-dir", contentDir,
                        "Folder of the game's content (levels, dialogs, ...) (default: the installed content)")
             ->check(CLI::ExistingDirectory);
     uint64_t seed = 0;
-    auto* seedOption =
-        cli.add_option("--seed", seed, "Seed the random sources (reproducible levels) (default: from the clock)");
+    auto* seedOption = cli.add_option(
+        "--seed", seed, "Seed the random sources (reproducible levels) (default: from the clock)");
 
     std::vector<std::string> sceneNames(hb::scenes::kAllScenes.begin(), hb::scenes::kAllScenes.end());
-    cli.add_option("--scene", options.scene, "First scene")->check(CLI::IsMember(sceneNames))->capture_default_str();
+    cli.add_option("--scene", options.scene, "First scene")
+        ->check(CLI::IsMember(sceneNames))
+        ->capture_default_str();
     cli.add_flag("--mute", options.mute, "No sound or music (default: both on, at the stored volumes)");
     // Survival: the game server (the local default is started by the game when nothing answers).
     hb::GameServerSettings& server = hb::GameServerSettings::Current();
-    auto* serverOption = cli.add_option("--server-url", server.serverUrl,
-                                        "Game server of survival mode (default: the \"serverUrl\" setting, else " +
-                                            std::string(hb::GameServerSettings::kDefaultServerUrl) + ")");
+    auto* serverOption =
+        cli.add_option("--server-url", server.serverUrl,
+                       "Game server of survival mode (default: the \"serverUrl\" setting, else " +
+                           std::string(hb::GameServerSettings::kDefaultServerUrl) + ")");
     bool offline = false;
-    cli.add_flag("--offline", offline, "Story only: no survival server requests and no local server started (default: off)");
+    cli.add_flag("--offline", offline,
+                 "Story only: no survival server requests and no local server started (default: off)");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
 
     // The window.
     hb::WindowOptions window;
-    auto* fullscreenOption = cli.add_flag("--fullscreen", window.fullscreen,
-                                          "Open in full screen (F11 switches) (default: the \"fullScreen\" setting, off)");
+    auto* fullscreenOption =
+        cli.add_flag("--fullscreen", window.fullscreen,
+                     "Open in full screen (F11 switches) (default: the \"fullScreen\" setting, off)");
     std::string windowSize;
-    auto* windowSizeOption = cli.add_option("--window-size", windowSize,
-                                            "Window size WxH (default: the \"windowWidth\"/\"windowHeight\" settings, 1280x720)");
+    auto* windowSizeOption =
+        cli.add_option("--window-size", windowSize,
+                       "Window size WxH (default: the \"windowWidth\"/\"windowHeight\" settings, 1280x720)");
     int fps = 0;
-    auto* fpsOption = cli.add_option("--fps", fps,
-                                     "Frames a second (default: the \"frameRateCap\" setting, else the display's rate, else 60)")
-                          ->check(CLI::Range(1, 1000));
-    cli.add_flag("--software-renderer", window.software, "Draw in software even where a GPU renderer exists (default: the accelerated renderer)");
+    auto* fpsOption =
+        cli.add_option(
+               "--fps", fps,
+               "Frames a second (default: the \"frameRateCap\" setting, else the display's rate, else 60)")
+            ->check(CLI::Range(1, 1000));
+    cli.add_flag("--software-renderer", window.software,
+                 "Draw in software even where a GPU renderer exists (default: the accelerated renderer)");
     std::string font;
-    cli.add_option("--font", font, "Font file for every text (default: a monospace font with Cyrillic, via fontconfig)")
+    cli.add_option("--font", font,
+                   "Font file for every text (default: a monospace font with Cyrillic, via fontconfig)")
         ->check(CLI::ExistingFile);
 
     // Screenshots.
@@ -77,12 +89,15 @@ int main(int argc, char** argv) {
     std::string screenshot, size = "1920x1080", lang;
     int level = 0, playTurns = 0;
     auto* shotOption = cli.add_option("--screenshot", screenshot,
-                                      "Render offscreen and write a PNG after --frames frames (default 60), then exit (default: no picture)");
+                                      "Render offscreen and write a PNG after --frames frames (default 60), "
+                                      "then exit (default: no picture)");
     cli.add_option("--size", size, "Screenshot size WxH")->capture_default_str();
-    cli.add_option("--lang", lang, "Language of this run only, EN or RU; the stored choice is kept (default: the player's choice, else the device's language)")
+    cli.add_option("--lang", lang,
+                   "Language of this run only, EN or RU; the stored choice is kept (default: the player's "
+                   "choice, else the device's language)")
         ->check(CLI::IsMember({"EN", "RU"}));
-    auto* levelOption =
-        cli.add_option("--level", level, "Screenshot: open this story level in the \"Level\" scene (default: none)");
+    auto* levelOption = cli.add_option(
+        "--level", level, "Screenshot: open this story level in the \"Level\" scene (default: none)");
     cli.add_option("--play-turns", playTurns, "Screenshot: the level bot taps this many times first")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -97,9 +112,10 @@ int main(int argc, char** argv) {
     if (!lang.empty()) options.language = lang;
     if (*fpsOption) options.frameRate = fps;
     int windowW = 0, windowH = 0;
-    if (*windowSizeOption && (std::sscanf(windowSize.c_str(), "%dx%d", &windowW, &windowH) != 2 || windowW < 320 ||
-                              windowH < 240 || windowW > 16384 || windowH > 16384)) {
-        std::fprintf(stderr, "hexbreach: --window-size must be WxH, at least 320x240 (got %s)\n", windowSize.c_str());
+    if (*windowSizeOption && (std::sscanf(windowSize.c_str(), "%dx%d", &windowW, &windowH) != 2 ||
+                              windowW < 320 || windowH < 240 || windowW > 16384 || windowH > 16384)) {
+        std::fprintf(stderr, "hexbreach: --window-size must be WxH, at least 320x240 (got %s)\n",
+                     windowSize.c_str());
         return 2;
     }
 
@@ -129,19 +145,22 @@ int main(int argc, char** argv) {
             if (mkdtemp(pattern.data())) scratch = pattern;
             options.dataDir = scratch;
         }
-        hb::App::SetWindowFactory([shot](const hb::AppOptions&) { return std::make_unique<hb::ScreenshotWindow>(shot); });
+        hb::App::SetWindowFactory(
+            [shot](const hb::AppOptions&) { return std::make_unique<hb::ScreenshotWindow>(shot); });
     } else {
         // The window's settings are read once the data folder is known (inside the run);
         // an option given here wins for this run only.
         const bool fullscreenGiven = fullscreenOption->count() > 0, sizeGiven = windowSizeOption->count() > 0;
-        hb::App::SetWindowFactory([window, fullscreenGiven, sizeGiven, windowW, windowH](const hb::AppOptions&) {
+        hb::App::SetWindowFactory([window, fullscreenGiven, sizeGiven, windowW,
+                                   windowH](const hb::AppOptions&) {
             hb::WindowOptions w = window;
             if (sizeGiven) {
                 w.width = windowW;
                 w.height = windowH;
             } else {
                 w.width = std::clamp(hb::Preferences::GetInt(hb::prefs::kWindowWidth, w.width), 320, 16384);
-                w.height = std::clamp(hb::Preferences::GetInt(hb::prefs::kWindowHeight, w.height), 240, 16384);
+                w.height =
+                    std::clamp(hb::Preferences::GetInt(hb::prefs::kWindowHeight, w.height), 240, 16384);
             }
             if (!fullscreenGiven) w.fullscreen = hb::Preferences::GetInt(hb::prefs::kFullScreen, 0) == 1;
             w.rememberSize = !sizeGiven;

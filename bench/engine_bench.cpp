@@ -51,7 +51,8 @@ void BM_CoroutineResume(benchmark::State& state) {
     World world;
     const auto count = static_cast<int>(state.range(0));
     int steps = 0;
-    for (int i = 0; i < count; ++i) world.CreateObject("host").AddComponent<Component>().StartCoroutine(Forever(&steps));
+    for (int i = 0; i < count; ++i)
+        world.CreateObject("host").AddComponent<Component>().StartCoroutine(Forever(&steps));
     for (auto _ : state) world.Frame(kFrame);
     benchmark::DoNotOptimize(steps);
     state.SetItemsProcessed(state.iterations() * count);
@@ -67,7 +68,8 @@ void BM_OverlapSphere(benchmark::State& state) {
     std::vector<Vec3> centres;
     for (int i = 0; i < count; ++i) {
         const int row = i / side, col = i % side;
-        const Vec3 p{static_cast<float>(col) + (row % 2 ? 0.5f : 0.0f), static_cast<float>(row) * 0.866f, 0.0f};
+        const Vec3 p{static_cast<float>(col) + (row % 2 ? 0.5f : 0.0f), static_cast<float>(row) * 0.866f,
+                     0.0f};
         Object& node = world.CreateObject("node");
         node.SetLocalPosition(p);
         node.AddComponent<CircleCollider>(0.45f);
@@ -83,7 +85,8 @@ void BM_OverlapSphere(benchmark::State& state) {
         found += physics.OverlapSphere(queries[q++ & 1023], 1.2f).size();
     }
     benchmark::DoNotOptimize(found);
-    state.counters["hits"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    state.counters["hits"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OverlapSphere)->Arg(50)->Arg(5000)->Arg(50000);
 

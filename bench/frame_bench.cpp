@@ -108,7 +108,9 @@ private:
 };
 
 // Grid sizes that give about 60 and about 600 nodes.
-std::pair<int, int> GridFor(int nodes) { return nodes <= 60 ? std::pair{12, 7} : std::pair{35, 25}; }
+std::pair<int, int> GridFor(int nodes) {
+    return nodes <= 60 ? std::pair{12, 7} : std::pair{35, 25};
+}
 
 std::map<int, std::unique_ptr<LevelRig>>& Rigs() {
     static std::map<int, std::unique_ptr<LevelRig>> rigs;

@@ -59,7 +59,8 @@ constexpr CoreTemplateChoice kCore{false, 2, false};
 
 void Optimised(benchmark::State& state) {
     GridGenerationData settings;
-    settings.prepareAllCountsData(LevelFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    settings.prepareAllCountsData(
+        LevelFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     uint64_t seed = 1000;
     for (auto _ : state) {
         GridGenerationData data = settings;
@@ -78,7 +79,8 @@ void Optimised(benchmark::State& state) {
 
 void Reference(benchmark::State& state) {
     GridGenerationData settings;
-    settings.prepareAllCountsData(LevelFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    settings.prepareAllCountsData(
+        LevelFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     uint64_t seed = 1000;
     for (auto _ : state) {
         reference::ReferenceGenerator plain(settings);
@@ -130,9 +132,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Reference", Reference)->Args({100, 100})->Unit(kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Reference", Reference)->Args({200, 200})->Unit(kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("Reference", Reference)->Args({400, 400})->Unit(kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("Optimised", Optimised)->Args({1000, 1000})->Unit(kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("Optimised", Optimised)
+        ->Args({1000, 1000})
+        ->Unit(kMillisecond)
+        ->Iterations(5);
     if (fullReference)
-        benchmark::RegisterBenchmark("Reference", Reference)->Args({1000, 1000})->Unit(kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark("Reference", Reference)
+            ->Args({1000, 1000})
+            ->Unit(kMillisecond)
+            ->Iterations(1);
 
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -148,8 +156,7 @@ int main(int argc, char** argv) {
     if (o10 > 0 && r10 > 0)
         std::printf("  10x5        reference / optimised = %8.2f   (target >= 1)\n", r10 / o10);
     const double o100 = get("Optimised", 100, 100), r100 = get("Reference", 100, 100);
-    if (o100 > 0 && r100 > 0)
-        std::printf("  100x100     reference / optimised = %8.2f\n", r100 / o100);
+    if (o100 > 0 && r100 > 0) std::printf("  100x100     reference / optimised = %8.2f\n", r100 / o100);
     const double o1000 = get("Optimised", 1000, 1000);
     double r1000 = get("Reference", 1000, 1000);
     bool extrapolated = false;
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
         std::printf("  1000x1000   reference / optimised = %8.1f   (target >= 100)%s  reference %.0f s\n",
                     r1000 / o1000, extrapolated ? "  [reference extrapolated]" : "", r1000);
     if (o1000 > 0 && o100 > 0)
-        std::printf("  optimised   1000x1000 / 100x100   = %8.1f   (target <= 150; n grows 100x)\n", o1000 / o100);
+        std::printf("  optimised   1000x1000 / 100x100   = %8.1f   (target <= 150; n grows 100x)\n",
+                    o1000 / o100);
     return 0;
 }

@@ -190,7 +190,8 @@ void BM_SoakStoryLevels(benchmark::State& state) {
                 // The measured games are one and the same game (level and seed), so that what
                 // the bus holds at its start can be compared; the others go round the campaign.
                 const bool probe = g == 1 || g == settled || g == games;
-                LevelSO& level = *levels[probe ? kProbeLevel % levels.size() : static_cast<size_t>(g) % levels.size()];
+                LevelSO& level =
+                    *levels[probe ? kProbeLevel % levels.size() : static_cast<size_t>(g) % levels.size()];
                 const uint64_t seed = probe ? kProbeSeed : static_cast<uint64_t>(g);
                 const LevelBotResult r = PlayStoryLevelWithBot(level, seed, templates, options);
                 wins += r.won;
@@ -203,7 +204,8 @@ void BM_SoakStoryLevels(benchmark::State& state) {
                 }
             }
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double growth = 100.0 * (last.residentMb - atSettled.residentMb) / atSettled.residentMb;
         state.counters["games"] = games;
         state.counters["win_pct"] = 100.0 * wins / games;
@@ -216,11 +218,12 @@ void BM_SoakStoryLevels(benchmark::State& state) {
         state.counters["bus_regs_last"] = static_cast<double>(last.registrations);
         state.counters["bus_regs_max"] = static_cast<double>(maxRegistrations);
         state.counters["threads_last"] = last.threads;
-        std::printf("soak: %d games in %.0f s; resident %.1f MB at game 1, %.1f MB at game %d, %.1f MB at the last"
-                    " (%+.2f %%); bus registrations %zu at game %d, %zu at the last (most %zu); threads %d -> %d\n",
-                    games, seconds, first.residentMb, atSettled.residentMb, settled, last.residentMb, growth,
-                    atSettled.registrations, settled, last.registrations, maxRegistrations, atSettled.threads,
-                    last.threads);
+        std::printf(
+            "soak: %d games in %.0f s; resident %.1f MB at game 1, %.1f MB at game %d, %.1f MB at the last"
+            " (%+.2f %%); bus registrations %zu at game %d, %zu at the last (most %zu); threads %d -> %d\n",
+            games, seconds, first.residentMb, atSettled.residentMb, settled, last.residentMb, growth,
+            atSettled.registrations, settled, last.registrations, maxRegistrations, atSettled.threads,
+            last.threads);
         if (games > settled && growth >= 2.0) state.SkipWithError("resident memory grew by 2 % or more");
         if (last.registrations > atSettled.registrations) state.SkipWithError("the event bus grew");
         if (last.threads > atSettled.threads) state.SkipWithError("threads were left running");
@@ -234,8 +237,8 @@ class SoakServer {
 public:
     explicit SoakServer(const fs::path& folder) {
         std::error_code ec;
-        const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "server" /
-                                 "hexbreach-server";
+        const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
+                                 "server" / "hexbreach-server";
         if (!fs::exists(program)) return;
         port_ = FreePort();
         const std::string port = std::to_string(port_);
@@ -280,7 +283,8 @@ void BM_SoakSurvivalRaids(benchmark::State& state) {
     {
         SoakServer server(root);
         if (!server.Up()) {
-            state.SkipWithError("hexbreach-server of this build did not start (build the hexbreach-server target)");
+            state.SkipWithError(
+                "hexbreach-server of this build did not start (build the hexbreach-server target)");
             return;
         }
         GameServerSettings& settings = GameServerSettings::Current();
@@ -300,7 +304,8 @@ void BM_SoakSurvivalRaids(benchmark::State& state) {
                     SurvivalBotOptions o;
                     o.games = kRaidsPerRun;
                     o.maxPurchases = 2;
-                    o.nickname = "soak_" + std::to_string(::getpid() % 100000) + "_" + std::to_string(run % 2);
+                    o.nickname =
+                        "soak_" + std::to_string(::getpid() % 100000) + "_" + std::to_string(run % 2);
                     o.raidHideouts = run % 2 == 1;
                     o.seed = static_cast<unsigned long long>(run + 1);
                     const SurvivalBotReport r =
@@ -320,7 +325,8 @@ void BM_SoakSurvivalRaids(benchmark::State& state) {
                 state.SkipWithError(("a survival run failed: " + error).c_str());
                 break;
             }
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double growth = 100.0 * (last.residentMb - atSettled.residentMb) / atSettled.residentMb;
             state.counters["raids"] = raids;
             state.counters["won_pct"] = 100.0 * won / raids;
@@ -331,10 +337,12 @@ void BM_SoakSurvivalRaids(benchmark::State& state) {
             state.counters["rss_mb_last"] = last.residentMb;
             state.counters["rss_growth_pct"] = growth;
             state.counters["threads_last"] = last.threads;
-            std::printf("soak: %d survival raids (%d won, %d on hideouts, %d purchases) in %.0f s; resident %.1f MB after"
-                        " raid 50, %.1f MB after raid %d, %.1f MB at the last (%+.2f %%); threads %d -> %d\n",
-                        raids, won, hideoutRaids, purchases, seconds, first.residentMb, atSettled.residentMb,
-                        settled, last.residentMb, growth, atSettled.threads, last.threads);
+            std::printf(
+                "soak: %d survival raids (%d won, %d on hideouts, %d purchases) in %.0f s; resident %.1f MB "
+                "after"
+                " raid 50, %.1f MB after raid %d, %.1f MB at the last (%+.2f %%); threads %d -> %d\n",
+                raids, won, hideoutRaids, purchases, seconds, first.residentMb, atSettled.residentMb, settled,
+                last.residentMb, growth, atSettled.threads, last.threads);
             if (raids > settled && growth >= 2.0) state.SkipWithError("resident memory grew by 2 % or more");
             if (last.threads > atSettled.threads) state.SkipWithError("threads were left running");
         }

@@ -4,7 +4,9 @@
 
 namespace hb {
 
-DialogPresenter* DialogPresenter::Current() { return InterfaceSlot<DialogPresenter>::Current(); }
+DialogPresenter* DialogPresenter::Current() {
+    return InterfaceSlot<DialogPresenter>::Current();
+}
 
 void DialogPresenter::Register(Component& owner, DialogPresenter& presenter) {
     InterfaceSlot<DialogPresenter>::Register(owner, presenter);

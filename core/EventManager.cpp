@@ -31,8 +31,8 @@ struct Registration {
 // by growth, which the walk survives.
 struct Event {
     std::vector<Registration> registrations;
-    uint64_t clock = 0;          ///< advances at each removal made during a raise
-    uint32_t raising = 0;        ///< raises of this name in progress (nested raises count)
+    uint64_t clock = 0;            ///< advances at each removal made during a raise
+    uint32_t raising = 0;          ///< raises of this name in progress (nested raises count)
     bool removalsPending = false;  ///< some entries are marked removed and wait for the sweep
     std::size_t sweepAt = kMinimumSweepSize;
 };

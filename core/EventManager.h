@@ -48,7 +48,7 @@ public:
     /// component starts, so that only happens in code that runs outside a scene).
     static void StartListening(std::string_view eventName, const Listener& listener);
     template <class C, class M>
-        requires std::is_base_of_v<M, C>
+    requires std::is_base_of_v<M, C>
     static void StartListening(std::string_view eventName, C* owner, void (M::*handler)()) {
         StartListening(eventName, Listener(owner, handler));
     }
@@ -61,7 +61,7 @@ public:
     /// during a raise of the same name takes effect from the next raise.
     static void StopListening(std::string_view eventName, const Listener& listener);
     template <class C, class M>
-        requires std::is_base_of_v<M, C>
+    requires std::is_base_of_v<M, C>
     static void StopListening(std::string_view eventName, C* owner, void (M::*handler)()) {
         StopListening(eventName, Listener(owner, handler));
     }

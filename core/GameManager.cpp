@@ -51,11 +51,21 @@ UpgradeBonuses SumPurchasedUpgrades(const AbilitiesListSO* abilities) {
 
 Ref<GameManager> GameManager::instance;
 
-void GameManager::SetContent(const StoryContent& content) { story_.SetContent(content); }
-void GameManager::SetTuning(const VirusTuning& tuning) { tuning_ = tuning; }
-const VirusTuning& GameManager::Tuning() const { return tuning_; }
-const VirusState& GameManager::Virus() const { return virus_; }
-const StoryProgression& GameManager::Story() const { return story_; }
+void GameManager::SetContent(const StoryContent& content) {
+    story_.SetContent(content);
+}
+void GameManager::SetTuning(const VirusTuning& tuning) {
+    tuning_ = tuning;
+}
+const VirusTuning& GameManager::Tuning() const {
+    return tuning_;
+}
+const VirusState& GameManager::Virus() const {
+    return virus_;
+}
+const StoryProgression& GameManager::Story() const {
+    return story_;
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -87,21 +97,38 @@ void GameManager::SetGameModeToDefault() {
     Log::Info("SetGameModeToDefault called");
 }
 
-void GameManager::SetGameModeToSurvival() { SetGameModeForRun(GameMode::Survival); }
-void GameManager::SetGameModeForRun(GameMode mode) { story_.SetMode(mode); }
-GameMode GameManager::GetGameMode() const { return story_.Mode(); }
+void GameManager::SetGameModeToSurvival() {
+    SetGameModeForRun(GameMode::Survival);
+}
+void GameManager::SetGameModeForRun(GameMode mode) {
+    story_.SetMode(mode);
+}
+GameMode GameManager::GetGameMode() const {
+    return story_.Mode();
+}
 
 void GameManager::SetGameModeFromStoredSettings() {
     switch (static_cast<GameMode>(Preferences::GetInt(prefs::kGameMode, 0))) {
-        case GameMode::StoryEasy: SetGameModeToEasy(); break;
-        case GameMode::Story: SetGameModeToDefault(); break;
-        default: break;
+        case GameMode::StoryEasy:
+            SetGameModeToEasy();
+            break;
+        case GameMode::Story:
+            SetGameModeToDefault();
+            break;
+        default:
+            break;
     }
 }
 
-bool GameManager::IsInSurvivalMode() const { return story_.Mode() == GameMode::Survival; }
-bool GameManager::IsInEasyMode() const { return story_.Mode() == GameMode::StoryEasy; }
-bool GameManager::IsInDefaultMode() const { return story_.Mode() == GameMode::Story; }
+bool GameManager::IsInSurvivalMode() const {
+    return story_.Mode() == GameMode::Survival;
+}
+bool GameManager::IsInEasyMode() const {
+    return story_.Mode() == GameMode::StoryEasy;
+}
+bool GameManager::IsInDefaultMode() const {
+    return story_.Mode() == GameMode::Story;
+}
 
 // ---------------------------------------------------------------- virus values
 
@@ -116,19 +143,36 @@ void GameManager::RecomputeVirusParams() {
     virus_.ClearDamageModifier();
 }
 
-int GameManager::GetMaxVirusHealth() const { return virus_.MaxHealth(); }
-int GameManager::GetCurrentVirusHealth() const { return virus_.Health(); }
-int GameManager::GetMissedVirusHealth() const { return virus_.MissedHealth(); }
-int GameManager::GetPlayerVirusPower() const { return virus_.Power(); }
-int GameManager::GetPlayerVirusComplexity() const { return virus_.Complexity(); }
-int GameManager::GetAlertProximityPercentage() const { return tuning_.alertProximityPercentage; }
-int GameManager::GetBonusDamageValue() const { return virus_.DamageModifier(); }
-int GameManager::GetBonusVirusPowerValue() const { return virus_.PowerModifier(); }
+int GameManager::GetMaxVirusHealth() const {
+    return virus_.MaxHealth();
+}
+int GameManager::GetCurrentVirusHealth() const {
+    return virus_.Health();
+}
+int GameManager::GetMissedVirusHealth() const {
+    return virus_.MissedHealth();
+}
+int GameManager::GetPlayerVirusPower() const {
+    return virus_.Power();
+}
+int GameManager::GetPlayerVirusComplexity() const {
+    return virus_.Complexity();
+}
+int GameManager::GetAlertProximityPercentage() const {
+    return tuning_.alertProximityPercentage;
+}
+int GameManager::GetBonusDamageValue() const {
+    return virus_.DamageModifier();
+}
+int GameManager::GetBonusVirusPowerValue() const {
+    return virus_.PowerModifier();
+}
 
 int GameManager::GetMaxCircumspectionPoints(int nodesCount) const {
     // The one place the alert budget is computed (the level's alert and disconnection ask
     // here). Single precision and truncation, as the game has always computed it.
-    const float share = static_cast<float>(tuning_.alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
+    const float share =
+        static_cast<float>(tuning_.alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
     const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
     return static_cast<int>(share) + virus_.Complexity() * tuning_.alertPointsPerComplexity +
            (level ? level->alertBudgetBonus : 0);
@@ -148,11 +192,21 @@ void GameManager::HealVirus(int heal) {
     EventManager::TriggerEvent(events::kHealVirus);
 }
 
-void GameManager::HackingOrConnecting() { virus_.SetBusy(true); }
-void GameManager::EndHackingOrConnecting() { virus_.SetBusy(false); }
-bool GameManager::GetPlayerVirusStatus() const { return virus_.IsBusy(); }
-void GameManager::IncreaseBonusDamageValue() { virus_.AdjustDamageModifier(+1); }
-void GameManager::DecreaseBonusDamageValue() { virus_.AdjustDamageModifier(-1); }
+void GameManager::HackingOrConnecting() {
+    virus_.SetBusy(true);
+}
+void GameManager::EndHackingOrConnecting() {
+    virus_.SetBusy(false);
+}
+bool GameManager::GetPlayerVirusStatus() const {
+    return virus_.IsBusy();
+}
+void GameManager::IncreaseBonusDamageValue() {
+    virus_.AdjustDamageModifier(+1);
+}
+void GameManager::DecreaseBonusDamageValue() {
+    virus_.AdjustDamageModifier(-1);
+}
 
 void GameManager::IncreaseBonusVirusPowerValue() {
     virus_.AdjustPowerModifier(+1);
@@ -179,9 +233,15 @@ void GameManager::UpdateCryptoCurrencyCount(int valueToAdd, bool shouldPersist) 
     if (shouldPersist) UpdatePlayerInfo(false);
 }
 
-int GameManager::GetCurrentCurrencyVaule() const { return virus_.Currency(); }
-int GameManager::GetCurrencyStorage() const { return virus_.CurrencyStorage(); }
-PermanentBonuses GameManager::GetPermanentBonuses() const { return virus_.Bonuses(); }
+int GameManager::GetCurrentCurrencyVaule() const {
+    return virus_.Currency();
+}
+int GameManager::GetCurrencyStorage() const {
+    return virus_.CurrencyStorage();
+}
+PermanentBonuses GameManager::GetPermanentBonuses() const {
+    return virus_.Bonuses();
+}
 
 void GameManager::UpdateBonusHealthCount(int bonusToAdd) {
     virus_.AddBonuses({.health = bonusToAdd});
@@ -237,7 +297,9 @@ void GameManager::DecrementCircumspectionShieldValue() {
     EventManager::TriggerEvent(events::kCircumspectionShieldDecreased);
 }
 
-int GameManager::GetCircumspectionShieldValue() const { return virus_.ShieldCharges(); }
+int GameManager::GetCircumspectionShieldValue() const {
+    return virus_.ShieldCharges();
+}
 
 void GameManager::InitializeInstaHack() {
     virus_.ActivateInstaHack(tuning_.instaHackCharges);
@@ -250,17 +312,27 @@ void GameManager::DecrementInstaHackValue() {
     EventManager::TriggerEvent(events::kInstaHackValueDecreased);
 }
 
-int GameManager::GetInstaHackValue() const { return virus_.InstaHackCharges(); }
+int GameManager::GetInstaHackValue() const {
+    return virus_.InstaHackCharges();
+}
 
 void GameManager::InitializeRuntimeRepair() {
     virus_.HealFully();
     EventManager::TriggerEvent(events::kHealVirus);
 }
 
-void GameManager::SelectBlindNullifier() { virus_.SelectNullifier(true); }
-void GameManager::UnselectBlindNullifier() { virus_.SelectNullifier(false); }
-bool GameManager::GetIsBlindNullifierSelected() const { return virus_.IsNullifierSelected(); }
-void GameManager::ResetLevelData() { virus_.ResetForLevel(); }
+void GameManager::SelectBlindNullifier() {
+    virus_.SelectNullifier(true);
+}
+void GameManager::UnselectBlindNullifier() {
+    virus_.SelectNullifier(false);
+}
+bool GameManager::GetIsBlindNullifierSelected() const {
+    return virus_.IsNullifierSelected();
+}
+void GameManager::ResetLevelData() {
+    virus_.ResetForLevel();
+}
 
 // ---------------------------------------------------------------- language and view settings
 
@@ -271,7 +343,9 @@ std::string& RunLanguage() {
 }
 }  // namespace
 
-void GameManager::SetRunLanguage(std::string_view language) { RunLanguage() = std::string(language); }
+void GameManager::SetRunLanguage(std::string_view language) {
+    RunLanguage() = std::string(language);
+}
 
 void GameManager::DetermineSystemLanguage() {
     if (!RunLanguage().empty()) {
@@ -289,13 +363,27 @@ void GameManager::SetPlayerLanguage(std::string_view selectedLanguage) {
     DetermineSystemLanguage();
 }
 
-const std::string& GameManager::GetPlayerLanguage() const { return playerLanguage_; }
-bool GameManager::ShouldShowRussianTexts() const { return playerLanguage_ == "RU"; }
-void GameManager::SetScaleCoef(float scale) { scaleCoeff_ = scale; }
-float GameManager::GetScaleCoeff() const { return scaleCoeff_; }
-void GameManager::SetLastClickedNode(const Guid& node) { lastClickedNode_ = node; }
-Guid GameManager::GetLastClickedNode() const { return lastClickedNode_; }
-bool GameManager::GetShouldAnimateNodes() const { return shouldAnimateNodes_; }
+const std::string& GameManager::GetPlayerLanguage() const {
+    return playerLanguage_;
+}
+bool GameManager::ShouldShowRussianTexts() const {
+    return playerLanguage_ == "RU";
+}
+void GameManager::SetScaleCoef(float scale) {
+    scaleCoeff_ = scale;
+}
+float GameManager::GetScaleCoeff() const {
+    return scaleCoeff_;
+}
+void GameManager::SetLastClickedNode(const Guid& node) {
+    lastClickedNode_ = node;
+}
+Guid GameManager::GetLastClickedNode() const {
+    return lastClickedNode_;
+}
+bool GameManager::GetShouldAnimateNodes() const {
+    return shouldAnimateNodes_;
+}
 
 // ---------------------------------------------------------------- levels
 
@@ -304,20 +392,36 @@ void GameManager::setCurrentLevel(LevelSO* levelStarted) {
     story_.SetCurrentLevel(levelStarted);
 }
 
-LevelSO* GameManager::getCurrentLevel() const { return story_.CurrentLevel(); }
-int GameManager::getAvailableAct() const { return story_.AvailableAct(); }
-bool GameManager::GetIsGameFinished() const { return story_.IsGameFinished(); }
-const StoryIds& GameManager::GetStoryIds() const { return story_.Ids(); }
+LevelSO* GameManager::getCurrentLevel() const {
+    return story_.CurrentLevel();
+}
+int GameManager::getAvailableAct() const {
+    return story_.AvailableAct();
+}
+bool GameManager::GetIsGameFinished() const {
+    return story_.IsGameFinished();
+}
+const StoryIds& GameManager::GetStoryIds() const {
+    return story_.Ids();
+}
 
 void GameManager::SetSelectedLevel(LevelSO* level) {
     story_.SetSelectedLevel(level);
     EventManager::TriggerEvent(events::kLevelOnMapSelected);
 }
 
-LevelSO* GameManager::GetSelectedLevel() const { return story_.SelectedLevel(); }
-void GameManager::UnlockLevel(LevelSO* levelToUnlock) { story_.UnlockLevel(levelToUnlock); }
-void GameManager::BlockLevelsIfNeeded() { story_.BlockLevelsIfNeeded(); }
-void GameManager::SetDefaultCurrentLevel() { story_.SetDefaultCurrentLevel(); }
+LevelSO* GameManager::GetSelectedLevel() const {
+    return story_.SelectedLevel();
+}
+void GameManager::UnlockLevel(LevelSO* levelToUnlock) {
+    story_.UnlockLevel(levelToUnlock);
+}
+void GameManager::BlockLevelsIfNeeded() {
+    story_.BlockLevelsIfNeeded();
+}
+void GameManager::SetDefaultCurrentLevel() {
+    story_.SetDefaultCurrentLevel();
+}
 
 // ---------------------------------------------------------------- level end
 
@@ -394,7 +498,8 @@ void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
         // Only reachable from code that ends a level nobody started; nothing to record.
         Log::Error("CompleteLevel called without a current level");
     } else if (isVictory || story_.CurrentLevel()->isAlwaysVictory) {
-        if (story_.Mode() == GameMode::StoryEasy && story_.Ids().IsLastTutorialLevel(story_.CurrentLevel()->id))
+        if (story_.Mode() == GameMode::StoryEasy &&
+            story_.Ids().IsLastTutorialLevel(story_.CurrentLevel()->id))
             MarkTutorialLevelsAsLocked(true);
         // The result screen opens here and still sees the level as it was before the win.
         EventManager::TriggerEvent(events::kLevelCompleteWithWin);
@@ -415,8 +520,12 @@ void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
     }
 }
 
-void GameManager::PersistCompletedLevel() { story_.PersistCompletedLevel(); }
-void GameManager::UnlockNextLevels() { story_.UnlockNextLevels(); }
+void GameManager::PersistCompletedLevel() {
+    story_.PersistCompletedLevel();
+}
+void GameManager::UnlockNextLevels() {
+    story_.UnlockNextLevels();
+}
 
 void GameManager::RollbackPlayerCurrencyOnLose() {
     Log::Info("rollback currency. Checking storage size: " + std::to_string(virus_.CurrencyStorage()));
@@ -424,7 +533,9 @@ void GameManager::RollbackPlayerCurrencyOnLose() {
     ReadPersistedInfo();
 }
 
-void GameManager::PersistPlayerCurrencyOnVictory() { UpdatePlayerInfo(false); }
+void GameManager::PersistPlayerCurrencyOnVictory() {
+    UpdatePlayerInfo(false);
+}
 
 void GameManager::ReadPersistedInfo() {
     // Each file read gives its record, or none (no file and no default): then what the
@@ -435,8 +546,12 @@ void GameManager::ReadPersistedInfo() {
     if (auto player = PersistanceHelper::ReadPlayerInfo(false)) SetPlayerInfo(*player.record);
 }
 
-void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) { story_.MarkTutorialLevelsAsLocked(initialLock); }
-void GameManager::MarkAllLevelsAsLocked() { story_.MarkAllLevelsAsLocked(); }
+void GameManager::MarkTutorialLevelsAsLocked(bool initialLock) {
+    story_.MarkTutorialLevelsAsLocked(initialLock);
+}
+void GameManager::MarkAllLevelsAsLocked() {
+    story_.MarkAllLevelsAsLocked();
+}
 
 // ---------------------------------------------------------------- story restart and saved state
 
@@ -460,25 +575,55 @@ void GameManager::RestartStoryMode() {
     if (StoryAnalytics* analytics = InterfaceSlot<StoryAnalytics>::Current()) analytics->ProgressReseted();
 }
 
-void GameManager::UpdateSOWithUsersData() { story_.UpdateSOWithUsersData(); }
+void GameManager::UpdateSOWithUsersData() {
+    story_.UpdateSOWithUsersData();
+}
 
-void GameManager::SetLevelsList(const LevelsListDTO& levels) { story_.SetLevels(levels); }
-LevelsListDTO& GameManager::GetLevelsList() { return story_.Levels(); }
-const LevelsListDTO& GameManager::GetLevelsList() const { return story_.Levels(); }
-LevelsListSO* GameManager::GetLevelsListSO() const { return story_.Content().levels; }
-AbilitiesListSO* GameManager::GetAbilitiesListSO() const { return story_.Content().abilities; }
-DialogsListSO* GameManager::GetDialogsListSO() const { return story_.Content().dialogs; }
-void GameManager::SetAllDialogs(const DialogsListDTO& dialogs) { story_.SetDialogs(dialogs); }
-DialogsListDTO& GameManager::GetAllDialogs() { return story_.Dialogs(); }
-const DialogsListDTO& GameManager::GetAllDialogs() const { return story_.Dialogs(); }
-AbilitiesListDTO& GameManager::GetAllAbilities() { return story_.Abilities(); }
-const AbilitiesListDTO& GameManager::GetAllAbilities() const { return story_.Abilities(); }
-void GameManager::SetAllAbilities(const AbilitiesListDTO& abilities) { story_.SetAbilities(abilities); }
-AbilitiesListSO* GameManager::GetAllAbilitiesSO() const { return story_.Content().abilities; }
+void GameManager::SetLevelsList(const LevelsListDTO& levels) {
+    story_.SetLevels(levels);
+}
+LevelsListDTO& GameManager::GetLevelsList() {
+    return story_.Levels();
+}
+const LevelsListDTO& GameManager::GetLevelsList() const {
+    return story_.Levels();
+}
+LevelsListSO* GameManager::GetLevelsListSO() const {
+    return story_.Content().levels;
+}
+AbilitiesListSO* GameManager::GetAbilitiesListSO() const {
+    return story_.Content().abilities;
+}
+DialogsListSO* GameManager::GetDialogsListSO() const {
+    return story_.Content().dialogs;
+}
+void GameManager::SetAllDialogs(const DialogsListDTO& dialogs) {
+    story_.SetDialogs(dialogs);
+}
+DialogsListDTO& GameManager::GetAllDialogs() {
+    return story_.Dialogs();
+}
+const DialogsListDTO& GameManager::GetAllDialogs() const {
+    return story_.Dialogs();
+}
+AbilitiesListDTO& GameManager::GetAllAbilities() {
+    return story_.Abilities();
+}
+const AbilitiesListDTO& GameManager::GetAllAbilities() const {
+    return story_.Abilities();
+}
+void GameManager::SetAllAbilities(const AbilitiesListDTO& abilities) {
+    story_.SetAbilities(abilities);
+}
+AbilitiesListSO* GameManager::GetAllAbilitiesSO() const {
+    return story_.Content().abilities;
+}
 
 // ---------------------------------------------------------------- dialogs and first appearances
 
-void GameManager::MarkDialogAsShown(DialogSO* dialogSO) { story_.MarkDialogAsShown(dialogSO); }
+void GameManager::MarkDialogAsShown(DialogSO* dialogSO) {
+    story_.MarkDialogAsShown(dialogSO);
+}
 
 void GameManager::FinishDialog(DialogSO& dialog) {
     MarkDialogAsShown(&dialog);
@@ -487,9 +632,15 @@ void GameManager::FinishDialog(DialogSO& dialog) {
         case DialogRewardType::currency:
             if (dialog.rewardValue != 0) UpdateCryptoCurrencyCount(dialog.rewardValue, true);
             return;
-        case DialogRewardType::health: UpdateBonusHealthCount(dialog.rewardValue); return;
-        case DialogRewardType::power: UpdateBonusPowerCount(dialog.rewardValue); return;
-        case DialogRewardType::complexity: UpdateBonusComplexityCount(dialog.rewardValue); return;
+        case DialogRewardType::health:
+            UpdateBonusHealthCount(dialog.rewardValue);
+            return;
+        case DialogRewardType::power:
+            UpdateBonusPowerCount(dialog.rewardValue);
+            return;
+        case DialogRewardType::complexity:
+            UpdateBonusComplexityCount(dialog.rewardValue);
+            return;
     }
 }
 
@@ -515,6 +666,8 @@ void GameManager::SetHelpPanelWasAppeared(bool wasAppeared) {
     Preferences::SetInt(prefs::kLevelHelpPanelAppeared, wasAppeared ? 1 : 0);
 }
 
-bool GameManager::GetHelpPanelWasAppeared() const { return Preferences::GetInt(prefs::kLevelHelpPanelAppeared, 0) == 1; }
+bool GameManager::GetHelpPanelWasAppeared() const {
+    return Preferences::GetInt(prefs::kLevelHelpPanelAppeared, 0) == 1;
+}
 
 }  // namespace hb

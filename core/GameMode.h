@@ -16,10 +16,14 @@ enum class GameMode : int {
 /// enumeration (a player file may hold anything).
 constexpr std::string_view GameModeName(GameMode mode) {
     switch (mode) {
-        case GameMode::None: return "None";
-        case GameMode::Story: return "Story";
-        case GameMode::StoryEasy: return "StoryEasy";
-        case GameMode::Survival: return "Survival";
+        case GameMode::None:
+            return "None";
+        case GameMode::Story:
+            return "Story";
+        case GameMode::StoryEasy:
+            return "StoryEasy";
+        case GameMode::Survival:
+            return "Survival";
     }
     return {};
 }

@@ -25,8 +25,7 @@ public:
     /// A member function of `owner` (a component); the function may be declared in a base
     /// class of the owner's, as long as that class is a component too.
     template <class C, class M>
-        requires std::is_base_of_v<M, C>
-    Listener(C* owner, void (M::*method)())
+    requires std::is_base_of_v<M, C> Listener(C* owner, void (M::*method)())
         : owner_(static_cast<Component*>(owner)), invoke_(&InvokeMethod<M>) {
         static_assert(std::is_base_of_v<Component, M>, "a listener's handler belongs to a component");
         static_assert(sizeof(method) <= sizeof(method_), "member function pointer larger than expected");

@@ -13,9 +13,10 @@ inline constexpr std::string_view kPlayerLanguage = "playerLanguage";
 inline constexpr std::string_view kLevelHelpPanelAppeared = "wasLevelHelpPanelAppeared";
 
 // The shell's settings. A command-line option overrides one for its run only.
-inline constexpr std::string_view kDevblogUrl = "devblogUrl";    ///< string, the devblog button's address
-inline constexpr std::string_view kStoreUrl = "storeUrl";        ///< string, the rate-us button's address
-inline constexpr std::string_view kFrameRateCap = "frameRateCap";  ///< int, frames a second; 0: the display's rate
+inline constexpr std::string_view kDevblogUrl = "devblogUrl";  ///< string, the devblog button's address
+inline constexpr std::string_view kStoreUrl = "storeUrl";      ///< string, the rate-us button's address
+inline constexpr std::string_view kFrameRateCap =
+    "frameRateCap";  ///< int, frames a second; 0: the display's rate
 inline constexpr std::string_view kWindowWidth = "windowWidth";    ///< int, pixels
 inline constexpr std::string_view kWindowHeight = "windowHeight";  ///< int, pixels
 inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: open in full screen
@@ -27,7 +28,16 @@ inline constexpr std::string_view kServerRequestTimeoutMs = "serverRequestTimeou
 
 /// What opens a dialog the first time the player meets it in a level: a node kind, or
 /// the first system alert. Each has a flag in the preferences.
-enum class FirstAppearance : uint8_t { Empty, Resource, Security, Vulnerability, Core, SystemAlert, Spider, Vampire };
+enum class FirstAppearance : uint8_t {
+    Empty,
+    Resource,
+    Security,
+    Vulnerability,
+    Core,
+    SystemAlert,
+    Spider,
+    Vampire
+};
 
 /// A first-appearance flag: its kind, the type string the game has always named it by,
 /// and its preferences key. The spellings are stored data ("vulnareability" included):
@@ -63,10 +73,12 @@ constexpr std::string_view NodeShownKeyOf(std::string_view type) {
     return {};
 }
 
-static_assert([] {
-    for (size_t i = 0; i < kNodeShownKeys.size(); ++i)
-        if (static_cast<size_t>(kNodeShownKeys[i].kind) != i) return false;
-    return true;
-}(), "kNodeShownKeys must list the kinds in FirstAppearance order");
+static_assert(
+    [] {
+        for (size_t i = 0; i < kNodeShownKeys.size(); ++i)
+            if (static_cast<size_t>(kNodeShownKeys[i].kind) != i) return false;
+        return true;
+    }(),
+    "kNodeShownKeys must list the kinds in FirstAppearance order");
 
 }  // namespace hb::prefs

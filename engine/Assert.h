@@ -9,9 +9,8 @@
 #if defined(HB_NO_ASSERTS)
 #define HB_ASSERT(condition, sentence) ((void)0)
 #else
-#define HB_ASSERT(condition, sentence)                                                          \
-    ((condition) ? (void)0                                                                     \
-                 : (std::fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, \
-                                 sentence),                                                    \
+#define HB_ASSERT(condition, sentence)                                                                   \
+    ((condition) ? (void)0                                                                               \
+                 : (std::fprintf(stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, sentence), \
                     std::abort()))
 #endif

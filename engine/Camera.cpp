@@ -5,12 +5,15 @@
 
 namespace hb {
 
-float Camera::UnitsPerPixel() const { return screenSize.y > 0.0f ? 2.0f * orthographicSize / screenSize.y : 0.0f; }
+float Camera::UnitsPerPixel() const {
+    return screenSize.y > 0.0f ? 2.0f * orthographicSize / screenSize.y : 0.0f;
+}
 
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
     const Vec3 eye = GetObject().GetWorldPosition();
     const float k = UnitsPerPixel();
-    return {eye.x + (screen.x - screenSize.x * 0.5f) * k, eye.y - (screen.y - screenSize.y * 0.5f) * k, eye.z};
+    return {eye.x + (screen.x - screenSize.x * 0.5f) * k, eye.y - (screen.y - screenSize.y * 0.5f) * k,
+            eye.z};
 }
 
 Vec2 Camera::WorldToScreen(Vec3 world) const {

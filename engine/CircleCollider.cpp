@@ -8,7 +8,9 @@
 
 namespace hb {
 
-CircleCollider::~CircleCollider() { GetWorld().GetPhysics().Remove(*this); }
+CircleCollider::~CircleCollider() {
+    GetWorld().GetPhysics().Remove(*this);
+}
 
 void CircleCollider::SetRadius(float radius) {
     radius_ = radius;
@@ -20,6 +22,8 @@ Vec2 CircleCollider::GetWorldCentre() const {
     return {p.x, p.y};
 }
 
-float CircleCollider::GetWorldRadius() const { return radius_ * std::fabs(GetObject().GetWorldScale().x); }
+float CircleCollider::GetWorldRadius() const {
+    return radius_ * std::fabs(GetObject().GetWorldScale().x);
+}
 
 }  // namespace hb

@@ -24,11 +24,11 @@ private:
     friend class Physics;
     float radius_;
     // What the physics index last saw of this collider.
-    uint64_t order_ = 0;            // registration order, the tie-break within one object
-    uint32_t slot_ = 0;             // place in the index's collider list
-    uint32_t cell_ = 0xFFFFFFFFu;   // grid cell holding it, if any
-    bool queued_ = false;           // waits to be (re)placed in the grid
-    bool large_ = false;            // in the list every query tests
+    uint64_t order_ = 0;           // registration order, the tie-break within one object
+    uint32_t slot_ = 0;            // place in the index's collider list
+    uint32_t cell_ = 0xFFFFFFFFu;  // grid cell holding it, if any
+    bool queued_ = false;          // waits to be (re)placed in the grid
+    bool large_ = false;           // in the list every query tests
 };
 
 }  // namespace hb

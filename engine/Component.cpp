@@ -10,16 +10,28 @@ Component::~Component() {
     if (firstCoroutine_ != 0xFFFFFFFFu && object_) object_->GetWorld().GetScheduler().StopAll(*this);
 }
 
-World& Component::GetWorld() const { return object_->GetWorld(); }
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_->IsActiveInHierarchy();
+}
 
-bool Component::IsDestroyRequested() const { return destroyRequested_ || object_->IsDestroyRequested(); }
+bool Component::IsDestroyRequested() const {
+    return destroyRequested_ || object_->IsDestroyRequested();
+}
 
-CoroutineId Component::StartCoroutine(Task task) { return GetWorld().GetScheduler().Start(*this, std::move(task)); }
+CoroutineId Component::StartCoroutine(Task task) {
+    return GetWorld().GetScheduler().Start(*this, std::move(task));
+}
 
-void Component::StopCoroutine(CoroutineId id) { GetWorld().GetScheduler().Stop(*this, id); }
+void Component::StopCoroutine(CoroutineId id) {
+    GetWorld().GetScheduler().Stop(*this, id);
+}
 
-void Component::StopAllCoroutines() { GetWorld().GetScheduler().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    GetWorld().GetScheduler().StopAll(*this);
+}
 
 }  // namespace hb

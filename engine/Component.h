@@ -109,15 +109,17 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyRequested_ = false;
-    uint16_t callbacks_ = 0xFFFF;          // detail::CallbackBit, set by AddComponent
+    uint16_t callbacks_ = 0xFFFF;            // detail::CallbackBit, set by AddComponent
     uint32_t firstCoroutine_ = 0xFFFFFFFFu;  // head of this component's coroutines in the Scheduler
 };
 
 namespace detail {
 // True when T's member found by `&T::name` is still Component's own. An inaccessible or
 // ambiguous name counts as overridden, which only costs a call.
-#define HB_DETAIL_INHERITS(name, Sig) \
-    requires { requires std::is_same_v<decltype(&T::name), Sig Component::*>; }
+#define HB_DETAIL_INHERITS(name, Sig)                                  \
+    requires {                                                         \
+        requires std::is_same_v<decltype(&T::name), Sig Component::*>; \
+    }
 template <class T>
 constexpr uint16_t CallbackMask() {
     using Plain = void();

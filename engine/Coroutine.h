@@ -56,9 +56,9 @@ public:
         // Kept on the outermost task of a chain (`root`), whatever depth is waiting.
         WaitKind waitKind = WaitKind::None;
         float waitSeconds = 0.0f;
-        Handle innermost;          ///< the task of the chain that is suspended now
+        Handle innermost;  ///< the task of the chain that is suspended now
         promise_type* root = this;
-        Handle continuation;       ///< the task that co_awaits this one
+        Handle continuation;  ///< the task that co_awaits this one
         std::exception_ptr exception;
 
         Task get_return_object() { return Task{Handle::from_promise(*this)}; }

@@ -17,7 +17,8 @@ void GuardedCall(const Component& component, const char* callback, F&& call) {
     try {
         std::forward<F>(call)();
     } catch (const std::exception& e) {
-        Log::Error(std::string(callback) + " on '" + component.GetObject().GetName() + "' threw: " + e.what());
+        Log::Error(std::string(callback) + " on '" + component.GetObject().GetName() +
+                   "' threw: " + e.what());
     } catch (...) {
         Log::Error(std::string(callback) + " on '" + component.GetObject().GetName() + "' threw");
     }

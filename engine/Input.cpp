@@ -16,15 +16,25 @@ namespace {
 constexpr uint16_t kPressCallbacks = detail::kPointerDown | detail::kPointerUp | detail::kPointerClick;
 constexpr uint16_t kDragCallbacks = detail::kBeginDrag | detail::kDrag | detail::kEndDrag;
 
-size_t Bit(Key key) { return static_cast<size_t>(key); }
+size_t Bit(Key key) {
+    return static_cast<size_t>(key);
+}
 
-bool ValidKey(Key key) { return key != Key::Unknown && key < Key::Count; }
+bool ValidKey(Key key) {
+    return key != Key::Unknown && key < Key::Count;
+}
 
 }  // namespace
 
-void Input::PushPointerDown(int pointerId, Vec2 position) { events_.push_back({EventKind::Down, pointerId, position}); }
-void Input::PushPointerMove(int pointerId, Vec2 position) { events_.push_back({EventKind::Move, pointerId, position}); }
-void Input::PushPointerUp(int pointerId, Vec2 position) { events_.push_back({EventKind::Up, pointerId, position}); }
+void Input::PushPointerDown(int pointerId, Vec2 position) {
+    events_.push_back({EventKind::Down, pointerId, position});
+}
+void Input::PushPointerMove(int pointerId, Vec2 position) {
+    events_.push_back({EventKind::Move, pointerId, position});
+}
+void Input::PushPointerUp(int pointerId, Vec2 position) {
+    events_.push_back({EventKind::Up, pointerId, position});
+}
 
 void Input::SetKeyDown(Key key) {
     if (!ValidKey(key)) return;
@@ -36,20 +46,27 @@ void Input::SetKeyUp(Key key) {
     if (ValidKey(key)) held_.reset(Bit(key));
 }
 
-bool Input::GetKeyDown(Key key) const { return ValidKey(key) && downThisFrame_[Bit(key)]; }
+bool Input::GetKeyDown(Key key) const {
+    return ValidKey(key) && downThisFrame_[Bit(key)];
+}
 
-bool Input::GetKey(Key key) const { return ValidKey(key) && held_[Bit(key)]; }
+bool Input::GetKey(Key key) const {
+    return ValidKey(key) && held_[Bit(key)];
+}
 
 std::vector<Object*> Input::RaycastUi(Vec2 screenPosition) const {
     if (!uiRaycaster_) return {};
     return uiRaycaster_(screenPosition);
 }
 
-bool Input::IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
+bool Input::IsPointerDown(int pointerId) const {
+    return pointers_.count(pointerId) != 0;
+}
 
 bool Input::IsPressing(const Object& object) const {
     for (const auto& [id, p] : pointers_)
-        if (!p.dragging && p.uiPress.Get() == &object && UiHandler(p.last, kPressCallbacks) == &object) return true;
+        if (!p.dragging && p.uiPress.Get() == &object && UiHandler(p.last, kPressCallbacks) == &object)
+            return true;
     return false;
 }
 
@@ -71,9 +88,15 @@ void Input::Dispatch() {
     for (const Event& e : events) {
         lastPosition_ = e.position;
         switch (e.kind) {
-            case EventKind::Down: OnDown(e); break;
-            case EventKind::Move: OnMove(e); break;
-            case EventKind::Up: OnUp(e); break;
+            case EventKind::Down:
+                OnDown(e);
+                break;
+            case EventKind::Move:
+                OnMove(e);
+                break;
+            case EventKind::Up:
+                OnUp(e);
+                break;
         }
     }
     if (keyNavigator_) keyNavigator_();
@@ -84,9 +107,13 @@ void Input::SetKeyNavigator(std::function<void()> navigator) {
     keyFocus_ = {};
 }
 
-Object* Input::KeyFocus() const { return keyFocus_.Get(); }
+Object* Input::KeyFocus() const {
+    return keyFocus_.Get();
+}
 
-void Input::SetKeyFocus(Object* object) { keyFocus_ = Ref<Object>(object); }
+void Input::SetKeyFocus(Object* object) {
+    keyFocus_ = Ref<Object>(object);
+}
 
 void Input::ConsumeKeyDown(Key key) {
     if (key != Key::Count) downThisFrame_.reset(static_cast<size_t>(key));
@@ -127,13 +154,26 @@ void Input::Deliver(Object* target, uint16_t callback, const PointerEventData& d
         Component* c = components[i].get();
         if (!(c->callbacks_ & callback) || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) continue;
         switch (callback) {
-            case detail::kPointerDown: GuardedCall(*c, "OnPointerDown", [&] { c->OnPointerDown(data); }); break;
-            case detail::kPointerUp: GuardedCall(*c, "OnPointerUp", [&] { c->OnPointerUp(data); }); break;
-            case detail::kPointerClick: GuardedCall(*c, "OnPointerClick", [&] { c->OnPointerClick(data); }); break;
-            case detail::kBeginDrag: GuardedCall(*c, "OnBeginDrag", [&] { c->OnBeginDrag(data); }); break;
-            case detail::kDrag: GuardedCall(*c, "OnDrag", [&] { c->OnDrag(data); }); break;
-            case detail::kEndDrag: GuardedCall(*c, "OnEndDrag", [&] { c->OnEndDrag(data); }); break;
-            default: break;
+            case detail::kPointerDown:
+                GuardedCall(*c, "OnPointerDown", [&] { c->OnPointerDown(data); });
+                break;
+            case detail::kPointerUp:
+                GuardedCall(*c, "OnPointerUp", [&] { c->OnPointerUp(data); });
+                break;
+            case detail::kPointerClick:
+                GuardedCall(*c, "OnPointerClick", [&] { c->OnPointerClick(data); });
+                break;
+            case detail::kBeginDrag:
+                GuardedCall(*c, "OnBeginDrag", [&] { c->OnBeginDrag(data); });
+                break;
+            case detail::kDrag:
+                GuardedCall(*c, "OnDrag", [&] { c->OnDrag(data); });
+                break;
+            case detail::kEndDrag:
+                GuardedCall(*c, "OnEndDrag", [&] { c->OnEndDrag(data); });
+                break;
+            default:
+                break;
         }
     }
 }
@@ -180,7 +220,8 @@ void Input::OnUp(const Event& e) {
     if (!p.dragging) {
         if (Object* ui = p.uiPress.Get(); ui && UiHandler(e.position, kPressCallbacks) == ui)
             Deliver(ui, detail::kPointerClick, data);
-        if (Object* hit = p.world.Get(); hit && WorldHit(e.position) == hit) Deliver(hit, detail::kPointerClick, data);
+        if (Object* hit = p.world.Get(); hit && WorldHit(e.position) == hit)
+            Deliver(hit, detail::kPointerClick, data);
     } else {
         Deliver(p.uiDrag.Get(), detail::kEndDrag, data);
         Deliver(p.world.Get(), detail::kEndDrag, data);

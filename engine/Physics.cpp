@@ -80,7 +80,9 @@ void Physics::Queue(CircleCollider& collider) {
     queued_.emplace_back(&collider);
 }
 
-void Physics::NoteMoved(Object& object) { moved_.emplace_back(&object); }
+void Physics::NoteMoved(Object& object) {
+    moved_.emplace_back(&object);
+}
 
 void Physics::QueueSubtree(Object& object) {
     if (object.colliderCount_ > 0)
@@ -184,7 +186,8 @@ void Physics::Place(CircleCollider& c) {
     const Vec2 centre = c.GetWorldCentre();
     const float r = c.GetWorldRadius();
     const Entry entry{centre.x, centre.y, r, &c};
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(r) || r > kLargeInCells * cellSize_) {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(r) ||
+        r > kLargeInCells * cellSize_) {
         c.large_ = true;  // (a collider at no finite place never matches, but stays accounted for)
         large_.push_back(entry);
         return;
@@ -196,8 +199,10 @@ void Physics::Place(CircleCollider& c) {
 
 void Physics::Unplace(CircleCollider& c) {
     const auto mine = [&c](const Entry& e) { return e.collider == &c; };
-    if (c.large_) SwapRemoveIf(large_, mine);
-    else if (c.cell_ != kNoCell) SwapRemoveIf(cells_[c.cell_], mine);
+    if (c.large_)
+        SwapRemoveIf(large_, mine);
+    else if (c.cell_ != kNoCell)
+        SwapRemoveIf(cells_[c.cell_], mine);
     c.large_ = false;
     c.cell_ = kNoCell;
 }
@@ -218,7 +223,8 @@ CircleCollider* Physics::ColliderAt(Vec3 point) {
 std::vector<CircleCollider*> Physics::Query(Vec3 centre, float radius) {
     Sync();
     std::vector<CircleCollider*> out;
-    if (colliders_.empty() || !(radius >= 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return out;
+    if (colliders_.empty() || !(radius >= 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return out;
     using Hit = QueryHit;
     std::vector<Hit>& hits = hits_;
     hits.clear();
@@ -249,8 +255,9 @@ std::vector<CircleCollider*> Physics::Query(Vec3 centre, float radius) {
         }
     }
     for (const Entry& e : large_) test(e);
-    std::sort(hits.begin(), hits.end(),
-              [](const Hit& a, const Hit& b) { return a.serial != b.serial ? a.serial < b.serial : a.order < b.order; });
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.serial != b.serial ? a.serial < b.serial : a.order < b.order;
+    });
     out.reserve(hits.size());
     for (const Hit& h : hits) out.push_back(h.collider);
     return out;

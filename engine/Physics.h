@@ -77,11 +77,11 @@ private:
     std::vector<CircleCollider*> colliders_;
     std::vector<Ref<CircleCollider>> queued_;
     std::vector<Ref<Object>> moved_;
-    std::vector<TableSlot> table_;            // power-of-two size, linear probing
+    std::vector<TableSlot> table_;  // power-of-two size, linear probing
     std::vector<std::vector<Entry>> cells_;
-    std::vector<Entry> large_;                // radius over two cells: every query tests them
+    std::vector<Entry> large_;  // radius over two cells: every query tests them
     float cellSize_ = 0.0f;
-    float maxRadius_ = 0.0f;                  // largest radius in the grid cells
+    float maxRadius_ = 0.0f;  // largest radius in the grid cells
     size_t countAtRebuild_ = 0;
     double typicalQueryRadius_ = 0.0;
     uint64_t nextOrder_ = 0;
@@ -89,7 +89,7 @@ private:
         uint64_t serial, order;
         CircleCollider* collider;
     };
-    std::vector<QueryHit> hits_;              // scratch of Query, kept for its capacity
+    std::vector<QueryHit> hits_;  // scratch of Query, kept for its capacity
 };
 
 }  // namespace hb

@@ -21,7 +21,9 @@ uint64_t SplitMix64(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 uint64_t Xoroshiro(uint64_t (&s)[2]) {
     const uint64_t s0 = s[0];
@@ -68,7 +70,8 @@ uint64_t ClockSeed() {
     }();
     static std::atomic<uint64_t> counter{0};
     uint64_t x = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    x ^= static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
+    x ^= static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) *
+         0x9E3779B97F4A7C15ull;
     x ^= osWord;
     x += counter.fetch_add(1, std::memory_order_relaxed) * 0xD1B54A32D192ED03ull;
     return SplitMix64(x);
@@ -124,7 +127,9 @@ void SeedFromClock() {
     source.seeded = false;
 }
 
-int Range(int minInclusive, int maxExclusive) { return RangeInt(SharedGenerator().state, minInclusive, maxExclusive); }
+int Range(int minInclusive, int maxExclusive) {
+    return RangeInt(SharedGenerator().state, minInclusive, maxExclusive);
+}
 
 float FloatAtStep(uint32_t step, float minInclusive, float maxInclusive) {
     if (step >= kFloatSteps) return maxInclusive;
@@ -141,18 +146,30 @@ float Range(float minInclusive, float maxInclusive) {
     return FloatAtStep(step, minInclusive, maxInclusive);
 }
 
-float Value() { return Range(0.0f, 1.0f); }
+float Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace Random
 
-GeneralRandom::GeneralRandom() { Fill(state_, NextGeneralSeed()); }
+GeneralRandom::GeneralRandom() {
+    Fill(state_, NextGeneralSeed());
+}
 
-GeneralRandom::GeneralRandom(uint64_t seed) { Fill(state_, seed); }
+GeneralRandom::GeneralRandom(uint64_t seed) {
+    Fill(state_, seed);
+}
 
-int GeneralRandom::Next(int minInclusive, int maxExclusive) { return RangeInt(state_, minInclusive, maxExclusive); }
+int GeneralRandom::Next(int minInclusive, int maxExclusive) {
+    return RangeInt(state_, minInclusive, maxExclusive);
+}
 
-double GeneralRandom::NextDouble() { return static_cast<double>(Xoroshiro(state_) >> 11) * 0x1.0p-53; }
+double GeneralRandom::NextDouble() {
+    return static_cast<double>(Xoroshiro(state_) >> 11) * 0x1.0p-53;
+}
 
-uint64_t GeneralRandom::NextUInt64() { return Xoroshiro(state_); }
+uint64_t GeneralRandom::NextUInt64() {
+    return Xoroshiro(state_);
+}
 
 }  // namespace hb

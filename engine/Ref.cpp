@@ -71,6 +71,8 @@ Handleable* HandleTable::Resolve(Id id) {
     return s.generation == id.generation ? s.owner : nullptr;
 }
 
-uint32_t HandleTable::LiveCount() { return g_table ? g_table->live : 0; }
+uint32_t HandleTable::LiveCount() {
+    return g_table ? g_table->live : 0;
+}
 
 }  // namespace hb

@@ -54,11 +54,12 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* target) : id_(target ? target->GetHandleId() : HandleTable::Id{}) {}  // NOLINT: implicit on purpose
+    Ref(T* target)
+        : id_(target ? target->GetHandleId() : HandleTable::Id{}) {}  // NOLINT: implicit on purpose
     /// A Ref to a derived type names the same target as a Ref to its base.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : id_(other.GetId()) {}  // NOLINT: implicit on purpose
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : id_(other.GetId()) {}  // NOLINT: implicit on purpose
 
     /// The target while it exists, else nullptr.
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(id_)); }

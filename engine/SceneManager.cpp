@@ -7,9 +7,13 @@
 
 namespace hb {
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) const { return FindBuilder(name) != nullptr; }
+bool SceneManager::HasScene(std::string_view name) const {
+    return FindBuilder(name) != nullptr;
+}
 
 const SceneManager::Builder* SceneManager::FindBuilder(std::string_view name) const {
     auto it = builders_.find(std::string(name));
@@ -92,14 +96,19 @@ void SceneManager::RunPendingLoads() {
             still.push_back(p);
         }
     }
-    still.insert(still.end(), pendingAsync_.begin() + static_cast<std::ptrdiff_t>(count), pendingAsync_.end());
+    still.insert(still.end(), pendingAsync_.begin() + static_cast<std::ptrdiff_t>(count),
+                 pendingAsync_.end());
     pendingAsync_.swap(still);
 }
 
-bool LoadScene(std::string_view name) { return World::Current().Scenes().LoadScene(name); }
+bool LoadScene(std::string_view name) {
+    return World::Current().Scenes().LoadScene(name);
+}
 std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
     return World::Current().Scenes().LoadSceneAsync(name);
 }
-const std::string& ActiveSceneName() { return World::Current().Scenes().ActiveSceneName(); }
+const std::string& ActiveSceneName() {
+    return World::Current().Scenes().ActiveSceneName();
+}
 
 }  // namespace hb

@@ -69,8 +69,10 @@ uint32_t Scheduler::Allocate(Component& owner, Task::Handle root) {
 void Scheduler::Free(uint32_t slot) {
     Record& r = records_[slot];
     const Task::Handle frame = r.root;
-    if (r.prevOfOwner != kNone) records_[r.prevOfOwner].nextOfOwner = r.nextOfOwner;
-    else r.owner->firstCoroutine_ = r.nextOfOwner;
+    if (r.prevOfOwner != kNone)
+        records_[r.prevOfOwner].nextOfOwner = r.nextOfOwner;
+    else
+        r.owner->firstCoroutine_ = r.nextOfOwner;
     if (r.nextOfOwner != kNone) records_[r.nextOfOwner].prevOfOwner = r.prevOfOwner;
     r.root = {};
     r.owner = nullptr;
@@ -106,7 +108,8 @@ void Scheduler::Resume(uint32_t slot) {
                 what = e.what();
             } catch (...) {
             }
-            Log::Error("Coroutine on '" + r.owner->GetObject().GetName() + "' ended by an exception: " + what);
+            Log::Error("Coroutine on '" + r.owner->GetObject().GetName() +
+                       "' ended by an exception: " + what);
         }
         Free(slot);
         return;
@@ -133,8 +136,12 @@ void Scheduler::Enqueue(uint32_t slot) {
             r.resumeAt = time.time;
             frameQueue_.push_back(entry);
             break;
-        case WaitKind::EndOfFrame: endOfFrameQueue_.push_back(entry); break;
-        case WaitKind::NextFixedStep: fixedQueue_.push_back(entry); break;
+        case WaitKind::EndOfFrame:
+            endOfFrameQueue_.push_back(entry);
+            break;
+        case WaitKind::NextFixedStep:
+            fixedQueue_.push_back(entry);
+            break;
         case WaitKind::None:
             HB_ASSERT(false, "a coroutine suspended without saying what it waits for");
             Free(slot);
@@ -177,7 +184,8 @@ void Scheduler::RunQueue(std::vector<Entry>& queue, std::vector<Entry>& scratch,
     for (const Entry e : scratch) {
         if (!IsCurrent(e)) continue;  // stopped meanwhile
         const Record& r = records_[e.slot];
-        const bool due = !frameStep || (r.waitFrame < time.frameCount && time.time + kTimeEpsilon >= r.resumeAt);
+        const bool due =
+            !frameStep || (r.waitFrame < time.frameCount && time.time + kTimeEpsilon >= r.resumeAt);
         if (!due || r.owner->IsDestroyRequested()) {
             queue.push_back(e);
             continue;
@@ -187,8 +195,14 @@ void Scheduler::RunQueue(std::vector<Entry>& queue, std::vector<Entry>& scratch,
     scratch.clear();
 }
 
-void Scheduler::RunFixedStep() { RunQueue(fixedQueue_, fixedScratch_, false); }
-void Scheduler::RunFrameStep() { RunQueue(frameQueue_, frameScratch_, true); }
-void Scheduler::RunEndOfFrame() { RunQueue(endOfFrameQueue_, endOfFrameScratch_, false); }
+void Scheduler::RunFixedStep() {
+    RunQueue(fixedQueue_, fixedScratch_, false);
+}
+void Scheduler::RunFrameStep() {
+    RunQueue(frameQueue_, frameScratch_, true);
+}
+void Scheduler::RunEndOfFrame() {
+    RunQueue(endOfFrameQueue_, endOfFrameScratch_, false);
+}
 
 }  // namespace hb

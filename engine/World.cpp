@@ -85,7 +85,8 @@ World::CallbackScope::~CallbackScope() {
 // ---- creation and Awake ------------------------------------------------------------
 
 Object& World::CreateObject(std::string name, Object* parent) {
-    HB_ASSERT((!parent || &parent->GetWorld() == this), "World::CreateObject: the parent lives in another world");
+    HB_ASSERT((!parent || &parent->GetWorld() == this),
+              "World::CreateObject: the parent lives in another world");
     std::unique_ptr<Object> owned(new Object(*this, std::move(name), nextSerial_++));
     Object& o = *owned;
     objects_.push_back(std::move(owned));
@@ -184,7 +185,8 @@ void World::CarryOutDestroys() {
         for (const Ref<Object>& r : objects) {
             Object* o = r.Get();
             // A child whose parent goes too is destroyed with the parent.
-            if (o && !o->beingDestroyed_ && !(o->parent_ && o->parent_->destroyRequested_)) roots.push_back(o);
+            if (o && !o->beingDestroyed_ && !(o->parent_ && o->parent_->destroyRequested_))
+                roots.push_back(o);
         }
         if (!roots.empty()) DestroyBatch(roots);
 
@@ -240,8 +242,10 @@ void World::DestroyBatch(const std::vector<Object*>& roots) {
     graveyard.reserve(all.size());
     size_t kept = 0;
     for (auto& owned : objects_) {
-        if (owned->beingDestroyed_) graveyard.push_back(std::move(owned));
-        else objects_[kept++] = std::move(owned);
+        if (owned->beingDestroyed_)
+            graveyard.push_back(std::move(owned));
+        else
+            objects_[kept++] = std::move(owned);
     }
     objects_.resize(kept);
     graveyard.clear();
@@ -268,7 +272,8 @@ void World::DestroyComponentNow(Component& c) {
 void World::PruneLists() {
     listsNeedPruning_ = false;
     auto prune = [](std::vector<Ref<Component>>& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }),
+                   list.end());
     };
     prune(fixedUpdaters_);
     prune(updaters_);
@@ -329,11 +334,14 @@ void World::RunStarts() {
         GuardedCall(*c, "Start", [c] { c->Start(); });
     }
     // Components added by a Start wait for the next frame, after those still waiting.
-    waiting.insert(waiting.end(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count), pendingStarts_.end());
+    waiting.insert(waiting.end(), pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count),
+                   pendingStarts_.end());
     pendingStarts_.swap(waiting);
 }
 
-void World::RunFixedUpdates() { RunList(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate"); }
+void World::RunFixedUpdates() {
+    RunList(fixedUpdaters_, &Component::FixedUpdate, "FixedUpdate");
+}
 
 void World::RunList(std::vector<Ref<Component>>& list, void (Component::*call)(), const char* what) {
     const size_t count = list.size();  // what is added meanwhile has not started anyway
@@ -372,9 +380,17 @@ std::vector<Object*> World::RootObjects() const {
     return out;
 }
 
-Object& Instantiate(const Template& tmpl, Object* parent) { return World::Current().Instantiate(tmpl, parent); }
-void Destroy(Object& object) { World::Current().Destroy(object); }
-Object* FindObject(std::string_view name) { return World::Current().Find(name); }
-const Time& GetTime() { return World::Current().GetTime(); }
+Object& Instantiate(const Template& tmpl, Object* parent) {
+    return World::Current().Instantiate(tmpl, parent);
+}
+void Destroy(Object& object) {
+    World::Current().Destroy(object);
+}
+Object* FindObject(std::string_view name) {
+    return World::Current().Find(name);
+}
+const Time& GetTime() {
+    return World::Current().GetTime();
+}
 
 }  // namespace hb

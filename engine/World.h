@@ -133,7 +133,7 @@ private:
     Time time_;
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
-    int callbackDepth_ = 0;          // runtime callbacks on the stack outside a frame
+    int callbackDepth_ = 0;  // runtime callbacks on the stack outside a frame
     bool listsNeedPruning_ = false;
     uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<Object>> objects_;  // creation order

@@ -34,8 +34,12 @@ const fs::path& Folder() {
 }
 
 // The keys the game reads, each with the kind it asks for.
-constexpr std::string_view kIntKeys[] = {"gameMode", "firstEmptyNodeShown", "firstCoreNodeShown",
-                                         "firstSystemAlertShown", "wasLevelHelpPanelAppeared", "frameRateCap"};
+constexpr std::string_view kIntKeys[] = {"gameMode",
+                                         "firstEmptyNodeShown",
+                                         "firstCoreNodeShown",
+                                         "firstSystemAlertShown",
+                                         "wasLevelHelpPanelAppeared",
+                                         "frameRateCap"};
 constexpr std::string_view kFloatKeys[] = {"SoundVolume", "MusicVolume"};
 constexpr std::string_view kStringKeys[] = {"playerLanguage", "devblogUrl"};
 

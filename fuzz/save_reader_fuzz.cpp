@@ -25,7 +25,8 @@ namespace {
 
 /// Repairs `document` as the game does and aborts when a problem survives the repair.
 template <class T>
-void RepairLeavesNoProblem(const hb::Json& document, const hb::SaveFileRepair::Shape& shape, const char* defaults) {
+void RepairLeavesNoProblem(const hb::Json& document, const hb::SaveFileRepair::Shape& shape,
+                           const char* defaults) {
     namespace R = hb::SaveFileRepair;
     const auto problems = R::FindProblems<T>(document, shape);
     if (problems.empty()) return;

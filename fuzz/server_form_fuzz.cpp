@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     httplib::Params params;
     httplib::detail::parse_query_text(body, params);
 
-    const char* names[] = {"nickname", "id", "attackerId", "defenderId", "userId", "abilityId",
-                           "currencyStolen", "difficulty", "isVictory", "level"};
+    const char* names[] = {"nickname",       "id",         "attackerId", "defenderId", "userId", "abilityId",
+                           "currencyStolen", "difficulty", "isVictory",  "level"};
     hb::FormReader form(params);
     for (const char* name : names) {
         const size_t copies = params.count(name);

@@ -4,8 +4,12 @@
 
 namespace hb {
 
-void Connector::reverse() { std::swap(first, second); }
+void Connector::reverse() {
+    std::swap(first, second);
+}
 
-std::string Connector::ToString() const { return first.ToString() + "-" + second.ToString(); }
+std::string Connector::ToString() const {
+    return first.ToString() + "-" + second.ToString();
+}
 
 }  // namespace hb

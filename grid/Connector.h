@@ -17,7 +17,8 @@ struct Connector {
 
     /// Same two cells, in either order; wasRotated takes no part.
     bool Equals(const Connector& other) const {
-        return (first == other.first && second == other.second) || (first == other.second && second == other.first);
+        return (first == other.first && second == other.second) ||
+               (first == other.second && second == other.first);
     }
     friend bool operator==(const Connector& a, const Connector& b) { return a.Equals(b); }
     /// Swaps the ends; wasRotated stays.

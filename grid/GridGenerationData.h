@@ -37,12 +37,14 @@ struct GridGenerationData : NodeCounts {
     bool coreNodeSet = false;
     bool isSurvivalMode = false;
 
-    HexParallelogram allNodes;  ///< the allowed cells
-    WallList walls;             ///< the growth frontier; may hold a cell several times
-    OrderedHexSet inMaze;       ///< the maze cells; emptied again by the step numbering
+    HexParallelogram allNodes;      ///< the allowed cells
+    WallList walls;                 ///< the growth frontier; may hold a cell several times
+    OrderedHexSet inMaze;           ///< the maze cells; emptied again by the step numbering
     OrderedHexSet inMazeWithSteps;  ///< all maze cells, in breadth-first order
-    std::vector<HexModel> inMazeWithStepsModel;  ///< one model per maze cell, breadth-first: the cells themselves
-    std::vector<CellIndex> resultMazeWithAllDataSetUp;  ///< the typed cells, by index into inMazeWithStepsModel
+    std::vector<HexModel>
+        inMazeWithStepsModel;  ///< one model per maze cell, breadth-first: the cells themselves
+    std::vector<CellIndex>
+        resultMazeWithAllDataSetUp;     ///< the typed cells, by index into inMazeWithStepsModel
     std::vector<Connector> connectors;  ///< one per adjacent pair, relative to the start cell
     Hex startNodeHex;                   ///< in grid coordinates
     int maxStep = 0;                    ///< number of breadth-first layers

@@ -14,9 +14,13 @@ Hex Hex::FromPlanar(Vec2 planar) {
     return Hex(q, r);
 }
 
-Hex Hex::FromWorld(Vec3 world) { return FromPlanar(Vec2{world.x, world.y}); }
+Hex Hex::FromWorld(Vec3 world) {
+    return FromPlanar(Vec2{world.x, world.y});
+}
 
-Vec2 Hex::ToPlanar() const { return Q_BASIS * static_cast<float>(q) + R_BASIS * static_cast<float>(r); }
+Vec2 Hex::ToPlanar() const {
+    return Q_BASIS * static_cast<float>(q) + R_BASIS * static_cast<float>(r);
+}
 
 Vec3 Hex::ToWorld() const {
     const Vec2 p = ToPlanar();
@@ -32,6 +36,8 @@ int Hex::DistanceTo(Hex to) const {
     return (std::abs(q - to.q) + std::abs(q + r - to.q - to.r) + std::abs(r - to.r)) / 2;
 }
 
-std::string Hex::ToString() const { return "(" + std::to_string(q) + ";" + std::to_string(r) + ")"; }
+std::string Hex::ToString() const {
+    return "(" + std::to_string(q) + ";" + std::to_string(r) + ")";
+}
 
 }  // namespace hb

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/Math.h"
@@ -73,17 +73,18 @@ struct Hex {
     std::string ToString() const;
 };
 
-inline constexpr std::array<Hex, 6> Hex::AXIAL_DIRECTIONS{
-    Hex{1, 0}, Hex{0, 1}, Hex{-1, 1}, Hex{-1, 0}, Hex{0, -1}, Hex{1, -1}};
-inline constexpr std::array<Hex, 12> Hex::TWO_STEP_NEIGHBORS{
-    Hex{2, 0},  Hex{2, -1}, Hex{2, -2}, Hex{1, -2}, Hex{0, -2}, Hex{-1, -1},
-    Hex{-2, 0}, Hex{-2, 1}, Hex{-2, 2}, Hex{-1, 2}, Hex{0, 2},  Hex{1, 1}};
+inline constexpr std::array<Hex, 6> Hex::AXIAL_DIRECTIONS{Hex{1, 0},  Hex{0, 1},  Hex{-1, 1},
+                                                          Hex{-1, 0}, Hex{0, -1}, Hex{1, -1}};
+inline constexpr std::array<Hex, 12> Hex::TWO_STEP_NEIGHBORS{Hex{2, 0},  Hex{2, -1},  Hex{2, -2}, Hex{1, -2},
+                                                             Hex{0, -2}, Hex{-1, -1}, Hex{-2, 0}, Hex{-2, 1},
+                                                             Hex{-2, 2}, Hex{-1, 2},  Hex{0, 2},  Hex{1, 1}};
 inline constexpr Hex Hex::zero{0, 0};
 
 template <size_t N>
 class HexOffsetRange {
 public:
-    constexpr HexOffsetRange(Hex origin, const std::array<Hex, N>& offsets) : origin_(origin), offsets_(&offsets) {}
+    constexpr HexOffsetRange(Hex origin, const std::array<Hex, N>& offsets)
+        : origin_(origin), offsets_(&offsets) {}
 
     class iterator {
     public:
@@ -120,12 +121,18 @@ private:
     const std::array<Hex, N>* offsets_;
 };
 
-inline HexOffsetRange<6> Hex::Neighbours() const { return {*this, AXIAL_DIRECTIONS}; }
-inline HexOffsetRange<12> Hex::NeighboursTwoSteps() const { return {*this, TWO_STEP_NEIGHBORS}; }
+inline HexOffsetRange<6> Hex::Neighbours() const {
+    return {*this, AXIAL_DIRECTIONS};
+}
+inline HexOffsetRange<12> Hex::NeighboursTwoSteps() const {
+    return {*this, TWO_STEP_NEIGHBORS};
+}
 
 }  // namespace hb
 
 template <>
 struct std::hash<hb::Hex> {
-    size_t operator()(hb::Hex h) const noexcept { return static_cast<size_t>(static_cast<uint32_t>(h.GetHashCode())); }
+    size_t operator()(hb::Hex h) const noexcept {
+        return static_cast<size_t>(static_cast<uint32_t>(h.GetHashCode()));
+    }
 };

@@ -36,7 +36,8 @@ public:
 
 private:
     size_t Slot(Hex h) const {
-        return static_cast<size_t>(h.r - box_.minR) * static_cast<size_t>(box_.width) + static_cast<size_t>(h.q - box_.minQ);
+        return static_cast<size_t>(h.r - box_.minR) * static_cast<size_t>(box_.width) +
+               static_cast<size_t>(h.q - box_.minQ);
     }
 
     HexBox box_;

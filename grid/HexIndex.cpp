@@ -10,7 +10,8 @@ constexpr int64_t kMaxDenseCells = int64_t{1} << 27;
 }  // namespace
 
 HexBox HexBox::AroundGrid(int32_t gridWidth, int32_t gridHeight, int32_t margin) {
-    return HexBox{-margin, -margin, std::max(gridWidth, 0) + 2 * margin, std::max(gridHeight, 0) + 2 * margin};
+    return HexBox{-margin, -margin, std::max(gridWidth, 0) + 2 * margin,
+                  std::max(gridHeight, 0) + 2 * margin};
 }
 
 HexIndex::HexIndex(HexBox box) : box_(box) {

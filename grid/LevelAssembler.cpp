@@ -48,7 +48,8 @@ std::vector<ConnectorPlacement> PlanConnections(const GridGenerationData& data) 
     std::vector<ConnectorPlacement> out;
     out.reserve(data.connectors.size());
     for (const Connector& con : data.connectors)
-        out.push_back({con, con.first.ToWorld() + FindPositionOffset(con) * kConnectorScale, FindAngle(con).z});
+        out.push_back(
+            {con, con.first.ToWorld() + FindPositionOffset(con) * kConnectorScale, FindAngle(con).z});
     return out;
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 // Maze cells stay within one step of the grid (the top-up adds neighbours of grid
 // cells), so the flat indexes cover the grid and a margin of one.
-HexBox MazeBox(const GridGenerationData& d) { return HexBox::AroundGrid(d.gridWidth, d.gridHeight, 1); }
+HexBox MazeBox(const GridGenerationData& d) {
+    return HexBox::AroundGrid(d.gridWidth, d.gridHeight, 1);
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ int MazeGenerator::WantedMazeSize(int64_t allowedCells) {
     return RoundHalfToEven(static_cast<float>(allowedCells) * 0.7f);
 }
 
-void MazeGenerator::generateNodesList() { d_.allNodes = HexParallelogram(d_.gridWidth, d_.gridHeight); }
+void MazeGenerator::generateNodesList() {
+    d_.allNodes = HexParallelogram(d_.gridWidth, d_.gridHeight);
+}
 
 Hex MazeGenerator::prepareInitialNode() {
     const int q = Random::Range(0, d_.gridWidth);
@@ -81,7 +85,9 @@ void MazeGenerator::mazeGeneration() {
     if (d_.inMaze.Count() < wanted) AddWantedCountNodes(wanted - d_.inMaze.Count());
 }
 
-Hex MazeGenerator::findRandomHex(int max) { return d_.inMaze.At(Random::Range(0, max)); }
+Hex MazeGenerator::findRandomHex(int max) {
+    return d_.inMaze.At(Random::Range(0, max));
+}
 
 void MazeGenerator::AddWantedCountNodes(int wantedCount) {
     OrderedHexSet grown = d_.inMaze;
@@ -102,7 +108,8 @@ void MazeGenerator::calculateConnectors() {
     for (Hex h : d_.inMaze) {
         for (Hex dir : Hex::AXIAL_DIRECTIONS) {
             const Hex n = h + dir;
-            if (d_.inMaze.Contains(n) && !walked.Contains(n)) d_.connectors.emplace_back(h - d_.startNodeHex, n - d_.startNodeHex);
+            if (d_.inMaze.Contains(n) && !walked.Contains(n))
+                d_.connectors.emplace_back(h - d_.startNodeHex, n - d_.startNodeHex);
         }
         walked.Add(h);
     }

@@ -30,7 +30,8 @@ enum class NodeTemplateKind : int32_t {
 };
 
 /// Number of NodeTemplateKind values (the generator keeps its templates in an array of this size).
-inline constexpr std::size_t kNodeTemplateKindCount = static_cast<std::size_t>(NodeTemplateKind::evidencePrefab) + 1;
+inline constexpr std::size_t kNodeTemplateKindCount =
+    static_cast<std::size_t>(NodeTemplateKind::evidencePrefab) + 1;
 
 /// The template's name ("emptyNodePrefab", ...).
 std::string_view NodeTemplateKindName(NodeTemplateKind kind);

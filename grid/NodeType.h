@@ -20,13 +20,20 @@ enum class NodeType : int32_t {
 /// The enumerator's name ("Core", "Empty", ...); empty for a value outside the enumeration.
 constexpr std::string_view NodeTypeName(NodeType type) {
     switch (type) {
-        case NodeType::Core: return "Core";
-        case NodeType::Empty: return "Empty";
-        case NodeType::Security: return "Security";
-        case NodeType::Vuln: return "Vuln";
-        case NodeType::Resource: return "Resource";
-        case NodeType::Start: return "Start";
-        case NodeType::Evidence: return "Evidence";
+        case NodeType::Core:
+            return "Core";
+        case NodeType::Empty:
+            return "Empty";
+        case NodeType::Security:
+            return "Security";
+        case NodeType::Vuln:
+            return "Vuln";
+        case NodeType::Resource:
+            return "Resource";
+        case NodeType::Start:
+            return "Start";
+        case NodeType::Evidence:
+            return "Evidence";
     }
     return {};
 }

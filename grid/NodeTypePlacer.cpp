@@ -29,24 +29,42 @@ int CountEmpty(const std::vector<HexModel>& list) {
 
 std::string_view NodeTemplateKindName(NodeTemplateKind kind) {
     switch (kind) {
-        case NodeTemplateKind::emptyNodePrefab: return "emptyNodePrefab";
-        case NodeTemplateKind::startNodePrefab: return "startNodePrefab";
-        case NodeTemplateKind::coreNodePrefab: return "coreNodePrefab";
-        case NodeTemplateKind::coreNodePrefabL2: return "coreNodePrefabL2";
-        case NodeTemplateKind::coreNodePrefabL3: return "coreNodePrefabL3";
-        case NodeTemplateKind::unbeatableCoreNodePrefab: return "unbeatableCoreNodePrefab";
-        case NodeTemplateKind::securityPrefab: return "securityPrefab";
-        case NodeTemplateKind::securityPrefabL2: return "securityPrefabL2";
-        case NodeTemplateKind::securityPrefabL3: return "securityPrefabL3";
-        case NodeTemplateKind::spiderNodePrefab: return "spiderNodePrefab";
-        case NodeTemplateKind::vampireNodePrefab: return "vampireNodePrefab";
-        case NodeTemplateKind::vulnerabilityPrefab: return "vulnerabilityPrefab";
-        case NodeTemplateKind::vulnerabilityPrefabL2: return "vulnerabilityPrefabL2";
-        case NodeTemplateKind::vulnerabilityPrefabL3: return "vulnerabilityPrefabL3";
-        case NodeTemplateKind::resourcesPrefab: return "resourcesPrefab";
-        case NodeTemplateKind::resourcesPrefabL2: return "resourcesPrefabL2";
-        case NodeTemplateKind::resourcesPrefabL3: return "resourcesPrefabL3";
-        case NodeTemplateKind::evidencePrefab: return "evidencePrefab";
+        case NodeTemplateKind::emptyNodePrefab:
+            return "emptyNodePrefab";
+        case NodeTemplateKind::startNodePrefab:
+            return "startNodePrefab";
+        case NodeTemplateKind::coreNodePrefab:
+            return "coreNodePrefab";
+        case NodeTemplateKind::coreNodePrefabL2:
+            return "coreNodePrefabL2";
+        case NodeTemplateKind::coreNodePrefabL3:
+            return "coreNodePrefabL3";
+        case NodeTemplateKind::unbeatableCoreNodePrefab:
+            return "unbeatableCoreNodePrefab";
+        case NodeTemplateKind::securityPrefab:
+            return "securityPrefab";
+        case NodeTemplateKind::securityPrefabL2:
+            return "securityPrefabL2";
+        case NodeTemplateKind::securityPrefabL3:
+            return "securityPrefabL3";
+        case NodeTemplateKind::spiderNodePrefab:
+            return "spiderNodePrefab";
+        case NodeTemplateKind::vampireNodePrefab:
+            return "vampireNodePrefab";
+        case NodeTemplateKind::vulnerabilityPrefab:
+            return "vulnerabilityPrefab";
+        case NodeTemplateKind::vulnerabilityPrefabL2:
+            return "vulnerabilityPrefabL2";
+        case NodeTemplateKind::vulnerabilityPrefabL3:
+            return "vulnerabilityPrefabL3";
+        case NodeTemplateKind::resourcesPrefab:
+            return "resourcesPrefab";
+        case NodeTemplateKind::resourcesPrefabL2:
+            return "resourcesPrefabL2";
+        case NodeTemplateKind::resourcesPrefabL3:
+            return "resourcesPrefabL3";
+        case NodeTemplateKind::evidencePrefab:
+            return "evidencePrefab";
     }
     return {};
 }
@@ -117,7 +135,8 @@ void NodeTypePlacer::PlaceRandom(std::vector<HexModel>& list, int& count, NodeTy
                                  int& emptyLeft, const char* what) {
     while (count > 0) {
         if (emptyLeft == 0) {
-            Log::Error(std::string("No empty cell left for ") + what + ": " + std::to_string(count) + " not placed");
+            Log::Error(std::string("No empty cell left for ") + what + ": " + std::to_string(count) +
+                       " not placed");
             return;
         }
         HexModel* model = DrawEmpty(list, INT32_MIN);
@@ -131,13 +150,16 @@ void NodeTypePlacer::PlaceRandom(std::vector<HexModel>& list, int& count, NodeTy
 void NodeTypePlacer::findOtherPlacesForResource(std::vector<HexModel>& firstRunResults) {
     int empty = CountEmpty(firstRunResults);
     PlaceRandom(firstRunResults, d_.resourceNodesCount, NodeType::Resource, 1, empty, "a resource node");
-    PlaceRandom(firstRunResults, d_.resourceNodesL2Count, NodeType::Resource, 2, empty, "a level-2 resource node");
-    PlaceRandom(firstRunResults, d_.resourceNodesL3Count, NodeType::Resource, 3, empty, "a level-3 resource node");
+    PlaceRandom(firstRunResults, d_.resourceNodesL2Count, NodeType::Resource, 2, empty,
+                "a level-2 resource node");
+    PlaceRandom(firstRunResults, d_.resourceNodesL3Count, NodeType::Resource, 3, empty,
+                "a level-3 resource node");
 }
 
 void NodeTypePlacer::findIfVulnearability(std::vector<HexModel>& firstRunResults) {
     int empty = CountEmpty(firstRunResults);
-    PlaceRandom(firstRunResults, d_.vulnerabilityNodesCount, NodeType::Vuln, 1, empty, "a vulnerability node");
+    PlaceRandom(firstRunResults, d_.vulnerabilityNodesCount, NodeType::Vuln, 1, empty,
+                "a vulnerability node");
     PlaceRandom(firstRunResults, d_.vulnerabilityNodesL2Count, NodeType::Vuln, 2, empty,
                 "a level-2 vulnerability node");
     PlaceRandom(firstRunResults, d_.vulnerabilityNodesL3Count, NodeType::Vuln, 3, empty,
@@ -156,7 +178,8 @@ HexModel* NodeTypePlacer::ModelOf(Hex hex) const {
     return i == HexIndex::kAbsent ? nullptr : &d_.inMazeWithStepsModel[static_cast<size_t>(i)];
 }
 
-std::vector<HexModel*> NodeTypePlacer::findNeighbours(const HexModel& model, const OrderedHexSet& actualSet) const {
+std::vector<HexModel*> NodeTypePlacer::findNeighbours(const HexModel& model,
+                                                      const OrderedHexSet& actualSet) const {
     std::vector<HexModel*> out;
     for (Hex n : model.hex.Neighbours())
         if (actualSet.Contains(n))
@@ -164,7 +187,8 @@ std::vector<HexModel*> NodeTypePlacer::findNeighbours(const HexModel& model, con
     return out;
 }
 
-int NodeTypePlacer::isAtLeastOneNeighbourNotEmpty(const HexModel& model, const OrderedHexSet& setOfHexes) const {
+int NodeTypePlacer::isAtLeastOneNeighbourNotEmpty(const HexModel& model,
+                                                  const OrderedHexSet& setOfHexes) const {
     int listed = 0;
     int empty = 0;
     int maxLevel = 0;
@@ -174,9 +198,11 @@ int NodeTypePlacer::isAtLeastOneNeighbourNotEmpty(const HexModel& model, const O
         if (neighbour == nullptr) continue;
         ++listed;
         switch (neighbour->nodeType) {
-            case NodeType::Core: break;  // neither blocks nor counts as typed
+            case NodeType::Core:
+                break;  // neither blocks nor counts as typed
             case NodeType::Start:
-            case NodeType::Security: return 0;
+            case NodeType::Security:
+                return 0;
             default:
                 if (neighbour->nodeLevel > maxLevel) maxLevel = neighbour->nodeLevel;
                 if (neighbour->nodeType == NodeType::Empty) ++empty;
@@ -252,15 +278,16 @@ HexModel* NodeTypePlacer::findRandomHexModelByStep(std::vector<HexModel>& list, 
 }
 
 NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& data, const HexModel& model,
-                                                           const CoreTemplateChoice& core) {
+                                                          const CoreTemplateChoice& core) {
     return findOutWhatPrefabToChose(data, model.nodeType, model.nodeLevel, core);
 }
 
 NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& data, NodeType type, int level,
-                                                           const CoreTemplateChoice& core) {
+                                                          const CoreTemplateChoice& core) {
     switch (type) {
         case NodeType::Core:
-            if (core.isAlwaysVictory && core.hasUnbeatableCoreTemplate) return NodeTemplateKind::unbeatableCoreNodePrefab;
+            if (core.isAlwaysVictory && core.hasUnbeatableCoreTemplate)
+                return NodeTemplateKind::unbeatableCoreNodePrefab;
             if (core.actId == 3) return NodeTemplateKind::coreNodePrefabL3;
             if (core.actId == 2) return NodeTemplateKind::coreNodePrefabL2;
             return NodeTemplateKind::coreNodePrefab;
@@ -284,9 +311,12 @@ NodeTemplateKind NodeTypePlacer::findOutWhatPrefabToChose(GridGenerationData& da
             if (level == 3) return NodeTemplateKind::resourcesPrefabL3;
             if (level == 2) return NodeTemplateKind::resourcesPrefabL2;
             return NodeTemplateKind::resourcesPrefab;
-        case NodeType::Start: return NodeTemplateKind::startNodePrefab;
-        case NodeType::Evidence: return NodeTemplateKind::evidencePrefab;
-        case NodeType::Empty: break;
+        case NodeType::Start:
+            return NodeTemplateKind::startNodePrefab;
+        case NodeType::Evidence:
+            return NodeTemplateKind::evidencePrefab;
+        case NodeType::Empty:
+            break;
     }
     return NodeTemplateKind::emptyNodePrefab;
 }

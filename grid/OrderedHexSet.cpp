@@ -62,7 +62,9 @@ Hex OrderedHexSet::At(int n) const {
     return entries_[static_cast<size_t>(n)];
 }
 
-std::vector<Hex> OrderedHexSet::ToVector() const { return {begin(), end()}; }
+std::vector<Hex> OrderedHexSet::ToVector() const {
+    return {begin(), end()};
+}
 
 void OrderedHexSet::Compact() const {
     size_t kept = 0;

@@ -86,7 +86,7 @@ private:
     mutable std::vector<Hex> entries_;
     mutable std::vector<uint8_t> alive_;
     mutable int removed_ = 0;
-    mutable HexIndex index_;        // member -> position in entries_
+    mutable HexIndex index_;         // member -> position in entries_
     std::vector<uint64_t> members_;  // membership bits of the cells in the index's flat array
 };
 

@@ -9,7 +9,9 @@ namespace hb {
 
 namespace {
 
-size_t LowBit(size_t i) { return i & (~i + 1); }
+size_t LowBit(size_t i) {
+    return i & (~i + 1);
+}
 
 // Bit counting without a library call: std::popcount is one when the build does not
 // target the popcnt instruction, and the pick is the generator's hottest loop.
@@ -113,7 +115,8 @@ void RankedSlots::Clear() {
 }
 
 void RankedSlots::Reserve(int32_t slots) {
-    const size_t leaves = (static_cast<size_t>(slots) + (size_t{1} << kSlotsPerLeafShift) - 1) >> kSlotsPerLeafShift;
+    const size_t leaves =
+        (static_cast<size_t>(slots) + (size_t{1} << kSlotsPerLeafShift) - 1) >> kSlotsPerLeafShift;
     words_.reserve(leaves * kWordsPerLeaf);
     const size_t want = std::bit_ceil(std::max<size_t>(leaves, 1)) + 1;
     if (tree_.size() < want) tree_.resize(want, kPastTheEnd);

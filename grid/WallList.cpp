@@ -10,7 +10,8 @@ constexpr size_t kInitialBuckets = 64;
 
 size_t WallList::Bucket(Hex h) const {
     // Fibonacci hashing of both coordinates: neighbouring cells land far apart.
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(h.q)) << 32) | static_cast<uint32_t>(h.r);
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(h.q)) << 32) | static_cast<uint32_t>(h.r);
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (table_.size() - 1);
 }
 
@@ -23,7 +24,9 @@ const WallList::Copies* WallList::Find(Hex h) const {
     }
 }
 
-WallList::Copies* WallList::Find(Hex h) { return const_cast<Copies*>(std::as_const(*this).Find(h)); }
+WallList::Copies* WallList::Find(Hex h) {
+    return const_cast<Copies*>(std::as_const(*this).Find(h));
+}
 
 WallList::Copies& WallList::Insert(Hex h) {
     if ((tableUsed_ + 1) * 2 > table_.size()) GrowTable();
@@ -114,7 +117,8 @@ void WallList::Compact() {
 int WallList::CountOf(Hex h) const {
     const Copies* copies = Find(h);
     int count = 0;
-    for (int32_t s = copies ? copies->oldest : -1; s != -1; s = elements_[static_cast<size_t>(s)].nextSame) ++count;
+    for (int32_t s = copies ? copies->oldest : -1; s != -1; s = elements_[static_cast<size_t>(s)].nextSame)
+        ++count;
     return count;
 }
 

@@ -64,8 +64,8 @@ std::string Encode(char32_t c) {
 
 unsigned ClassesOf(char32_t c) {
     const CharacterRange* end = kCharacterRanges + kCharacterRangeCount;
-    const CharacterRange* r =
-        std::upper_bound(kCharacterRanges, end, c, [](char32_t v, const CharacterRange& x) { return v < x.first; });
+    const CharacterRange* r = std::upper_bound(
+        kCharacterRanges, end, c, [](char32_t v, const CharacterRange& x) { return v < x.first; });
     if (r == kCharacterRanges) return 0;
     --r;
     return c <= r->last ? r->classes : 0;

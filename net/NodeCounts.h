@@ -33,7 +33,7 @@ struct NodeCounts {
 }  // namespace hb
 
 /// The count fields in declaration order, for a record's HB_JSON_RECORD list.
-#define HB_NODE_COUNT_FIELDS                                                                                \
-    securityNodesCount, securityNodesL2Count, securityNodesL3Count, spiderNodesCount, vampireNodesCount,  \
+#define HB_NODE_COUNT_FIELDS                                                                               \
+    securityNodesCount, securityNodesL2Count, securityNodesL3Count, spiderNodesCount, vampireNodesCount,   \
         vulnerabilityNodesCount, vulnerabilityNodesL2Count, vulnerabilityNodesL3Count, resourceNodesCount, \
         resourceNodesL2Count, resourceNodesL3Count

@@ -25,8 +25,8 @@ struct ServerSurvivalLevelDTO : NodeCounts {
     /// The record read from JSON text; nullopt when the text is not a JSON object.
     static std::optional<ServerSurvivalLevelDTO> CreateFromJSON(std::string_view text);
 };
-HB_JSON_RECORD(ServerSurvivalLevelDTO, id, level, title, description, titleRu, descriptionRu, HB_NODE_COUNT_FIELDS,
-               gridWidth, gridHeight, evidenceNodesCount)
+HB_JSON_RECORD(ServerSurvivalLevelDTO, id, level, title, description, titleRu, descriptionRu,
+               HB_NODE_COUNT_FIELDS, gridWidth, gridHeight, evidenceNodesCount)
 
 inline std::optional<ServerSurvivalLevelDTO> ServerSurvivalLevelDTO::CreateFromJSON(std::string_view text) {
     return FromJsonText<ServerSurvivalLevelDTO>(text);

@@ -21,7 +21,7 @@ struct AbilitySO {
     bool isPurchased = false;             ///< state
     int currencyStorageBonus = 0;
     std::vector<AbilitySO*> abilitiesToUnlock;  ///< made purchasable when this one is bought
-    int actRestriction = 0;                      ///< minimum available act to buy it
+    int actRestriction = 0;                     ///< minimum available act to buy it
     int healthBonus = 0;
     int powerBonus = 0;
     int complexityBonus = 0;

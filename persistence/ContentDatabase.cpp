@@ -38,14 +38,26 @@ const std::vector<std::string>& ContentDatabase::RequiredNodeKinds() {
 ContentDatabase::ContentDatabase() = default;
 ContentDatabase::~ContentDatabase() = default;
 
-ContentDatabase* ContentDatabase::Get() { return InstalledDatabase().get(); }
+ContentDatabase* ContentDatabase::Get() {
+    return InstalledDatabase().get();
+}
 
-void ContentDatabase::Install(std::unique_ptr<ContentDatabase> database) { InstalledDatabase() = std::move(database); }
+void ContentDatabase::Install(std::unique_ptr<ContentDatabase> database) {
+    InstalledDatabase() = std::move(database);
+}
 
-LevelSO* ContentDatabase::FindLevel(int id) const { return FindById(levels_, id); }
-DialogSO* ContentDatabase::FindDialog(int id) const { return FindById(dialogs_, id); }
-AbilitySO* ContentDatabase::FindAbility(int id) const { return FindById(abilities_, id); }
-SurvivalAbilitySO* ContentDatabase::FindSurvivalAbility(int id) const { return FindById(survivalAbilities_, id); }
+LevelSO* ContentDatabase::FindLevel(int id) const {
+    return FindById(levels_, id);
+}
+DialogSO* ContentDatabase::FindDialog(int id) const {
+    return FindById(dialogs_, id);
+}
+AbilitySO* ContentDatabase::FindAbility(int id) const {
+    return FindById(abilities_, id);
+}
+SurvivalAbilitySO* ContentDatabase::FindSurvivalAbility(int id) const {
+    return FindById(survivalAbilities_, id);
+}
 
 NodeSO* ContentDatabase::FindNode(std::string_view kind) const {
     auto it = nodes_.find(kind);

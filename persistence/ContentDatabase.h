@@ -113,7 +113,9 @@ public:
     std::vector<SurvivalLevelSO*> CorporateLevels() const;
 
     const std::map<std::string, std::unique_ptr<NodeSO>, std::less<>>& NodeKinds() const { return nodes_; }
-    const std::map<std::string, std::unique_ptr<TextLocalizationSO>, std::less<>>& Texts() const { return texts_; }
+    const std::map<std::string, std::unique_ptr<TextLocalizationSO>, std::less<>>& Texts() const {
+        return texts_;
+    }
 
     /// The content folder this database was loaded from.
     const std::filesystem::path& Directory() const { return directory_; }

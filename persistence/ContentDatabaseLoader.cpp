@@ -23,9 +23,11 @@ public:
         // name any other whatever the file order.
         auto levels = ReadList<LevelSO>(ContentDatabase::levelsFile, "allGameLevels", "level", db_.levels_);
         auto dialogs = ReadList<DialogSO>(ContentDatabase::dialogsFile, "allDialogs", "dialog", db_.dialogs_);
-        auto abilities = ReadList<AbilitySO>(ContentDatabase::abilitiesFile, "allAbilities", "ability", db_.abilities_);
-        auto survivalAbilities = ReadList<SurvivalAbilitySO>(ContentDatabase::survivalAbilitiesFile, "allAbilities",
-                                                              "survival ability", db_.survivalAbilities_);
+        auto abilities =
+            ReadList<AbilitySO>(ContentDatabase::abilitiesFile, "allAbilities", "ability", db_.abilities_);
+        auto survivalAbilities =
+            ReadList<SurvivalAbilitySO>(ContentDatabase::survivalAbilitiesFile, "allAbilities",
+                                        "survival ability", db_.survivalAbilities_);
         ReadSurvivalLevels();
         auto nodes = ReadNodes();
         ReadTexts();
@@ -64,7 +66,9 @@ private:
             return std::nullopt;
         }
         if (!it->is_array()) {
-            Error(file, "", std::string("\"") + listName + "\" should be an array, found " + ContentFile::TypeName(*it));
+            Error(
+                file, "",
+                std::string("\"") + listName + "\" should be an array, found " + ContentFile::TypeName(*it));
             return std::nullopt;
         }
         for (auto m = root->begin(); m != root->end(); ++m)
@@ -100,8 +104,8 @@ private:
             auto [it, inserted] = firstIndexById.emplace(record->id, i);
             if (!inserted)
                 Error(file, name,
-                      "duplicate id " + std::to_string(record->id) + " (also record #" + std::to_string(it->second) +
-                          "; only the first receives saved state)");
+                      "duplicate id " + std::to_string(record->id) + " (also record #" +
+                          std::to_string(it->second) + "; only the first receives saved state)");
             if constexpr (std::is_same_v<T, DialogSO>) CheckMessages(file, name, item);
             out.push_back(std::move(record));
             sources.push_back(item);
@@ -152,7 +156,8 @@ private:
         auto root = ContentFile::ReadObject(dir_ / file, errors_);
         if (!root) return std::nullopt;
         for (auto m = root->begin(); m != root->end(); ++m)
-            if (m.key() != "nodeKinds" && m.key() != "helpDialogs") Error(file, "", "unknown member \"" + m.key() + "\"");
+            if (m.key() != "nodeKinds" && m.key() != "helpDialogs")
+                Error(file, "", "unknown member \"" + m.key() + "\"");
         auto kinds = root->find("nodeKinds");
         if (kinds == root->end() || !kinds->is_object()) {
             Error(file, "", "missing the object \"nodeKinds\"");
@@ -204,18 +209,26 @@ private:
 
     template <class T>
     T* Lookup(int id) const {
-        if constexpr (std::is_same_v<T, LevelSO>) return db_.FindLevel(id);
-        else if constexpr (std::is_same_v<T, DialogSO>) return db_.FindDialog(id);
-        else if constexpr (std::is_same_v<T, AbilitySO>) return db_.FindAbility(id);
-        else return db_.FindSurvivalAbility(id);
+        if constexpr (std::is_same_v<T, LevelSO>)
+            return db_.FindLevel(id);
+        else if constexpr (std::is_same_v<T, DialogSO>)
+            return db_.FindDialog(id);
+        else if constexpr (std::is_same_v<T, AbilitySO>)
+            return db_.FindAbility(id);
+        else
+            return db_.FindSurvivalAbility(id);
     }
 
     template <class T>
     static const char* KindName() {
-        if constexpr (std::is_same_v<T, LevelSO>) return "level";
-        else if constexpr (std::is_same_v<T, DialogSO>) return "dialog";
-        else if constexpr (std::is_same_v<T, AbilitySO>) return "ability";
-        else return "survival ability";
+        if constexpr (std::is_same_v<T, LevelSO>)
+            return "level";
+        else if constexpr (std::is_same_v<T, DialogSO>)
+            return "dialog";
+        else if constexpr (std::is_same_v<T, AbilitySO>)
+            return "ability";
+        else
+            return "survival ability";
     }
 
     /// One reference: an id, or null for none. An id that names no record is an error
@@ -233,7 +246,8 @@ private:
     }
 
     template <class T>
-    void ResolveRef(const Json& source, const char* member, T*& out, const char* file, const std::string& record) {
+    void ResolveRef(const Json& source, const char* member, T*& out, const char* file,
+                    const std::string& record) {
         auto it = source.find(member);
         if (it != source.end()) out = ResolveOne<T>(*it, file, record, member);
     }
@@ -245,7 +259,8 @@ private:
         if (it == source.end() || !it->is_array()) return;
         for (const Json& v : *it) {
             if (!v.is_number_integer()) {
-                Error(file, record, std::string(member) + " should hold ids, found " + ContentFile::TypeName(v));
+                Error(file, record,
+                      std::string(member) + " should hold ids, found " + ContentFile::TypeName(v));
                 continue;
             }
             if (T* target = ResolveOne<T>(v, file, record, member)) out.push_back(target);
@@ -262,8 +277,8 @@ private:
     }
 
     void ResolveDialog(DialogSO& dialog, const Json& src) {
-        ResolveList(src, "levelsToUnlockOnFinish", dialog.levelsToUnlockOnFinish, ContentDatabase::dialogsFile,
-                    "dialog " + std::to_string(dialog.id));
+        ResolveList(src, "levelsToUnlockOnFinish", dialog.levelsToUnlockOnFinish,
+                    ContentDatabase::dialogsFile, "dialog " + std::to_string(dialog.id));
     }
 
     void ResolveAbility(AbilitySO& ability, const Json& src) {
@@ -272,8 +287,8 @@ private:
     }
 
     void ResolveSurvivalAbility(SurvivalAbilitySO& ability, const Json& src) {
-        ResolveList(src, "abilitiesToUnlock", ability.abilitiesToUnlock, ContentDatabase::survivalAbilitiesFile,
-                    "survival ability " + std::to_string(ability.id));
+        ResolveList(src, "abilitiesToUnlock", ability.abilitiesToUnlock,
+                    ContentDatabase::survivalAbilitiesFile, "survival ability " + std::to_string(ability.id));
     }
 
     void ResolveNodeHelpDialogs(const Json& root) {
@@ -281,17 +296,21 @@ private:
         auto help = root.find("helpDialogs");
         if (help == root.end()) return;
         if (!help->is_object()) {
-            Error(f, "", std::string("\"helpDialogs\" should be an object, found ") + ContentFile::TypeName(*help));
+            Error(f, "",
+                  std::string("\"helpDialogs\" should be an object, found ") + ContentFile::TypeName(*help));
             return;
         }
         for (auto h = help->begin(); h != help->end(); ++h) {
             std::string name = "help dialog of \"" + h.key() + "\"";
-            if (!db_.nodes_.count(h.key())) Error(f, name, "names node kind \"" + h.key() + "\", which does not exist");
+            if (!db_.nodes_.count(h.key()))
+                Error(f, name, "names node kind \"" + h.key() + "\", which does not exist");
             if (!h->is_number_integer() && !h->is_null()) {
-                Error(f, name, std::string("should be a dialog id or null, found ") + ContentFile::TypeName(*h));
+                Error(f, name,
+                      std::string("should be a dialog id or null, found ") + ContentFile::TypeName(*h));
                 continue;
             }
-            if (DialogSO* d = ResolveOne<DialogSO>(*h, f, name, "the help dialog")) db_.nodeHelpDialogs_[h.key()] = d;
+            if (DialogSO* d = ResolveOne<DialogSO>(*h, f, name, "the help dialog"))
+                db_.nodeHelpDialogs_[h.key()] = d;
         }
     }
 
@@ -318,7 +337,8 @@ private:
                 for (size_t i = 0; i < firsts.size() && i < r.storyIds.actFirstLevels.size(); ++i)
                     r.storyIds.actFirstLevels[i] = firsts[i];
             } else if (m.key() == "harmlessResourcesLevel") {
-                if (const LevelSO* level = Role<LevelSO>(*m, name)) r.storyIds.harmlessResourcesLevel = level->id;
+                if (const LevelSO* level = Role<LevelSO>(*m, name))
+                    r.storyIds.harmlessResourcesLevel = level->id;
             } else if (m.key() == "startingAbilities") {
                 r.storyIds.startingAbilities = Ids<AbilitySO>(*m, name);
             } else if (m.key() == "startingPurchasableAbilities") {
@@ -366,7 +386,8 @@ private:
     void ReadMapMessages(const Json& list) {
         const char* f = ContentDatabase::rolesFile;
         if (!list.is_array()) {
-            Error(f, "", std::string("\"mapMessages\" should be an array, found ") + ContentFile::TypeName(list));
+            Error(f, "",
+                  std::string("\"mapMessages\" should be an array, found ") + ContentFile::TypeName(list));
             return;
         }
         for (size_t i = 0; i < list.size(); ++i) {
@@ -378,11 +399,16 @@ private:
             }
             MapMessageRole role;
             for (auto it = m.begin(); it != m.end(); ++it) {
-                if (it.key() == "dialog") role.dialog = Role<DialogSO>(*it, name);
-                else if (it.key() == "levelCondition") role.levelCondition = Role<LevelSO>(*it, name);
-                else if (it.key() == "levelToUnlock") role.levelToUnlock = Role<LevelSO>(*it, name);
-                else if (it.key() == "isOnInitial" && it->is_boolean()) role.isOnInitial = it->get<bool>();
-                else Error(f, name, "unknown or wrong-typed member \"" + it.key() + "\"");
+                if (it.key() == "dialog")
+                    role.dialog = Role<DialogSO>(*it, name);
+                else if (it.key() == "levelCondition")
+                    role.levelCondition = Role<LevelSO>(*it, name);
+                else if (it.key() == "levelToUnlock")
+                    role.levelToUnlock = Role<LevelSO>(*it, name);
+                else if (it.key() == "isOnInitial" && it->is_boolean())
+                    role.isOnInitial = it->get<bool>();
+                else
+                    Error(f, name, "unknown or wrong-typed member \"" + it.key() + "\"");
             }
             db_.roles_.mapMessages.push_back(role);
         }

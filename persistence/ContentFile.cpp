@@ -31,8 +31,8 @@ std::optional<Json> Parse(const std::string& text, std::string& error) {
         // nlohmann's text: "[json.exception.parse_error.101] parse error at line 1, column 2: <reason>"
         auto colon = what.find(": ", what.find("parse error"));
         std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
-                std::to_string(e.byte) + "): " + reason;
+        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                " (byte " + std::to_string(e.byte) + "): " + reason;
         return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         error = std::string("malformed JSON: ") + e.what();
@@ -47,8 +47,9 @@ std::optional<Json> ReadObject(const std::filesystem::path& file, ContentErrors&
         return std::nullopt;
     }
     if (auto size = Files::FileSize(file); size && *size > GetJsonLimits().maxBytes) {
-        errors.push_back({name, "", std::to_string(*size) + " bytes, more than the limit of " +
-                                        std::to_string(GetJsonLimits().maxBytes)});
+        errors.push_back({name, "",
+                          std::to_string(*size) + " bytes, more than the limit of " +
+                              std::to_string(GetJsonLimits().maxBytes)});
         return std::nullopt;
     }
     auto text = Files::ReadText(file);
@@ -63,7 +64,8 @@ std::optional<Json> ReadObject(const std::filesystem::path& file, ContentErrors&
         return std::nullopt;
     }
     if (!json->is_object()) {
-        errors.push_back({name, "", std::string("expected a JSON object at the top, found ") + TypeName(*json)});
+        errors.push_back(
+            {name, "", std::string("expected a JSON object at the top, found ") + TypeName(*json)});
         return std::nullopt;
     }
     return json;
@@ -71,15 +73,23 @@ std::optional<Json> ReadObject(const std::filesystem::path& file, ContentErrors&
 
 const char* TypeName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "object";
-        case Json::value_t::array: return "array";
-        case Json::value_t::string: return "string";
-        case Json::value_t::boolean: return "boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::boolean:
+            return "boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "integer";
-        case Json::value_t::number_float: return "number with a fraction";
-        default: return "value";
+        case Json::value_t::number_unsigned:
+            return "integer";
+        case Json::value_t::number_float:
+            return "number with a fraction";
+        default:
+            return "value";
     }
 }
 
@@ -109,8 +119,8 @@ bool SameKind(const Json& actual, const Json& expected) {
 
 }  // namespace
 
-void CheckMembers(const Json& actual, const Json& expected, const std::string& file, const std::string& record,
-                  ContentErrors& errors) {
+void CheckMembers(const Json& actual, const Json& expected, const std::string& file,
+                  const std::string& record, ContentErrors& errors) {
     for (auto it = actual.begin(); it != actual.end(); ++it) {
         auto e = expected.find(it.key());
         if (e == expected.end()) {
@@ -120,7 +130,8 @@ void CheckMembers(const Json& actual, const Json& expected, const std::string& f
             if (e->is_number_integer()) want = "a 32-bit integer";
             std::string found = TypeName(*it);
             if (it->is_number_integer()) found = "an integer out of range";
-            errors.push_back({file, record, "member \"" + it.key() + "\" should be " + want + ", found " + found});
+            errors.push_back(
+                {file, record, "member \"" + it.key() + "\" should be " + want + ", found " + found});
         }
     }
 }

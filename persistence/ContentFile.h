@@ -27,8 +27,8 @@ const char* TypeName(const Json& value);
 /// Reports members of `actual` that `expected` (a default record written as JSON) does
 /// not have, and members whose JSON type differs. A null in `expected` stands for a
 /// single reference: an integer id or null is accepted there.
-void CheckMembers(const Json& actual, const Json& expected, const std::string& file, const std::string& record,
-                  ContentErrors& errors);
+void CheckMembers(const Json& actual, const Json& expected, const std::string& file,
+                  const std::string& record, ContentErrors& errors);
 
 }  // namespace ContentFile
 

@@ -22,16 +22,16 @@
 namespace hb {
 
 // References: written as ids (null for no record), ignored when read.
-#define HB_CONTENT_REFERENCE(Type)                                                     \
-    inline void to_json(Json& j, Type* const& ref) {                                   \
-        j = ref ? Json(ref->id) : Json(nullptr);                                       \
-    }                                                                                  \
-    inline void to_json(Json& j, const std::vector<Type*>& refs) {                     \
-        j = Json::array();                                                             \
-        for (Type* ref : refs)                                                         \
-            if (ref) j.push_back(ref->id);                                             \
-    }                                                                                  \
-    inline void from_json(const Json&, Type*&) {}                                      \
+#define HB_CONTENT_REFERENCE(Type)                                 \
+    inline void to_json(Json& j, Type* const& ref) {               \
+        j = ref ? Json(ref->id) : Json(nullptr);                   \
+    }                                                              \
+    inline void to_json(Json& j, const std::vector<Type*>& refs) { \
+        j = Json::array();                                         \
+        for (Type * ref : refs)                                    \
+            if (ref) j.push_back(ref->id);                         \
+    }                                                              \
+    inline void from_json(const Json&, Type*&) {}                  \
     inline void from_json(const Json&, std::vector<Type*>&) {}
 
 HB_CONTENT_REFERENCE(LevelSO)
@@ -45,9 +45,10 @@ HB_JSON_RECORD(MessageSO, id, index, title, titleRu, content, contentRu, author)
 HB_JSON_RECORD(DialogSO, id, title, dialogType, wasShowed, messages, levelsToUnlockOnFinish, rewardType,
                rewardValue)
 
-HB_JSON_RECORD(LevelSO, id, actId, title, description, titleRU, descriptionRU, isComplete, isAvailable, isUnlocked,
-               isAlwaysVictory, blockedForThisRun, nextLevels, afterLevelDoneDialog, afterLevelDoneThroughDialogs,
-               levelToBlockForThisRun, HB_NODE_COUNT_FIELDS, gridWidth, gridHeight, alertBudgetBonus)
+HB_JSON_RECORD(LevelSO, id, actId, title, description, titleRU, descriptionRU, isComplete, isAvailable,
+               isUnlocked, isAlwaysVictory, blockedForThisRun, nextLevels, afterLevelDoneDialog,
+               afterLevelDoneThroughDialogs, levelToBlockForThisRun, HB_NODE_COUNT_FIELDS, gridWidth,
+               gridHeight, alertBudgetBonus)
 
 HB_JSON_RECORD(AbilitySO, id, abilityImage, title, titleRU, description, descriptionRU, currencyCost,
                isAvailableForPurchase, isPurchased, currencyStorageBonus, abilitiesToUnlock, actRestriction,
@@ -56,13 +57,14 @@ HB_JSON_RECORD(AbilitySO, id, abilityImage, title, titleRU, description, descrip
 HB_JSON_RECORD(NodeSO, hiddenDanger, hiddenHealth, isCore, isResource, isSpider, isVampire, nodeHealth,
                damageOnHackStep, healthBonusOnHack, cryptoCurrencyValue, evidenceValue)
 
-HB_JSON_RECORD(SurvivalLevelSO, HB_NODE_COUNT_FIELDS, evidenceNodesCount, gridWidth, gridHeight, title, description,
-               titleRU, descriptionRU, isHideoutLevel, isCorporateLevel, level)
+HB_JSON_RECORD(SurvivalLevelSO, HB_NODE_COUNT_FIELDS, evidenceNodesCount, gridWidth, gridHeight, title,
+               description, titleRU, descriptionRU, isHideoutLevel, isCorporateLevel, level)
 
-HB_JSON_RECORD(SurvivalAbilitySO, id, abilityImage, title, titleRU, description, descriptionRU, abilitiesToUnlock,
-               currencyCost, isAvailableForPurchase, isPurchased, level, healthBonus, powerBonus, complexityBonus,
-               maximumCurrencyTheftBonus, traceDifficultyBonus, sizeBonus, maxMinersNodesCountBonus,
-               maxDefenceNodesCountBounus, currencyStorageSizeBonus, recognitionSystemInstalled)
+HB_JSON_RECORD(SurvivalAbilitySO, id, abilityImage, title, titleRU, description, descriptionRU,
+               abilitiesToUnlock, currencyCost, isAvailableForPurchase, isPurchased, level, healthBonus,
+               powerBonus, complexityBonus, maximumCurrencyTheftBonus, traceDifficultyBonus, sizeBonus,
+               maxMinersNodesCountBonus, maxDefenceNodesCountBounus, currencyStorageSizeBonus,
+               recognitionSystemInstalled)
 
 HB_JSON_RECORD(TextLocalizationSO, content, contentRu)
 

@@ -21,15 +21,17 @@ struct SurvivalAbilitiesListSO;
 class ContentRecordsHelper {
 public:
     /// isAvailable, isComplete, isUnlocked, blockedForThisRun.
-    static void UpdateLevelsListSOWithUsersData(LevelsListSO& allGameLevelsSO, const LevelsListDTO& allGameLevelsInfo);
+    static void UpdateLevelsListSOWithUsersData(LevelsListSO& allGameLevelsSO,
+                                                const LevelsListDTO& allGameLevelsInfo);
     /// wasShowed; an entry without a record logs "Some null dialog found: <id>".
-    static void UpdateDialogsListSOWithUserData(DialogsListSO& allDialogsSO, const DialogsListDTO& allDialogsDTO);
+    static void UpdateDialogsListSOWithUserData(DialogsListSO& allDialogsSO,
+                                                const DialogsListDTO& allDialogsDTO);
     /// isAvailableForPurchase, isPurchased.
     static void UpdateAbilitiesListSOWithUserData(AbilitiesListSO& abilitiesListSO,
                                                   const AbilitiesListDTO& AbilitiesListDTO);
     /// Every listed ability becomes available for purchase and takes the listed level.
-    static void UpdateSurvivalAbilitiesListSOWithUserData(SurvivalAbilitiesListSO& abilitiesSO,
-                                                          const std::vector<SurvivalAbilityDTO>& abilitiesDTO);
+    static void UpdateSurvivalAbilitiesListSOWithUserData(
+        SurvivalAbilitiesListSO& abilitiesSO, const std::vector<SurvivalAbilityDTO>& abilitiesDTO);
 };
 
 }  // namespace hb

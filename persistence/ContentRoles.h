@@ -64,7 +64,8 @@ struct ContentRoles {
 /// ContentRoles field it fills, and whether the game needs it (the validator says so when
 /// it is missing). The loader and the validator both walk this one table.
 struct ContentRoleEntry {
-    using Field = std::variant<LevelSO* ContentRoles::*, DialogSO* ContentRoles::*, AbilitySO* ContentRoles::*>;
+    using Field =
+        std::variant<LevelSO * ContentRoles::*, DialogSO * ContentRoles::*, AbilitySO * ContentRoles::*>;
     const char* name;
     Field field;
     bool required = true;

@@ -51,7 +51,8 @@ public:
     void BothLanguages(const char* file, const std::string& record, const char* field, const std::string& en,
                        const char* fieldRu, const std::string& ru) {
         if (en.empty() && ru.empty())
-            Error(file, record, std::string(field) + " and " + fieldRu + " are both empty (the player sees this text)");
+            Error(file, record,
+                  std::string(field) + " and " + fieldRu + " are both empty (the player sees this text)");
         else
             Languages(file, record, field, en, fieldRu, ru);
     }
@@ -62,8 +63,8 @@ public:
         std::error_code ec;
         if (!fs::is_regular_file(sprites_ / (image + ".svg"), ec))
             Error(file, record,
-                  "abilityImage \"" + image + "\" has no sprite (" + (sprites_ / (image + ".svg")).generic_string() +
-                      " is missing)");
+                  "abilityImage \"" + image + "\" has no sprite (" +
+                      (sprites_ / (image + ".svg")).generic_string() + " is missing)");
     }
     /// Looks for the sprite folder: HEXBREACH_ASSETS_DIR, else assets/ beside the content folder.
     void FindSprites() {
@@ -85,7 +86,8 @@ public:
                        int evidence) {
         const int sec = n.securityNodesCount, sec2 = n.securityNodesL2Count, sec3 = n.securityNodesL3Count;
         const int vul = n.vulnerabilityNodesCount, vul2 = n.vulnerabilityNodesL2Count;
-        const int vul3 = n.vulnerabilityNodesL3Count, res = n.resourceNodesCount, res2 = n.resourceNodesL2Count;
+        const int vul3 = n.vulnerabilityNodesL3Count, res = n.resourceNodesCount,
+                  res2 = n.resourceNodesL2Count;
         const int res3 = n.resourceNodesL3Count, spider = n.spiderNodesCount, vampire = n.vampireNodesCount;
         const int counts[] = {sec, sec2, sec3, vul, vul2, vul3, res, res2, res3, evidence, spider, vampire};
         for (int c : counts)
@@ -117,7 +119,9 @@ public:
     bool spritesFound_ = false;
 };
 
-std::string Name(const char* kind, int id) { return std::string(kind) + " " + std::to_string(id); }
+std::string Name(const char* kind, int id) {
+    return std::string(kind) + " " + std::to_string(id);
+}
 
 // ---- Levels ----
 
@@ -133,17 +137,21 @@ void CheckLevels(Checker& c, const ContentDatabase& db) {
     std::vector<Fixed> fixed;
     for (size_t i = 0; i < ids.tutorialLevels.size(); ++i)
         fixed.push_back({ids.tutorialLevels[i], 1, "tutorial level #" + std::to_string(i)});
-    for (int act = 1; act <= 3; ++act) fixed.push_back({ids.FirstLevelOfAct(act), act, "the first level of act " + std::to_string(act)});
-    if (ids.tutorialLevels.empty()) c.Error(ContentDatabase::rolesFile, "role \"tutorialLevels\"", "is not set");
+    for (int act = 1; act <= 3; ++act)
+        fixed.push_back({ids.FirstLevelOfAct(act), act, "the first level of act " + std::to_string(act)});
+    if (ids.tutorialLevels.empty())
+        c.Error(ContentDatabase::rolesFile, "role \"tutorialLevels\"", "is not set");
     if (!ids.IsTutorialLevel(ids.harmlessResourcesLevel))
-        c.Error(ContentDatabase::rolesFile, "role \"harmlessResourcesLevel\"", "must be one of the tutorialLevels");
+        c.Error(ContentDatabase::rolesFile, "role \"harmlessResourcesLevel\"",
+                "must be one of the tutorialLevels");
     for (const Fixed& x : fixed) {
         const LevelSO* level = db.FindLevel(x.id);
         if (!level)
             c.Error(ContentDatabase::rolesFile, "", "no level is " + x.role);
         else if (level->actId != x.act)
-            c.Error(f, Name("level", x.id), "is " + x.role + " and must have actId " + std::to_string(x.act) +
-                                                ", not " + std::to_string(level->actId));
+            c.Error(f, Name("level", x.id),
+                    "is " + x.role + " and must have actId " + std::to_string(x.act) + ", not " +
+                        std::to_string(level->actId));
     }
     for (const LevelSO* level : db.Levels().allGameLevels) {
         const std::string n = Name("level", level->id);
@@ -173,19 +181,23 @@ void CheckDialogs(Checker& c, const ContentDatabase& db) {
         if (type < 0 || type > 1) c.Error(f, n, "dialogType must be 0 (single) or 1 (multiple)");
         const int reward = static_cast<int>(dialog->rewardType);
         if (reward < 0 || reward > 3) c.Error(f, n, "rewardType must be 0 to 3");
-        if (dialog->wasShowed) c.Error(f, n, "wasShowed must be authored false (the state a story restart leaves)");
+        if (dialog->wasShowed)
+            c.Error(f, n, "wasShowed must be authored false (the state a story restart leaves)");
         std::set<int> messageIds;
         for (size_t i = 0; i < dialog->messages.size(); ++i) {
             const MessageSO& m = dialog->messages[i];
             const std::string mn = n + " message " + std::to_string(m.id);
             if (!messageIds.insert(m.id).second) c.Error(f, mn, "duplicate message id within the dialog");
             if (m.index != static_cast<int>(i))
-                c.Error(f, mn, "index is " + std::to_string(m.index) + " but the message is at position " +
-                                   std::to_string(i));
+                c.Error(f, mn,
+                        "index is " + std::to_string(m.index) + " but the message is at position " +
+                            std::to_string(i));
             const int author = static_cast<int>(m.author);
             if (author < 0 || author > 7) c.Error(f, mn, "author must be 0 to 7");
-            if (m.content.empty() && m.contentRu.empty()) c.Error(f, mn, "has no text");
-            else c.Languages(f, mn, "content", m.content, "contentRu", m.contentRu);
+            if (m.content.empty() && m.contentRu.empty())
+                c.Error(f, mn, "has no text");
+            else
+                c.Languages(f, mn, "content", m.content, "contentRu", m.contentRu);
             c.Languages(f, mn, "title", m.title, "titleRu", m.titleRu);
         }
     }
@@ -242,7 +254,8 @@ void CheckSurvival(Checker& c, const ContentDatabase& db) {
         if (l->title.empty()) c.Error(fl, n, "has no title");
         c.BothLanguages(fl, n, "title", l->title, "titleRU", l->titleRU);
         c.BothLanguages(fl, n, "description", l->description, "descriptionRU", l->descriptionRU);
-        if (l->isHideoutLevel && l->isCorporateLevel) c.Error(fl, n, "cannot be both a hideout and a corporate level");
+        if (l->isHideoutLevel && l->isCorporateLevel)
+            c.Error(fl, n, "cannot be both a hideout and a corporate level");
         c.NodeCountsFit(fl, n, l->gridWidth, l->gridHeight, *l, l->evidenceNodesCount);
     }
     if (!db.FindHideoutLevel()) c.Error(fl, "", "no blueprint has isHideoutLevel (the hideout needs one)");
@@ -270,7 +283,8 @@ void CheckNodes(Checker& c, const ContentDatabase& db) {
         } else if (kind == "spider") {
             if (!node->hiddenDanger || !node->isSpider || node->isVampire) want = "hiddenDanger and isSpider";
         } else if (kind == "vampire") {
-            if (!node->hiddenDanger || !node->isVampire || node->isSpider) want = "hiddenDanger and isVampire";
+            if (!node->hiddenDanger || !node->isVampire || node->isSpider)
+                want = "hiddenDanger and isVampire";
         } else if (starts("security")) {
             if (!node->hiddenDanger || node->isSpider || node->isVampire) want = "hiddenDanger only";
         } else if (starts("vuln")) {
@@ -283,14 +297,15 @@ void CheckNodes(Checker& c, const ContentDatabase& db) {
             if (!hackable || node->evidenceValue <= 0) want = "a hackable flag and evidenceValue above 0";
         }
         if (!want.empty()) c.Error(f, n, "must set " + want);
-        if (hackable && node->nodeHealth <= 0) c.Error(f, n, "nodeHealth must be above 0 for a node that is hacked");
+        if (hackable && node->nodeHealth <= 0)
+            c.Error(f, n, "nodeHealth must be above 0 for a node that is hacked");
     }
 }
 
 void CheckTexts(Checker& c, const ContentDatabase& db) {
     for (const auto& [key, text] : db.Texts())
-        c.BothLanguages(ContentDatabase::textsFile, "text \"" + key + "\"", "content", text->content, "contentRu",
-                        text->contentRu);
+        c.BothLanguages(ContentDatabase::textsFile, "text \"" + key + "\"", "content", text->content,
+                        "contentRu", text->contentRu);
 }
 
 // ---- Defaults ----
@@ -329,8 +344,8 @@ std::optional<T> ReadDefaultFile(const fs::path& dir, const char* fileName, cons
 }
 
 template <class Entry, class Record, class Check>
-void MatchEntries(const std::vector<Entry>& entries, const std::vector<Record*>& records, const std::string& file,
-                  const char* kind, ContentErrors& errors, Check check) {
+void MatchEntries(const std::vector<Entry>& entries, const std::vector<Record*>& records,
+                  const std::string& file, const char* kind, ContentErrors& errors, Check check) {
     std::map<int, int> seen;
     for (const Entry& e : entries) {
         const std::string n = Name(kind, e.id);
@@ -360,18 +375,22 @@ void CheckRoles(Checker& c, const ContentDatabase& db) {
     const char* f = ContentDatabase::rolesFile;
     const ContentRoles& r = db.Roles();
     for (const ContentRoleEntry& role : kContentRoleTable)
-        if (role.required && !role.Get(r)) c.Error(f, "role \"" + std::string(role.name) + "\"", "is not set");
+        if (role.required && !role.Get(r))
+            c.Error(f, "role \"" + std::string(role.name) + "\"", "is not set");
     for (size_t i = 0; i < r.mapMessages.size(); ++i) {
         const MapMessageRole& m = r.mapMessages[i];
         const std::string n = "map message #" + std::to_string(i);
         if (!m.dialog || !m.levelCondition || !m.levelToUnlock)
             c.Error(f, n, "needs a dialog, a levelCondition and a levelToUnlock");
         else if (m.dialog->dialogType != DialogType::single)
-            c.Error(f, n, "dialog " + std::to_string(m.dialog->id) + " is not single: the map never shows it as an e-mail");
+            c.Error(f, n,
+                    "dialog " + std::to_string(m.dialog->id) +
+                        " is not single: the map never shows it as an e-mail");
         else if (!m.dialog->messages.empty())  // the e-mail shows its first message with a subject
-            c.BothLanguages(ContentDatabase::dialogsFile, Name("dialog", m.dialog->id) + " message " +
-                                std::to_string(m.dialog->messages.front().id),
-                            "title", m.dialog->messages.front().title, "titleRu", m.dialog->messages.front().titleRu);
+            c.BothLanguages(
+                ContentDatabase::dialogsFile,
+                Name("dialog", m.dialog->id) + " message " + std::to_string(m.dialog->messages.front().id),
+                "title", m.dialog->messages.front().title, "titleRu", m.dialog->messages.front().titleRu);
     }
 }
 
@@ -403,11 +422,15 @@ void CheckStoryGraph(Checker& c, const ContentDatabase& db) {
     bool hasEnd = false;
     for (const LevelSO* l : db.Levels().allGameLevels) {
         if (!reached.count(l))
-            c.Error(f, Name("level", l->id), "can never be unlocked (no level, dialog or map message leads to it)");
-        else if (!followsALevel.count(l) && !ids.IsTutorialLevel(l->id) && ids.FirstLevelOfAct(l->actId) != l->id)
             c.Error(f, Name("level", l->id),
-                    "is unlocked only by a dialog or an e-mail: after a defeat in normal difficulty relocks act " +
-                        std::to_string(l->actId) + ", nothing unlocks it again (list it in a level's nextLevels)");
+                    "can never be unlocked (no level, dialog or map message leads to it)");
+        else if (!followsALevel.count(l) && !ids.IsTutorialLevel(l->id) &&
+                 ids.FirstLevelOfAct(l->actId) != l->id)
+            c.Error(f, Name("level", l->id),
+                    "is unlocked only by a dialog or an e-mail: after a defeat in normal difficulty relocks "
+                    "act " +
+                        std::to_string(l->actId) +
+                        ", nothing unlocks it again (list it in a level's nextLevels)");
         hasEnd = hasEnd || l->nextLevels.empty();
     }
     if (!db.Levels().allGameLevels.empty() && !hasEnd)
@@ -435,47 +458,56 @@ ContentErrors ContentValidator::ValidateRecords(const ContentDatabase& database)
 
 namespace hb {
 
-ContentErrors ContentValidator::ValidateDefaults(const ContentDatabase& database, const fs::path& contentDir) {
+ContentErrors ContentValidator::ValidateDefaults(const ContentDatabase& database,
+                                                 const fs::path& contentDir) {
     ContentErrors errors;
     auto file = [&](const char* name) { return (contentDir / "defaults" / name).generic_string(); };
 
-    if (auto levels = ReadDefaultFile<LevelsListDTO, LevelDTO>(contentDir, PersistanceHelper::defaultLevelsDataFileName,
-                                                               "allGameLevels", errors)) {
+    if (auto levels = ReadDefaultFile<LevelsListDTO, LevelDTO>(
+            contentDir, PersistanceHelper::defaultLevelsDataFileName, "allGameLevels", errors)) {
         const std::string f = file(PersistanceHelper::defaultLevelsDataFileName);
-        MatchEntries(levels->allGameLevels, database.Levels().allGameLevels, f, "level", errors,
-                     [&](const LevelDTO& e, const LevelSO& r, const std::string& n) {
-                         if (e.isAvailable || e.isComplete || e.isUnlocked || e.blockedForThisRun)
-                             errors.push_back({f, n, "flags must all be false, as a story restart leaves them"});
-                         if (e.actId != r.actId)
-                             errors.push_back({f, n, "actId is " + std::to_string(e.actId) + " but the level is in act " +
-                                                         std::to_string(r.actId) + " (the defeat rule reads it)"});
-                         if (e.title != r.title || e.description != r.description)
-                             errors.push_back({f, n, "title or description differs from the level (run write-defaults)"});
-                     });
+        MatchEntries(
+            levels->allGameLevels, database.Levels().allGameLevels, f, "level", errors,
+            [&](const LevelDTO& e, const LevelSO& r, const std::string& n) {
+                if (e.isAvailable || e.isComplete || e.isUnlocked || e.blockedForThisRun)
+                    errors.push_back({f, n, "flags must all be false, as a story restart leaves them"});
+                if (e.actId != r.actId)
+                    errors.push_back({f, n,
+                                      "actId is " + std::to_string(e.actId) + " but the level is in act " +
+                                          std::to_string(r.actId) + " (the defeat rule reads it)"});
+                if (e.title != r.title || e.description != r.description)
+                    errors.push_back(
+                        {f, n, "title or description differs from the level (run write-defaults)"});
+            });
     }
     if (auto dialogs = ReadDefaultFile<DialogsListDTO, DialogDTO>(
             contentDir, PersistanceHelper::defaultDialogsDataFileName, "allDialogs", errors)) {
         const std::string f = file(PersistanceHelper::defaultDialogsDataFileName);
-        MatchEntries(dialogs->allDialogs, database.Dialogs().allDialogs, f, "dialog", errors,
-                     [&](const DialogDTO& e, const DialogSO&, const std::string& n) {
-                         if (e.wasShowed) errors.push_back({f, n, "wasShowed must be false, as a story restart leaves it"});
-                     });
+        MatchEntries(
+            dialogs->allDialogs, database.Dialogs().allDialogs, f, "dialog", errors,
+            [&](const DialogDTO& e, const DialogSO&, const std::string& n) {
+                if (e.wasShowed)
+                    errors.push_back({f, n, "wasShowed must be false, as a story restart leaves it"});
+            });
     }
     if (auto abilities = ReadDefaultFile<AbilitiesListDTO, AbilityDTO>(
             contentDir, PersistanceHelper::defaultAbilitiesDataFileName, "allAbilities", errors)) {
         const std::string f = file(PersistanceHelper::defaultAbilitiesDataFileName);
-        MatchEntries(abilities->allAbilities, database.Abilities().allAbilities, f, "ability", errors,
-                     [&](const AbilityDTO& e, const AbilitySO&, const std::string& n) {
-                         const StoryIds& ids = database.Roles().storyIds;
-                         const bool purchased = ids.IsStartingAbility(e.id);
-                         const bool available = ids.IsStartingPurchasableAbility(e.id);
-                         if (e.isPurchased != purchased)
-                             errors.push_back({f, n, purchased ? "must be purchased (a new story owns it)"
-                                                               : "must not be purchased in a new story"});
-                         if (e.isAvailableForPurchase != available)
-                             errors.push_back({f, n, available ? "must be available for purchase in a new story"
-                                                               : "must not be available for purchase in a new story"});
-                     });
+        MatchEntries(
+            abilities->allAbilities, database.Abilities().allAbilities, f, "ability", errors,
+            [&](const AbilityDTO& e, const AbilitySO&, const std::string& n) {
+                const StoryIds& ids = database.Roles().storyIds;
+                const bool purchased = ids.IsStartingAbility(e.id);
+                const bool available = ids.IsStartingPurchasableAbility(e.id);
+                if (e.isPurchased != purchased)
+                    errors.push_back({f, n,
+                                      purchased ? "must be purchased (a new story owns it)"
+                                                : "must not be purchased in a new story"});
+                if (e.isAvailableForPurchase != available)
+                    errors.push_back({f, n,
+                                      available ? "must be available for purchase in a new story"
+                                                : "must not be available for purchase in a new story"});
+            });
     }
     if (auto player = ReadDefaultFile<PlayerInfoDTO, PlayerInfoDTO>(
             contentDir, PersistanceHelper::defaultPlayerDataFileName, nullptr, errors)) {

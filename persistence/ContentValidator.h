@@ -22,7 +22,8 @@ public:
     /// The four default save files under `contentDir`/defaults agree with the reset
     /// state of the records: one entry per level, dialog and ability, the reset flags
     /// (abilities 0 and 200 owned, 3 purchasable), the player record of a new story.
-    static ContentErrors ValidateDefaults(const ContentDatabase& database, const std::filesystem::path& contentDir);
+    static ContentErrors ValidateDefaults(const ContentDatabase& database,
+                                          const std::filesystem::path& contentDir);
     /// Load + ValidateRecords + ValidateDefaults: everything `hexbreach-tool validate` reports.
     static ContentErrors ValidateFolder(const std::filesystem::path& contentDir);
 };

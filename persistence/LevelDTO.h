@@ -32,7 +32,8 @@ struct LevelDTO {
     /// Copies the id, the English texts, the act and the four state flags.
     static LevelDTO CreateFromSO(const LevelSO& levelSO);
 };
-HB_JSON_RECORD(LevelDTO, id, title, description, isAvailable, isComplete, isUnlocked, actId, blockedForThisRun)
+HB_JSON_RECORD(LevelDTO, id, title, description, isAvailable, isComplete, isUnlocked, actId,
+               blockedForThisRun)
 HB_SAVEABLE_DTO(LevelDTO)
 
 inline std::optional<LevelDTO> LevelDTO::CreateFromJSON(std::string_view jsonString) {

@@ -27,7 +27,7 @@ struct LevelSO : NodeCounts {
     bool isAvailable = false;  ///< state: can be started
     bool isUnlocked = false;   ///< state: reached on the map
     bool isAlwaysVictory = false;
-    bool blockedForThisRun = false;  ///< state: closed for the rest of this run
+    bool blockedForThisRun = false;    ///< state: closed for the rest of this run
     std::vector<LevelSO*> nextLevels;  ///< empty: the last level of the story
     DialogSO* afterLevelDoneDialog = nullptr;
     std::vector<DialogSO*> afterLevelDoneThroughDialogs;

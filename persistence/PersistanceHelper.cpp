@@ -43,7 +43,8 @@ std::string UtcStamp() {
 fs::path CorruptName(const fs::path& file) {
     const std::string base = file.filename().string() + ".corrupt-" + UtcStamp();
     fs::path target = file.parent_path() / base;
-    for (int n = 2; Files::Exists(target); ++n) target = file.parent_path() / (base + "-" + std::to_string(n));
+    for (int n = 2; Files::Exists(target); ++n)
+        target = file.parent_path() / (base + "-" + std::to_string(n));
     return target;
 }
 
@@ -83,26 +84,34 @@ void CheckPlayerRanges(const Json& document, std::vector<JsonProblem>& problems)
                              ? mode->get<uint64_t>() <= static_cast<uint64_t>(PlayerInfoDTO::kHighestGameMode)
                              : mode->get<int64_t>() >= PlayerInfoDTO::kLowestGameMode &&
                                    mode->get<int64_t>() <= PlayerInfoDTO::kHighestGameMode;
-    if (!inRange) problems.push_back(JsonProblem{{JsonPathStep{"gameMode", 0}}, "is out of range (" + mode->dump() + ")"});
+    if (!inRange)
+        problems.push_back(
+            JsonProblem{{JsonPathStep{"gameMode", 0}}, "is out of range (" + mode->dump() + ")"});
 }
 
-constexpr SaveFile kLevelsFile{PersistanceHelper::levelsDataFileName, PersistanceHelper::defaultLevelsDataName,
+constexpr SaveFile kLevelsFile{PersistanceHelper::levelsDataFileName,
+                               PersistanceHelper::defaultLevelsDataName,
                                "Cant find levels data file. Trying to copy one from resources",
                                "Cant find default data in resources! You should generate one with Utils menu",
                                {.listMember = "allGameLevels"}};
-constexpr SaveFile kDialogsFile{PersistanceHelper::dialogsDataFileName, PersistanceHelper::defaultDialogsDataName,
-                                "Cant find dialogs data file. Trying to copy one from resources",
-                                "Cant find default data in resources! You should generate one with Utils menu",
-                                {.listMember = "allDialogs"}};
+constexpr SaveFile kDialogsFile{
+    PersistanceHelper::dialogsDataFileName,
+    PersistanceHelper::defaultDialogsDataName,
+    "Cant find dialogs data file. Trying to copy one from resources",
+    "Cant find default data in resources! You should generate one with Utils menu",
+    {.listMember = "allDialogs"}};
 constexpr SaveFile kAbilitiesFile{
-    PersistanceHelper::abilitiesDataFileName, PersistanceHelper::defaultAbilitiesDataName,
+    PersistanceHelper::abilitiesDataFileName,
+    PersistanceHelper::defaultAbilitiesDataName,
     "Cant find abilities data file. Trying to copy one from resources",
     "Cant find abilities default data in resources! You should generate one with Utils menu",
     {.listMember = "allAbilities"}};
-constexpr SaveFile kPlayerFile{PersistanceHelper::playerDataFileName, PersistanceHelper::defaultPlayerDataName,
-                               "Cant find player data file. Trying to copy one from resources",
-                               "Cant find player default data in resources! You should generate one with Utils menu",
-                               {.listMember = nullptr, .extraChecks = &CheckPlayerRanges}};
+constexpr SaveFile kPlayerFile{
+    PersistanceHelper::playerDataFileName,
+    PersistanceHelper::defaultPlayerDataName,
+    "Cant find player data file. Trying to copy one from resources",
+    "Cant find player default data in resources! You should generate one with Utils menu",
+    {.listMember = nullptr, .extraChecks = &CheckPlayerRanges}};
 constexpr SaveFile kSurvivalPlayerFile{PersistanceHelper::survivalPlayerDataFileName, nullptr, "", "", {}};
 
 fs::path DefaultPath(const char* defaultName) {
@@ -149,9 +158,10 @@ ExistingRead<T> ReadExistingSaveFile(const fs::path& path, const SaveFile& file,
         std::string why = parsed ? "not a JSON object" : parsed.error;
         if (why.rfind(name + ": ", 0) == 0) why.erase(0, name.size() + 2);
         const std::string kept = MoveCorruptFileAside(path);
-        out.error = kept.empty()
-                        ? "Save file " + name + " is not readable (" + why + ") and could not be set aside; " + fallback
-                        : "Save file " + name + " is not readable (" + why + "); kept it as " + kept + " and " + fallback;
+        out.error = kept.empty() ? "Save file " + name + " is not readable (" + why +
+                                       ") and could not be set aside; " + fallback
+                                 : "Save file " + name + " is not readable (" + why + "); kept it as " +
+                                       kept + " and " + fallback;
         Log::Error(out.error);
         return out;
     }
@@ -173,7 +183,8 @@ ExistingRead<T> ReadExistingSaveFile(const fs::path& path, const SaveFile& file,
                 fs::remove(path, ec);
             }
             out.error = "Save file " + name + " has values the game cannot use: " + what +
-                        (kept.empty() ? "; it could not be set aside" : "; kept it as " + kept) + " and " + fallback;
+                        (kept.empty() ? "; it could not be set aside" : "; kept it as " + kept) + " and " +
+                        fallback;
             Log::Error(out.error);
             return out;
         }
@@ -203,9 +214,15 @@ Entry* FirstEntryWithId(std::vector<Entry>& entries, int id) {
     return nullptr;
 }
 
-std::vector<LevelDTO>& Entries(LevelsListDTO& l) { return l.allGameLevels; }
-std::vector<DialogDTO>& Entries(DialogsListDTO& l) { return l.allDialogs; }
-std::vector<AbilityDTO>& Entries(AbilitiesListDTO& l) { return l.allAbilities; }
+std::vector<LevelDTO>& Entries(LevelsListDTO& l) {
+    return l.allGameLevels;
+}
+std::vector<DialogDTO>& Entries(DialogsListDTO& l) {
+    return l.allDialogs;
+}
+std::vector<AbilityDTO>& Entries(AbilitiesListDTO& l) {
+    return l.allAbilities;
+}
 
 /// A save written before the content grew has no entry for the new levels, dialogs or
 /// upgrades, and a write-through for a record without an entry saves nothing: the
@@ -225,7 +242,8 @@ void AddEntriesNewInTheDefault(T& saved, const SaveFile& file, bool mayRewrite) 
             ++added;
         }
         if (added == 0) return;
-        Log::Info("Added " + std::to_string(added) + " new entries from " + file.defaultName + " to " + file.fileName);
+        Log::Info("Added " + std::to_string(added) + " new entries from " + file.defaultName + " to " +
+                  file.fileName);
         if (mayRewrite) PersistanceHelper::SaveToFile(saved, file.fileName);
     }
 }
@@ -254,8 +272,8 @@ SaveRead<T> ReadStoryFile(const SaveFile& file, bool forceReset) {
         if (parsed && parsed.value->is_object())
             defaults = std::move(parsed.value);
         else
-            Log::Error("Default resource " + std::string(file.defaultName) + " is not usable: " +
-                       (parsed ? "not a JSON object" : parsed.error));
+            Log::Error("Default resource " + std::string(file.defaultName) +
+                       " is not usable: " + (parsed ? "not a JSON object" : parsed.error));
     }
     if (!defaults) {
         Log::Error(file.missingDefaultError);
@@ -357,12 +375,18 @@ bool PersistanceHelper::WriteResourceText(const std::string& text, std::string_v
     return WriteTextLogged(Files::ResourcePath() / "defaults" / fs::path(defaultPath), text);
 }
 
-bool PersistanceHelper::SaveLevelsToFile(const LevelsListDTO& list) { return SaveToFile(list, levelsDataFileName); }
-bool PersistanceHelper::SaveDialogsToFile(const DialogsListDTO& list) { return SaveToFile(list, dialogsDataFileName); }
+bool PersistanceHelper::SaveLevelsToFile(const LevelsListDTO& list) {
+    return SaveToFile(list, levelsDataFileName);
+}
+bool PersistanceHelper::SaveDialogsToFile(const DialogsListDTO& list) {
+    return SaveToFile(list, dialogsDataFileName);
+}
 bool PersistanceHelper::SaveAbilitiesToFile(const AbilitiesListDTO& list) {
     return SaveToFile(list, abilitiesDataFileName);
 }
-bool PersistanceHelper::SavePlayerInfoToFile(const PlayerInfoDTO& info) { return SaveToFile(info, playerDataFileName); }
+bool PersistanceHelper::SavePlayerInfoToFile(const PlayerInfoDTO& info) {
+    return SaveToFile(info, playerDataFileName);
+}
 bool PersistanceHelper::SaveSurvivalPlayerInfoToFile(const SurvivalPlayerInfoDTO& info) {
     return SaveToFile(info, survivalPlayerDataFileName);
 }

@@ -73,7 +73,8 @@ public:
     static constexpr const char* abilitiesDataFileName = "abilities_data.json";
     static constexpr const char* playerDataFileName = "player_data.json";
     static constexpr const char* survivalPlayerDataFileName = "survival_player_data.json";
-    static constexpr const char* survivalAbilitiesDataFileName = "survival_abilities_data.json";  ///< unused by the game
+    static constexpr const char* survivalAbilitiesDataFileName =
+        "survival_abilities_data.json";  ///< unused by the game
     static constexpr const char* exportDialogsFileName = "export_dialogs.json";
 
     // Read-only defaults, looked up by name without extension.
@@ -87,7 +88,8 @@ public:
     static constexpr const char* defaultDialogsDataFileName = "default_dialogs_data.json";
     static constexpr const char* defaultPlayerDataFileName = "default_player_data.json";
     static constexpr const char* defaultAbilitiesDataFileName = "default_abilities_data.json";
-    static constexpr const char* defaultSurvivalAbilitiesDataFileName = "default_survival_abilities_data.json";
+    static constexpr const char* defaultSurvivalAbilitiesDataFileName =
+        "default_survival_abilities_data.json";
     static constexpr const char* defaultSurvivalPlayerDataFileName = "default_survival_player_data.json";
 
     // ---- Reading ----

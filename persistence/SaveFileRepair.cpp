@@ -46,7 +46,8 @@ void KeepOnlyTheIdsOfEntriesWithoutOne(const char* listMember, std::vector<JsonP
     });
 }
 
-void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json* defaults, const Shape& shape) {
+void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json* defaults,
+            const Shape& shape) {
     const Json* defaultList = nullptr;
     if (shape.listMember && defaults && defaults->is_object())
         if (auto it = defaults->find(shape.listMember); it != defaults->end()) defaultList = &*it;
@@ -91,9 +92,8 @@ void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json
 }
 
 bool HasProblemAt(const std::vector<JsonProblem>& problems, const char* member) {
-    return std::any_of(problems.begin(), problems.end(), [&](const JsonProblem& p) {
-        return !p.path.empty() && p.path[0].member == member;
-    });
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const JsonProblem& p) { return !p.path.empty() && p.path[0].member == member; });
 }
 
 std::string Describe(const Json& document, const std::vector<JsonProblem>& problems, const Shape& shape,

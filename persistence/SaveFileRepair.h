@@ -44,7 +44,8 @@ std::vector<JsonProblem> FindProblems(const Json& document, const Shape& shape);
 /// Rewrites `document` so that reading it as the record gives the readable values and
 /// the replacements described at the top. `defaults` is the default file's document, or
 /// null when the file has none (or it could not be read).
-void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json* defaults, const Shape& shape);
+void Repair(Json& document, const std::vector<JsonProblem>& problems, const Json* defaults,
+            const Shape& shape);
 
 /// Whether any problem lies at `member` of the top record (or inside it).
 bool HasProblemAt(const std::vector<JsonProblem>& problems, const char* member);

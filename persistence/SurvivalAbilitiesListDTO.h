@@ -23,7 +23,8 @@ HB_JSON_RECORD(SurvivalAbilitiesListDTO, allAbilities)
 HB_SAVEABLE_DTO(SurvivalAbilitiesListDTO)
 HB_SAVEABLE_DTO(SurvivalAbilityDTO)
 
-inline std::optional<SurvivalAbilitiesListDTO> SurvivalAbilitiesListDTO::CreateFromJSON(std::string_view jsonString) {
+inline std::optional<SurvivalAbilitiesListDTO> SurvivalAbilitiesListDTO::CreateFromJSON(
+    std::string_view jsonString) {
     return ReadSaveListRecord<SurvivalAbilitiesListDTO>(jsonString, "allAbilities");
 }
 

@@ -10,14 +10,14 @@ namespace hb {
 /// Records live in the ContentDatabase for the whole process and `level` /
 /// `isAvailableForPurchase` are changed in place from every server reply.
 struct SurvivalAbilitySO {
-    int id = 0;  ///< key of the server's ability entries
+    int id = 0;                ///< key of the server's ability entries
     std::string abilityImage;  ///< sprite id
     std::string title;
     std::string titleRU;
     std::string description;
     std::string descriptionRU;
     std::vector<SurvivalAbilitySO*> abilitiesToUnlock;
-    int currencyCost = 0;  ///< base price
+    int currencyCost = 0;                 ///< base price
     bool isAvailableForPurchase = false;  ///< state
     bool isPurchased = false;
     int level = 0;  ///< state: the level the player owns

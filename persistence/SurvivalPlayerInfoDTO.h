@@ -31,7 +31,8 @@ struct SurvivalPlayerInfoDTO {
 HB_JSON_RECORD(SurvivalPlayerInfoDTO, id, nickname, currencyCount, evidenceCount, fameCount, token)
 HB_SAVEABLE_DTO(SurvivalPlayerInfoDTO)
 
-inline std::optional<SurvivalPlayerInfoDTO> SurvivalPlayerInfoDTO::CreateFromJSON(std::string_view jsonString) {
+inline std::optional<SurvivalPlayerInfoDTO> SurvivalPlayerInfoDTO::CreateFromJSON(
+    std::string_view jsonString) {
     return FromJsonText<SurvivalPlayerInfoDTO>(jsonString);
 }
 

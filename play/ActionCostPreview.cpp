@@ -25,7 +25,8 @@ namespace hb {
 namespace {
 
 std::string Caption(std::string_view key, int count, int budget, int rise) {
-    std::string caption = InterfaceTexts::Say(key) + "  " + std::to_string(count) + " / " + std::to_string(budget);
+    std::string caption =
+        InterfaceTexts::Say(key) + "  " + std::to_string(count) + " / " + std::to_string(budget);
     if (rise < 0) return caption;
     caption += "  +" + std::to_string(rise);
     if (rise > 0 && count + rise >= budget) caption += " → " + InterfaceTexts::Say(texts::kLevelPreviewAlert);
@@ -57,7 +58,8 @@ ConnectionController* ActionCostPreview::NodeUnderPointer() const {
     const Vec2 at = input.GetPointerPosition();
     // Over the interface, but for the board's own drag surface, a tap would not reach a node.
     const std::vector<Object*> ui = input.RaycastUi(at);
-    if (!ui.empty() && !(ui.size() == 1 && ui.front()->GetName() == NodeInput::kDragPanelName)) return nullptr;
+    if (!ui.empty() && !(ui.size() == 1 && ui.front()->GetName() == NodeInput::kDragPanelName))
+        return nullptr;
     Camera* camera = Camera::Main(world);
     CircleCollider* hit = camera ? world.GetPhysics().ColliderAt(camera->ScreenToWorld(at)) : nullptr;
     for (Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->GetParent())
@@ -83,8 +85,10 @@ void ActionCostPreview::Show(const ConnectionController* node) {
 
     if (!alert->isDefenceEngaged) {
         const int count = alert->currentCircumspectionAlertPoints;
-        if (Slider* s = alert->proximityAlertSlider.Get()) s->SetPreviewValue(static_cast<float>(count + shown));
-        SetText(alert->text.Get(), Caption(texts::kLevelSuspicion, count, alert->maxCircumspectionAlertPoints, shown));
+        if (Slider* s = alert->proximityAlertSlider.Get())
+            s->SetPreviewValue(static_cast<float>(count + shown));
+        SetText(alert->text.Get(),
+                Caption(texts::kLevelSuspicion, count, alert->maxCircumspectionAlertPoints, shown));
     } else if (disconnection) {
         const int count = disconnection->currentDisconnectionPoints;
         if (Slider* s = disconnection->disconnectionSlider.Get())

@@ -28,7 +28,8 @@ public:
     /// nothing when such a tap raises no suspicion or is refused: an available node costs a
     /// connect, a connected one a hack step (the nullifier's rise while it is armed), the
     /// step that takes the core nothing.
-    static std::optional<int> RiseOfTap(const ConnectionController& node, const AlertProximityController& alert);
+    static std::optional<int> RiseOfTap(const ConnectionController& node,
+                                        const AlertProximityController& alert);
 
 private:
     ConnectionController* NodeUnderPointer() const;

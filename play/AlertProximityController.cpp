@@ -109,8 +109,7 @@ void AlertProximityController::UpdateAlertProximityOnRuntimeRepair() {
     GameManager* game = Game();
     if (game == nullptr) return;
     // The price of the repair is half the health it gives back, measured before it heals.
-    const int rise =
-        RoundHalfToEven(static_cast<float>(game->GetMissedVirusHealth()) * 0.5f);
+    const int rise = RoundHalfToEven(static_cast<float>(game->GetMissedVirusHealth()) * 0.5f);
     if (isDefenceEngaged) {
         if (DisconnectionController* d = Disconnection()) d->UpdateDisconnectionPoints(0);
     } else {

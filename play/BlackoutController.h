@@ -18,7 +18,7 @@ public:
     Ref<Object> blackoutPanel;         ///< carries a DamageEffectController
     Ref<Object> blackoutOverlayPanel;  ///< its Image fades to opaque
     Ref<Animator> blackoutAnimator;
-    Ref<Object> blackoutWrapper;       ///< hidden until the blackout starts
+    Ref<Object> blackoutWrapper;  ///< hidden until the blackout starts
 
     static constexpr float kFadeSeconds = 4.0f;
     static constexpr const char* kTrigger = "go";

@@ -40,7 +40,8 @@ float BoardView::UnitsPerPixel() const {
 bool BoardView::IsReady() const {
     const Object* panel = nodesPanel.Get();
     const Vec2 screen = ScreenSize();
-    if (panel == nullptr || Camera::Main(GetWorld()) == nullptr || screen.x <= 0.0f || screen.y <= 0.0f) return false;
+    if (panel == nullptr || Camera::Main(GetWorld()) == nullptr || screen.x <= 0.0f || screen.y <= 0.0f)
+        return false;
     for (const Object* child : panel->GetChildren())
         if (!child->IsDestroyRequested() && child->GetComponent<Node>() != nullptr) return true;
     return false;
@@ -74,7 +75,9 @@ std::optional<BoardView::Measures> BoardView::Measure() const {
 
     const Vec3 eye = camera->GetObject().GetWorldPosition();
     const float k = 2.0f * camera->orthographicSize / screen.y;
-    auto toWorld = [&](Vec2 px) { return Vec2{eye.x + (px.x - screen.x * 0.5f) * k, eye.y - (px.y - screen.y * 0.5f) * k}; };
+    auto toWorld = [&](Vec2 px) {
+        return Vec2{eye.x + (px.x - screen.x * 0.5f) * k, eye.y - (px.y - screen.y * 0.5f) * k};
+    };
     const Vec2 a = toWorld(clear.Min()), b = toWorld(clear.Max());
     return Measures{Area{{a.x, b.y}, {b.x, a.y}}, nodes, panel};
 }

@@ -66,8 +66,8 @@ public:
 
 private:
     struct Measures {
-        Area free;       // world units
-        Area nodes;      // panel units, unscaled, with kNodeReach
+        Area free;   // world units
+        Area nodes;  // panel units, unscaled, with kNodeReach
         Object* panel;
     };
     std::optional<Measures> Measure() const;

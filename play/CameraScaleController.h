@@ -31,8 +31,8 @@ public:
     Vec3 nodesPanelDefault{1.0f, 1.0f, 1.0f};
     Vec3 step{0.1f, 0.1f, 0.1f};
 
-    static constexpr float kMaxScale = 1.6f;  ///< without a view, a candidate above this is refused
-    static constexpr float kMinScale = 0.4f;  ///< without a view, a candidate below this is refused
+    static constexpr float kMaxScale = 1.6f;      ///< without a view, a candidate above this is refused
+    static constexpr float kMinScale = 0.4f;      ///< without a view, a candidate below this is refused
     static constexpr float kLargestScale = 1.5f;  ///< with a view, the closest zoom
 
     /// Restores the zoom of the last level.

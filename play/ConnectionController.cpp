@@ -82,8 +82,8 @@ void ConnectionController::NullifyDamageForThirdStoryLevelResourceNodes() {
     // The tutorial level that teaches resources (roles.json): there they must not hurt.
     const GameManager* game = Game();
     if (game == nullptr || PlayerVirus::IsSurvivalMode()) return;
-    if (game->getCurrentLevel() != nullptr && game->getCurrentLevel()->id == game->GetStoryIds().harmlessResourcesLevel &&
-        kind_.resource)
+    if (game->getCurrentLevel() != nullptr &&
+        game->getCurrentLevel()->id == game->GetStoryIds().harmlessResourcesLevel && kind_.resource)
         damageOnHackStep_ = 0;
 }
 

@@ -12,7 +12,8 @@
 namespace hb {
 
 void CurrencyController::Start() {
-    EventManager::StartListening(events::kCurrencyCountChanged, this, &CurrencyController::OnCurrencyCountChanged);
+    EventManager::StartListening(events::kCurrencyCountChanged, this,
+                                 &CurrencyController::OnCurrencyCountChanged);
     EventManager::StartListening(events::kSurvivalCurrencyCountChanged, this,
                                  &CurrencyController::OnCurrencyCountChanged);
     if (hud::InSurvival()) OnCurrencyCountChanged();
@@ -25,8 +26,10 @@ void CurrencyController::Update() {
 }
 
 void CurrencyController::OnCurrencyCountChanged() {
-    if (hud::InSurvival()) UpdateSurvivalCurrency();
-    else UpdateStoryModeCurrency();
+    if (hud::InSurvival())
+        UpdateSurvivalCurrency();
+    else
+        UpdateStoryModeCurrency();
 }
 
 void CurrencyController::UpdateStoryModeCurrency() {

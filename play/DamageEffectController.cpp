@@ -27,19 +27,28 @@ Material* DamageEffectController::GetMaterial() const {
     return holder ? &holder->material : nullptr;
 }
 
-void DamageEffectController::DealDamage() { StartCoroutine(showDamageEffect()); }
+void DamageEffectController::DealDamage() {
+    StartCoroutine(showDamageEffect());
+}
 
-void DamageEffectController::DealLongDamage() { StartCoroutine(showLongDamageEffect()); }
+void DamageEffectController::DealLongDamage() {
+    StartCoroutine(showLongDamageEffect());
+}
 
-Task DamageEffectController::showDamageEffect() { return Distort(kShortSeconds, kShortMin, kShortMax); }
+Task DamageEffectController::showDamageEffect() {
+    return Distort(kShortSeconds, kShortMin, kShortMax);
+}
 
-Task DamageEffectController::showLongDamageEffect() { return Distort(kLongSeconds, kLongMin, kLongMax); }
+Task DamageEffectController::showLongDamageEffect() {
+    return Distort(kLongSeconds, kLongMin, kLongMax);
+}
 
 Task DamageEffectController::Distort(float seconds, float minOffset, float maxOffset) {
     float timer = seconds;
     while (timer > 0.0f) {
         timer -= GetTime().deltaTime;
-        if (Material* m = GetMaterial()) m->SetVector(kParams, {Random::Range(minOffset, maxOffset), 0.0f, 0.0f, 0.0f});
+        if (Material* m = GetMaterial())
+            m->SetVector(kParams, {Random::Range(minOffset, maxOffset), 0.0f, 0.0f, 0.0f});
         co_await NextFrame{};
     }
     // Zero first: hiding the object ends this coroutine at its next wait.

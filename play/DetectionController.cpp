@@ -37,7 +37,9 @@ float Zoom() {
 
 }  // namespace
 
-float DetectionController::GetCurrentScaleCoeff() const { return checkSphereRadius * Zoom(); }
+float DetectionController::GetCurrentScaleCoeff() const {
+    return checkSphereRadius * Zoom();
+}
 
 std::vector<ConnectionController*> DetectionController::FindAllConnectedNodes() const {
     std::vector<ConnectionController*> nodes;
@@ -57,8 +59,8 @@ std::vector<ConnectionController*> DetectionController::FindAllConnectedNodes() 
 
 std::vector<ConnectorController*> DetectionController::FindAllConnectors() const {
     std::vector<ConnectorController*> links;
-    const std::vector<CircleCollider*> hits =
-        GetWorld().GetPhysics().OverlapSphere(GetObject().GetWorldPosition(), kConnectorSphereRadius * Zoom());
+    const std::vector<CircleCollider*> hits = GetWorld().GetPhysics().OverlapSphere(
+        GetObject().GetWorldPosition(), kConnectorSphereRadius * Zoom());
     for (CircleCollider* hit : hits) {
         // A link's colliders sit on child objects at its two ends.
         Object* o = &hit->GetObject();

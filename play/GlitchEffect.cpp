@@ -7,7 +7,9 @@
 
 namespace hb {
 
-void GlitchEffect::Awake() { _material = Material(Shader); }
+void GlitchEffect::Awake() {
+    _material = Material(Shader);
+}
 
 const Material* GlitchEffect::OnRenderImage() {
     Step(GetTime().deltaTime);
@@ -36,8 +38,10 @@ void GlitchEffect::Step(float frameSeconds) {
     // Upward flip.
     _glitchup += frameSeconds * flipIntensity;
     if (_glitchup > _glitchupTime) {
-        if (Random::Value() < 0.1f * flipIntensity) _material.SetFloat("flip_up", Random::Range(0.0f, 1.0f) * flipIntensity);
-        else _material.SetFloat("flip_up", 0.0f);
+        if (Random::Value() < 0.1f * flipIntensity)
+            _material.SetFloat("flip_up", Random::Range(0.0f, 1.0f) * flipIntensity);
+        else
+            _material.SetFloat("flip_up", 0.0f);
         _glitchup = 0.0f;
         _glitchupTime = Random::Value() / 10.0f;
     }
@@ -48,7 +52,8 @@ void GlitchEffect::Step(float frameSeconds) {
     if (_glitchdown > _glitchdownTime) {
         if (Random::Value() < 0.1f * flipIntensity)
             _material.SetFloat("flip_down", 1.0f - Random::Range(0.0f, 1.0f) * flipIntensity);
-        else _material.SetFloat("flip_down", 1.0f);
+        else
+            _material.SetFloat("flip_down", 1.0f);
         _glitchdown = 0.0f;
         _glitchdownTime = Random::Value() / 10.0f;
     }

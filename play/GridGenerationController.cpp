@@ -65,13 +65,25 @@ void GridGenerationController::prepareSurvivalLevelSettings() {
     data.prepareAllCountsData(*level);
 }
 
-void GridGenerationController::generateNodesList() { MazeGenerator(data).generateNodesList(); }
-void GridGenerationController::mazeGeneration() { MazeGenerator(data).mazeGeneration(); }
-void GridGenerationController::calculateConnectors() { MazeGenerator(data).calculateConnectors(); }
-void GridGenerationController::calculateSteps() { MazeGenerator(data).calculateSteps(); }
-void GridGenerationController::findOutNodesTypes() { NodeTypePlacer(data).findOutNodesTypes(); }
+void GridGenerationController::generateNodesList() {
+    MazeGenerator(data).generateNodesList();
+}
+void GridGenerationController::mazeGeneration() {
+    MazeGenerator(data).mazeGeneration();
+}
+void GridGenerationController::calculateConnectors() {
+    MazeGenerator(data).calculateConnectors();
+}
+void GridGenerationController::calculateSteps() {
+    MazeGenerator(data).calculateSteps();
+}
+void GridGenerationController::findOutNodesTypes() {
+    NodeTypePlacer(data).findOutNodesTypes();
+}
 
-Vec3 GridGenerationController::FindAngle(const Connector& con) const { return LevelAssembler::FindAngle(con); }
+Vec3 GridGenerationController::FindAngle(const Connector& con) const {
+    return LevelAssembler::FindAngle(con);
+}
 
 Vec3 GridGenerationController::FindPositionOffset(const Connector& con) const {
     return LevelAssembler::FindPositionOffset(con);
@@ -79,7 +91,8 @@ Vec3 GridGenerationController::FindPositionOffset(const Connector& con) const {
 
 CoreTemplateChoice GridGenerationController::CurrentCoreChoice() const {
     CoreTemplateChoice choice;
-    choice.hasUnbeatableCoreTemplate = static_cast<bool>(TemplateFor(NodeTemplateKind::unbeatableCoreNodePrefab).build);
+    choice.hasUnbeatableCoreTemplate =
+        static_cast<bool>(TemplateFor(NodeTemplateKind::unbeatableCoreNodePrefab).build);
     // Read in both game modes: the core's look follows the story level.
     if (const LevelSO* level = GameManager::instance ? GameManager::instance->getCurrentLevel() : nullptr) {
         choice.isAlwaysVictory = level->isAlwaysVictory;
@@ -127,7 +140,8 @@ void GridGenerationController::instantiateMaze() {
 }
 
 Object* GridGenerationController::InstantiateNodeFromHex(const HexModel& hexModel, Hex offsetHex) {
-    const NodeTemplateKind kind = NodeTypePlacer::findOutWhatPrefabToChose(data, hexModel, CurrentCoreChoice());
+    const NodeTemplateKind kind =
+        NodeTypePlacer::findOutWhatPrefabToChose(data, hexModel, CurrentCoreChoice());
     return CreateNode(kind, (hexModel.hex + offsetHex).ToWorld(), hexModel.hex);
 }
 

@@ -7,7 +7,9 @@
 
 namespace hb::hud {
 
-inline bool InSurvival() { return GameManager::instance && GameManager::instance->IsInSurvivalMode(); }
+inline bool InSurvival() {
+    return GameManager::instance && GameManager::instance->IsInSurvivalMode();
+}
 
 /// SurvivalVirusManager.RecomputeVirusParams(), when the survival virus exists.
 inline void RecomputeSurvivalVirus() {

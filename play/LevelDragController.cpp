@@ -17,7 +17,9 @@ void LevelDragController::OnBeginDrag(const PointerEventData& e) {
     EventManager::TriggerEvent(events::kDisableClicks);
 }
 
-void LevelDragController::OnDrag(const PointerEventData& e) { DragIt(e); }
+void LevelDragController::OnDrag(const PointerEventData& e) {
+    DragIt(e);
+}
 
 void LevelDragController::OnEndDrag(const PointerEventData& e) {
     DragIt(e);
@@ -56,7 +58,8 @@ void LevelDragController::MoveNodes(Vec3 delta) {
         // Canvas units have y down.
         rect->position = rect->position - Vec2{against.x, -against.y};
     } else {
-        background->SetLocalPosition(background->GetTransform().localPosition - Vec3{against.x, against.y, 0.0f});
+        background->SetLocalPosition(background->GetTransform().localPosition -
+                                     Vec3{against.x, against.y, 0.0f});
     }
 }
 

@@ -29,7 +29,8 @@ void NodeInput::Update() {
 void NodeInput::ShowHold() {
     const ConnectionController* node = Node();
     // A hold is on a connected node only: elsewhere a long press opens nothing.
-    if (pressed_ && secondsPressed_ > kHoldGraceSeconds && node != nullptr && node->isConnected()) holding_ = true;
+    if (pressed_ && secondsPressed_ > kHoldGraceSeconds && node != nullptr && node->isConnected())
+        holding_ = true;
     Image* ring = holdRing.Get();
     if (ring == nullptr) return;
     const bool shown = holding_ && pressed_ && node != nullptr && node->isConnected();

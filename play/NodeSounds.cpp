@@ -48,15 +48,33 @@ void NodeSounds::Play(NodeSound sound) {
     SoundManager* manager = SoundManager::instance.Get();
     if (!manager) return;
     switch (sound) {
-        case NodeSound::Mistake: manager->PlayMistake(); break;
-        case NodeSound::SecurityNodeAppear: manager->PlaySecurityNodeAppear(); break;
-        case NodeSound::SecurityNodeHacked: manager->PlaySecurityNodeHacked(); break;
-        case NodeSound::SecurityAlarm: manager->PlaySecurityAlarm(); break;
-        case NodeSound::ReceiveMoney: manager->PlayReceiveMoney(); break;
-        case NodeSound::ReceiveVirusHP: manager->PlayReceiveVirusHP(); break;
-        case NodeSound::ReceiveDamage: manager->ReceiveDamage(); break;
-        case NodeSound::NullifierUse: manager->PlayNullifierUse(); break;
-        case NodeSound::NodeConnection: manager->PlayNodeConnection(); break;
+        case NodeSound::Mistake:
+            manager->PlayMistake();
+            break;
+        case NodeSound::SecurityNodeAppear:
+            manager->PlaySecurityNodeAppear();
+            break;
+        case NodeSound::SecurityNodeHacked:
+            manager->PlaySecurityNodeHacked();
+            break;
+        case NodeSound::SecurityAlarm:
+            manager->PlaySecurityAlarm();
+            break;
+        case NodeSound::ReceiveMoney:
+            manager->PlayReceiveMoney();
+            break;
+        case NodeSound::ReceiveVirusHP:
+            manager->PlayReceiveVirusHP();
+            break;
+        case NodeSound::ReceiveDamage:
+            manager->ReceiveDamage();
+            break;
+        case NodeSound::NullifierUse:
+            manager->PlayNullifierUse();
+            break;
+        case NodeSound::NodeConnection:
+            manager->PlayNodeConnection();
+            break;
     }
 }
 

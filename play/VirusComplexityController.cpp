@@ -13,12 +13,14 @@ namespace hb {
 
 void VirusComplexityController::Start() {
     FetchCurrentVirusComplexity();
-    EventManager::StartListening(events::kSomeAbilityPurchased, this, &VirusComplexityController::recomputeValue);
+    EventManager::StartListening(events::kSomeAbilityPurchased, this,
+                                 &VirusComplexityController::recomputeValue);
 }
 
 void VirusComplexityController::FetchCurrentVirusComplexity() {
     if (hud::InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get()) complexityCount = virus->GetPlayerVirusComplexity();
+        if (auto* virus = SurvivalVirusManager::instance.Get())
+            complexityCount = virus->GetPlayerVirusComplexity();
     } else if (auto* game = GameManager::instance.Get()) {
         complexityCount = game->GetPlayerVirusComplexity();
     }

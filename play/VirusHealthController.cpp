@@ -62,7 +62,9 @@ void VirusHealthController::OnDamageDealt() {
     UpdateVirusHealthBars();
 }
 
-void VirusHealthController::OnHealthChange() { UpdateVirusHealthBars(); }
+void VirusHealthController::OnHealthChange() {
+    UpdateVirusHealthBars();
+}
 
 void VirusHealthController::recomputeValue() {
     if (hud::InSurvival()) {

@@ -12,16 +12,17 @@
 namespace hb {
 
 void VirusPowerController::Start() {
-    EventManager::StartListening(events::kVampireConnected, this, &VirusPowerController::DecreaseBonusDamageValue);
-    EventManager::StartListening(events::kVampireDisconnected, this, &VirusPowerController::IncreaseBonusDamageValue);
+    EventManager::StartListening(events::kVampireConnected, this,
+                                 &VirusPowerController::DecreaseBonusDamageValue);
+    EventManager::StartListening(events::kVampireDisconnected, this,
+                                 &VirusPowerController::IncreaseBonusDamageValue);
     EventManager::StartListening(events::kSomeAbilityPurchased, this, &VirusPowerController::recomputeValue);
     FetchCurrentVirusPower();
 }
 
 void VirusPowerController::FetchCurrentVirusPower() {
     if (hud::InSurvival()) {
-        if (auto* virus = SurvivalVirusManager::instance.Get())
-            powerCount = virus->GetPlayerVirusPower();
+        if (auto* virus = SurvivalVirusManager::instance.Get()) powerCount = virus->GetPlayerVirusPower();
     } else if (auto* game = GameManager::instance.Get()) {
         powerCount = game->GetPlayerVirusPower();
     }

@@ -44,8 +44,8 @@ constexpr float kValueSize = 46.0f;
 constexpr float kLabelSize = 24.0f;
 
 /// A stat chip: a panel with an icon, a small label and a big value. Returns the value text.
-Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* icon,
-           Color color, std::string_view labelKey) {
+Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+           const char* icon, Color color, std::string_view labelKey) {
     Object& panel = Ui(world, &hud, name, anchor, position, size);
     Picture(panel, "panel", kWhite);
     const float iconSize = size.y - 30.0f;
@@ -55,8 +55,9 @@ Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 positi
     const float textWidth = size.x - textLeft - 18.0f;
     Label(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
           labelKey, kLabelSize, kLabel, TextAlignment::MiddleLeft);
-    return Words(Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
-                 "0", kValueSize, color, TextAlignment::MiddleLeft);
+    return Words(
+        Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
+        "0", kValueSize, color, TextAlignment::MiddleLeft);
 }
 
 Object& ZoomButton(World& world, Object& hud, const char* name, Vec2 position, const char* icon) {
@@ -101,8 +102,9 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
             {.keepAspect = true});
     Label(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}),
           texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
-    Text& healthText = Words(Ui(world, &health, "Value", {1.0f, 0.0f}, {-22.0f - 110.0f, 38.0f}, {220.0f, 52.0f}),
-                             "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
+    Text& healthText =
+        Words(Ui(world, &health, "Value", {1.0f, 0.0f}, {-22.0f - 110.0f, 38.0f}, {220.0f, 52.0f}), "0 / 0",
+              kValueSize, kGreen, TextAlignment::MiddleRight);
     Object& bar = Ui(world, &health, "HealthBar", {0.0f, 1.0f}, {126.0f + 226.0f, -40.0f}, {452.0f, 34.0f});
     bar.AddComponent<Image>().color = kGreen;
     auto& slider = bar.AddComponent<Slider>();
@@ -114,17 +116,19 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     const float chipY = kMargin + healthSize.y + 14.0f + chip.y * 0.5f;
     Text& powerText = Chip(world, hud, "PowerPanel", {0.0f, 0.0f}, {kMargin + chip.x * 0.5f, chipY}, chip,
                            "icon_power", kYellow, texts::kLevelPower);
-    Text& complexityText = Chip(world, hud, "ComplexityPanel", {0.0f, 0.0f},
-                                {kMargin + healthSize.x - chip.x * 0.5f, chipY}, chip, "icon_complexity", kViolet,
-                                texts::kLevelComplexity);
+    Text& complexityText =
+        Chip(world, hud, "ComplexityPanel", {0.0f, 0.0f}, {kMargin + healthSize.x - chip.x * 0.5f, chipY},
+             chip, "icon_complexity", kViolet, texts::kLevelComplexity);
     const Vec2 currencySize{330.0f, 108.0f};
     Text& currencyText = Chip(world, hud, "CurrencyPanel", {1.0f, 0.0f},
-                              {-kMargin - currencySize.x * 0.5f, kMargin + currencySize.y * 0.5f}, currencySize,
-                              "icon_currency", kAmber, texts::kLevelCrypto);
+                              {-kMargin - currencySize.x * 0.5f, kMargin + currencySize.y * 0.5f},
+                              currencySize, "icon_currency", kAmber, texts::kLevelCrypto);
 
     // Zoom, bottom right, within a thumb's reach.
-    Object& zoomIn = ZoomButton(world, hud, "ZoomIn", {-kMargin - 60.0f, -kMargin - 60.0f - 136.0f}, "icon_zoom_in");
-    Object& zoomOut = ZoomButton(world, hud, "ZoomOut", {-kMargin - 60.0f, -kMargin - 60.0f}, "icon_zoom_out");
+    Object& zoomIn =
+        ZoomButton(world, hud, "ZoomIn", {-kMargin - 60.0f, -kMargin - 60.0f - 136.0f}, "icon_zoom_in");
+    Object& zoomOut =
+        ZoomButton(world, hud, "ZoomOut", {-kMargin - 60.0f, -kMargin - 60.0f}, "icon_zoom_out");
     parts.zoomIn = &zoomIn;
     parts.zoomOut = &zoomOut;
 
@@ -150,8 +154,9 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     Label(farewell, texts::kLevelTerminated, 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
           TextAlignment::MiddleCenter);
     auto& animator = farewell.AddComponent<Animator>();
-    animator.AddTween(BlackoutController::kTrigger,
-                      Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds), Tweens::Fade(0.0f, 1.0f, 1.5f)}));
+    animator.AddTween(
+        BlackoutController::kTrigger,
+        Tweens::Sequence({Tweens::Wait(BlackoutController::kFadeSeconds), Tweens::Fade(0.0f, 1.0f, 1.5f)}));
     wrapper.SetActive(false);
     parts.blackoutWrapper = &wrapper;
 

@@ -113,7 +113,7 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
         CreateLoader(w, templates);
         BuildLevelScene(w);
         if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
-        LevelMenu::Build(w);  // leave, restart, the first level's help panel
+        LevelMenu::Build(w);              // leave, restart, the first level's help panel
         StoryPanels::BuildLevelParts(w);  // dialogs, the result dialog, the level's title
     });
 }

@@ -41,8 +41,8 @@ Object& Line(World& world, Object& screen, const char* name, float y, std::strin
 Object& ConsoleWindow(World& world, Object& screen, const char* name, Vec2 position, std::string_view key) {
     Object& o = Ui(world, &screen, name, {1.0f, 0.0f}, position, {620.0f, 260.0f});
     Picture(o, "panel", kWhite);
-    Label(Ui(world, &o, "Text", {0.5f, 0.5f}, {}, {560.0f, 210.0f}), key, 28.0f, kCyan, TextAlignment::UpperLeft,
-          true);
+    Label(Ui(world, &o, "Text", {0.5f, 0.5f}, {}, {560.0f, 210.0f}), key, 28.0f, kCyan,
+          TextAlignment::UpperLeft, true);
     o.SetActive(false);
     return o;
 }
@@ -65,12 +65,14 @@ void BuildPromoScene(World& world) {
         &ConsoleWindow(world, screen, "ConsoleTwo", {-380.0f, 510.0f}, texts::kPromoConsole2),
         &ConsoleWindow(world, screen, "ConsoleThree", {-380.0f, 800.0f}, texts::kPromoConsole3),
     };
-    if (const ContentDatabase* content = ContentDatabase::Get()) console.dialog = content->Roles().welcomeDialog;
+    if (const ContentDatabase* content = ContentDatabase::Get())
+        console.dialog = content->Roles().welcomeDialog;
 
-    Label(Ui(world, &screen, "Keys", {0.0f, 1.0f}, {120.0f + 560.0f, -70.0f}, {1120.0f, 48.0f}), texts::kPromoKeys,
-          26.0f, kLabel, TextAlignment::MiddleLeft);
-    auto& back = MenuButton<BackToMainMenuButton>(world, screen, "BackButton", {1.0f, 1.0f}, {-230.0f, -70.0f},
-                                                  {360.0f, 80.0f}, texts::kMenuBack, 34.0f);
+    Label(Ui(world, &screen, "Keys", {0.0f, 1.0f}, {120.0f + 560.0f, -70.0f}, {1120.0f, 48.0f}),
+          texts::kPromoKeys, 26.0f, kLabel, TextAlignment::MiddleLeft);
+    auto& back =
+        MenuButton<BackToMainMenuButton>(world, screen, "BackButton", {1.0f, 1.0f}, {-230.0f, -70.0f},
+                                         {360.0f, 80.0f}, texts::kMenuBack, 34.0f);
     screen.AddComponent<KeyShortcuts>().Bind(Key::Escape, *back.GetObject().GetComponent<Button>());
     // Where S opens its dialog. The console is a show: what it shows of the story is not
     // the player's progress.

@@ -21,7 +21,8 @@ void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) 
     // the caller's templates are gone. A scene without a builder of its own yet opens
     // with its Loader only; the scenes with builders register theirs after.
     for (std::string_view name : scenes::kAllScenes) {
-        world.Scenes().RegisterScene(std::string(name), [templates](World& w) { CreateLoader(w, templates); });
+        world.Scenes().RegisterScene(std::string(name),
+                                     [templates](World& w) { CreateLoader(w, templates); });
     }
     RegisterLevelScene(world, templates);
     RegisterStoryModeMapScene(world, templates);

@@ -34,7 +34,8 @@ constexpr float kRowControlX = 230.0f;
 
 template <class Controller>
 void VolumeRow(World& world, Object& screen, const char* name, float y, std::string_view key) {
-    Label(Ui(world, &screen, (std::string(name) + "Label").c_str(), {0.5f, 0.0f}, {kRowLabelX, y}, {420.0f, 70.0f}),
+    Label(Ui(world, &screen, (std::string(name) + "Label").c_str(), {0.5f, 0.0f}, {kRowLabelX, y},
+             {420.0f, 70.0f}),
           key, 40.0f, kLabel, TextAlignment::MiddleLeft);
     Object& o = Ui(world, &screen, name, {0.5f, 0.0f}, {kRowControlX, y}, {700.0f, 56.0f});
     o.AddComponent<Image>().color = kCyan;
@@ -50,8 +51,8 @@ void BuildSettingsScene(World& world) {
     ui::InstallUiRaycaster(world);
     Backdrop(world);
     Object& screen = MakeCanvas(world, "Settings", kScreenOrder).GetObject();
-    Label(Ui(world, &screen, "Title", {0.5f, 0.0f}, {0.0f, 120.0f}, {1200.0f, 110.0f}), texts::kMenuSettings, 84.0f,
-          kCyan, TextAlignment::MiddleCenter);
+    Label(Ui(world, &screen, "Title", {0.5f, 0.0f}, {0.0f, 120.0f}, {1200.0f, 110.0f}), texts::kMenuSettings,
+          84.0f, kCyan, TextAlignment::MiddleCenter);
 
     VolumeRow<MusicController>(world, screen, "MusicSlider", 270.0f, texts::kSettingsMusic);
     VolumeRow<SoundController>(world, screen, "SoundSlider", 370.0f, texts::kSettingsSound);
@@ -59,14 +60,17 @@ void BuildSettingsScene(World& world) {
     Label(Ui(world, &screen, "LanguageLabel", {0.5f, 0.0f}, {kRowLabelX, 480.0f}, {420.0f, 70.0f}),
           texts::kSettingsLanguage, 40.0f, kLabel, TextAlignment::MiddleLeft);
     const Vec2 wide{700.0f, 96.0f};
-    auto& language = MenuButton<OpenChooseLanguageDialog>(world, screen, "LanguageButton", {0.5f, 0.0f},
-                                                          {kRowControlX, 480.0f}, wide, texts::kSettingsLanguageName);
-    auto& restart = MenuButton<OpenRestartStoryModeDialog>(world, screen, "RestartStoryButton", {0.5f, 0.0f},
-                                                           {kRowControlX, 600.0f}, wide, texts::kSettingsRestartStory);
+    auto& language =
+        MenuButton<OpenChooseLanguageDialog>(world, screen, "LanguageButton", {0.5f, 0.0f},
+                                             {kRowControlX, 480.0f}, wide, texts::kSettingsLanguageName);
+    auto& restart =
+        MenuButton<OpenRestartStoryModeDialog>(world, screen, "RestartStoryButton", {0.5f, 0.0f},
+                                               {kRowControlX, 600.0f}, wide, texts::kSettingsRestartStory);
     auto& devblog = MenuButton<VisitDevblogButton>(world, screen, "DevblogButton", {0.5f, 0.0f},
                                                    {kRowControlX, 720.0f}, wide, texts::kSettingsDevblog);
     devblog.GetObject().SetActive(!ShellSettings::DevblogUrl().empty());  // a build without a devblog
-    Object& devblogStatus = Ui(world, &screen, "DevblogStatus", {0.5f, 0.0f}, {kRowControlX, 796.0f}, {1000.0f, 50.0f});
+    Object& devblogStatus =
+        Ui(world, &screen, "DevblogStatus", {0.5f, 0.0f}, {kRowControlX, 796.0f}, {1000.0f, 50.0f});
     Words(devblogStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
     devblog.status = &devblogStatus.AddComponent<OpenInBrowser>();
     Object& note = Ui(world, &screen, "RestartedNote", {0.5f, 0.0f}, {0.0f, 858.0f}, {1400.0f, 60.0f});
@@ -76,13 +80,16 @@ void BuildSettingsScene(World& world) {
                                                   {480.0f, 96.0f}, texts::kMenuBack);
 
     // --- the language dialog ---
-    DialogParts languageDialog = Dialog(world, "LanguageDialog", {1000.0f, 460.0f}, texts::kLanguageTitle, {});
+    DialogParts languageDialog =
+        Dialog(world, "LanguageDialog", {1000.0f, 460.0f}, texts::kLanguageTitle, {});
     language.dialog = languageDialog.root;
-    auto& english = MenuButton<SelectEnglishButton>(world, *languageDialog.panel, "EnglishButton", {0.5f, 0.0f},
-                                                    {-220.0f, 200.0f}, {380.0f, 100.0f}, texts::kSettingsEnglish);
+    auto& english =
+        MenuButton<SelectEnglishButton>(world, *languageDialog.panel, "EnglishButton", {0.5f, 0.0f},
+                                        {-220.0f, 200.0f}, {380.0f, 100.0f}, texts::kSettingsEnglish);
     english.dialog = languageDialog.root;
-    auto& russian = MenuButton<SelectRussianButton>(world, *languageDialog.panel, "RussianButton", {0.5f, 0.0f},
-                                                    {220.0f, 200.0f}, {380.0f, 100.0f}, texts::kSettingsRussian);
+    auto& russian =
+        MenuButton<SelectRussianButton>(world, *languageDialog.panel, "RussianButton", {0.5f, 0.0f},
+                                        {220.0f, 200.0f}, {380.0f, 100.0f}, texts::kSettingsRussian);
     russian.dialog = languageDialog.root;
     Button& languageClose =
         DialogButton(world, *languageDialog.panel, "CloseButton", {0.0f, -80.0f}, texts::kMenuClose);
@@ -90,11 +97,12 @@ void BuildSettingsScene(World& world) {
     languageClose.AddListener(Ref<Component>(&language), [languageRef] { languageRef->CloseDialog(); });
 
     // --- the restart-story dialog ---
-    DialogParts restartDialog = Dialog(world, "RestartStoryDialog", {1100.0f, 400.0f}, texts::kSettingsRestartStory,
-                                       texts::kSettingsRestartConfirm);
+    DialogParts restartDialog = Dialog(world, "RestartStoryDialog", {1100.0f, 400.0f},
+                                       texts::kSettingsRestartStory, texts::kSettingsRestartConfirm);
     restart.dialog = restartDialog.root;
-    auto& yes = MenuButton<RestartStoryModeButton>(world, *restartDialog.panel, "YesButton", {0.5f, 1.0f},
-                                                   {-200.0f, -80.0f}, {340.0f, 92.0f}, texts::kMenuYes, 38.0f);
+    auto& yes =
+        MenuButton<RestartStoryModeButton>(world, *restartDialog.panel, "YesButton", {0.5f, 1.0f},
+                                           {-200.0f, -80.0f}, {340.0f, 92.0f}, texts::kMenuYes, 38.0f);
     Button& no = DialogButton(world, *restartDialog.panel, "NoButton", {200.0f, -80.0f}, texts::kMenuNo);
     Ref<OpenRestartStoryModeDialog> restartRef(&restart);
     Ref<Object> noteRef(&note);

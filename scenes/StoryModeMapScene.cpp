@@ -184,8 +184,8 @@ void LabelPlate(World& world, Object& node, const std::string& label) {
     const float lineHeight = kLabelFont * 1.3f;
     const float height = static_cast<float>(std::min<std::size_t>(lines, 2)) * lineHeight + 6.0f;
     const float top = kLabelTop - 28.0f - 3.0f;
-    Picture(Ui(world, &node, "TitlePlate", {0.5f, 1.0f}, {0.0f, top + height * 0.5f}, {width, height}), nullptr,
-            kLabelPlate);
+    Picture(Ui(world, &node, "TitlePlate", {0.5f, 1.0f}, {0.0f, top + height * 0.5f}, {width, height}),
+            nullptr, kLabelPlate);
 }
 
 }  // namespace
@@ -327,8 +327,8 @@ void BuildStoryModeMapScene(World& world) {
         Object& blocked = Ui(world, &node, "Blocked", {0.5f, 0.5f}, {}, {kNodeSize, kNodeSize});
         Picture(blocked, "node_unavailable_overlay", kRed);
         LabelPlate(world, node, LevelLabel(*level));
-        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, kLabelTop}, {kLabelWidth, 56.0f}), LevelLabel(*level),
-              kLabelFont, kLabel, TextAlignment::UpperCenter, true);
+        Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, kLabelTop}, {kLabelWidth, 56.0f}),
+              LevelLabel(*level), kLabelFont, kLabel, TextAlignment::UpperCenter, true);
 
         auto& access = node.AddComponent<LevelAccessController>();
         access.levelSO = level;

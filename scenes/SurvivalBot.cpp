@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <utility>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "abilities/SurvivalUpgradeComponents.h"
 #include "abilities/UpgradesManager.h"
@@ -117,8 +117,10 @@ int BuyAbilities(World& world, int maxPurchases) {
         world.Frame(kFrame);
         if (!Click(world, "SurvivalPurchaseButton")) break;
         FramesUntil(world, [&] { return Settled(world); });
-        if (best->abilityData->level == levelBefore + 1) ++bought;
-        else break;
+        if (best->abilityData->level == levelBefore + 1)
+            ++bought;
+        else
+            break;
     }
     return bought;
 }
@@ -135,14 +137,16 @@ bool StartRaid(World& world, bool hideout, int game) {
                 break;
             }
         if (!Click(world, "FindHackerButton")) return false;
-        if (!FramesUntil(world, [&] { return Settled(world) && world.Find("HackerPanelShade"); })) return false;
+        if (!FramesUntil(world, [&] { return Settled(world) && world.Find("HackerPanelShade"); }))
+            return false;
         const auto& enemy = SurvivalGameManager::instance->GetLastEnemyPlayerInfo();
         if (!enemy || enemy->id <= 0) return false;
         return Click(world, "AttackHackerButton");
     }
     std::vector<Object*> corporate;
     for (Object* e : generator->created)
-        if (e->GetComponent<SurvivalLevelAccessController>()->kind == SurvivalEntryKind::Corporate) corporate.push_back(e);
+        if (e->GetComponent<SurvivalLevelAccessController>()->kind == SurvivalEntryKind::Corporate)
+            corporate.push_back(e);
     if (corporate.empty()) return false;
     // The easiest network first; the next ones as the virus grows.
     Object* entry = corporate[static_cast<size_t>(game) % std::min<size_t>(corporate.size(), 2)];
@@ -159,12 +163,15 @@ void TapNode(World& world, ConnectionController& node) {
     const Vec3 at = node.GetObject().GetWorldPosition();
     Object& eye = camera->GetObject();
     const Vec3 old = eye.GetWorldPosition();
-    eye.SetLocalPosition(std::as_const(eye).GetTransform().localPosition + Vec3{at.x - old.x, at.y - old.y, 0.0f});
+    eye.SetLocalPosition(std::as_const(eye).GetTransform().localPosition +
+                         Vec3{at.x - old.x, at.y - old.y, 0.0f});
     const Vec2 centre = camera->WorldToScreen(at);
     world.GetInput().PushPointerDown(0, centre);
     world.GetInput().PushPointerUp(0, centre);
     world.Frame(kFrame);
-    for (int i = 0; i < 600 && SurvivalVirusManager::instance && SurvivalVirusManager::instance->GetPlayerVirusStatus(); ++i)
+    for (int i = 0;
+         i < 600 && SurvivalVirusManager::instance && SurvivalVirusManager::instance->GetPlayerVirusStatus();
+         ++i)
         world.Frame(kFrame);
 }
 
@@ -185,8 +192,7 @@ void CollectEvidence(World& world, int maxTaps) {
             if (auto* n = o->GetComponent<ConnectionController>()) nodes.push_back(n);
         std::vector<ConnectionController*> targets;
         for (ConnectionController* n : nodes)
-            if (n->EvidenceValue() > 0 && !n->isHacked() && !n->isUnavailable())
-                targets.push_back(n);
+            if (n->EvidenceValue() > 0 && !n->isHacked() && !n->isUnavailable()) targets.push_back(n);
         if (targets.empty()) return;
         ConnectionController* next = nullptr;
         for (ConnectionController* t : targets)
@@ -211,8 +217,8 @@ void CollectEvidence(World& world, int maxTaps) {
 
 }  // namespace
 
-SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, const ManagerTemplates& templates,
-                                      const SurvivalBotOptions& options) {
+SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder,
+                                      const ManagerTemplates& templates, const SurvivalBotOptions& options) {
     SurvivalBotReport report;
     Files::SetPersistentDataPath(dataFolder);
     Preferences::Reload();
@@ -234,7 +240,8 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, c
 
     for (int g = 0; g < options.games; ++g) {
         OpenMap(world);
-        const bool hideout = options.raidHideouts && SurvivalHideoutManager::instance->GetEvidenceCount() >= 3 && g % 2 == 1;
+        const bool hideout =
+            options.raidHideouts && SurvivalHideoutManager::instance->GetEvidenceCount() >= 3 && g % 2 == 1;
         bool started = StartRaid(world, hideout, g);
         if (!started && hideout) started = StartRaid(world, false, g);
         if (!started) {
@@ -243,7 +250,8 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, c
         }
         const bool onHideout = SurvivalGameManager::instance->GetCurrentLevel() &&
                                SurvivalGameManager::instance->GetCurrentLevel()->isHideoutLevel;
-        if (!FramesUntil(world, [&] { return world.Scenes().ActiveSceneName() == scenes::kLevel; }, 5.0)) {
+        if (!FramesUntil(
+                world, [&] { return world.Scenes().ActiveSceneName() == scenes::kLevel; }, 5.0)) {
             report.error = "the level did not load";
             break;
         }
@@ -252,9 +260,12 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, c
         if (!onHideout) CollectEvidence(world, 30);
         LevelBot bot(world);
         const LevelBotResult result = bot.Play(5000);
-        if (!result.won && !result.lost) SurvivalGameManager::instance->CompleteLevel(false);  // stuck: disconnect
-        if (result.won) ++report.raidsWon;
-        else ++report.raidsLost;
+        if (!result.won && !result.lost)
+            SurvivalGameManager::instance->CompleteLevel(false);  // stuck: disconnect
+        if (result.won)
+            ++report.raidsWon;
+        else
+            ++report.raidsLost;
         if (onHideout) ++report.hideoutRaids;
         if (onHideout && result.won) ++report.hideoutRaidsWon;
         // The report to the server and its answer.

@@ -26,7 +26,7 @@ struct SurvivalBotReport {
     std::string nickname;
     int raidsWon = 0;
     int raidsLost = 0;
-    int hideoutRaids = 0;      ///< of which on other hackers' hideouts
+    int hideoutRaids = 0;  ///< of which on other hackers' hideouts
     int hideoutRaidsWon = 0;
     int purchases = 0;
     int vault = 0, fame = 0, evidence = 0;  ///< as the server last reported
@@ -36,7 +36,7 @@ struct SurvivalBotReport {
 
 /// Plays with the player of `dataFolder` against the configured game server
 /// (GameServerSettings), in a world of its own. Needs an installed content database.
-SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder, const ManagerTemplates& templates,
-                                      const SurvivalBotOptions& options);
+SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder,
+                                      const ManagerTemplates& templates, const SurvivalBotOptions& options);
 
 }  // namespace hb

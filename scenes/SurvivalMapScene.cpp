@@ -71,9 +71,13 @@ std::vector<SurvivalMapEntry> MapEntries() {
 
 const char* IconOf(SurvivalEntryKind kind) {
     switch (kind) {
-        case SurvivalEntryKind::OwnHideout: return "node_start";
-        case SurvivalEntryKind::EnemyHideout: return "node_core";
-        case SurvivalEntryKind::Corporate: default: return "node_resource_l2";
+        case SurvivalEntryKind::OwnHideout:
+            return "node_start";
+        case SurvivalEntryKind::EnemyHideout:
+            return "node_core";
+        case SurvivalEntryKind::Corporate:
+        default:
+            return "node_resource_l2";
     }
 }
 
@@ -103,7 +107,8 @@ public:
 
 /// A dialog: a shade over the whole screen (it catches the pointer) holding the panel.
 Object& Popup(World& world, Object& parent, const char* name, Vec2 size, Object*& shadeOut) {
-    Object& shade = Ui(world, &parent, (std::string(name) + "Shade").c_str(), {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Object& shade =
+        Ui(world, &parent, (std::string(name) + "Shade").c_str(), {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
     Picture(shade, nullptr, Color{0.0f, 0.02f, 0.05f, 0.8f}, {.catchesPointer = true});
     shadeOut = &shade;
     return Panel(world, shade, name, {0.5f, 0.5f}, {0.0f, 40.0f}, size);
@@ -142,7 +147,8 @@ void BuildSurvivalMapScene(World& world) {
         .AddComponent<FameAmountController>();
 
     // --- info panel (right) ---
-    Object& info = Panel(world, root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 330.0f, 156.0f + 450.0f}, {660.0f, 880.0f});
+    Object& info =
+        Panel(world, root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 330.0f, 156.0f + 450.0f}, {660.0f, 880.0f});
     auto& mapInfo = info.AddComponent<SurvivalMapLevelInfoController>();
     mapInfo.titleObject =
         &Words(Ui(world, &info, "SurvivalLevelTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {600.0f, 70.0f}),
@@ -181,10 +187,11 @@ void BuildSurvivalMapScene(World& world) {
     Words(Ui(world, &hacker, "HackerTitle", {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 60.0f}),
           Say(texts::kSurvivalHackerFound), 42.0f, kRed, TextAlignment::MiddleLeft);
     auto row = [&](const char* name, float y, std::string label, Color color) {
-        Words(Ui(world, &hacker, (std::string(name) + "Label").c_str(), {0.0f, 0.0f}, {40.0f + 190.0f, y}, {380.0f, 50.0f}),
+        Words(Ui(world, &hacker, (std::string(name) + "Label").c_str(), {0.0f, 0.0f}, {40.0f + 190.0f, y},
+                 {380.0f, 50.0f}),
               std::move(label), 30.0f, kLabel, TextAlignment::MiddleLeft);
-        return &Words(Ui(world, &hacker, name, {0.0f, 0.0f}, {440.0f + 170.0f, y}, {340.0f, 50.0f}), "-", 36.0f, color,
-                      TextAlignment::MiddleLeft);
+        return &Words(Ui(world, &hacker, name, {0.0f, 0.0f}, {440.0f + 170.0f, y}, {340.0f, 50.0f}), "-",
+                      36.0f, color, TextAlignment::MiddleLeft);
     };
     search.enemyNicknameText = row("EnemyNickname", 150.0f, Say(texts::kSurvivalHacker), kInk);
     search.enemyCurrencyText = row("EnemyVault", 215.0f, Say(texts::kSurvivalVault), kAmber);
@@ -214,17 +221,18 @@ void BuildSurvivalMapScene(World& world) {
     generator.mapInfoController = &mapInfo;
     generator.entries = MapEntries();
     generator.spacing = 50.0f;
-    generator.SurvivalLevelOnMapPrefab = Template{"MapEntry", [&search](Object& o) {
-        World& w = o.GetWorld();
-        auto& rect = o.AddComponent<UiRect>();
-        rect.size = {kEntrySize, kEntrySize};
-        Object& glow = Ui(w, &o, "Highlight", {0.5f, 0.5f}, {}, {kEntrySize * 1.25f, kEntrySize * 1.25f});
-        Picture(glow, "node_glow", kCyan, {.keepAspect = true});
-        Picture(o, "node_back", kWhite, {.catchesPointer = true, .keepAspect = true});
-        o.AddComponent<SurvivalLevelAccessController>();
-        auto& information = o.AddComponent<SurvivalLevelInformationController>();
-        information.onEnemyHideoutChosen = [&search](const Guid& entry) { search.entryGuid = entry; };
-    }};
+    generator.SurvivalLevelOnMapPrefab = Template{
+        "MapEntry", [&search](Object& o) {
+            World& w = o.GetWorld();
+            auto& rect = o.AddComponent<UiRect>();
+            rect.size = {kEntrySize, kEntrySize};
+            Object& glow = Ui(w, &o, "Highlight", {0.5f, 0.5f}, {}, {kEntrySize * 1.25f, kEntrySize * 1.25f});
+            Picture(glow, "node_glow", kCyan, {.keepAspect = true});
+            Picture(o, "node_back", kWhite, {.catchesPointer = true, .keepAspect = true});
+            o.AddComponent<SurvivalLevelAccessController>();
+            auto& information = o.AddComponent<SurvivalLevelInformationController>();
+            information.onEnemyHideoutChosen = [&search](const Guid& entry) { search.entryGuid = entry; };
+        }};
     // Icons and names come once the entries exist (they know their kind then).
     struct EntryDecor : Component {
         SurvivalMapGeneratorController* generator = nullptr;
@@ -255,17 +263,20 @@ void BuildSurvivalMapScene(World& world) {
                         break;
                 }
                 // Narrower than the gap to the next entry; a long name takes a second line.
-                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 29.0f}, {kEntrySize * 1.8f, 52.0f}), name, 19.0f, kInk,
-                      TextAlignment::UpperCenter, true);
+                Words(Ui(w, e, "Name", {0.5f, 1.0f}, {0.0f, 29.0f}, {kEntrySize * 1.8f, 52.0f}), name, 19.0f,
+                      kInk, TextAlignment::UpperCenter, true);
                 if (access->kind == SurvivalEntryKind::OwnHideout && overlay) {
                     // The own hideout's lock, over its icon: it opens with evidence.
-                    Object& lock = Ui(w, e, "HideoutLock", {0.5f, 0.5f}, {0.0f, 0.0f}, {kEntrySize * 0.5f, kEntrySize * 0.5f});
+                    Object& lock = Ui(w, e, "HideoutLock", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                      {kEntrySize * 0.5f, kEntrySize * 0.5f});
                     auto& lockImage =
                         Picture(lock, "icon_lock", Color{1.0f, 0.3f, 0.4f, 0.9f}, {.keepAspect = true});
                     lockImage.fillMethod = FillMethod::Vertical;
-                    Object& count = Ui(w, e, "HideoutEvidence", {0.5f, 1.0f}, {0.0f, 44.0f}, {kEntrySize, 24.0f});
+                    Object& count =
+                        Ui(w, e, "HideoutEvidence", {0.5f, 1.0f}, {0.0f, 44.0f}, {kEntrySize, 24.0f});
                     overlay->disableOverlay = &lockImage;
-                    overlay->evidenceCount = &Words(count, "0/3", 19.0f, kViolet, TextAlignment::MiddleCenter);
+                    overlay->evidenceCount =
+                        &Words(count, "0/3", 19.0f, kViolet, TextAlignment::MiddleCenter);
                     overlay->UpdateDisabledOverlay();
                 }
             }
@@ -316,10 +327,10 @@ void BuildSurvivalMapScene(World& world) {
     Object& field = Ui(world, &nick, "NicknameField", {0.5f, 0.0f}, {0.0f, 240.0f}, {820.0f, 96.0f});
     Picture(field, "button", kCyan, {.catchesPointer = true});
     auto& nicknameField = field.AddComponent<NicknameField>();
-    nicknameField.display = &Words(Ui(world, &field, "NicknameText", {0.5f, 0.5f}, {}, {780.0f, 90.0f}), "", 42.0f,
-                                   kInk, TextAlignment::MiddleLeft);
-    Text& nickError = Words(Ui(world, &nick, "NicknameError", {0.5f, 0.0f}, {0.0f, 340.0f}, {820.0f, 90.0f}), "", 28.0f,
-                            kRed, TextAlignment::UpperLeft, true);
+    nicknameField.display = &Words(Ui(world, &field, "NicknameText", {0.5f, 0.5f}, {}, {780.0f, 90.0f}), "",
+                                   42.0f, kInk, TextAlignment::MiddleLeft);
+    Text& nickError = Words(Ui(world, &nick, "NicknameError", {0.5f, 0.0f}, {0.0f, 340.0f}, {820.0f, 90.0f}),
+                            "", 28.0f, kRed, TextAlignment::UpperLeft, true);
     Button& registerButton = CaptionButton(world, nick, "RegisterButton", {0.5f, 1.0f}, {0.0f, -80.0f},
                                            {480.0f, 100.0f}, Say(texts::kSurvivalRegister), kGreen);
     auto& firstTime = nickShade->AddComponent<FirstTimeEnterMultyplayerController>();
@@ -339,9 +350,11 @@ void BuildSurvivalMapScene(World& world) {
     Object& loaderBox = Panel(world, loader, "ServerLoaderBox", {0.5f, 0.5f}, {}, {900.0f, 440.0f});
     auto& server = loaderHost.AddComponent<ServerLoaderController>();
     server.objectToDisable = &loader;
-    Object& loadingImage = Ui(world, &loaderBox, "ServerLoadingImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
+    Object& loadingImage =
+        Ui(world, &loaderBox, "ServerLoadingImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
     Picture(loadingImage, "node_glow", kCyan, {.keepAspect = true});
-    Object& errorImage = Ui(world, &loaderBox, "ServerErrorImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
+    Object& errorImage =
+        Ui(world, &loaderBox, "ServerErrorImage", {0.5f, 0.0f}, {0.0f, 90.0f}, {90.0f, 90.0f});
     Picture(errorImage, "icon_alert", kRed, {.keepAspect = true});
     errorImage.SetActive(false);
     server.loadingImage = &loadingImage;

@@ -17,8 +17,8 @@ Button& CaptionButton(World& world, Object& parent, std::string name, Vec2 ancho
     auto& button = o.AddComponent<Button>();
     o.AddComponent<ClickSoundOnPress>();
     // Inner margins: a caption keeps clear of the button's bevelled border.
-    Words(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 48.0f, size.y}), std::move(caption), fontSize, kInk,
-          TextAlignment::MiddleCenter);
+    Words(Ui(world, &o, "Caption", {0.5f, 0.5f}, {}, {size.x - 48.0f, size.y}), std::move(caption), fontSize,
+          kInk, TextAlignment::MiddleCenter);
     return button;
 }
 
@@ -29,8 +29,8 @@ Object& Counter(World& world, Object& parent, const char* name, Vec2 position, c
     Picture(panel, "panel", kWhite);
     Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {58.0f, 0.0f}, {72.0f, 72.0f}), icon, kWhite,
             {.keepAspect = true});
-    Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {196.0f, 28.0f}, {180.0f, 30.0f}), std::move(label), 24.0f, kLabel,
-          TextAlignment::MiddleLeft);
+    Words(Ui(world, &panel, "Label", {0.0f, 0.0f}, {196.0f, 28.0f}, {180.0f, 30.0f}), std::move(label), 24.0f,
+          kLabel, TextAlignment::MiddleLeft);
     Object& value = Ui(world, &panel, "Value", {0.0f, 1.0f}, {196.0f, -36.0f}, {180.0f, 52.0f});
     Words(value, "0", 44.0f, color, TextAlignment::MiddleLeft);
     return value;

@@ -91,7 +91,8 @@ void BuildSurvivalUpgradesScene(World& world) {
     root.AddComponent<SurvivalCurrencyInVaultController>().currencyCountText = vault.GetComponent<Text>();
 
     // Cards: five a row.
-    Object& cards = Ui(world, &root, "CardsPanel", {0.0f, 0.0f}, {24.0f + 640.0f, 156.0f + 450.0f}, {1280.0f, 900.0f});
+    Object& cards =
+        Ui(world, &root, "CardsPanel", {0.0f, 0.0f}, {24.0f + 640.0f, 156.0f + 450.0f}, {1280.0f, 900.0f});
     Picture(cards, "panel", Color{1.0f, 1.0f, 1.0f, 0.55f});
     const ContentDatabase* db = ContentDatabase::Get();
     int index = 0;
@@ -114,31 +115,36 @@ void BuildSurvivalUpgradesScene(World& world) {
             c.imageObject = &Picture(picture, a->abilityImage.c_str(), Color{1.0f, 1.0f, 1.0f, 0.5f},
                                      {.keepAspect = true});
             // Three lines: a long name with its level ("Призрачная / маршрутизация, / уровень 2").
-            c.abilityLevelText = &Words(Ui(world, &card, "Name", {0.5f, 0.0f}, {0.0f, 210.0f}, {220.0f, 96.0f}), "", 24.0f,
-                                        kInk, TextAlignment::MiddleCenter, true);
-            c.abilityBonusText = &Words(Ui(world, &card, "Bonus", {0.5f, 0.0f}, {0.0f, 286.0f}, {220.0f, 34.0f}), "",
-                                        24.0f, kGreen, TextAlignment::MiddleCenter);
+            c.abilityLevelText =
+                &Words(Ui(world, &card, "Name", {0.5f, 0.0f}, {0.0f, 210.0f}, {220.0f, 96.0f}), "", 24.0f,
+                       kInk, TextAlignment::MiddleCenter, true);
+            c.abilityBonusText =
+                &Words(Ui(world, &card, "Bonus", {0.5f, 0.0f}, {0.0f, 286.0f}, {220.0f, 34.0f}), "", 24.0f,
+                       kGreen, TextAlignment::MiddleCenter);
             Object& icon = Ui(world, &card, "CostIcon", {0.5f, 1.0f}, {-70.0f, -44.0f}, {44.0f, 44.0f});
             c.bitcoinImageObject = &Picture(icon, "icon_currency", kWhite, {.keepAspect = true});
-            c.costObject = &Words(Ui(world, &card, "Cost", {0.5f, 1.0f}, {30.0f, -44.0f}, {150.0f, 44.0f}), "", 32.0f,
-                                  kAmber, TextAlignment::MiddleLeft);
+            c.costObject = &Words(Ui(world, &card, "Cost", {0.5f, 1.0f}, {30.0f, -44.0f}, {150.0f, 44.0f}),
+                                  "", 32.0f, kAmber, TextAlignment::MiddleLeft);
         }
     }
 
     // Info and purchase.
-    Object& info = Ui(world, &root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 284.0f, 156.0f + 450.0f}, {568.0f, 900.0f});
+    Object& info =
+        Ui(world, &root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 284.0f, 156.0f + 450.0f}, {568.0f, 900.0f});
     Picture(info, "panel", kWhite);
     Words(Ui(world, &info, "AbilityTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {500.0f, 70.0f}),
           Say(texts::kSurvivalUpgrades), 40.0f, kCyan, TextAlignment::MiddleLeft, true);
     Words(Ui(world, &info, "AbilityDescription", {0.5f, 0.0f}, {0.0f, 290.0f}, {500.0f, 340.0f}),
           Say(texts::kSurvivalUpgradesHelp), 30.0f, kInk, TextAlignment::UpperLeft, true);
-    Object& priceLine = Ui(world, &info, "SelectedAbilityPrice", {0.5f, 1.0f}, {0.0f, -300.0f}, {500.0f, 60.0f});
+    Object& priceLine =
+        Ui(world, &info, "SelectedAbilityPrice", {0.5f, 1.0f}, {0.0f, -300.0f}, {500.0f, 60.0f});
     info.AddComponent<SelectedSurvivalAbilityPrice>().text =
         &Words(priceLine, "", 28.0f, kAmber, TextAlignment::MiddleLeft, true);
     Button& purchase = CaptionButton(world, info, "SurvivalPurchaseButton", {0.5f, 1.0f}, {0.0f, -180.0f},
                                      {500.0f, 110.0f}, Say(texts::kUpgradesPurchase), kGreen, 40.0f);
     purchase.interactable = false;
-    Object& spinner = Ui(world, &purchase.GetObject(), "PurchaseSpinner", {1.0f, 0.5f}, {-50.0f, 0.0f}, {60.0f, 60.0f});
+    Object& spinner =
+        Ui(world, &purchase.GetObject(), "PurchaseSpinner", {1.0f, 0.5f}, {-50.0f, 0.0f}, {60.0f, 60.0f});
     Picture(spinner, "node_glow", kCyan, {.keepAspect = true});
     spinner.SetActive(false);
     auto& purchaseButton = purchase.GetObject().AddComponent<SurvivalPurchaseUpgradeButton>();
@@ -147,9 +153,9 @@ void BuildSurvivalUpgradesScene(World& world) {
     info.AddComponent<SelectedSurvivalUpgradeController>().upgradeButton = &purchase.GetObject();
 
     // A refusal on the spot (too little in the vault), under the button.
-    purchaseButton.refusalText = &Words(
-        Ui(world, &info, "SurvivalUpgradeRefusal", {0.5f, 1.0f}, {0.0f, -70.0f}, {520.0f, 90.0f}), "", 28.0f, kRed,
-        TextAlignment::MiddleCenter, true);
+    purchaseButton.refusalText =
+        &Words(Ui(world, &info, "SurvivalUpgradeRefusal", {0.5f, 1.0f}, {0.0f, -70.0f}, {520.0f, 90.0f}), "",
+               28.0f, kRed, TextAlignment::MiddleCenter, true);
     // What the server refused, under the button.
     Object& status = Ui(world, &info, "SurvivalUpgradeStatus", {0.5f, 1.0f}, {0.0f, -70.0f}, {520.0f, 90.0f});
     auto& loader = root.AddComponent<ServerLoaderController>();

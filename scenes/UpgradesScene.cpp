@@ -209,7 +209,8 @@ void BuildUpgradesScene(World& world) {
             kWhite);
 
     Canvas& canvas = MakeCanvas(world, "UpgradesCanvas", 10);
-    canvas.GetObject().AddComponent<CanvasFit>();  // the whole tree and the Install button on a 20:9 screen too
+    canvas.GetObject()
+        .AddComponent<CanvasFit>();  // the whole tree and the Install button on a 20:9 screen too
     Object& root = canvas.GetObject();
 
     // --- top bar: the way back, the title, the virus and the currency ---

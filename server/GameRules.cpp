@@ -286,7 +286,8 @@ RuleReply GameRules::HideoutRaid(std::string_view token, const HideoutRaidReport
                 out.detail = "held raid without an entry: no fame";
             } else if (entry->fameAt > now - kHeldFameWindowSeconds) {
                 out.detail = "held raid of this pair already counted in the window";
-            } else if (s.HeldFameSince(defender->id, now - kHeldFameWindowSeconds + 1) >= kHeldFamePerWindow) {
+            } else if (s.HeldFameSince(defender->id, now - kHeldFameWindowSeconds + 1) >=
+                       kHeldFamePerWindow) {
                 out.detail = "defender's held raids already counted in the window";
             } else {
                 defender->fame = AddCapped(defender->fame, kFameHideoutHeld);

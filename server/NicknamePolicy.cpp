@@ -45,8 +45,8 @@ std::string Skeleton(const std::string& text) {
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.assign(static_cast<size_t>(length) + 1, '\0');
         status = U_ZERO_ERROR;
-        length = uspoof_getSkeletonUTF8(checker, 0, text.data(), static_cast<int32_t>(text.size()), out.data(),
-                                        static_cast<int32_t>(out.size()), &status);
+        length = uspoof_getSkeletonUTF8(checker, 0, text.data(), static_cast<int32_t>(text.size()),
+                                        out.data(), static_cast<int32_t>(out.size()), &status);
     }
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<size_t>(length));

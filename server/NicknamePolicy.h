@@ -16,7 +16,7 @@ namespace hb {
 
 struct Nickname {
     std::string display;  ///< as the player typed it, in NFC
-    std::string key;      ///< the confusable skeleton of the NFKC case-folded name: the form that must be unique
+    std::string key;  ///< the confusable skeleton of the NFKC case-folded name: the form that must be unique
 };
 
 class NicknamePolicy {

@@ -56,7 +56,8 @@ constexpr Prepared kStatements[] = {
     {"record_entry",
      "INSERT INTO raid_entries (attacker_id, defender_id, entered_at) VALUES ($1, $2, $3) "
      "ON CONFLICT (attacker_id, defender_id) DO UPDATE SET entered_at = excluded.entered_at"},
-    {"find_entry", "SELECT entered_at, fame_at FROM raid_entries WHERE attacker_id = $1 AND defender_id = $2"},
+    {"find_entry",
+     "SELECT entered_at, fame_at FROM raid_entries WHERE attacker_id = $1 AND defender_id = $2"},
     {"update_entry",
      "UPDATE raid_entries SET entered_at = $3, fame_at = $4 WHERE attacker_id = $1 AND defender_id = $2"},
     {"held_fame_since", "SELECT count(*) FROM raid_entries WHERE defender_id = $1 AND fame_at >= $2"},

@@ -52,8 +52,9 @@ struct RaidRecord {
 
 /// What the server knows of one attacker's visits to one defender's hideout.
 struct RaidEntry {
-    std::int64_t enteredAt = 0;  ///< when the hideout was last offered to the attacker; 0 once a held raid used it
-    std::int64_t fameAt = 0;     ///< when a held raid of this pair last earned the defender fame; 0 never
+    std::int64_t enteredAt =
+        0;  ///< when the hideout was last offered to the attacker; 0 once a held raid used it
+    std::int64_t fameAt = 0;  ///< when a held raid of this pair last earned the defender fame; 0 never
 };
 
 /// The primitives available inside one transaction. Every call may throw the back end's

@@ -53,9 +53,12 @@ void AnalyticsManager::ActiveAbilityUsed(std::string_view abilityId) {
 void AnalyticsManager::GameModeChoosen(int gameMod) {
     // The game mode's integer, as GameMode stores it; the dashboard's spelling is kept.
     const char* name = "None";
-    if (gameMod == static_cast<int>(GameMode::Story)) name = "Story";
-    else if (gameMod == static_cast<int>(GameMode::StoryEasy)) name = "StoryEasy";
-    else if (gameMod == static_cast<int>(GameMode::Survival)) name = "Multypleer";
+    if (gameMod == static_cast<int>(GameMode::Story))
+        name = "Story";
+    else if (gameMod == static_cast<int>(GameMode::StoryEasy))
+        name = "StoryEasy";
+    else if (gameMod == static_cast<int>(GameMode::Survival))
+        name = "Multypleer";
     Json parameters = Json::object();
     parameters["gameMod"] = name;
     Report("gameModeChoosen", parameters);
@@ -74,8 +77,12 @@ void AnalyticsManager::LevelFinished(std::string_view levelId, bool withVictory)
     Report("levelFinished", parameters);
 }
 
-void AnalyticsManager::GameFinished() { Report("gameFinished", Json::object()); }
+void AnalyticsManager::GameFinished() {
+    Report("gameFinished", Json::object());
+}
 
-void AnalyticsManager::ProgressReseted() { Report("progressReseted", Json::object()); }
+void AnalyticsManager::ProgressReseted() {
+    Report("progressReseted", Json::object());
+}
 
 }  // namespace hb

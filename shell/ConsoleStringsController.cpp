@@ -18,8 +18,10 @@ void ConsoleStringsController::Update() {
     if (input.GetKeyDown(Key::T)) ShowLine(lineFive);
     if (input.GetKeyDown(Key::A)) StartCoroutine(ShowConsoles());
     if (input.GetKeyDown(Key::S)) {
-        if (DialogPresenter* panel = DialogPresenter::Current()) panel->ConfigureDialogPanel(dialog);
-        else Log::Error("ConsoleStringsController: this scene has no dialog panel");
+        if (DialogPresenter* panel = DialogPresenter::Current())
+            panel->ConfigureDialogPanel(dialog);
+        else
+            Log::Error("ConsoleStringsController: this scene has no dialog panel");
     }
 }
 

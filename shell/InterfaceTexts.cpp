@@ -35,7 +35,9 @@ const TextLocalizationSO* Find(std::string_view key) {
     return text;
 }
 
-bool Russian() { return GameManager::instance && GameManager::instance->ShouldShowRussianTexts(); }
+bool Russian() {
+    return GameManager::instance && GameManager::instance->ShouldShowRussianTexts();
+}
 
 std::string SayIn(std::string_view key, bool russian) {
     const TextLocalizationSO* text = Find(key);

@@ -10,7 +10,9 @@
 
 namespace hb {
 
-void KeyShortcuts::Bind(Key key, Button& button) { bindings_.push_back({key, Ref<Button>(&button)}); }
+void KeyShortcuts::Bind(Key key, Button& button) {
+    bindings_.push_back({key, Ref<Button>(&button)});
+}
 
 void KeyShortcuts::Update() {
     if (enabled && !enabled()) return;

@@ -10,8 +10,10 @@
 namespace hb {
 
 void ChoosePlayerLanguage(std::string_view language, Ref<Object> dialog) {
-    if (GameManager* game = GameManager::instance.Get()) game->SetPlayerLanguage(language);
-    else Log::Error("language button: there is no game state");
+    if (GameManager* game = GameManager::instance.Get())
+        game->SetPlayerLanguage(language);
+    else
+        Log::Error("language button: there is no game state");
     if (Object* shown = dialog.Get()) shown->SetActive(false);
     const std::string scene = ActiveSceneName();  // a copy: the load replaces it
     LoadScene(scene);

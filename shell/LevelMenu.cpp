@@ -110,8 +110,9 @@ LevelMenuParts LevelMenu::Build(World& world) {
     auto& languages = help.panel->AddComponent<HelpPanelLocalizationController>();
     languages.enTexts = {&english};
     languages.ruTexts = {&russian};
-    auto& close = MenuButton<CloseLevelHelpPanelButton>(world, *help.panel, "CloseHelpButton", {0.5f, 1.0f},
-                                                        {0.0f, -80.0f}, {380.0f, 92.0f}, texts::kLevelHelpClose, 38.0f);
+    auto& close =
+        MenuButton<CloseLevelHelpPanelButton>(world, *help.panel, "CloseHelpButton", {0.5f, 1.0f},
+                                              {0.0f, -80.0f}, {380.0f, 92.0f}, texts::kLevelHelpClose, 38.0f);
     close.levelHelpPanel = help.root;
     const bool firstLevel = game && !survival && !game->GetHelpPanelWasAppeared();
     help.root->SetActive(firstLevel);

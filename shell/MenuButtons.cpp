@@ -36,9 +36,13 @@ void DialogOpenerButton::CloseDialog() {
     if (Object* dialog = DialogObject().Get()) dialog->SetActive(false);
 }
 
-void BackToMainMenuButton::TaskOnClick() { LoadScene(scenes::kMainMenu); }
+void BackToMainMenuButton::TaskOnClick() {
+    LoadScene(scenes::kMainMenu);
+}
 
-void SettingsButton::TaskOnClick() { LoadScene(scenes::kSettings); }
+void SettingsButton::TaskOnClick() {
+    LoadScene(scenes::kSettings);
+}
 
 void OpenGameModeSelectionDialog::TaskOnClick() {
     if (Preferences::GetInt(prefs::kGameMode, 0) == 0) {
@@ -54,8 +58,10 @@ void ChoseDifficultyAndOpenStoryMapButton::TaskOnClick() {
     if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
         analytics->GameModeChoosen(static_cast<int>(mode));
     if (GameManager* game = Game()) {
-        if (isEasy) game->SetGameModeToEasy();
-        else game->SetGameModeToDefault();
+        if (isEasy)
+            game->SetGameModeToEasy();
+        else
+            game->SetGameModeToDefault();
     }
     LoadScene(scenes::kStoryModeMap);
 }
@@ -102,8 +108,10 @@ void RestartStoryModeButton::TaskOnClick() {
 namespace {
 
 void OpenAddress(const std::string& url, OpenInBrowser* status) {
-    if (status) status->Open(url);
-    else Platform::OpenUrl(url);
+    if (status)
+        status->Open(url);
+    else
+        Platform::OpenUrl(url);
 }
 
 }  // namespace
@@ -113,10 +121,16 @@ void OpenChooseSupportDialog::TaskOnClick() {
     DialogOpenerButton::TaskOnClick();
 }
 
-void OpenChooseSupportDialog::RateUs() { OpenAddress(ShellSettings::StoreUrl(), status.Get()); }
+void OpenChooseSupportDialog::RateUs() {
+    OpenAddress(ShellSettings::StoreUrl(), status.Get());
+}
 
-void VisitDevblogButton::OpenURL() { OpenAddress(ShellSettings::DevblogUrl(), status.Get()); }
+void VisitDevblogButton::OpenURL() {
+    OpenAddress(ShellSettings::DevblogUrl(), status.Get());
+}
 
-void ExitGameButton::TaskOnClick() { Platform::RequestQuit(); }
+void ExitGameButton::TaskOnClick() {
+    Platform::RequestQuit();
+}
 
 }  // namespace hb

@@ -24,10 +24,15 @@ void MusicController::SetPreferedVolume() {
 }
 
 void MusicController::SetVolume(float volume) {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->SetMusicVolume(ConvertSliderValueToMixerValue(volume));
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->SetMusicVolume(ConvertSliderValueToMixerValue(volume));
 }
 
-float MusicController::ConvertSliderValueToMixerValue(float sliderValue) { return VolumeSteps::ToDecibels(sliderValue); }
-float MusicController::BackConversion(float mixerValue) { return VolumeSteps::ToStep(mixerValue); }
+float MusicController::ConvertSliderValueToMixerValue(float sliderValue) {
+    return VolumeSteps::ToDecibels(sliderValue);
+}
+float MusicController::BackConversion(float mixerValue) {
+    return VolumeSteps::ToStep(mixerValue);
+}
 
 }  // namespace hb

@@ -19,9 +19,13 @@ std::string WithAddress(std::string_view key, const std::string& url) {
 
 }  // namespace
 
-std::string OpenInBrowser::OpeningText(const std::string& url) { return WithAddress(texts::kLinkOpening, url); }
+std::string OpenInBrowser::OpeningText(const std::string& url) {
+    return WithAddress(texts::kLinkOpening, url);
+}
 
-std::string OpenInBrowser::FailedText(const std::string& url) { return WithAddress(texts::kLinkFailed, url); }
+std::string OpenInBrowser::FailedText(const std::string& url) {
+    return WithAddress(texts::kLinkFailed, url);
+}
 
 void OpenInBrowser::Open(const std::string& url) {
     url_ = url;

@@ -31,8 +31,10 @@ void PromoUITextTypeWriter::StartShowingMessage() {
 }
 
 void PromoUITextTypeWriter::ConfigureTextField() {
-    if (Text* text = dialogText.Get()) text->text.clear();
-    else Log::Info("dialogText suppose to be but wasn't found in " + GetObject().GetName());
+    if (Text* text = dialogText.Get())
+        text->text.clear();
+    else
+        Log::Info("dialogText suppose to be but wasn't found in " + GetObject().GetName());
     typing_ = StartCoroutine(PlayText());
 }
 

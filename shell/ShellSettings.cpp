@@ -24,8 +24,12 @@ std::string StoredOrBuilds(std::string_view key, std::string_view builds) {
 
 }  // namespace
 
-std::string DevblogUrl() { return StoredOrBuilds(prefs::kDevblogUrl, HB_DEVBLOG_URL); }
-std::string StoreUrl() { return StoredOrBuilds(prefs::kStoreUrl, HB_STORE_URL); }
+std::string DevblogUrl() {
+    return StoredOrBuilds(prefs::kDevblogUrl, HB_DEVBLOG_URL);
+}
+std::string StoreUrl() {
+    return StoredOrBuilds(prefs::kStoreUrl, HB_STORE_URL);
+}
 
 int FrameRateCap() {
     const int cap = Preferences::GetInt(prefs::kFrameRateCap, 0);

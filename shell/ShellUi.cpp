@@ -14,7 +14,8 @@ namespace hb::shellui {
 
 Canvas& Backdrop(World& world) {
     Canvas& canvas = MakeCanvas(world, "Backdrop", kBackdropOrder);
-    Picture(Ui(world, &canvas.GetObject(), "HexGrid", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid", kWhite);
+    Picture(Ui(world, &canvas.GetObject(), "HexGrid", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "hexgrid",
+            kWhite);
     Picture(Ui(world, &canvas.GetObject(), "Vignette", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f}), "vignette",
             Color{0.0f, 0.0f, 0.0f, 0.8f});
     return canvas;
@@ -37,7 +38,9 @@ Button& MakeButton(World& world, Object& parent, const char* name, Vec2 anchor, 
     return button;
 }
 
-Object& ButtonObject(Button& button) { return button.GetObject(); }
+Object& ButtonObject(Button& button) {
+    return button.GetObject();
+}
 
 DialogParts Dialog(World& world, const char* name, Vec2 panelSize, std::string_view titleKey,
                    std::string_view bodyKey) {
@@ -54,12 +57,12 @@ DialogParts Dialog(World& world, const char* name, Vec2 panelSize, std::string_v
     // The frame again over the fill, so that its cut corners stay sharp.
     Picture(Ui(world, &panel, "Frame", {0.5f, 0.5f}, {}, panelSize), "panel", kWhite);
     if (!titleKey.empty())
-        Label(Ui(world, &panel, "Title", {0.5f, 0.0f}, {0.0f, 70.0f}, {panelSize.x - 80.0f, 70.0f}), titleKey, 52.0f,
-          kCyan, TextAlignment::MiddleCenter);
+        Label(Ui(world, &panel, "Title", {0.5f, 0.0f}, {0.0f, 70.0f}, {panelSize.x - 80.0f, 70.0f}), titleKey,
+              52.0f, kCyan, TextAlignment::MiddleCenter);
     if (!bodyKey.empty()) {
-        parts.body = &Label(Ui(world, &panel, "Body", {0.5f, 0.0f}, {0.0f, 120.0f + 90.0f},
-                               {panelSize.x - 120.0f, 180.0f}),
-                            bodyKey, 34.0f, kInk, TextAlignment::UpperCenter, true);
+        parts.body = &Label(
+            Ui(world, &panel, "Body", {0.5f, 0.0f}, {0.0f, 120.0f + 90.0f}, {panelSize.x - 120.0f, 180.0f}),
+            bodyKey, 34.0f, kInk, TextAlignment::UpperCenter, true);
     }
     root.SetActive(false);
     parts.root = &root;

@@ -35,7 +35,8 @@ inline constexpr int kDialogOrder = 40;
 Canvas& Backdrop(World& world);
 
 /// A Text on `o` showing `key` in the player's language, kept by a TextLocalizationController.
-Text& Label(Object& o, std::string_view key, float size, Color color, TextAlignment alignment, bool wrap = false);
+Text& Label(Object& o, std::string_view key, float size, Color color, TextAlignment alignment,
+            bool wrap = false);
 
 /// A button in the terminal frame with the translated caption `key`.
 Button& MakeButton(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
@@ -48,7 +49,8 @@ Object& ButtonObject(Button& button);
 template <class B>
 B& MenuButton(World& world, Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
               std::string_view key, float fontSize = 40.0f) {
-    return ButtonObject(MakeButton(world, parent, name, anchor, position, size, key, fontSize)).AddComponent<B>();
+    return ButtonObject(MakeButton(world, parent, name, anchor, position, size, key, fontSize))
+        .AddComponent<B>();
 }
 
 /// A dialog: a canvas above the screen with a dim layer that catches every tap and a

@@ -10,7 +10,8 @@ namespace hb {
 
 std::filesystem::path SoundClipCatalog::DefaultRecipesFile() {
     const std::filesystem::path relative = std::filesystem::path("sounds") / "clips.json";
-    if (const char* env = std::getenv("HEXBREACH_ASSETS_DIR"); env && *env) return std::filesystem::path(env) / relative;
+    if (const char* env = std::getenv("HEXBREACH_ASSETS_DIR"); env && *env)
+        return std::filesystem::path(env) / relative;
     std::error_code ec;
     const auto beside = Files::ResourcePath().parent_path() / "assets";
     if (std::filesystem::is_directory(beside, ec)) return beside / relative;
@@ -32,7 +33,8 @@ SoundClipCatalog SoundClipCatalog::Load(const std::filesystem::path& recipesFile
     }
     for (const auto& [name, clip] : (*doc)["clips"].items()) {
         auto duration = clip.is_object() ? clip.find("duration") : clip.end();
-        catalog.durations_[name] = duration != clip.end() && duration->is_number() ? duration->get<float>() : 0.0f;
+        catalog.durations_[name] =
+            duration != clip.end() && duration->is_number() ? duration->get<float>() : 0.0f;
     }
     return catalog;
 }

@@ -28,10 +28,15 @@ void SoundController::SetPreferedVolume() {
 }
 
 void SoundController::SetVolume(float volume) {
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->SetSoundVolume(ConvertSliderValueToMixerValue(volume));
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->SetSoundVolume(ConvertSliderValueToMixerValue(volume));
 }
 
-float SoundController::ConvertSliderValueToMixerValue(float sliderValue) { return VolumeSteps::ToDecibels(sliderValue); }
-float SoundController::BackConversion(float mixerValue) { return VolumeSteps::ToStep(mixerValue); }
+float SoundController::ConvertSliderValueToMixerValue(float sliderValue) {
+    return VolumeSteps::ToDecibels(sliderValue);
+}
+float SoundController::BackConversion(float mixerValue) {
+    return VolumeSteps::ToStep(mixerValue);
+}
 
 }  // namespace hb

@@ -35,9 +35,13 @@ void SoundManager::Start() {
     NewCheckIfMusicPlay();
 }
 
-void SoundManager::PlayClick() { PlayUnlessPlaying(clickSource); }
+void SoundManager::PlayClick() {
+    PlayUnlessPlaying(clickSource);
+}
 
-void SoundManager::PlayWin() { PlayUnlessPlaying(winSource); }
+void SoundManager::PlayWin() {
+    PlayUnlessPlaying(winSource);
+}
 
 void SoundManager::PlaySingle(const AudioClip& clip, float volume, float atTime) {
     for (const Ref<AudioSource>& ref : efxSources) {
@@ -52,15 +56,31 @@ void SoundManager::PlaySingle(const AudioClip& clip, float volume, float atTime)
     }
 }
 
-void SoundManager::PlayMistake() { PlaySingle(mistakeSound, 0.45f, 0.0f); }
-void SoundManager::PlaySecurityNodeAppear() { PlaySingle(securityNodeAppearSound, 1.0f, 0.0f); }
-void SoundManager::PlaySecurityNodeHacked() { PlaySingle(securityNodeHackedSound, 1.0f, 0.0f); }
-void SoundManager::PlaySecurityAlarm() { PlaySingle(securityAlarmSound, 0.6f, 0.0f); }
+void SoundManager::PlayMistake() {
+    PlaySingle(mistakeSound, 0.45f, 0.0f);
+}
+void SoundManager::PlaySecurityNodeAppear() {
+    PlaySingle(securityNodeAppearSound, 1.0f, 0.0f);
+}
+void SoundManager::PlaySecurityNodeHacked() {
+    PlaySingle(securityNodeHackedSound, 1.0f, 0.0f);
+}
+void SoundManager::PlaySecurityAlarm() {
+    PlaySingle(securityAlarmSound, 0.6f, 0.0f);
+}
 // The coin chime starts a little into its clip, on the bright part.
-void SoundManager::PlayReceiveMoney() { PlaySingle(receiveMoneySound, 1.0f, 0.2f); }
-void SoundManager::PlayReceiveVirusHP() { PlaySingle(receiveVirusHPSound, 1.0f, 0.0f); }
-void SoundManager::ReceiveDamage() { PlaySingle(receiveVirusDamageSound, 1.0f, 0.0f); }
-void SoundManager::PlayNullifierUse() { PlaySingle(nullifierUseSound, 1.0f, 0.0f); }
+void SoundManager::PlayReceiveMoney() {
+    PlaySingle(receiveMoneySound, 1.0f, 0.2f);
+}
+void SoundManager::PlayReceiveVirusHP() {
+    PlaySingle(receiveVirusHPSound, 1.0f, 0.0f);
+}
+void SoundManager::ReceiveDamage() {
+    PlaySingle(receiveVirusDamageSound, 1.0f, 0.0f);
+}
+void SoundManager::PlayNullifierUse() {
+    PlaySingle(nullifierUseSound, 1.0f, 0.0f);
+}
 
 void SoundManager::PlayNodeConnection() {
     if (nodeOpeningSound.IsSet()) PlaySingle(nodeOpeningSound, 1.0f, 0.0f);
@@ -95,12 +115,20 @@ void SoundManager::SetMusicVolume(float volume) {
     Preferences::SetFloat(kMusicVolumeKey, volume);
 }
 
-void SoundManager::SetMixerMusicVolume(float volume) { mainMixer.SetFloat(kMusicVolumeKey, volume); }
+void SoundManager::SetMixerMusicVolume(float volume) {
+    mainMixer.SetFloat(kMusicVolumeKey, volume);
+}
 
-void SoundManager::SetPreferedVolume() { mainMixer.SetFloat(kSoundVolumeKey, Preferences::GetFloat(kSoundVolumeKey)); }
+void SoundManager::SetPreferedVolume() {
+    mainMixer.SetFloat(kSoundVolumeKey, Preferences::GetFloat(kSoundVolumeKey));
+}
 
-void SoundManager::SetPreferedMusicVolume() { SetMixerMusicVolume(GetPreferedMusicVolume()); }
+void SoundManager::SetPreferedMusicVolume() {
+    SetMixerMusicVolume(GetPreferedMusicVolume());
+}
 
-float SoundManager::GetPreferedMusicVolume() const { return Preferences::GetFloat(kMusicVolumeKey); }
+float SoundManager::GetPreferedMusicVolume() const {
+    return Preferences::GetFloat(kMusicVolumeKey);
+}
 
 }  // namespace hb

@@ -8,7 +8,9 @@
 
 namespace hb {
 
-void TextLocalizationController::Start() { Apply(); }
+void TextLocalizationController::Start() {
+    Apply();
+}
 
 void TextLocalizationController::Apply() {
     Text* text = GetObject().GetComponent<Text>();

@@ -28,8 +28,8 @@ public:
     float xPosFirst = 0.0f;
     float xPosSecond = -1920.0f;
     float xPosThird = -3840.0f;
-    Ref<Button> prevButton;  ///< optional: the "<" arrow
-    Ref<Button> nextButton;  ///< optional: the ">" arrow
+    Ref<Button> prevButton;          ///< optional: the "<" arrow
+    Ref<Button> nextButton;          ///< optional: the ">" arrow
     std::vector<Ref<Object>> pages;  ///< optional: the act pages, first to last
 
     void Start() override;

@@ -75,7 +75,8 @@ void DialogController::TurnOffDialogPanel() {
     if (Object* panel = dialogPanel.Get()) panel->SetActive(false);
     currentDialogSO = nullptr;
     const GameManager* game = GameManager::instance.Get();
-    if (recordsProgress && game != nullptr && game->GetIsGameFinished()) EventManager::TriggerEvent(events::kBlackout);
+    if (recordsProgress && game != nullptr && game->GetIsGameFinished())
+        EventManager::TriggerEvent(events::kBlackout);
 }
 
 void DialogController::UpdateFieldsAndstartWriting(bool isInitialMessage) {

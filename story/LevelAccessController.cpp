@@ -50,7 +50,8 @@ void LevelAccessController::ShowRefusedTap() {
     refusedLook_.clear();
     auto keep = [this](Object* part) {
         if (part == nullptr) return;
-        if (const auto* image = part->GetComponent<Image>()) refusedLook_.push_back({Ref<Object>(part), image->color});
+        if (const auto* image = part->GetComponent<Image>())
+            refusedLook_.push_back({Ref<Object>(part), image->color});
     };
     keep(&GetObject());
     if (Object* lock = lockMark.Get()) {
@@ -68,7 +69,8 @@ Task LevelAccessController::RefusalAnimation() {
     while (elapsed < kRefusalSeconds) {
         const float left = 1.0f - elapsed / kRefusalSeconds;
         if (auto* rect = GetObject().GetComponent<UiRect>())
-            rect->position = {restPosition_.x + refusal::ShakeOffset(kAmplitude, left, elapsed), restPosition_.y};
+            rect->position = {restPosition_.x + refusal::ShakeOffset(kAmplitude, left, elapsed),
+                              restPosition_.y};
         for (const PartLook& look : refusedLook_) {
             Object* part = look.part.Get();
             Image* image = part ? part->GetComponent<Image>() : nullptr;

@@ -15,7 +15,8 @@ void MapMessageController::Start() {
 
 void MapMessageController::Update() {
     if (!pending_) return;
-    if (const DialogPresenter* dialogs = DialogPresenter::Current(); dialogs && dialogs->IsDialogOpen()) return;
+    if (const DialogPresenter* dialogs = DialogPresenter::Current(); dialogs && dialogs->IsDialogOpen())
+        return;
     pending_ = false;
     ShowOpenAnimation();
 }

@@ -53,7 +53,9 @@ void FindHackerController::ClickOnFindButton() {
     requests->GetRandomEnemyPlayerDataFromServer([this] { OnRandomEnemyInfoReceived(); });
 }
 
-void FindHackerController::FindAnotherHacker() { ClickOnFindButton(); }
+void FindHackerController::FindAnotherHacker() {
+    ClickOnFindButton();
+}
 
 void FindHackerController::CloseHideoutInfoPanel() {
     PlayClick();
@@ -78,7 +80,8 @@ void FindHackerController::OnRandomEnemyInfoReceived() {
         enemyNicknameText->text = found ? enemy->nickname : InterfaceTexts::Say(texts::kSurvivalNoHacker);
     if (enemyCurrencyText) enemyCurrencyText->text = found ? std::to_string(enemy->currencyAmount) : "-";
     if (enemyFameText) enemyFameText->text = found ? std::to_string(enemy->fameAmount) : "-";
-    if (enemyHideoutLevelText) enemyHideoutLevelText->text = found ? std::to_string(HideoutLevel(enemy->purchasedAbilities)) : "-";
+    if (enemyHideoutLevelText)
+        enemyHideoutLevelText->text = found ? std::to_string(HideoutLevel(enemy->purchasedAbilities)) : "-";
     if (attackButton) attackButton->interactable = found;
     // The hideout is the level to play under the entry the search was opened from.
     if (found) game->SetCurrentLevel(game->GetHideoutLevelBlueprint(), entryGuid);
@@ -104,7 +107,8 @@ void FindHackerController::UnblockButtonAndHideSpinner() {
 }
 
 void CouldFindHackerController::Start() {
-    EventManager::StartListening(events::kEvidenceAmountChange, this, &CouldFindHackerController::UpdateAmount);
+    EventManager::StartListening(events::kEvidenceAmountChange, this,
+                                 &CouldFindHackerController::UpdateAmount);
     UpdateAmount();
 }
 

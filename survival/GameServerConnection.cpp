@@ -33,11 +33,13 @@ void GameServerConnection::Awake() {
 
 void GameServerConnection::StartLocalServerIfNeeded() {
     const GameServerSettings& settings = GameServerSettings::Current();
-    if (!settings.startLocalServerWhenSilent || !GameServerSettings::IsLocalDefault(settings.serverUrl)) return;
+    if (!settings.startLocalServerWhenSilent || !GameServerSettings::IsLocalDefault(settings.serverUrl))
+        return;
     if (LocalGameServer::SomethingListens(kLocalDefaultPort)) return;
     auto program = LocalGameServer::FindServerProgram();
     if (!program) {
-        Log::Error("No game server answers at " + settings.serverUrl + " and no hexbreach-server was found to start");
+        Log::Error("No game server answers at " + settings.serverUrl +
+                   " and no hexbreach-server was found to start");
         return;
     }
     const std::filesystem::path data = settings.localServerDataFolder.empty()

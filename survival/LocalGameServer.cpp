@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -41,7 +41,9 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-LocalGameServer::~LocalGameServer() { Stop(); }
+LocalGameServer::~LocalGameServer() {
+    Stop();
+}
 
 bool LocalGameServer::SomethingListens(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -69,8 +71,9 @@ std::optional<fs::path> LocalGameServer::FindServerProgram() {
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
     const fs::path dir = self.parent_path();
-    for (const fs::path& candidate : {dir / "hexbreach-server", dir.parent_path() / "server" / "hexbreach-server",
-                                      dir.parent_path() / "bin" / "hexbreach-server"}) {
+    for (const fs::path& candidate :
+         {dir / "hexbreach-server", dir.parent_path() / "server" / "hexbreach-server",
+          dir.parent_path() / "bin" / "hexbreach-server"}) {
         if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return std::nullopt;

@@ -28,8 +28,8 @@ public:
     /// The hexbreach-server program to start, or nullopt when none is found.
     static std::optional<std::filesystem::path> FindServerProgram();
 
-    /// Starts `program` on 127.0.0.1:`port` (0: a free port, then Port() says which) with its database in `dataFolder` and the
-    /// ability catalogue of `contentFolder`, and waits (at most a few seconds) until it
+    /// Starts `program` on 127.0.0.1:`port` (0: a free port, then Port() says which) with its database in
+    /// `dataFolder` and the ability catalogue of `contentFolder`, and waits (at most a few seconds) until it
     /// listens. False (with a log line) when it could not start.
     bool Start(const std::filesystem::path& program, int port, const std::filesystem::path& dataFolder,
                const std::filesystem::path& contentFolder);

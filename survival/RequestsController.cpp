@@ -23,7 +23,9 @@ namespace hb {
 
 namespace {
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 void RaiseError(ServerFailureKind kind, std::string word = {}) {
     GameServerSettings::LastFailure() = ServerFailure{kind, std::move(word)};
@@ -88,15 +90,23 @@ std::optional<Json> JudgeEnvelope(const HttpResponse& r, const char* prefix, boo
     }
     auto status = json->find("status");
     if (status == json->end() || !status->is_string() || status->get<std::string>() != "success") {
-        const std::string word = status != json->end() && status->is_string() ? status->get<std::string>() : "";
-        RaiseError(word == "unauthorized" ? ServerFailureKind::Unauthorized : ServerFailureKind::Refused, word);
+        const std::string word =
+            status != json->end() && status->is_string() ? status->get<std::string>() : "";
+        RaiseError(word == "unauthorized" ? ServerFailureKind::Unauthorized : ServerFailureKind::Refused,
+                   word);
         return std::nullopt;
     }
     bool complete = false;
     switch (needs) {
-        case Needs::PlayerData: complete = json->contains("playerData") && IsPlayerRecord((*json)["playerData"]); break;
-        case Needs::AllUsers: complete = json->contains("allUsers") && (*json)["allUsers"].is_array(); break;
-        case Needs::AllAbilities: complete = json->contains("allAbilities") && (*json)["allAbilities"].is_array(); break;
+        case Needs::PlayerData:
+            complete = json->contains("playerData") && IsPlayerRecord((*json)["playerData"]);
+            break;
+        case Needs::AllUsers:
+            complete = json->contains("allUsers") && (*json)["allUsers"].is_array();
+            break;
+        case Needs::AllAbilities:
+            complete = json->contains("allAbilities") && (*json)["allAbilities"].is_array();
+            break;
     }
     if (!complete) {
         Log::Error(std::string(prefix) + "the reply lacks what the game reads");
@@ -120,18 +130,24 @@ ServerResponseDTO EnvelopeOf(const HttpResponse& r) {
     return ServerResponseDTO::CreateFromJSON(r.body).value_or(ServerResponseDTO{});
 }
 
-SurvivalGameManager* Game() { return SurvivalGameManager::instance.Get(); }
+SurvivalGameManager* Game() {
+    return SurvivalGameManager::instance.Get();
+}
 
 }  // namespace
 
-void RequestsController::Awake() { serverUrl = GameServerSettings::NormalisedUrl(GameServerSettings::Current().serverUrl); }
+void RequestsController::Awake() {
+    serverUrl = GameServerSettings::NormalisedUrl(GameServerSettings::Current().serverUrl);
+}
 
 int RequestsController::OwnId() {
     SurvivalGameManager* game = Game();
     return game ? game->GetPlayerInfoId() : -1;
 }
 
-void RequestsController::ShowSpinner() { EventManager::TriggerEvent(events::kShowSpinner); }
+void RequestsController::ShowSpinner() {
+    EventManager::TriggerEvent(events::kShowSpinner);
+}
 
 // ---- Public operations ----
 
@@ -164,7 +180,8 @@ void RequestsController::SendHackerNicknameData(const std::string& hackerNicknam
 
 void RequestsController::SendHackHideoutData(bool isVictory, int currencyStolen) {
     ShowSpinner();
-    HackHideoutData(serverUrl, sendEnemyPlayerHideoutHackedUrl, PrepareEnemyPlayerDataForm(isVictory, currencyStolen));
+    HackHideoutData(serverUrl, sendEnemyPlayerHideoutHackedUrl,
+                    PrepareEnemyPlayerDataForm(isVictory, currencyStolen));
 }
 
 void RequestsController::SendHackNPCData(int currencyStolen) {
@@ -174,8 +191,8 @@ void RequestsController::SendHackNPCData(int currencyStolen) {
 
 void RequestsController::SendPurchaseAbilityData(int abilityId, int abilityLevel) {
     ShowSpinner();
-    PurchaseAbilityData(serverUrl, purchaseAbilityUrl, PreparePurchaseAbilityDataForm(abilityId, abilityLevel),
-                        abilityId);
+    PurchaseAbilityData(serverUrl, purchaseAbilityUrl,
+                        PreparePurchaseAbilityDataForm(abilityId, abilityLevel), abilityId);
 }
 
 // ---- Forms ----
@@ -196,7 +213,8 @@ HttpFields RequestsController::PrepareEnemyPlayerDataForm(bool isVictory, int cu
 HttpFields RequestsController::PrepareNPCDataForm(int currencyStolen) {
     SurvivalGameManager* game = Game();
     const int difficulty = game ? game->CalculateLevelDifficulty() : 0;
-    const int evidence = SurvivalHideoutManager::instance ? SurvivalHideoutManager::instance->GetEvidenceCount() : 0;
+    const int evidence =
+        SurvivalHideoutManager::instance ? SurvivalHideoutManager::instance->GetEvidenceCount() : 0;
     return {{"id", std::to_string(OwnId())},
             {"difficulty", std::to_string(difficulty)},
             {"currencyStolen", std::to_string(currencyStolen)},
@@ -249,7 +267,8 @@ void RequestsController::GetPlayerData(const std::string& url, const std::string
         auto reply = JudgeEnvelope(r, "GetPlayerData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
         Log::Trace("=========== GetPlayerData success =============");
-        if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
+        if (SurvivalGameManager* game = Game())
+            game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         RaiseSuccess();
         Log::Trace("=========== GetPlayerData success END =============");
     });
@@ -294,7 +313,8 @@ void RequestsController::CreateNewPlayer(const std::string& url, const std::stri
         const Json& player = (*reply)["playerData"];
         auto token = player.find("token");
         const ServerSurvivalPlayerInfoDTO created = EnvelopeOf(r).playerData;
-        if (created.id <= 0 || token == player.end() || !token->is_string() || token->get<std::string>().empty()) {
+        if (created.id <= 0 || token == player.end() || !token->is_string() ||
+            token->get<std::string>().empty()) {
             Log::Error("PostPlayerData error: the reply lacks the new player's id or token");
             RaiseError(ServerFailureKind::BadReply);
             return;
@@ -315,7 +335,8 @@ void RequestsController::HackHideoutData(const std::string& url, const std::stri
     Post(url + methodUrl, form, true, [asked = OwnId()](const HttpResponse& r) {
         auto reply = JudgeEnvelope(r, "HackHideoutData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
-        if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
+        if (SurvivalGameManager* game = Game())
+            game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         RaiseSuccess();
     });
 }
@@ -336,19 +357,22 @@ void RequestsController::PurchaseAbilityData(const std::string& url, const std::
         if (!r.isNetworkError) Log::Trace(r.body);
         auto reply = JudgeEnvelope(r, "PurchaseAbilityData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
-        if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
+        if (SurvivalGameManager* game = Game())
+            game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         EventManager::TriggerEvent(events::EventNameWithId(events::kSurvivalAbilityPurchased, abilityId));
         EventManager::TriggerEvent(events::kSomeAbilityPurchased);
         RaiseSuccess();
     });
 }
 
-void RequestsController::HackNPCData(const std::string& url, const std::string& methodUrl, const HttpFields& form) {
+void RequestsController::HackNPCData(const std::string& url, const std::string& methodUrl,
+                                     const HttpFields& form) {
     Post(url + methodUrl, form, true, [asked = OwnId()](const HttpResponse& r) {
         if (!r.isNetworkError) Log::Trace(r.body);
         auto reply = JudgeEnvelope(r, "HackNPCData::Error: ", true, Needs::PlayerData, asked);
         if (!reply) return;
-        if (SurvivalGameManager* game = Game()) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
+        if (SurvivalGameManager* game = Game())
+            game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
         EventManager::TriggerEvent(events::kCurrencyInVaultValueChanged);
         RaiseSuccess();
     });

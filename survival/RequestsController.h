@@ -69,7 +69,8 @@ public:
 
 private:
     void GetPlayerData(const std::string& url, const std::string& methodUrl);
-    void GetRandomEnemyPlayerData(const std::string& url, const std::string& methodUrl, CallbackMethod method);
+    void GetRandomEnemyPlayerData(const std::string& url, const std::string& methodUrl,
+                                  CallbackMethod method);
     void CreateNewPlayer(const std::string& url, const std::string& methodUrl, const HttpFields& form,
                          CallbackMethod method);
     void HackHideoutData(const std::string& url, const std::string& methodUrl, const HttpFields& form);

@@ -19,7 +19,8 @@ constexpr Color kErrorColour{178.0f / 255.0f, 56.0f / 255.0f, 56.0f / 255.0f, 1.
 
 // Refusals the screen that asked answers itself (the nickname panel shows the rules).
 bool AnsweredElsewhere(const ServerFailure& f) {
-    return f.kind == ServerFailureKind::Refused && (f.statusWord == "invalid_nickname" || f.statusWord == "nickname_taken");
+    return f.kind == ServerFailureKind::Refused &&
+           (f.statusWord == "invalid_nickname" || f.statusWord == "nickname_taken");
 }
 
 void Show(Object* o, bool shown) {
@@ -35,7 +36,8 @@ void ServerLoaderController::Awake() {
 
 void ServerLoaderController::Start() {
     if (retryButton)
-        if (auto* b = retryButton->GetComponent<Button>()) b->AddListener(Ref<Component>(this), [this] { Retry(); });
+        if (auto* b = retryButton->GetComponent<Button>())
+            b->AddListener(Ref<Component>(this), [this] { Retry(); });
 }
 
 std::string ServerLoaderController::ErrorMessage() {

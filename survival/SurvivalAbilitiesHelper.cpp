@@ -55,16 +55,19 @@ std::vector<SurvivalAbilitySO*> SurvivalAbilitiesHelper::FindAllPurchasedAbiliti
     return out;
 }
 
-void SurvivalAbilitiesHelper::PurchaseAbilitiesFromServer(const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
+void SurvivalAbilitiesHelper::PurchaseAbilitiesFromServer(
+    const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
     for (const SurvivalAbilityDTO& a : purchasedAbilities) UpdateSingleAbilitySOFromServer(a.id, a.level);
 }
 
 void SurvivalAbilitiesHelper::UpdateSingleAbilitySOFromServer(int abilityId, int level) {
-    Log::Trace("UpdateSingleAbilitySOFromServer called" + std::to_string(abilityId) + " | " + std::to_string(level));
+    Log::Trace("UpdateSingleAbilitySOFromServer called" + std::to_string(abilityId) + " | " +
+               std::to_string(level));
     if (SurvivalAbilitySO* a = FirstWithId(abilityId)) a->level = level;
 }
 
-void SurvivalAbilitiesHelper::GenerateEnemyHideoutParams(const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
+void SurvivalAbilitiesHelper::GenerateEnemyHideoutParams(
+    const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
     Log::Trace("GenerateEnemyHideoutParams called");
     if (!purchasedAbilities.empty()) UpdateLevelInfo(purchasedAbilities);
 }

@@ -33,8 +33,12 @@ RequestsController& SurvivalGameManager::Requests() {
     return GetObject().AddComponent<RequestsController>();
 }
 
-SurvivalLevelSO* SurvivalGameManager::GetCurrentLevel() const { return currentLevel; }
-Guid SurvivalGameManager::GetCurrentLevelGuid() const { return currentLevelGuid; }
+SurvivalLevelSO* SurvivalGameManager::GetCurrentLevel() const {
+    return currentLevel;
+}
+Guid SurvivalGameManager::GetCurrentLevelGuid() const {
+    return currentLevelGuid;
+}
 
 void SurvivalGameManager::SetCurrentLevel(SurvivalLevelSO* newCurrentLevel, const Guid& newGuid) {
     currentLevel = newCurrentLevel;
@@ -42,18 +46,30 @@ void SurvivalGameManager::SetCurrentLevel(SurvivalLevelSO* newCurrentLevel, cons
     EventManager::TriggerEvent(events::kSurvivalLevelOnMapSelected);
 }
 
-Guid SurvivalGameManager::GetLastClickedNode() const { return lastClickedNode; }
-void SurvivalGameManager::SetLastClickedNode(const Guid& newLastClickedNode) { lastClickedNode = newLastClickedNode; }
-SurvivalLevelSO* SurvivalGameManager::GetHideoutLevelBlueprint() const { return hideoutLevelSO; }
-SurvivalLevelSO* SurvivalGameManager::GetCorporateLevelBlueprint() const { return corporateLevelSO; }
-void SurvivalGameManager::MakeHideoutLevelACurrentLevel() { currentLevel = hideoutLevelSO; }
-void SurvivalGameManager::MakeCorporateLevelACurrentLevel() { currentLevel = corporateLevelSO; }
+Guid SurvivalGameManager::GetLastClickedNode() const {
+    return lastClickedNode;
+}
+void SurvivalGameManager::SetLastClickedNode(const Guid& newLastClickedNode) {
+    lastClickedNode = newLastClickedNode;
+}
+SurvivalLevelSO* SurvivalGameManager::GetHideoutLevelBlueprint() const {
+    return hideoutLevelSO;
+}
+SurvivalLevelSO* SurvivalGameManager::GetCorporateLevelBlueprint() const {
+    return corporateLevelSO;
+}
+void SurvivalGameManager::MakeHideoutLevelACurrentLevel() {
+    currentLevel = hideoutLevelSO;
+}
+void SurvivalGameManager::MakeCorporateLevelACurrentLevel() {
+    currentLevel = corporateLevelSO;
+}
 
 int SurvivalGameManager::CalculateLevelDifficulty() const {
     if (currentLevel == nullptr) return 0;
     const SurvivalLevelSO& l = *currentLevel;
-    const int s = l.securityNodesCount + l.securityNodesL2Count + l.securityNodesL3Count + 2 * l.spiderNodesCount +
-                  2 * l.vampireNodesCount;
+    const int s = l.securityNodesCount + l.securityNodesL2Count + l.securityNodesL3Count +
+                  2 * l.spiderNodesCount + 2 * l.vampireNodesCount;
     if (s <= 0) return 0;
     if (s <= 4) return 1;
     if (s <= 10) return 2;
@@ -62,7 +78,9 @@ int SurvivalGameManager::CalculateLevelDifficulty() const {
     return 5;
 }
 
-void SurvivalGameManager::BeginLevel() { levelEnded_ = false; }
+void SurvivalGameManager::BeginLevel() {
+    levelEnded_ = false;
+}
 
 void SurvivalGameManager::RestartLevel() {
     Log::Info("Survival level restarted: nothing is reported");
@@ -83,7 +101,8 @@ void SurvivalGameManager::CompleteLevel(bool isVictory) {
         EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithWin);
     } else {
         EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithLose);
-        if (SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get()) hideout->RollbackCurrencyOnLose();
+        if (SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get())
+            hideout->RollbackCurrencyOnLose();
     }
     CheckIfHideoutLevelAndSendHack(isVictory, virus ? virus->GetCurrentCurrencyValue() : 0);
 }
@@ -100,7 +119,8 @@ void SurvivalGameManager::CheckIfHideoutLevelAndSendHack(bool isVictory, int cur
         Requests().SendHackNPCData(currencyStolen);
 }
 
-void SurvivalGameManager::UpdatePlayerInfoWithServerJSON(const ServerSurvivalPlayerInfoDTO& playerFromServer) {
+void SurvivalGameManager::UpdatePlayerInfoWithServerJSON(
+    const ServerSurvivalPlayerInfoDTO& playerFromServer) {
     if (SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get()) {
         hideout->SetCurrencyInVaultFromServer(playerFromServer.currencyAmount);
         hideout->SetFameFromServer(playerFromServer.fameAmount);
@@ -132,7 +152,8 @@ std::vector<std::string> SurvivalGameManager::GetTop10Players() const {
     return lines;
 }
 
-int SurvivalGameManager::ComparePlayers(const ServerSurvivalPlayerInfoDTO& x, const ServerSurvivalPlayerInfoDTO& y) {
+int SurvivalGameManager::ComparePlayers(const ServerSurvivalPlayerInfoDTO& x,
+                                        const ServerSurvivalPlayerInfoDTO& y) {
     return (y.fameAmount > x.fameAmount) - (y.fameAmount < x.fameAmount);
 }
 
@@ -164,14 +185,22 @@ void SurvivalGameManager::SetPlayerInfo(const SurvivalPlayerInfoDTO& playerInfo)
     Log::Info("playerInfo set: " + std::to_string(playerInfo.id));
 }
 
-const std::optional<SurvivalPlayerInfoDTO>& SurvivalGameManager::GetPlayerInfo() const { return playerInfoDTO; }
-int SurvivalGameManager::GetPlayerInfoId() const { return playerInfoDTO ? playerInfoDTO->id : -1; }
+const std::optional<SurvivalPlayerInfoDTO>& SurvivalGameManager::GetPlayerInfo() const {
+    return playerInfoDTO;
+}
+int SurvivalGameManager::GetPlayerInfoId() const {
+    return playerInfoDTO ? playerInfoDTO->id : -1;
+}
 void SurvivalGameManager::ReadPersistedPlayerInfo() {
     if (auto saved = PersistanceHelper::ReadSurvivalPlayerInfo()) SetPlayerInfo(*saved.record);
 }
 
-SurvivalAbilitiesListSO* SurvivalGameManager::GetAllAbilitiesSO() const { return allAbilitiesSO; }
-const std::vector<SurvivalAbilityDTO>& SurvivalGameManager::GetAllAbilities() const { return abilitiesListDTO; }
+SurvivalAbilitiesListSO* SurvivalGameManager::GetAllAbilitiesSO() const {
+    return allAbilitiesSO;
+}
+const std::vector<SurvivalAbilityDTO>& SurvivalGameManager::GetAllAbilities() const {
+    return abilitiesListDTO;
+}
 void SurvivalGameManager::SetAllAbilities(std::vector<SurvivalAbilityDTO> newAbilitiesList) {
     abilitiesListDTO = std::move(newAbilitiesList);
 }

@@ -12,15 +12,28 @@ void SurvivalHideoutManager::Awake() {
     ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads);
 }
 
-int SurvivalHideoutManager::GetCurrencyInVaultValue() const { return currencyInVaultValue; }
-int SurvivalHideoutManager::GetFameCount() const { return fameCount; }
-int SurvivalHideoutManager::GetEvidenceCount() const { return evidenceCount; }
-void SurvivalHideoutManager::SetCurrencyInVaultFromServer(int newValue) { currencyInVaultValue = newValue; }
-void SurvivalHideoutManager::SetFameFromServer(int newValue) { fameCount = newValue; }
-void SurvivalHideoutManager::SetEvidenceCountFromServer(int newCount) { evidenceCount = newCount; }
+int SurvivalHideoutManager::GetCurrencyInVaultValue() const {
+    return currencyInVaultValue;
+}
+int SurvivalHideoutManager::GetFameCount() const {
+    return fameCount;
+}
+int SurvivalHideoutManager::GetEvidenceCount() const {
+    return evidenceCount;
+}
+void SurvivalHideoutManager::SetCurrencyInVaultFromServer(int newValue) {
+    currencyInVaultValue = newValue;
+}
+void SurvivalHideoutManager::SetFameFromServer(int newValue) {
+    fameCount = newValue;
+}
+void SurvivalHideoutManager::SetEvidenceCountFromServer(int newCount) {
+    evidenceCount = newCount;
+}
 
 void SurvivalHideoutManager::RollbackCurrencyOnLose() {
-    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->ResetCurrentCurrencyStolenCountOnLevelRestart();
+    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get())
+        virus->ResetCurrentCurrencyStolenCountOnLevelRestart();
 }
 
 void SurvivalHideoutManager::UpdateEvidenceCount(int countToAdd) {

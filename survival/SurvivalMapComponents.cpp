@@ -32,7 +32,9 @@ namespace hb {
 
 namespace {
 
-Button* ButtonOn(Component& c) { return c.GetObject().GetComponent<Button>(); }
+Button* ButtonOn(Component& c) {
+    return c.GetObject().GetComponent<Button>();
+}
 
 void OnClick(Component& c, std::function<void()> action) {
     if (Button* b = ButtonOn(c)) b->AddListener(Ref<Component>(&c), std::move(action));
@@ -42,7 +44,9 @@ void PlayClick() {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayClick();
 }
 
-Text* TextOn(Component& c) { return c.GetObject().GetComponent<Text>(); }
+Text* TextOn(Component& c) {
+    return c.GetObject().GetComponent<Text>();
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ void OpenSurvivalMapButton::Start() {
 
 void OpenSurvivalMapButton::TaskOnClick() {
     if (GameManager* game = GameManager::instance.Get()) game->SetGameModeToSurvival();
-    if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get()) survival->RequestUserInfoFromServer();
+    if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get())
+        survival->RequestUserInfoFromServer();
     LoadScene(scenes::kSurvivalMap);
 }
 
@@ -69,7 +74,8 @@ void SetGameModeToSurvival::Start() {
 
 void SurvivalMapEntered::Start() {
     if (GameManager* game = GameManager::instance.Get()) game->SetGameModeToSurvival();
-    if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get()) survival->RequestUserInfoFromServer();
+    if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get())
+        survival->RequestUserInfoFromServer();
 }
 
 void ToSurvivalUpgradesButton::Start() {
@@ -77,18 +83,25 @@ void ToSurvivalUpgradesButton::Start() {
     if (Button* b = ButtonOn(*this)) b->AddPointerDownListener(Ref<Component>(this), [] { PlayClick(); });
 }
 
-void ToSurvivalUpgradesButton::TaskOnClick() { LoadScene(scenes::kSurvivalUpgrades); }
+void ToSurvivalUpgradesButton::TaskOnClick() {
+    LoadScene(scenes::kSurvivalUpgrades);
+}
 
 // ---- Map entries ----
 
-void SurvivalLevelAccessController::Awake() { GenerateTemporaryIdsForLevels(); }
+void SurvivalLevelAccessController::Awake() {
+    GenerateTemporaryIdsForLevels();
+}
 
 void SurvivalLevelAccessController::Start() {
     HideHightlight();
-    EventManager::StartListening(events::kSurvivalLevelOnMapSelected, this, &SurvivalLevelAccessController::onLevelSelected);
+    EventManager::StartListening(events::kSurvivalLevelOnMapSelected, this,
+                                 &SurvivalLevelAccessController::onLevelSelected);
 }
 
-void SurvivalLevelAccessController::GenerateTemporaryIdsForLevels() { thisItemGuid = Guid::New(); }
+void SurvivalLevelAccessController::GenerateTemporaryIdsForLevels() {
+    thisItemGuid = Guid::New();
+}
 
 void SurvivalLevelAccessController::onLevelSelected() {
     SurvivalGameManager* game = SurvivalGameManager::instance.Get();
@@ -125,7 +138,8 @@ void SurvivalLevelInformationController::Start() {
     }
 }
 
-void SurvivalLevelInformationController::UpdateInformationReferences(const SurvivalMapLevelInfoController& map) {
+void SurvivalLevelInformationController::UpdateInformationReferences(
+    const SurvivalMapLevelInfoController& map) {
     titleObject = map.titleObject;
     descriptionObject = map.descriptionObject;
 }
@@ -165,7 +179,8 @@ void SurvivalLevelInformationController::OnPointerClick(const PointerEventData&)
 
 void SurvivalMapGeneratorController::Start() {
     if (!SurvivalLevelOnMapPrefab.build) return;
-    if (mapInfoController == nullptr) mapInfoController = GetObject().GetComponent<SurvivalMapLevelInfoController>();
+    if (mapInfoController == nullptr)
+        mapInfoController = GetObject().GetComponent<SurvivalMapLevelInfoController>();
     GenerateInitialNodeAndItsNeighbours();
 }
 
@@ -195,7 +210,8 @@ Object& SurvivalMapGeneratorController::InstantiateNodeFromHex(Hex hex, const Su
 }
 
 void SurvivalSelectedLevelController::Start() {
-    EventManager::StartListening(events::kSurvivalLevelOnMapSelected, this, &SurvivalSelectedLevelController::onLevelSelected);
+    EventManager::StartListening(events::kSurvivalLevelOnMapSelected, this,
+                                 &SurvivalSelectedLevelController::onLevelSelected);
     if (auto* map = GetObject().GetComponent<SurvivalMapLevelInfoController>())
         for (Object* entry : levelsOnMap)
             if (auto* info = entry ? entry->GetComponent<SurvivalLevelInformationController>() : nullptr)
@@ -205,7 +221,8 @@ void SurvivalSelectedLevelController::Start() {
 void SurvivalSelectedLevelController::onLevelSelected() {
     SurvivalGameManager* game = SurvivalGameManager::instance.Get();
     if (connectButton)
-        if (auto* b = connectButton->GetComponent<Button>()) b->interactable = game && game->GetCurrentLevel() != nullptr;
+        if (auto* b = connectButton->GetComponent<Button>())
+            b->interactable = game && game->GetCurrentLevel() != nullptr;
 }
 
 // ---- Connect ----
@@ -241,7 +258,8 @@ void SurvivalStartLevelButton::LoadAsynchronosly(std::string SceneTitle) {
 // ---- Counters ----
 
 void SurvivalCurrencyInVaultController::Start() {
-    if (GameManager* game = GameManager::instance.Get(); game && !game->IsInSurvivalMode()) GetObject().SetActive(false);
+    if (GameManager* game = GameManager::instance.Get(); game && !game->IsInSurvivalMode())
+        GetObject().SetActive(false);
     EventManager::StartListening(events::kCurrencyInVaultValueChanged, this,
                                  &SurvivalCurrencyInVaultController::OnCurrencyCountChanged);
     EventManager::StartListening(events::kSomeAbilityPurchased, this,
@@ -249,7 +267,9 @@ void SurvivalCurrencyInVaultController::Start() {
     UpdateSurvivalCurrency();
 }
 
-void SurvivalCurrencyInVaultController::OnCurrencyCountChanged() { UpdateSurvivalCurrency(); }
+void SurvivalCurrencyInVaultController::OnCurrencyCountChanged() {
+    UpdateSurvivalCurrency();
+}
 
 void SurvivalCurrencyInVaultController::UpdateSurvivalCurrency() {
     const SurvivalHideoutManager* hideout = SurvivalHideoutManager::instance.Get();
@@ -258,7 +278,8 @@ void SurvivalCurrencyInVaultController::UpdateSurvivalCurrency() {
 }
 
 void EvidenceAmountController::Start() {
-    EventManager::StartListening(events::kEvidenceAmountChange, this, &EvidenceAmountController::UpdateAmount);
+    EventManager::StartListening(events::kEvidenceAmountChange, this,
+                                 &EvidenceAmountController::UpdateAmount);
     UpdateAmount();
 }
 
@@ -291,13 +312,14 @@ void SurvivalHideoutDisablingController::Start() {
 
 void SurvivalHideoutDisablingController::UpdateDisabledOverlay() {
     if (disableOverlay == nullptr) return;
-    fillAmount = currentEvidenceCount == 0
-                     ? 1.0f
-                     : 1.0f - static_cast<float>(currentEvidenceCount) / static_cast<float>(evidenceCountNeededToOpen);
+    fillAmount = currentEvidenceCount == 0 ? 1.0f
+                                           : 1.0f - static_cast<float>(currentEvidenceCount) /
+                                                        static_cast<float>(evidenceCountNeededToOpen);
     disableOverlay->SetFillAmount(fillAmount);
     disableOverlay->GetObject().SetActive(fillAmount > 0.0f);
     if (evidenceCount)
-        evidenceCount->text = std::to_string(currentEvidenceCount) + "/" + std::to_string(evidenceCountNeededToOpen);
+        evidenceCount->text =
+            std::to_string(currentEvidenceCount) + "/" + std::to_string(evidenceCountNeededToOpen);
 }
 
 // ---- Top ten ----
@@ -374,13 +396,15 @@ void NicknameField::Update() {
 }
 
 void FirstTimeEnterMultyplayerController::Start() {
-    if (SurvivalGameManager* game = SurvivalGameManager::instance.Get(); game && game->GetPlayerInfoId() > 0) {
+    if (SurvivalGameManager* game = SurvivalGameManager::instance.Get();
+        game && game->GetPlayerInfoId() > 0) {
         ClosePanel();
         return;
     }
     if (confirmButton) confirmButton->AddListener(Ref<Component>(this), [this] { SendNicknameData(); });
     if (nickname) nickname->onValueChanged.AddListener(Ref<Component>(this), [this] { OnNameEdited(); });
-    EventManager::StartListening(events::kServerRequestError, this, &FirstTimeEnterMultyplayerController::OnRefused);
+    EventManager::StartListening(events::kServerRequestError, this,
+                                 &FirstTimeEnterMultyplayerController::OnRefused);
 }
 
 void FirstTimeEnterMultyplayerController::Update() {
@@ -444,6 +468,8 @@ std::string FirstTimeEnterMultyplayerController::RuleBroken(const std::string& n
     return NicknameRulesText();
 }
 
-void FirstTimeEnterMultyplayerController::ClosePanel() { GetObject().SetActive(false); }
+void FirstTimeEnterMultyplayerController::ClosePanel() {
+    GetObject().SetActive(false);
+}
 
 }  // namespace hb

@@ -21,10 +21,11 @@ void SurvivalVirusManager::Awake() {
 
 void SurvivalVirusManager::RecomputeVirusParams() {
     const PermanentBonuses& bonuses = virus_.Bonuses();
-    virus_.Rebuild({.maxHealth = SurvivalAbilitiesHelper::GatherVirusHealth() + kBaseStats.maxHealth + bonuses.health,
-                    .power = SurvivalAbilitiesHelper::GatherVirusPower() + kBaseStats.power + bonuses.power,
-                    .complexity = SurvivalAbilitiesHelper::GatherVirusComplexity() + kBaseStats.complexity +
-                                  bonuses.complexity});
+    virus_.Rebuild(
+        {.maxHealth = SurvivalAbilitiesHelper::GatherVirusHealth() + kBaseStats.maxHealth + bonuses.health,
+         .power = SurvivalAbilitiesHelper::GatherVirusPower() + kBaseStats.power + bonuses.power,
+         .complexity =
+             SurvivalAbilitiesHelper::GatherVirusComplexity() + kBaseStats.complexity + bonuses.complexity});
     virus_.SetCurrency(0);
 }
 
@@ -44,37 +45,71 @@ void SurvivalVirusManager::HealVirus(int heal) {
     EventManager::TriggerEvent(events::kHealVirus);
 }
 
-void SurvivalVirusManager::HackingOrConnecting() { virus_.SetBusy(true); }
-void SurvivalVirusManager::EndHackingOrConnecting() { virus_.SetBusy(false); }
-bool SurvivalVirusManager::GetPlayerVirusStatus() const { return virus_.IsBusy(); }
+void SurvivalVirusManager::HackingOrConnecting() {
+    virus_.SetBusy(true);
+}
+void SurvivalVirusManager::EndHackingOrConnecting() {
+    virus_.SetBusy(false);
+}
+bool SurvivalVirusManager::GetPlayerVirusStatus() const {
+    return virus_.IsBusy();
+}
 
-int SurvivalVirusManager::GetCurrentVirusHealth() const { return virus_.Health(); }
-int SurvivalVirusManager::GetMaxVirusHealth() const { return virus_.MaxHealth(); }
-int SurvivalVirusManager::GetMissedVirusHealth() const { return virus_.MissedHealth(); }
-int SurvivalVirusManager::GetPlayerVirusPower() const { return virus_.Power(); }
-int SurvivalVirusManager::GetPlayerVirusComplexity() const { return virus_.Complexity(); }
+int SurvivalVirusManager::GetCurrentVirusHealth() const {
+    return virus_.Health();
+}
+int SurvivalVirusManager::GetMaxVirusHealth() const {
+    return virus_.MaxHealth();
+}
+int SurvivalVirusManager::GetMissedVirusHealth() const {
+    return virus_.MissedHealth();
+}
+int SurvivalVirusManager::GetPlayerVirusPower() const {
+    return virus_.Power();
+}
+int SurvivalVirusManager::GetPlayerVirusComplexity() const {
+    return virus_.Complexity();
+}
 
-void SurvivalVirusManager::IncreaseBonusVirusPowerValue() { virus_.AdjustPowerModifier(+1); }
-void SurvivalVirusManager::DecreaseBonusVirusPowerValue() { virus_.AdjustPowerModifier(-1); }
-int SurvivalVirusManager::GetBonusVirusPowerValue() const { return virus_.PowerModifier(); }
-void SurvivalVirusManager::IncreaseBonusDamageValue() { virus_.AdjustDamageModifier(+1); }
-void SurvivalVirusManager::DecreaseBonusDamageValue() { virus_.AdjustDamageModifier(-1); }
-int SurvivalVirusManager::GetBonusDamageValue() const { return virus_.DamageModifier(); }
+void SurvivalVirusManager::IncreaseBonusVirusPowerValue() {
+    virus_.AdjustPowerModifier(+1);
+}
+void SurvivalVirusManager::DecreaseBonusVirusPowerValue() {
+    virus_.AdjustPowerModifier(-1);
+}
+int SurvivalVirusManager::GetBonusVirusPowerValue() const {
+    return virus_.PowerModifier();
+}
+void SurvivalVirusManager::IncreaseBonusDamageValue() {
+    virus_.AdjustDamageModifier(+1);
+}
+void SurvivalVirusManager::DecreaseBonusDamageValue() {
+    virus_.AdjustDamageModifier(-1);
+}
+int SurvivalVirusManager::GetBonusDamageValue() const {
+    return virus_.DamageModifier();
+}
 
-int SurvivalVirusManager::GetCurrentCurrencyValue() const { return virus_.Currency(); }
+int SurvivalVirusManager::GetCurrentCurrencyValue() const {
+    return virus_.Currency();
+}
 
 void SurvivalVirusManager::UpdateVirusCurrencyStolenCount(int valueToAdd) {
     virus_.AddCurrency(valueToAdd);
     EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
 }
 
-void SurvivalVirusManager::ResetCurrentCurrencyStolenCountOnLevelRestart() { virus_.SetCurrency(0); }
+void SurvivalVirusManager::ResetCurrentCurrencyStolenCountOnLevelRestart() {
+    virus_.SetCurrency(0);
+}
 
 void SurvivalVirusManager::ResetLevelData() {
     virus_.SetBusy(false);
     virus_.HealFully();
 }
 
-void SurvivalVirusManager::SetPermanentBonuses(const PermanentBonuses& bonuses) { virus_.SetBonuses(bonuses); }
+void SurvivalVirusManager::SetPermanentBonuses(const PermanentBonuses& bonuses) {
+    virus_.SetBonuses(bonuses);
+}
 
 }  // namespace hb

@@ -85,9 +85,12 @@ BalanceOptions ParseOptions(const std::vector<std::string>& args) {
             if (auto v = r.Number(1, 100000)) o.maxGames = static_cast<int>(*v);
         } else if (r.Is("--difficulty")) {
             if (auto v = r.Value()) {
-                if (*v == "easy") o.normal = false;
-                else if (*v == "normal") o.easy = false;
-                else if (*v != "both") r.Fail("--difficulty takes easy, normal or both");
+                if (*v == "easy")
+                    o.normal = false;
+                else if (*v == "normal")
+                    o.easy = false;
+                else if (*v != "both")
+                    r.Fail("--difficulty takes easy, normal or both");
             }
         } else if (r.Is("--out")) {
             if (auto v = r.Value()) o.out = *v;
@@ -114,7 +117,8 @@ void PrintHelp() {
         "Usage: hexbreach-tool balance [--runs N] [--difficulty easy|normal|both] [--seed S]\n\n"
         "Plays the whole campaign in order with the level bot, N runs per difficulty, as a\n"
         "player would: reads the waiting dialogs and e-mails, buys upgrades with the coin it\n"
-        "earned (the cheapest first, bonuses before ability buttons), picks an open level (at a branch, one at\n"
+        "earned (the cheapest first, bonuses before ability buttons), picks an open level (at a branch, one "
+        "at\n"
         "random) and plays it. Writes the difficulty curve (per level: win rate, taps, health\n"
         "left, coin earned; per act: the share of runs that finish it) as Markdown.\n\nOptions:\n"
         "  --runs N         runs per difficulty (default 40)\n"
@@ -157,7 +161,9 @@ struct RunResult {
 };
 
 /// The segment a level belongs to: the tutorial (0) or its act.
-int Segment(const LevelSO& level) { return level.id <= 2 ? 0 : level.actId; }
+int Segment(const LevelSO& level) {
+    return level.id <= 2 ? 0 : level.actId;
+}
 
 /// A level that ends its segment: it leads only out of it, or nowhere (the last level).
 bool EndsSegment(const LevelSO& level) {
@@ -191,8 +197,8 @@ int BuyUpgrades(GameManager& gm, bool abilityButtons, int actReached) {
         AbilitySO* best = nullptr;
         for (AbilitySO* a : gm.GetAllAbilitiesSO()->allAbilities)
             if (a && a->isAvailableForPurchase && !a->isPurchased && actReached >= a->actRestriction &&
-                (abilityButtons || HasBonus(*a)) &&
-                a->currencyCost <= gm.GetCurrentCurrencyVaule() && (!best || better(a, best)))
+                (abilityButtons || HasBonus(*a)) && a->currencyCost <= gm.GetCurrentCurrencyVaule() &&
+                (!best || better(a, best)))
                 best = a;
         if (!best) return bought;
         gm.UpdateCryptoCurrencyCount(-best->currencyCost, true);
@@ -211,8 +217,8 @@ int BuyUpgrades(GameManager& gm, bool abilityButtons, int actReached) {
 
 /// A visit of the story map between two levels: the game state is created from the save
 /// files as on every start, the waiting dialogs are read, the upgrades bought.
-int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool easy, bool first, LevelSO* last,
-             bool abilityButtons) {
+int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool easy, bool first,
+             LevelSO* last, bool abilityButtons) {
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterLevelScene(world, templates);
@@ -222,8 +228,10 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
     if (!gm) return 0;
     if (first) {
         MarkTutorialsSeen(*gm);
-        if (easy) gm->SetGameModeToEasy();
-        else gm->SetGameModeToDefault();
+        if (easy)
+            gm->SetGameModeToEasy();
+        else
+            gm->SetGameModeToDefault();
     }
     if (roles.welcomeDialog && !roles.welcomeDialog->wasShowed) gm->FinishDialog(*roles.welcomeDialog);
     if (last && last->isComplete && last->afterLevelDoneDialog && !last->afterLevelDoneDialog->wasShowed)
@@ -275,12 +283,12 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         int coinBefore = 0;
         BotGameOptions bot;
         bot.prepare = [&coinBefore](GameManager& gm) { coinBefore = gm.GetCurrentCurrencyVaule(); };
-        const LevelBotResult r = PlayStoryLevelWithBot(*level, seed * 1000003ULL + static_cast<uint64_t>(game),
-                                                       templates, bot);
+        const LevelBotResult r =
+            PlayStoryLevelWithBot(*level, seed * 1000003ULL + static_cast<uint64_t>(game), templates, bot);
         ++run.games;
         if (o.verbose)
-            std::fprintf(stderr, "  game %d: level %d %s after %d taps, health %d, %d upgrades\n", game, level->id,
-                         r.ending.c_str(), r.turns, r.healthLeft, run.upgradesBought);
+            std::fprintf(stderr, "  game %d: level %d %s after %d taps, health %d, %d upgrades\n", game,
+                         level->id, r.ending.c_str(), r.turns, r.healthLeft, run.upgradesBought);
         LevelFigures& f = figures[level->id];
         ++f.games;
         f.turns += r.turns;
@@ -318,13 +326,16 @@ std::map<int, std::string> ReadNotes(const std::filesystem::path& file) {
     auto text = Files::ReadText(file);
     if (!text) return notes;
     auto json = ParseJson(*text);
-    if (!json || !json->is_object() || !json->contains("levels") || !(*json)["levels"].is_object()) return notes;
+    if (!json || !json->is_object() || !json->contains("levels") || !(*json)["levels"].is_object())
+        return notes;
     for (const auto& [key, value] : (*json)["levels"].items())
         if (value.is_string()) notes[std::atoi(key.c_str())] = value.get<std::string>();
     return notes;
 }
 
-double Rate(const LevelFigures& f) { return f.games ? 100.0 * f.wins / f.games : 0.0; }
+double Rate(const LevelFigures& f) {
+    return f.games ? 100.0 * f.wins / f.games : 0.0;
+}
 
 const char* SegmentName(int s) {
     static const char* names[] = {"Tutorial", "Act 1", "Act 2", "Act 3"};
@@ -359,14 +370,19 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
     std::snprintf(line, sizeof line, " --runs %d --seed %llu --patience %d`", o.runs,
                   static_cast<unsigned long long>(o.seed), o.patience);
     md += line;
-    md += ": the level bot plays the whole campaign from a new story, as a player would. Between levels it reads "
-          "the waiting dialogs and e-mails (their unlocks and rewards apply), buys the cheapest upgrade it can "
-          "afford until the coin runs out (upgrades with a bonus first, then the ability buttons, which the bot presses in levels), and picks the next open level (at a branch, one of the two at random). "
-          "A defeat costs what the rules say: the coin above the wallet, and in normal difficulty the act from its "
-          "first level. A player gives up after " +
-          std::to_string(o.patience) +
-          " defeats in one act. Win rates count every attempt; taps, health left and coin are averages over the "
-          "wins. Regenerate this file after every content change.\n\n";
+    md +=
+        ": the level bot plays the whole campaign from a new story, as a player would. Between levels it "
+        "reads "
+        "the waiting dialogs and e-mails (their unlocks and rewards apply), buys the cheapest upgrade it can "
+        "afford until the coin runs out (upgrades with a bonus first, then the ability buttons, which the "
+        "bot presses in levels), and picks the next open level (at a branch, one of the two at random). "
+        "A defeat costs what the rules say: the coin above the wallet, and in normal difficulty the act from "
+        "its "
+        "first level. A player gives up after " +
+        std::to_string(o.patience) +
+        " defeats in one act. Win rates count every attempt; taps, health left and coin are averages over "
+        "the "
+        "wins. Regenerate this file after every content change.\n\n";
 
     for (const DifficultyReport& r : reports) {
         md += std::string("## ") + r.name + "\n\n";
@@ -381,18 +397,20 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
             for (int s : run.segmentsFinished) ++segment[s];
         }
         const double n = static_cast<double>(std::max<size_t>(1, r.runs.size()));
-        std::snprintf(line, sizeof line,
-                      "%zu runs: %d finished the campaign (%.0f %%), %d gave up, %d found no open level, %d ran "
-                      "out of games; %.1f upgrades bought per run.\n\n",
-                      r.runs.size(), finished, 100.0 * finished / n, gaveUp, stuck, tooLong, upgrades / n);
+        std::snprintf(
+            line, sizeof line,
+            "%zu runs: %d finished the campaign (%.0f %%), %d gave up, %d found no open level, %d ran "
+            "out of games; %.1f upgrades bought per run.\n\n",
+            r.runs.size(), finished, 100.0 * finished / n, gaveUp, stuck, tooLong, upgrades / n);
         md += line;
         md += "| Part | Runs that finish it |\n|---|---|\n";
         for (int s = 0; s <= 3; ++s) {
             std::snprintf(line, sizeof line, "| %s | %.0f %% |\n", SegmentName(s), 100.0 * segment[s] / n);
             md += line;
         }
-        md += "\n| Level | Act | Title | Games | Win rate | Taps | Health left | Coin earned | Alert | Note |\n"
-              "|---|---|---|---|---|---|---|---|---|---|\n";
+        md +=
+            "\n| Level | Act | Title | Games | Win rate | Taps | Health left | Coin earned | Alert | Note |\n"
+            "|---|---|---|---|---|---|---|---|---|---|\n";
         for (const LevelSO* level : content.Levels().allGameLevels) {
             auto it = r.levels.find(level->id);
             const LevelFigures f = it == r.levels.end() ? LevelFigures{} : it->second;
@@ -405,14 +423,15 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
                 continue;
             }
             const double wins = std::max(1, f.wins);
-            std::snprintf(line, sizeof line, "| %d | %d | %s | %d | %.0f %% | %.1f | %.1f | %.0f | %.0f %% | %s |\n",
-                          level->id, level->actId, level->title.c_str(), f.games, Rate(f), f.turns / double(f.games),
-                          f.healthLeftOnWins / wins, f.coinOnWins / wins, 100.0 * f.alerts / f.games,
-                          noteText.c_str());
+            std::snprintf(
+                line, sizeof line, "| %d | %d | %s | %d | %.0f %% | %.1f | %.1f | %.0f | %.0f %% | %s |\n",
+                level->id, level->actId, level->title.c_str(), f.games, Rate(f), f.turns / double(f.games),
+                f.healthLeftOnWins / wins, f.coinOnWins / wins, 100.0 * f.alerts / f.games, noteText.c_str());
             md += line;
             const double rate = Rate(f);
             if (f.wins == 0)
-                failures.push_back(std::string(r.name) + ": level " + std::to_string(level->id) + " never won");
+                failures.push_back(std::string(r.name) + ": level " + std::to_string(level->id) +
+                                   " never won");
             else if ((rate < 20.0 || rate > 98.0) && noteText.empty())
                 failures.push_back(std::string(r.name) + ": level " + std::to_string(level->id) + " at " +
                                    std::to_string(static_cast<int>(std::lround(rate))) +
@@ -425,7 +444,9 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
             std::map<int, LevelFigures> steps;
             for (const LevelSO* level : content.Levels().allGameLevels) {
                 // An always-victory level cannot be lost: it is no step of the curve.
-                if (level->actId != act || level->id <= 2 || level->isAlwaysVictory || !depth.count(level->id)) continue;
+                if (level->actId != act || level->id <= 2 || level->isAlwaysVictory ||
+                    !depth.count(level->id))
+                    continue;
                 auto it = r.levels.find(level->id);
                 if (it == r.levels.end()) continue;
                 LevelFigures& s = steps[depth.at(level->id)];
@@ -448,12 +469,14 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
                 if (index >= 2 && previous >= 0 && rate > previous + std::max(5.0, 2.0 * error))
                     failures.push_back(std::string(r.name) + ": act " + std::to_string(act) + " rises from " +
                                        std::to_string(static_cast<int>(previous)) + " to " +
-                                       std::to_string(static_cast<int>(rate)) + " % at step " + std::to_string(step));
+                                       std::to_string(static_cast<int>(rate)) + " % at step " +
+                                       std::to_string(step));
                 previous = rate;
                 previousGames = s.games;
                 ++index;
             }
-            md += "- Act " + std::to_string(act) + ": " + (curve.empty() ? "not reached" : curve + " %") + "\n";
+            md +=
+                "- Act " + std::to_string(act) + ": " + (curve.empty() ? "not reached" : curve + " %") + "\n";
         }
         md += "\n";
         const double share = 100.0 * finished / n;
@@ -461,12 +484,16 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         const double goal = isEasy ? 60.0 : 25.0;
         if (share < goal)
             failures.push_back(std::string(r.name) + ": " + std::to_string(static_cast<int>(share)) +
-                               " % finish the campaign, the goal is " + std::to_string(static_cast<int>(goal)) + " %");
+                               " % finish the campaign, the goal is " +
+                               std::to_string(static_cast<int>(goal)) + " %");
     }
     md += "## Goals\n\n";
-    md += "Every level winnable; the win rate falls through each act (a dip at an act's first level is fine); no "
-          "level below 20 % or above 98 % without a reason in its design note (docs/balance-notes.json); a rise along an act counts when it is above 5 points and twice its sampling error; the "
-          "campaign finished by at least 60 % of runs in easy and 25 % in normal.\n\n";
+    md +=
+        "Every level winnable; the win rate falls through each act (a dip at an act's first level is fine); "
+        "no "
+        "level below 20 % or above 98 % without a reason in its design note (docs/balance-notes.json); a "
+        "rise along an act counts when it is above 5 points and twice its sampling error; the "
+        "campaign finished by at least 60 % of runs in easy and 25 % in normal.\n\n";
     if (failures.empty()) md += "All goals are met.\n";
     for (const std::string& f : failures) md += "- Not met: " + f + "\n";
     return md;
@@ -506,9 +533,11 @@ int RunBalance(const std::vector<std::string>& args) {
     for (DifficultyReport& r : reports) {
         const bool easy = std::string(r.name) == "Easy";
         for (int i = 0; i < o.runs; ++i) {
-            r.runs.push_back(PlayRun(easy, o.seed + static_cast<uint64_t>(i) + (easy ? 0 : 500000), o, r.levels));
+            r.runs.push_back(
+                PlayRun(easy, o.seed + static_cast<uint64_t>(i) + (easy ? 0 : 500000), o, r.levels));
             if (!o.quiet)
-                std::fprintf(stderr, "\r%s: run %d of %d (%d games)   ", r.name, i + 1, o.runs, r.runs.back().games);
+                std::fprintf(stderr, "\r%s: run %d of %d (%d games)   ", r.name, i + 1, o.runs,
+                             r.runs.back().games);
         }
         if (!o.quiet) std::fprintf(stderr, "\n");
     }
@@ -528,6 +557,7 @@ int RunBalance(const std::vector<std::string>& args) {
 
 }  // namespace
 
-HB_TOOL_COMMAND(balance, "balance", "play the whole campaign with the bot and write docs/balance.md", RunBalance);
+HB_TOOL_COMMAND(balance, "balance", "play the whole campaign with the bot and write docs/balance.md",
+                RunBalance);
 
 }  // namespace hb::tool

@@ -15,10 +15,10 @@ namespace hb::tool {
 
 struct ContentCommandOptions {
     bool help = false;
-    std::filesystem::path contentDir;   ///< the content folder (also the resource folder)
-    std::optional<std::string> outFile; ///< --out FILE, for commands that take it
-    bool write = false;                 ///< --write, for commands that take it
-    std::string error;                  ///< set when the arguments could not be parsed
+    std::filesystem::path contentDir;    ///< the content folder (also the resource folder)
+    std::optional<std::string> outFile;  ///< --out FILE, for commands that take it
+    bool write = false;                  ///< --write, for commands that take it
+    std::string error;                   ///< set when the arguments could not be parsed
 };
 
 /// Parses `args`; `allowOut` / `allowWrite` accept the command's own options. Applies

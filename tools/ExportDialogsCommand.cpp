@@ -15,10 +15,11 @@ namespace {
 int RunExportDialogs(const std::vector<std::string>& args) {
     ContentCommandOptions o = ParseContentCommandOptions(args, true, false);
     if (o.help) {
-        std::printf("Usage: hexbreach-tool export-dialogs [--out FILE] [--content DIR] [--data-dir DIR]\n\n"
-                    "Writes the English and Russian text of every dialog message to\n"
-                    "export_dialogs.json in the data folder (or FILE).\n\nOptions:\n"
-                    "  --out FILE       write here instead\n");
+        std::printf(
+            "Usage: hexbreach-tool export-dialogs [--out FILE] [--content DIR] [--data-dir DIR]\n\n"
+            "Writes the English and Russian text of every dialog message to\n"
+            "export_dialogs.json in the data folder (or FILE).\n\nOptions:\n"
+            "  --out FILE       write here instead\n");
         PrintCommonContentOptions();
         return 0;
     }

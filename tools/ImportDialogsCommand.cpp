@@ -14,11 +14,12 @@ namespace {
 int RunImportDialogs(const std::vector<std::string>& args) {
     ContentCommandOptions o = ParseContentCommandOptions(args, false, true);
     if (o.help) {
-        std::printf("Usage: hexbreach-tool import-dialogs [--write] [--content DIR] [--data-dir DIR]\n\n"
-                    "Reads export_dialogs.json from the data folder and puts each message's English\n"
-                    "and Russian text back into its dialog. Without --write only reports how many\n"
-                    "messages would change; with --write rewrites the content's dialogs.json.\n\nOptions:\n"
-                    "  --write          rewrite dialogs.json in the content folder\n");
+        std::printf(
+            "Usage: hexbreach-tool import-dialogs [--write] [--content DIR] [--data-dir DIR]\n\n"
+            "Reads export_dialogs.json from the data folder and puts each message's English\n"
+            "and Russian text back into its dialog. Without --write only reports how many\n"
+            "messages would change; with --write rewrites the content's dialogs.json.\n\nOptions:\n"
+            "  --write          rewrite dialogs.json in the content folder\n");
         PrintCommonContentOptions();
         return 0;
     }
@@ -26,7 +27,8 @@ int RunImportDialogs(const std::vector<std::string>& args) {
         std::fprintf(stderr, "import-dialogs: %s (see --help)\n", o.error.c_str());
         return 2;
     }
-    const std::filesystem::path exportFile = Files::PersistentDataPath() / PersistanceHelper::exportDialogsFileName;
+    const std::filesystem::path exportFile =
+        Files::PersistentDataPath() / PersistanceHelper::exportDialogsFileName;
     if (!Files::Exists(exportFile)) {
         std::fprintf(stderr, "import-dialogs: %s does not exist (run export-dialogs first)\n",
                      exportFile.string().c_str());
@@ -51,7 +53,8 @@ int RunImportDialogs(const std::vector<std::string>& args) {
                     dialogsPath.string().c_str());
         return 0;
     }
-    if (auto error = Files::WriteTextAtomic(dialogsPath, ContentTooling::DialogsFileText(loaded.database->Dialogs()))) {
+    if (auto error = Files::WriteTextAtomic(dialogsPath,
+                                            ContentTooling::DialogsFileText(loaded.database->Dialogs()))) {
         std::fprintf(stderr, "import-dialogs: %s\n", error->c_str());
         return 1;
     }

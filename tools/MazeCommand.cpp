@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -38,7 +38,7 @@ enum class Format { Ascii, Json, Svg };
 /// The node counts and size a person may set; each names the level record's field.
 struct CountFlag {
     const char* flag;
-    int LevelSO::*story;          // nullptr: not a story level field
+    int LevelSO::*story;  // nullptr: not a story level field
     int SurvivalLevelSO::*survival;
 };
 
@@ -122,7 +122,8 @@ MazeOptions ParseOptions(const std::vector<std::string>& args) {
             if (auto v = r.Value()) Files::SetResourcePath(*v);
         } else {
             const auto& flags = CountFlags();
-            auto it = std::find_if(flags.begin(), flags.end(), [&](const CountFlag& f) { return a == f.flag; });
+            auto it =
+                std::find_if(flags.begin(), flags.end(), [&](const CountFlag& f) { return a == f.flag; });
             if (it == flags.end())
                 r.FailUnknown();
             else if (auto n = r.Number(kIntMin, kIntMax))
@@ -210,13 +211,20 @@ std::optional<GridGenerationData> Settings(const MazeOptions& o, std::string& er
 
 char Letter(NodeType type) {
     switch (type) {
-        case NodeType::Core: return 'C';
-        case NodeType::Empty: return 'o';
-        case NodeType::Security: return 'X';
-        case NodeType::Vuln: return 'V';
-        case NodeType::Resource: return 'R';
-        case NodeType::Start: return 'S';
-        case NodeType::Evidence: return 'E';
+        case NodeType::Core:
+            return 'C';
+        case NodeType::Empty:
+            return 'o';
+        case NodeType::Security:
+            return 'X';
+        case NodeType::Vuln:
+            return 'V';
+        case NodeType::Resource:
+            return 'R';
+        case NodeType::Start:
+            return 'S';
+        case NodeType::Evidence:
+            return 'E';
     }
     return '?';
 }
@@ -224,10 +232,11 @@ char Letter(NodeType type) {
 std::string Summary(const GridGenerationData& d, uint64_t seed, bool survival) {
     std::map<NodeType, int> byType;
     for (const auto& m : d.inMazeWithStepsModel) ++byType[m.nodeType];
-    std::string s = std::string(survival ? "survival" : "story") + " level " + std::to_string(d.gridWidth) + "x" +
-                    std::to_string(d.gridHeight) + ", seed " + std::to_string(seed) + ": " +
-                    std::to_string(d.inMazeWithStepsModel.size()) + " cells, " + std::to_string(d.connectors.size()) +
-                    " connectors, " + std::to_string(d.maxStep) + " layers, start " + d.startNodeHex.ToString();
+    std::string s = std::string(survival ? "survival" : "story") + " level " + std::to_string(d.gridWidth) +
+                    "x" + std::to_string(d.gridHeight) + ", seed " + std::to_string(seed) + ": " +
+                    std::to_string(d.inMazeWithStepsModel.size()) + " cells, " +
+                    std::to_string(d.connectors.size()) + " connectors, " + std::to_string(d.maxStep) +
+                    " layers, start " + d.startNodeHex.ToString();
     s += "\n ";
     for (const auto& [type, n] : byType) s += " " + std::string(NodeTypeName(type)) + " " + std::to_string(n);
     return s;
@@ -273,8 +282,9 @@ std::string Ascii(const GridGenerationData& d, uint64_t seed, bool survival) {
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + "\n";
     }
-    out += "\nS start  C core  o empty  X security  V vulnerability  R resource  E evidence\n"
-           "digit: node level   --  /  \\ : connectors\n";
+    out +=
+        "\nS start  C core  o empty  X security  V vulnerability  R resource  E evidence\n"
+        "digit: node level   --  /  \\ : connectors\n";
     return out;
 }
 
@@ -283,18 +293,19 @@ std::string Ascii(const GridGenerationData& d, uint64_t seed, bool survival) {
 std::string Json(const GridGenerationData& d) {
     const Hex s = d.startNodeHex;
     std::ostringstream out;
-    out << "{\n  \"startGrid\": [" << s.q << ", " << s.r << "],\n  \"maxStep\": " << d.maxStep << ",\n  \"cells\": [";
+    out << "{\n  \"startGrid\": [" << s.q << ", " << s.r << "],\n  \"maxStep\": " << d.maxStep
+        << ",\n  \"cells\": [";
     for (size_t i = 0; i < d.inMazeWithStepsModel.size(); ++i) {
         const HexModel& m = d.inMazeWithStepsModel[i];
         out << (i ? ",\n    " : "\n    ") << "{\"q\": " << m.hex.q - s.q << ", \"r\": " << m.hex.r - s.r
-            << ", \"step\": " << m.step << ", \"type\": \"" << NodeTypeName(m.nodeType) << "\", \"level\": "
-            << m.nodeLevel << "}";
+            << ", \"step\": " << m.step << ", \"type\": \"" << NodeTypeName(m.nodeType)
+            << "\", \"level\": " << m.nodeLevel << "}";
     }
     out << "\n  ],\n  \"connectors\": [";
     for (size_t i = 0; i < d.connectors.size(); ++i) {
         const Connector& c = d.connectors[i];
-        out << (i ? ",\n    " : "\n    ") << "{\"first\": [" << c.first.q << ", " << c.first.r << "], \"second\": ["
-            << c.second.q << ", " << c.second.r << "]}";
+        out << (i ? ",\n    " : "\n    ") << "{\"first\": [" << c.first.q << ", " << c.first.r
+            << "], \"second\": [" << c.second.q << ", " << c.second.r << "]}";
     }
     out << "\n  ]\n}\n";
     return out.str();
@@ -304,13 +315,20 @@ std::string Json(const GridGenerationData& d) {
 
 const char* Fill(NodeType type) {
     switch (type) {
-        case NodeType::Core: return "#e8c547";
-        case NodeType::Empty: return "#3a4a5c";
-        case NodeType::Security: return "#d64545";
-        case NodeType::Vuln: return "#4caf6a";
-        case NodeType::Resource: return "#4a90d9";
-        case NodeType::Start: return "#ffffff";
-        case NodeType::Evidence: return "#a46bd6";
+        case NodeType::Core:
+            return "#e8c547";
+        case NodeType::Empty:
+            return "#3a4a5c";
+        case NodeType::Security:
+            return "#d64545";
+        case NodeType::Vuln:
+            return "#4caf6a";
+        case NodeType::Resource:
+            return "#4a90d9";
+        case NodeType::Start:
+            return "#ffffff";
+        case NodeType::Evidence:
+            return "#a46bd6";
     }
     return "#000000";
 }
@@ -328,18 +346,23 @@ std::string Svg(const GridGenerationData& d, uint64_t seed, bool survival) {
     const float w = std::max((maxX - minX + 2 * margin) * kPixelsPerUnit, 620.0f);
     const float h = (maxY - minY + 2 * margin) * kPixelsPerUnit + 50;
     // Plane y points up, the picture's y down.
-    auto px = [&](Vec2 p) { return Vec2{(p.x - minX + margin) * kPixelsPerUnit, (maxY - p.y + margin) * kPixelsPerUnit + 50}; };
+    auto px = [&](Vec2 p) {
+        return Vec2{(p.x - minX + margin) * kPixelsPerUnit, (maxY - p.y + margin) * kPixelsPerUnit + 50};
+    };
     std::ostringstream out;
     out.setf(std::ios::fixed);
     out.precision(1);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w
-        << " " << h << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#10161e\"/>\n"
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+        << "\" viewBox=\"0 0 " << w << " " << h
+        << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#10161e\"/>\n"
         << "<text x=\"10\" y=\"24\" fill=\"#c8d2dc\" font-family=\"monospace\" font-size=\"14\">"
-        << (survival ? "survival" : "story") << " level " << d.gridWidth << "x" << d.gridHeight << ", seed " << seed
-        << ", " << d.inMazeWithStepsModel.size() << " cells</text>\n<g stroke=\"#8fa3b8\" stroke-width=\"3\">\n";
+        << (survival ? "survival" : "story") << " level " << d.gridWidth << "x" << d.gridHeight << ", seed "
+        << seed << ", " << d.inMazeWithStepsModel.size()
+        << " cells</text>\n<g stroke=\"#8fa3b8\" stroke-width=\"3\">\n";
     for (const Connector& c : d.connectors) {
         const Vec2 a = px(c.first.ToPlanar()), b = px(c.second.ToPlanar());
-        out << "<line x1=\"" << a.x << "\" y1=\"" << a.y << "\" x2=\"" << b.x << "\" y2=\"" << b.y << "\"/>\n";
+        out << "<line x1=\"" << a.x << "\" y1=\"" << a.y << "\" x2=\"" << b.x << "\" y2=\"" << b.y
+            << "\"/>\n";
     }
     out << "</g>\n<g font-family=\"monospace\" font-size=\"" << 1.4f * kPixelsPerUnit
         << "\" text-anchor=\"middle\" dominant-baseline=\"central\">\n";
@@ -351,21 +374,22 @@ std::string Svg(const GridGenerationData& d, uint64_t seed, bool survival) {
             const float angle = (30.0f + 60.0f * static_cast<float>(k)) * 3.14159265f / 180.0f;
             out << (k ? " " : "") << c.x + corner * std::cos(angle) << "," << c.y + corner * std::sin(angle);
         }
-        out << "\"><title>" << m.hex.ToString() << " step " << m.step << " " << NodeTypeName(m.nodeType) << " "
-            << m.nodeLevel << "</title></polygon>\n";
+        out << "\"><title>" << m.hex.ToString() << " step " << m.step << " " << NodeTypeName(m.nodeType)
+            << " " << m.nodeLevel << "</title></polygon>\n";
         std::string label(1, Letter(m.nodeType));
         if (m.nodeLevel > 0) label += std::to_string(m.nodeLevel);
         out << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" fill=\""
-            << (m.nodeType == NodeType::Start || m.nodeType == NodeType::Core ? "#10161e" : "#ffffff") << "\">"
-            << label << "</text>\n";
+            << (m.nodeType == NodeType::Start || m.nodeType == NodeType::Core ? "#10161e" : "#ffffff")
+            << "\">" << label << "</text>\n";
     }
     out << "</g>\n<g font-family=\"monospace\" font-size=\"12\" fill=\"#c8d2dc\">\n";
-    const NodeType legend[] = {NodeType::Start, NodeType::Core, NodeType::Empty, NodeType::Security,
-                               NodeType::Vuln, NodeType::Resource, NodeType::Evidence};
+    const NodeType legend[] = {NodeType::Start, NodeType::Core,     NodeType::Empty,   NodeType::Security,
+                               NodeType::Vuln,  NodeType::Resource, NodeType::Evidence};
     float x = 10;
     for (NodeType type : legend) {
         out << "<rect x=\"" << x << "\" y=\"31\" width=\"10\" height=\"10\" fill=\"" << Fill(type) << "\"/>"
-            << "<text x=\"" << x + 14 << "\" y=\"40\">" << Letter(type) << " " << NodeTypeName(type) << "</text>\n";
+            << "<text x=\"" << x + 14 << "\" y=\"40\">" << Letter(type) << " " << NodeTypeName(type)
+            << "</text>\n";
         x += 14 + 8.0f * static_cast<float>(NodeTypeName(type).size() + 2) + 10;
     }
     out << "</g>\n</svg>\n";
@@ -398,9 +422,15 @@ int RunMaze(const std::vector<std::string>& args) {
 
     std::string text;
     switch (o.format) {
-        case Format::Ascii: text = Ascii(*data, seed, o.survival); break;
-        case Format::Json: text = Json(*data); break;
-        case Format::Svg: text = Svg(*data, seed, o.survival); break;
+        case Format::Ascii:
+            text = Ascii(*data, seed, o.survival);
+            break;
+        case Format::Json:
+            text = Json(*data);
+            break;
+        case Format::Svg:
+            text = Svg(*data, seed, o.survival);
+            break;
     }
     std::optional<std::string> path = o.out;
     if (!path && o.format == Format::Svg) path = "maze.svg";

@@ -64,9 +64,10 @@ inline void MarkTutorialsSeen(GameManager& gm) {
     const ContentDatabase* db = ContentDatabase::Get();
     if (!db) return;
     const ContentRoles& r = db->Roles();
-    for (DialogSO* d : {r.securityDialog, r.vulnareabilityDialog, r.coreDialog, r.resourceDialog, r.emptyDialog,
-                        r.firstSystemAlertDialog, r.spiderDialog, r.vampireDialog, r.circumspectionShieldDialogSO,
-                        r.instaHackDialogSO, r.nullifierDialogSO, r.runtimeRepairDialogSO})
+    for (DialogSO* d :
+         {r.securityDialog, r.vulnareabilityDialog, r.coreDialog, r.resourceDialog, r.emptyDialog,
+          r.firstSystemAlertDialog, r.spiderDialog, r.vampireDialog, r.circumspectionShieldDialogSO,
+          r.instaHackDialogSO, r.nullifierDialogSO, r.runtimeRepairDialogSO})
         if (d && !d->wasShowed) gm.MarkDialogAsShown(d);
 }
 

@@ -40,9 +40,12 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
             if (auto v = r.Number(0, 1LL << 62)) seed = static_cast<unsigned long long>(*v);
         } else if (r.Is("--help") || r.Is("-h")) {
             std::printf(
-                "hexbreach-tool play --survival --server-url URL [--players N] [--games N] [--data-dir DIR] [--seed S]\n"
-                "  Registers N players (or reuses those of DIR/player<i>), buys survival abilities, raids corporate\n"
-                "  networks and other players' hideouts, and prints per player raids won and lost, vault, fame,\n"
+                "hexbreach-tool play --survival --server-url URL [--players N] [--games N] [--data-dir DIR] "
+                "[--seed S]\n"
+                "  Registers N players (or reuses those of DIR/player<i>), buys survival abilities, raids "
+                "corporate\n"
+                "  networks and other players' hideouts, and prints per player raids won and lost, vault, "
+                "fame,\n"
                 "  evidence, then the server's top ten.\n");
             return 0;
         } else {
@@ -62,8 +65,9 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
     settings.serverUrl = GameServerSettings::NormalisedUrl(url);
     settings.startLocalServerWhenSilent = false;
 
-    fs::path root = dataDir.empty() ? fs::temp_directory_path() / ("hexbreach-survival-bots-" + std::to_string(getpid()))
-                                    : fs::path(dataDir);
+    fs::path root = dataDir.empty()
+                        ? fs::temp_directory_path() / ("hexbreach-survival-bots-" + std::to_string(getpid()))
+                        : fs::path(dataDir);
     ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
     if (!loaded.database) {
         std::fprintf(stderr, "play --survival: no content in %s\n", Files::ResourcePath().string().c_str());
@@ -74,7 +78,8 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
     int failures = 0;
     std::vector<std::string> topTen;
     const ManagerTemplates templates = ManagerTemplates::Game();
-    std::printf("%-22s %5s %5s %8s %6s %6s %9s\n", "player", "won", "lost", "hideouts", "vault", "fame", "evidence");
+    std::printf("%-22s %5s %5s %8s %6s %6s %9s\n", "player", "won", "lost", "hideouts", "vault", "fame",
+                "evidence");
     for (int p = 0; p < players; ++p) {
         SurvivalBotOptions o;
         o.games = games;
@@ -82,9 +87,11 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
         o.nickname = "bot_" + std::to_string(getpid() % 100000) + "_" + std::to_string(p + 1);
         // The first player only farms corporate networks, so later ones have a hideout to raid.
         o.raidHideouts = p > 0;
-        const SurvivalBotReport r = PlaySurvivalWithBot(root / ("player" + std::to_string(p + 1)), templates, o);
-        std::printf("%-22s %5d %5d %8d %6d %6d %9d%s%s\n", r.nickname.c_str(), r.raidsWon, r.raidsLost, r.hideoutRaids,
-                    r.vault, r.fame, r.evidence, r.error.empty() ? "" : "  ! ", r.error.c_str());
+        const SurvivalBotReport r =
+            PlaySurvivalWithBot(root / ("player" + std::to_string(p + 1)), templates, o);
+        std::printf("%-22s %5d %5d %8d %6d %6d %9d%s%s\n", r.nickname.c_str(), r.raidsWon, r.raidsLost,
+                    r.hideoutRaids, r.vault, r.fame, r.evidence, r.error.empty() ? "" : "  ! ",
+                    r.error.c_str());
         if (!r.error.empty()) ++failures;
         topTen = r.topTen;
     }

@@ -12,10 +12,11 @@ namespace {
 int RunWriteDefaults(const std::vector<std::string>& args) {
     ContentCommandOptions o = ParseContentCommandOptions(args, false, false);
     if (o.help) {
-        std::printf("Usage: hexbreach-tool write-defaults [--content DIR]\n\n"
-                    "Rewrites defaults/default_levels_data.json, default_dialogs_data.json,\n"
-                    "default_abilities_data.json and default_player_data.json in the content folder\n"
-                    "from the level, dialog and upgrade records in the state a story restart leaves.\n\nOptions:\n");
+        std::printf(
+            "Usage: hexbreach-tool write-defaults [--content DIR]\n\n"
+            "Rewrites defaults/default_levels_data.json, default_dialogs_data.json,\n"
+            "default_abilities_data.json and default_player_data.json in the content folder\n"
+            "from the level, dialog and upgrade records in the state a story restart leaves.\n\nOptions:\n");
         PrintCommonContentOptions();
         return 0;
     }

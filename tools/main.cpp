@@ -17,9 +17,8 @@ std::vector<ToolCommand>& Commands() {
 CommandRegistrar::CommandRegistrar(const char* name, const char* summary, CommandFn run) {
     auto& all = Commands();
     all.push_back({name, summary, run});
-    std::sort(all.begin(), all.end(), [](const ToolCommand& a, const ToolCommand& b) {
-        return std::strcmp(a.name, b.name) < 0;
-    });
+    std::sort(all.begin(), all.end(),
+              [](const ToolCommand& a, const ToolCommand& b) { return std::strcmp(a.name, b.name) < 0; });
 }
 
 }  // namespace hb::tool
@@ -27,7 +26,9 @@ CommandRegistrar::CommandRegistrar(const char* name, const char* summary, Comman
 namespace {
 
 void PrintHelp() {
-    std::printf("hexbreach-tool: Hexbreach content and debugging tool\n\nUsage: hexbreach-tool <command> [options]\n\n");
+    std::printf(
+        "hexbreach-tool: Hexbreach content and debugging tool\n\nUsage: hexbreach-tool <command> "
+        "[options]\n\n");
     std::printf("Commands:\n");
     for (const auto& c : hb::tool::Commands()) std::printf("  %-16s %s\n", c.name, c.summary);
     std::printf("\nRun `hexbreach-tool <command> --help` for a command's options.\n");

@@ -105,7 +105,9 @@ void ReferenceGenerator::mazeGeneration() {
     if (inMaze.Count() < wanted) AddWantedCountNodes(wanted - inMaze.Count());
 }
 
-Hex ReferenceGenerator::findRandomHex(int max) { return inMaze.ElementAt(Random::Range(0, max)); }
+Hex ReferenceGenerator::findRandomHex(int max) {
+    return inMaze.ElementAt(Random::Range(0, max));
+}
 
 void ReferenceGenerator::AddWantedCountNodes(int wantedCount) {
     PlainHexSet grown = inMaze;
@@ -262,7 +264,8 @@ bool ReferenceGenerator::isAnySecurityNodeCount() const {
     return securityNodesCount > 0 || securityNodesL2Count > 0 || securityNodesL3Count > 0;
 }
 
-std::vector<HexModel*> ReferenceGenerator::findNeighbours(const HexModel& model, const PlainHexSet& actualSet) const {
+std::vector<HexModel*> ReferenceGenerator::findNeighbours(const HexModel& model,
+                                                          const PlainHexSet& actualSet) const {
     std::vector<HexModel*> out;
     for (Hex d : Hex::AXIAL_DIRECTIONS) {
         const Hex n = model.hex + d;
@@ -276,7 +279,8 @@ std::vector<HexModel*> ReferenceGenerator::findNeighbours(const HexModel& model,
     return out;
 }
 
-int ReferenceGenerator::isAtLeastOneNeighbourNotEmpty(const HexModel& model, const PlainHexSet& setOfHexes) const {
+int ReferenceGenerator::isAtLeastOneNeighbourNotEmpty(const HexModel& model,
+                                                      const PlainHexSet& setOfHexes) const {
     const std::vector<HexModel*> neighbours = findNeighbours(model, setOfHexes);
     int maxLevel = 0;
     int empty = 0;
@@ -344,12 +348,15 @@ HexModel* ReferenceGenerator::findRandomHexModelByStep(const std::vector<HexMode
 
 // ---- Objects ----
 
-NodeTemplateKind ReferenceGenerator::findOutWhatPrefabToChose(const HexModel& model, const CoreTemplateChoice& core) {
+NodeTemplateKind ReferenceGenerator::findOutWhatPrefabToChose(const HexModel& model,
+                                                              const CoreTemplateChoice& core) {
     using K = NodeTemplateKind;
     switch (model.nodeType) {
         case NodeType::Core:
             if (core.isAlwaysVictory && core.hasUnbeatableCoreTemplate) return K::unbeatableCoreNodePrefab;
-            return core.actId == 3 ? K::coreNodePrefabL3 : core.actId == 2 ? K::coreNodePrefabL2 : K::coreNodePrefab;
+            return core.actId == 3   ? K::coreNodePrefabL3
+                   : core.actId == 2 ? K::coreNodePrefabL2
+                                     : K::coreNodePrefab;
         case NodeType::Security:
             if (spiderNodesCount > 0) {
                 spiderNodesCount--;
@@ -370,9 +377,12 @@ NodeTemplateKind ReferenceGenerator::findOutWhatPrefabToChose(const HexModel& mo
             return model.nodeLevel == 3   ? K::resourcesPrefabL3
                    : model.nodeLevel == 2 ? K::resourcesPrefabL2
                                           : K::resourcesPrefab;
-        case NodeType::Start: return K::startNodePrefab;
-        case NodeType::Evidence: return K::evidencePrefab;
-        default: return K::emptyNodePrefab;
+        case NodeType::Start:
+            return K::startNodePrefab;
+        case NodeType::Evidence:
+            return K::evidencePrefab;
+        default:
+            return K::emptyNodePrefab;
     }
 }
 
@@ -390,7 +400,8 @@ std::vector<NodePlacement> ReferenceGenerator::PlanMaze(const CoreTemplateChoice
         GeneralRandom random;
         const int i = random.Next(0, static_cast<int>(resultMazeWithAllDataSetUp.size()));
         const HexModelPtr model = resultMazeWithAllDataSetUp[static_cast<size_t>(i)];
-        out.push_back({model.get(), findOutWhatPrefabToChose(*model, core), (model->hex - startNodeHex).ToWorld()});
+        out.push_back(
+            {model.get(), findOutWhatPrefabToChose(*model, core), (model->hex - startNodeHex).ToWorld()});
         resultMazeWithAllDataSetUp.erase(resultMazeWithAllDataSetUp.begin() + i);
     }
     return out;

@@ -86,7 +86,8 @@ size_t WholeReply(const std::string& in, int& status, bool& close) {
 
 class Worker {
 public:
-    Worker(int port, int connections, int players, unsigned seed) : port_(port), players_(players), rng_(seed) {
+    Worker(int port, int connections, int players, unsigned seed)
+        : port_(port), players_(players), rng_(seed) {
         epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
         conns_.resize(static_cast<size_t>(connections));
     }
@@ -128,7 +129,8 @@ private:
         epoll_event ev{};
         ev.events = what;
         ev.data.u64 = i;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, conns_[i].fd, &ev) != 0) ::epoll_ctl(epoll_, EPOLL_CTL_ADD, conns_[i].fd, &ev);
+        if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, conns_[i].fd, &ev) != 0)
+            ::epoll_ctl(epoll_, EPOLL_CTL_ADD, conns_[i].fd, &ev);
     }
 
     void Reopen(size_t i) {
@@ -258,7 +260,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Worker>> workers;
     for (int t = 0; t < threads; ++t) {
         int share = connections / threads + (t < connections % threads ? 1 : 0);
-        workers.push_back(std::make_unique<Worker>(port, share, players, 7919u * static_cast<unsigned>(t + 1)));
+        workers.push_back(
+            std::make_unique<Worker>(port, share, players, 7919u * static_cast<unsigned>(t + 1)));
     }
     std::atomic<int> up{0};
     {
@@ -294,8 +297,10 @@ int main(int argc, char** argv) {
         size_t i = std::min(all.size() - 1, static_cast<size_t>(p * static_cast<double>(all.size())));
         return all[i] / 1000.0;
     };
-    if (up.load() < connections) std::fprintf(stderr, "bench_server_load: only %d of %d connections opened\n", up.load(), connections);
-    std::printf("%.0f %.3f %.3f %ld %ld %ld %d %ld %ld\n", static_cast<double>(all.size()) / elapsed, percentile(0.5),
-                percentile(0.99), non2xx, errors, silent, connections, std::max(0L, minPer), maxPer);
+    if (up.load() < connections)
+        std::fprintf(stderr, "bench_server_load: only %d of %d connections opened\n", up.load(), connections);
+    std::printf("%.0f %.3f %.3f %ld %ld %ld %d %ld %ld\n", static_cast<double>(all.size()) / elapsed,
+                percentile(0.5), percentile(0.99), non2xx, errors, silent, connections, std::max(0L, minPer),
+                maxPer);
     return 0;
 }

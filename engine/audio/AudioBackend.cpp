@@ -13,10 +13,16 @@ AudioBackend* g_backend = nullptr;
 }  // namespace
 
 namespace Audio {
-AudioBackend& Backend() { return g_backend ? *g_backend : DefaultBackend(); }
+AudioBackend& Backend() {
+    return g_backend ? *g_backend : DefaultBackend();
+}
 }  // namespace Audio
 
-ScopedAudioBackend::ScopedAudioBackend(AudioBackend& backend) : previous_(g_backend) { g_backend = &backend; }
-ScopedAudioBackend::~ScopedAudioBackend() { g_backend = previous_; }
+ScopedAudioBackend::ScopedAudioBackend(AudioBackend& backend) : previous_(g_backend) {
+    g_backend = &backend;
+}
+ScopedAudioBackend::~ScopedAudioBackend() {
+    g_backend = previous_;
+}
 
 }  // namespace hb

@@ -13,15 +13,15 @@ enum class AudioGroup { Sound, Music };
 
 /// Everything about one start of a source, taken when Play is called.
 struct AudioPlayback {
-    uint64_t voice = 0;      ///< names this playing sound for Stop / Pause / Resume
+    uint64_t voice = 0;  ///< names this playing sound for Stop / Pause / Resume
     std::string clip;
     float clipDuration = 0.0f;
-    float volume = 1.0f;     ///< 0..1; 0 when muted
+    float volume = 1.0f;  ///< 0..1; 0 when muted
     float pitch = 1.0f;
     bool loop = false;
     float startTime = 0.0f;  ///< seconds into the clip
     AudioGroup group = AudioGroup::Sound;
-    double gameTime = 0.0;   ///< game time of the frame it started in
+    double gameTime = 0.0;  ///< game time of the frame it started in
 };
 
 class AudioBackend {

@@ -7,8 +7,8 @@
 namespace hb {
 
 struct AudioClip {
-    std::string name;        ///< empty: no clip
-    float duration = 0.0f;   ///< seconds at pitch 1
+    std::string name;       ///< empty: no clip
+    float duration = 0.0f;  ///< seconds at pitch 1
 
     bool IsSet() const { return !name.empty(); }
     friend bool operator==(const AudioClip&, const AudioClip&) = default;

@@ -18,7 +18,9 @@ uint64_t NextVoice() {
 constexpr float kMinimumPitch = 0.01f;
 }  // namespace
 
-double AudioSource::Now() const { return GetWorld().GetTime().time; }
+double AudioSource::Now() const {
+    return GetWorld().GetTime().time;
+}
 
 double AudioSource::Length(float offset) const {
     const float remaining = std::max(0.0f, playedDuration_ - offset);
@@ -79,6 +81,8 @@ bool AudioSource::IsPlaying() const {
     return Now() < startedAt_ + Length(startOffset_);
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace hb

@@ -17,11 +17,11 @@ namespace hb {
 class AudioSource : public Component {
 public:
     AudioClip clip;
-    float volume = 1.0f;   ///< clamped to [0, 1] when played
+    float volume = 1.0f;  ///< clamped to [0, 1] when played
     float pitch = 1.0f;
     bool loop = false;
     bool mute = false;
-    float time = 0.0f;     ///< start offset in seconds for the next Play
+    float time = 0.0f;  ///< start offset in seconds for the next Play
     AudioGroup outputGroup = AudioGroup::Sound;
 
     /// Starts the clip from `time` (restarts it when playing). Without a clip nothing plays.
@@ -40,7 +40,7 @@ private:
     /// Seconds of game time the sound lasts from its start, given the offset.
     double Length(float offset) const;
 
-    uint64_t voice_ = 0;      // 0: nothing started
+    uint64_t voice_ = 0;  // 0: nothing started
     bool started_ = false;
     bool paused_ = false;
     double startedAt_ = 0.0;  // game time the current run began (moved on by UnPause)

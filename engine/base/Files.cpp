@@ -37,7 +37,8 @@ Folders& TheFolders() {
 fs::path DefaultPersistentPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "hexbreach";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/hexbreach";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/hexbreach";
     // No home at all (a bare service account): stay beside the working folder.
     return fs::path(".hexbreach");
 }

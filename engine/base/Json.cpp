@@ -32,7 +32,9 @@ bool NestsDeeperThan(std::string_view text, int limit) {
             continue;
         }
         switch (ch) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > limit) return true;
@@ -41,7 +43,8 @@ bool NestsDeeperThan(std::string_view text, int limit) {
             case '}':
                 if (depth > 0) --depth;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return false;
@@ -49,7 +52,9 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 }  // namespace
 
-JsonLimits GetJsonLimits() { return JsonLimits{.maxBytes = g_maxBytes.load(), .maxDepth = g_maxDepth.load()}; }
+JsonLimits GetJsonLimits() {
+    return JsonLimits{.maxBytes = g_maxBytes.load(), .maxDepth = g_maxDepth.load()};
+}
 
 void SetJsonLimits(JsonLimits limits) {
     g_maxBytes.store(limits.maxBytes);
@@ -59,7 +64,8 @@ void SetJsonLimits(JsonLimits limits) {
 std::optional<std::string> JsonLimitsRefusal(std::string_view text) {
     const JsonLimits limits = GetJsonLimits();
     if (text.size() > limits.maxBytes)
-        return std::to_string(text.size()) + " bytes, more than the limit of " + std::to_string(limits.maxBytes);
+        return std::to_string(text.size()) + " bytes, more than the limit of " +
+               std::to_string(limits.maxBytes);
     if (NestsDeeperThan(text, limits.maxDepth))
         return "nested deeper than " + std::to_string(limits.maxDepth) + " levels";
     return std::nullopt;
@@ -83,7 +89,8 @@ JsonParse ReadJsonFile(const std::filesystem::path& file) {
     const size_t limit = GetJsonLimits().maxBytes;
     if (auto size = Files::FileSize(file); size && *size > limit) {
         JsonParse out;
-        out.error = name + ": " + std::to_string(*size) + " bytes, more than the limit of " + std::to_string(limit);
+        out.error =
+            name + ": " + std::to_string(*size) + " bytes, more than the limit of " + std::to_string(limit);
         return out;
     }
     auto text = Files::ReadText(file);
@@ -95,7 +102,9 @@ JsonParse ReadJsonFile(const std::filesystem::path& file) {
     return ParseJsonText(*text, name);
 }
 
-std::optional<Json> ParseJson(std::string_view text) { return std::move(ParseJsonText(text, "JSON text").value); }
+std::optional<Json> ParseJson(std::string_view text) {
+    return std::move(ParseJsonText(text, "JSON text").value);
+}
 
 std::string DumpJson(const Json& value, bool pretty) {
     return value.dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
@@ -116,7 +125,9 @@ std::string JsonPathText(const JsonPath& path) {
     return out.empty() ? "the top" : out;
 }
 
-std::string JsonProblem::Text() const { return JsonPathText(path) + " " + what; }
+std::string JsonProblem::Text() const {
+    return JsonPathText(path) + " " + what;
+}
 
 struct JsonReadContext {
     std::vector<JsonProblem>* problems = nullptr;
@@ -139,11 +150,19 @@ JsonProblemScope::~JsonProblemScope() {
 
 namespace json_detail {
 
-JsonReadContext* CurrentContext() { return t_context; }
+JsonReadContext* CurrentContext() {
+    return t_context;
+}
 
-void PushMember(JsonReadContext* c, const char* member) { c->path.push_back(JsonPathStep{member, 0}); }
-void PushIndex(JsonReadContext* c, size_t index) { c->path.push_back(JsonPathStep{{}, index}); }
-void Pop(JsonReadContext* c) { c->path.pop_back(); }
+void PushMember(JsonReadContext* c, const char* member) {
+    c->path.push_back(JsonPathStep{member, 0});
+}
+void PushIndex(JsonReadContext* c, size_t index) {
+    c->path.push_back(JsonPathStep{{}, index});
+}
+void Pop(JsonReadContext* c) {
+    c->path.pop_back();
+}
 
 void Report(JsonReadContext* c, std::string what, bool absent) {
     if (c) c->problems->push_back(JsonProblem{c->path, std::move(what), absent});
@@ -151,15 +170,23 @@ void Report(JsonReadContext* c, std::string what, bool absent) {
 
 const char* KindOf(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number with a fraction";
-        default: return "a value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number with a fraction";
+        default:
+            return "a value";
     }
 }
 

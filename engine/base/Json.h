@@ -179,7 +179,8 @@ bool IntegerFits(const Json& v, I& result, std::string& why) {
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+        if (std::isfinite(d) && d == std::trunc(d) &&
+            d >= static_cast<double>(std::numeric_limits<I>::min()) &&
             d <= static_cast<double>(std::numeric_limits<I>::max())) {
             result = static_cast<I>(d);
             return true;
@@ -201,7 +202,8 @@ void ReadValue(const Json& v, T& out) {
         else
             Report(c, std::string("should be a boolean, found ") + KindOf(v));
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        using I = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using I = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                              std::type_identity<T>>::type;
         I value{};
         std::string why;
         if (IntegerFits(v, value, why))
@@ -305,13 +307,13 @@ std::string ToJsonText(const T& record, bool pretty = true) {
 #define HB_JSON_FROM_MEMBER(field) ::hb::json_detail::ReadMember(j, #field, r.field, optionalMembers);
 
 /// Declares to_json / from_json for a record; use in the record's namespace.
-#define HB_JSON_RECORD(Type, ...)                                                              \
-    inline void to_json(::hb::Json& j, const Type& r) {                                        \
-        j = ::hb::Json::object();                                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HB_JSON_TO_MEMBER, __VA_ARGS__))              \
-    }                                                                                          \
-    inline void from_json(const ::hb::Json& j, Type& r) {                                      \
-        if (!::hb::json_detail::RecordIsObject(j)) return;                                     \
-        constexpr auto optionalMembers = ::hb::json_detail::OptionalMembersOf<Type>();         \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HB_JSON_FROM_MEMBER, __VA_ARGS__))            \
+#define HB_JSON_RECORD(Type, ...)                                                      \
+    inline void to_json(::hb::Json& j, const Type& r) {                                \
+        j = ::hb::Json::object();                                                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HB_JSON_TO_MEMBER, __VA_ARGS__))      \
+    }                                                                                  \
+    inline void from_json(const ::hb::Json& j, Type& r) {                              \
+        if (!::hb::json_detail::RecordIsObject(j)) return;                             \
+        constexpr auto optionalMembers = ::hb::json_detail::OptionalMembersOf<Type>(); \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HB_JSON_FROM_MEMBER, __VA_ARGS__))    \
     }

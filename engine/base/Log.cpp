@@ -38,7 +38,8 @@ struct LogCaptureAccess {
     }
     static void Record(LogLevel level, std::string_view text) {
         std::lock_guard lock(Mutex());
-        for (LogCapture* c = Innermost(); c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
+        for (LogCapture* c = Innermost(); c; c = c->previous_)
+            c->lines_.push_back({level, std::string(text)});
     }
 };
 
@@ -52,9 +53,12 @@ LogLevel FromSpd(spdlog::level::level_enum level) {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return spdlog::level::trace;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Trace:
+            return spdlog::level::trace;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -63,7 +67,8 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 class CaptureSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        LogCaptureAccess::Record(FromSpd(msg.level), std::string_view(msg.payload.data(), msg.payload.size()));
+        LogCaptureAccess::Record(FromSpd(msg.level),
+                                 std::string_view(msg.payload.data(), msg.payload.size()));
     }
     void flush_() override {}
 };
@@ -99,14 +104,26 @@ void Write(spdlog::level::level_enum level, std::string_view line) {
 }  // namespace
 
 namespace Log {
-void Info(std::string_view line) { Write(spdlog::level::info, line); }
-void Trace(std::string_view line) { Write(spdlog::level::trace, line); }
-void Error(std::string_view line) { Write(spdlog::level::err, line); }
-void SetConsoleLevel(LogLevel level) { Logger().console->set_level(ToSpd(level)); }
+void Info(std::string_view line) {
+    Write(spdlog::level::info, line);
+}
+void Trace(std::string_view line) {
+    Write(spdlog::level::trace, line);
+}
+void Error(std::string_view line) {
+    Write(spdlog::level::err, line);
+}
+void SetConsoleLevel(LogLevel level) {
+    Logger().console->set_level(ToSpd(level));
+}
 }  // namespace Log
 
-LogCapture::LogCapture() { LogCaptureAccess::Push(*this); }
-LogCapture::~LogCapture() { LogCaptureAccess::Pop(*this); }
+LogCapture::LogCapture() {
+    LogCaptureAccess::Push(*this);
+}
+LogCapture::~LogCapture() {
+    LogCaptureAccess::Pop(*this);
+}
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {
     std::lock_guard lock(LogCaptureAccess::Mutex());

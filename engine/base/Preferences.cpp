@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -56,7 +56,8 @@ void KeepCorruptFile(const fs::path& file) {
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec)
-        Log::Error("Preferences: cannot keep " + file.string() + " as " + aside.string() + ": " + ec.message());
+        Log::Error("Preferences: cannot keep " + file.string() + " as " + aside.string() + ": " +
+                   ec.message());
     else
         Log::Error("Preferences: kept the unreadable file as " + aside.string());
 }
@@ -73,7 +74,8 @@ void LoadLocked(Store& s) {
         return;
     }
     const std::string why = parsed ? "not a JSON object" : parsed.error;
-    Log::Error("Preferences: cannot read " + file.string() + " (" + why + "), starting with empty preferences");
+    Log::Error("Preferences: cannot read " + file.string() + " (" + why +
+               "), starting with empty preferences");
     KeepCorruptFile(file);
 }
 
@@ -115,7 +117,8 @@ int GetInt(std::string_view key, int defaultValue) {
     if (!v || !v->is_number_integer()) return defaultValue;
     if (v->is_number_unsigned()) {
         const auto u = v->get<uint64_t>();
-        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
+        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
+                                                                           : defaultValue;
     }
     const auto i = v->get<int64_t>();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return defaultValue;

@@ -57,7 +57,8 @@ std::optional<SplitUrl> Split(std::string_view url) {
     SplitUrl out;
     out.origin = std::string(url.substr(0, pathStart));
     if (out.origin.size() == hostStart) return std::nullopt;  // no host
-    std::string path = pathStart == std::string_view::npos ? std::string("/") : std::string(url.substr(pathStart));
+    std::string path =
+        pathStart == std::string_view::npos ? std::string("/") : std::string(url.substr(pathStart));
     if (const auto hash = path.find('#'); hash != std::string::npos) path.erase(hash);  // never sent
     if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
     out.path = std::move(path);
@@ -66,35 +67,59 @@ std::optional<SplitUrl> Split(std::string_view url) {
 
 std::string ReasonPhrase(int status) {
     switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 409: return "Conflict";
-        case 413: return "Payload Too Large";
-        case 422: return "Unprocessable Entity";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 413:
+            return "Payload Too Large";
+        case 422:
+            return "Unprocessable Entity";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "";
     }
 }
 
 std::string TransportErrorText(httplib::Error error) {
     switch (error) {
-        case httplib::Error::Connection: return "Cannot connect to destination host";
-        case httplib::Error::ConnectionTimeout: return "Connection timed out";
-        case httplib::Error::Read: return "Cannot read the reply (connection lost or timed out)";
-        case httplib::Error::Write: return "Cannot send the request (connection lost or timed out)";
-        case httplib::Error::Canceled: return "Request cancelled";
-        case httplib::Error::SSLConnection: return "Secure connection failed";
-        case httplib::Error::SSLServerVerification: return "Server certificate not trusted";
-        default: return "Network error: " + httplib::to_string(error);
+        case httplib::Error::Connection:
+            return "Cannot connect to destination host";
+        case httplib::Error::ConnectionTimeout:
+            return "Connection timed out";
+        case httplib::Error::Read:
+            return "Cannot read the reply (connection lost or timed out)";
+        case httplib::Error::Write:
+            return "Cannot send the request (connection lost or timed out)";
+        case httplib::Error::Canceled:
+            return "Request cancelled";
+        case httplib::Error::SSLConnection:
+            return "Secure connection failed";
+        case httplib::Error::SSLServerVerification:
+            return "Server certificate not trusted";
+        default:
+            return "Network error: " + httplib::to_string(error);
     }
 }
 
@@ -122,7 +147,7 @@ struct HttpClient::State {
     bool postOnTheWire = false;
     size_t inFlightCount = 0;
     unsigned wireChanges = 0;
-    std::vector<Wire> wires;            // one per worker
+    std::vector<Wire> wires;           // one per worker
     std::atomic<bool> stopped{false};  // read on the main thread when delivering
     std::vector<std::thread> workers;
     std::thread watchdog;
@@ -246,8 +271,8 @@ struct HttpClient::State {
         wires[worker] = Wire{};
         ++wireChanges;
         if (cutOff && out.transportError != httplib::Error::Success) {
-            out.response = CutOffBy("no complete reply within " + std::to_string(options.requestTimeout.count()) +
-                                    " ms");
+            out.response = CutOffBy("no complete reply within " +
+                                    std::to_string(options.requestTimeout.count()) + " ms");
             out.cutOff = true;
         }
         return out;
@@ -282,9 +307,9 @@ struct HttpClient::State {
         Attempt attempt = SendWatched(worker, r, client, *url);
         // The server closed a kept-alive connection as this request went out on it, and
         // nothing of an answer came back. Only a GET may safely go again.
-        const bool lostWithTheConnection =
-            reused && !attempt.replyBegan && !attempt.cutOff &&
-            (attempt.transportError == httplib::Error::Read || attempt.transportError == httplib::Error::Write);
+        const bool lostWithTheConnection = reused && !attempt.replyBegan && !attempt.cutOff &&
+                                           (attempt.transportError == httplib::Error::Read ||
+                                            attempt.transportError == httplib::Error::Write);
         if (!r.isPost && lostWithTheConnection && Clock::now() < r.deadline) {
             client->stop();  // closed already; a new connection is made
             attempt = SendWatched(worker, r, client, *url);
@@ -296,7 +321,8 @@ struct HttpClient::State {
     /// The first request that may leave now: any GET, or the oldest POST when no POST
     /// is on the wire.
     std::deque<Request>::iterator NextReady() {
-        return std::find_if(queue.begin(), queue.end(), [&](const Request& r) { return !r.isPost || !postOnTheWire; });
+        return std::find_if(queue.begin(), queue.end(),
+                            [&](const Request& r) { return !r.isPost || !postOnTheWire; });
     }
 
     void Work(const std::shared_ptr<State>& self, size_t worker) {
@@ -312,11 +338,11 @@ struct HttpClient::State {
                 if (r.isPost) postOnTheWire = true;
             }
             HttpResponse response = Carry(worker, r);
-            completions->Post([self, owner = r.owner, onDone = std::move(r.onDone),
-                               response = std::move(response)]() {
-                if (self->stopped.load()) return;
-                if (owner.IsAlive() && onDone) onDone(response);
-            });
+            completions->Post(
+                [self, owner = r.owner, onDone = std::move(r.onDone), response = std::move(response)]() {
+                    if (self->stopped.load()) return;
+                    if (owner.IsAlive() && onDone) onDone(response);
+                });
             // Counted down only after the post, so PendingCount() == 0 means every
             // answer is already waiting in the queue.
             {
@@ -418,8 +444,8 @@ void HttpClient::Get(std::string url, Ref<Component> owner, HttpCallback onDone,
                             .deadline = {}});
 }
 
-void HttpClient::PostForm(std::string url, const HttpFields& fields, Ref<Component> owner, HttpCallback onDone,
-                          HttpFields headers) {
+void HttpClient::PostForm(std::string url, const HttpFields& fields, Ref<Component> owner,
+                          HttpCallback onDone, HttpFields headers) {
     state_->Enqueue(Request{.isPost = true,
                             .url = std::move(url),
                             .body = EncodeForm(fields),

@@ -79,7 +79,9 @@ AnalyticsSink& Sink() {
     static JsonLinesAnalyticsSink standard;
     return g_sink ? *g_sink : standard;
 }
-void SetSink(AnalyticsSink* sink) { g_sink = sink; }
+void SetSink(AnalyticsSink* sink) {
+    g_sink = sink;
+}
 }  // namespace Analytics
 
 }  // namespace hb

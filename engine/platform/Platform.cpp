@@ -67,16 +67,24 @@ std::shared_ptr<const UrlLaunch> LaunchUrl(std::string_view url) {
     return launch;
 }
 
-bool OpenUrl(std::string_view url) { return LaunchUrl(url)->state != UrlOpening::Failed; }
+bool OpenUrl(std::string_view url) {
+    return LaunchUrl(url)->state != UrlOpening::Failed;
+}
 
 void SetOpenUrlHook(std::function<bool(const std::string&)> hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);
 }
 
-void RequestQuit() { g_quit = true; }
-bool QuitRequested() { return g_quit; }
-void ClearQuitRequest() { g_quit = false; }
+void RequestQuit() {
+    g_quit = true;
+}
+bool QuitRequested() {
+    return g_quit;
+}
+void ClearQuitRequest() {
+    g_quit = false;
+}
 
 std::vector<std::string> PreferredLanguages() {
     std::vector<std::string> out;

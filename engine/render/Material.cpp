@@ -13,23 +13,31 @@ void Put(Map& map, std::string_view name, V value) {
 }
 }  // namespace
 
-void Material::SetFloat(std::string_view name, float value) { Put(floats_, name, value); }
+void Material::SetFloat(std::string_view name, float value) {
+    Put(floats_, name, value);
+}
 
 float Material::GetFloat(std::string_view name, float defaultValue) const {
     auto it = floats_.find(name);
     return it == floats_.end() ? defaultValue : it->second;
 }
 
-bool Material::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+bool Material::HasFloat(std::string_view name) const {
+    return floats_.find(name) != floats_.end();
+}
 
-void Material::SetVector(std::string_view name, Vec4 value) { Put(vectors_, name, value); }
+void Material::SetVector(std::string_view name, Vec4 value) {
+    Put(vectors_, name, value);
+}
 
 Vec4 Material::GetVector(std::string_view name, Vec4 defaultValue) const {
     auto it = vectors_.find(name);
     return it == vectors_.end() ? defaultValue : it->second;
 }
 
-bool Material::HasVector(std::string_view name) const { return vectors_.find(name) != vectors_.end(); }
+bool Material::HasVector(std::string_view name) const {
+    return vectors_.find(name) != vectors_.end();
+}
 
 void Material::SetTexture(std::string_view name, std::string_view textureId) {
     if (textureId.empty()) {

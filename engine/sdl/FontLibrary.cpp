@@ -20,7 +20,9 @@
 // fontconfig loses a few hundred bytes while it parses its XML configuration in FcInit,
 // once per process; nothing of ours holds them, so the leak checker is told to look away.
 // NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker looks up
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif
 
 namespace hb {
@@ -34,7 +36,9 @@ std::string& Override() {
 
 }  // namespace
 
-void FontLibrary::SetOverride(std::string path) { Override() = std::move(path); }
+void FontLibrary::SetOverride(std::string path) {
+    Override() = std::move(path);
+}
 
 std::string FontLibrary::FindFontFile(bool bold) {
     if (!Override().empty()) return Override();
@@ -47,7 +51,8 @@ FontLibrary::FontLibrary() {
     boldPath_ = FindFontFile(true);
     if (boldPath_.empty()) boldPath_ = regularPath_;
     if (regularPath_.empty()) {
-        Log::Error("no monospace font with Cyrillic found (install fonts-jetbrains-mono or pass --font FILE)");
+        Log::Error(
+            "no monospace font with Cyrillic found (install fonts-jetbrains-mono or pass --font FILE)");
         return;
     }
     if (TTF_Font* probe = TTF_OpenFont(regularPath_.c_str(), 16)) {

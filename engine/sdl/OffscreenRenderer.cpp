@@ -44,7 +44,9 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (s_->surface) SDL_FreeSurface(s_->surface);
 }
 
-bool OffscreenRenderer::Ok() const { return s_->drawer != nullptr; }
+bool OffscreenRenderer::Ok() const {
+    return s_->drawer != nullptr;
+}
 
 void OffscreenRenderer::Render(World& world) {
     if (!s_->drawer) return;
@@ -52,7 +54,9 @@ void OffscreenRenderer::Render(World& world) {
     SDL_RenderFlush(s_->renderer);
 }
 
-Vec2 OffscreenRenderer::ScreenSize() const { return {static_cast<float>(s_->w), static_cast<float>(s_->h)}; }
+Vec2 OffscreenRenderer::ScreenSize() const {
+    return {static_cast<float>(s_->w), static_cast<float>(s_->h)};
+}
 
 std::optional<std::string> OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
     if (!s_->surface) return "no surface to save";
@@ -72,7 +76,9 @@ uint32_t OffscreenRenderer::Pixel(int x, int y) const {
     return row[x];
 }
 
-SceneDrawer& OffscreenRenderer::Drawer() { return *s_->drawer; }
+SceneDrawer& OffscreenRenderer::Drawer() {
+    return *s_->drawer;
+}
 
 bool OffscreenRenderer::Submit(const DrawList& list) {
     if (!s_->drawer) return false;

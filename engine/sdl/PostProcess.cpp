@@ -19,7 +19,9 @@ float SplitPixels(const Material& m, float screenHeight) {
     return m.GetFloat("filterRadius") * screenHeight / 360.0f;
 }
 
-bool Flipping(const Material& m) { return m.GetFloat("flip_up") > 0.0005f || m.GetFloat("flip_down", 1.0f) < 0.9995f; }
+bool Flipping(const Material& m) {
+    return m.GetFloat("flip_up") > 0.0005f || m.GetFloat("flip_down", 1.0f) < 0.9995f;
+}
 
 void CopyRow(SDL_Renderer* r, SDL_Texture* src, int y, int h, int w, int shift) {
     SDL_Rect s{0, y, w, h};
@@ -55,7 +57,8 @@ void Distort(SDL_Renderer* r, SDL_Texture* source, const SDL_Rect& area, float o
     for (int i = 0; i < bands; ++i) {
         const int y0 = area.y + area.h * i / bands;
         const int y1 = area.y + area.h * (i + 1) / bands;
-        const int shift = static_cast<int>(std::lround(offset * DistortBandShare(i) * static_cast<float>(area.w)));
+        const int shift =
+            static_cast<int>(std::lround(offset * DistortBandShare(i) * static_cast<float>(area.w)));
         SDL_Rect s{area.x, y0, area.w, y1 - y0};
         SDL_Rect d{area.x + shift, y0, area.w, y1 - y0};
         SDL_RenderSetClipRect(r, &area);
@@ -95,7 +98,8 @@ void Glitch(SDL_Renderer* r, SDL_Texture* source, SDL_Texture* scratch, const un
         for (int i = 0; i < kGlitchBands; ++i) {
             const int y0 = h * i / kGlitchBands;
             const int y1 = h * (i + 1) / kGlitchBands;
-            CopyRow(r, source, y0, y1 - y0, w, GlitchBandShift(m, displacementRows, rowCount, i, kGlitchBands, w));
+            CopyRow(r, source, y0, y1 - y0, w,
+                    GlitchBandShift(m, displacementRows, rowCount, i, kGlitchBands, w));
         }
         if (flipping) {
             // uv.y grows upwards: flip_up mirrors the bottom strip, flip_down the top one.

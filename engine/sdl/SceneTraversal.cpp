@@ -152,7 +152,8 @@ void SceneTraversal::UiObject(Object& o, Color tint) {
         } else {
             focused = button->HasKeyFocus();
         }
-    } else if (auto* slider = o.GetComponent<Slider>(); slider && slider->IsEnabled() && slider->interactable) {
+    } else if (auto* slider = o.GetComponent<Slider>();
+               slider && slider->IsEnabled() && slider->interactable) {
         focused = o.GetWorld().GetInput().KeyFocus() == &o;
     }
     if (auto* rect = o.GetComponent<UiRect>(); rect && !o.GetComponent<Canvas>()) {

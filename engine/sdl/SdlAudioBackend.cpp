@@ -43,7 +43,9 @@ double Number(const Json& object, const char* key, double fallback) {
     return it != object.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
-double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // One voice of a recipe: an oscillator (or noise) with a glide, a vibrato, an optional
 // detuned twin, an attack-decay-sustain envelope with a release ramp, and a one-pole
@@ -62,7 +64,8 @@ struct Voice {
 
 Voice ReadVoice(const Json& v) {
     Voice voice;
-    if (auto it = v.find("wave"); it != v.end() && it->is_string()) voice.wave = WaveOf(it->get<std::string>());
+    if (auto it = v.find("wave"); it != v.end() && it->is_string())
+        voice.wave = WaveOf(it->get<std::string>());
     voice.at = std::max(0.0, Number(v, "at", 0));
     voice.length = std::clamp(Number(v, "length", 0.1), 0.001, kMaxClipSeconds);
     voice.step = std::max(0.0, Number(v, "step", voice.length));
@@ -79,16 +82,20 @@ Voice ReadVoice(const Json& v) {
     voice.vibratoCents = Number(v, "vibratoCents", 0);
     if (auto it = v.find("notes"); it != v.end() && it->is_array())
         for (const Json& n : *it) {
-            if (n.is_number()) voice.notes.emplace_back(MidiToHz(n.get<double>()));
-            else voice.notes.emplace_back(std::nullopt);
+            if (n.is_number())
+                voice.notes.emplace_back(MidiToHz(n.get<double>()));
+            else
+                voice.notes.emplace_back(std::nullopt);
         }
     return voice;
 }
 
 double Envelope(const Voice& v, double t) {
     double level = v.sustain;
-    if (v.attack > 0 && t < v.attack) level = t / v.attack;
-    else if (v.decay > 0 && t < v.attack + v.decay) level = 1.0 - (1.0 - v.sustain) * (t - v.attack) / v.decay;
+    if (v.attack > 0 && t < v.attack)
+        level = t / v.attack;
+    else if (v.decay > 0 && t < v.attack + v.decay)
+        level = 1.0 - (1.0 - v.sustain) * (t - v.attack) / v.decay;
     const double tail = v.length - t;
     if (v.release > 0 && tail < v.release) level *= std::max(0.0, tail / v.release);
     return level;
@@ -97,10 +104,14 @@ double Envelope(const Voice& v, double t) {
 double Oscillator(Wave wave, double phase, uint32_t& noise) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2.0 * std::numbers::pi * p);
-        case Wave::Triangle: return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-        case Wave::Square: return p < 0.5 ? 1.0 : -1.0;
-        case Wave::Saw: return 2.0 * p - 1.0;
+        case Wave::Sine:
+            return std::sin(2.0 * std::numbers::pi * p);
+        case Wave::Triangle:
+            return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
+        case Wave::Square:
+            return p < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2.0 * p - 1.0;
         case Wave::Noise:
             noise ^= noise << 13;
             noise ^= noise >> 17;
@@ -156,8 +167,8 @@ std::vector<float> RenderSamples(const Json& clip, int rate) {
             }
             for (size_t i = 0; i < v.notes.size(); ++i)
                 if (v.notes[i] && *v.notes[i] > 0)
-                    RenderNote(v, v.at + static_cast<double>(i) * v.step, *v.notes[i], *v.notes[i] * v.to / v.from,
-                               rate, loop, out, seed + static_cast<uint32_t>(i));
+                    RenderNote(v, v.at + static_cast<double>(i) * v.step, *v.notes[i],
+                               *v.notes[i] * v.to / v.from, rate, loop, out, seed + static_cast<uint32_t>(i));
         }
     // The clip's gain, then a gentle saturation instead of hard clipping.
     const double gain = Number(clip, "gain", 1.0);
@@ -181,8 +192,8 @@ std::vector<uint8_t> WavOf(const std::vector<float>& samples, int rate) {
     PutLe(wav, 1, 2);   // mono
     PutLe(wav, static_cast<uint32_t>(rate), 4);
     PutLe(wav, static_cast<uint32_t>(rate) * 2, 4);  // bytes per second
-    PutLe(wav, 2, 2);                               // bytes per frame
-    PutLe(wav, 16, 2);                              // bits per sample
+    PutLe(wav, 2, 2);                                // bytes per frame
+    PutLe(wav, 16, 2);                               // bits per sample
     for (char c : std::string_view("data")) wav.push_back(static_cast<uint8_t>(c));
     PutLe(wav, dataBytes, 4);
     for (float s : samples) {
@@ -230,9 +241,9 @@ struct SdlAudioBackend::State {
         uint64_t voice = 0;
         AudioGroup group = AudioGroup::Sound;
         float volume = 1.0f;
-        uint32_t started = 0;           // starts counted on this channel (main thread)
-        ChunkPtr derived;               // this voice's own copy (offset or pitch), if any
-        std::vector<int16_t> samples;   // the copy's samples: QuickLoad_RAW does not own them
+        uint32_t started = 0;          // starts counted on this channel (main thread)
+        ChunkPtr derived;              // this voice's own copy (offset or pitch), if any
+        std::vector<int16_t> samples;  // the copy's samples: QuickLoad_RAW does not own them
     };
 
     int frequency = 48000;
@@ -252,7 +263,8 @@ struct SdlAudioBackend::State {
     }
     void ApplyVolume(int c) {
         const Channel& ch = channels[static_cast<size_t>(c)];
-        const double level = std::clamp(static_cast<double>(ch.volume), 0.0, 1.0) * GroupGain(groupDb[ch.group]);
+        const double level =
+            std::clamp(static_cast<double>(ch.volume), 0.0, 1.0) * GroupGain(groupDb[ch.group]);
         Mix_Volume(c, static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)));
     }
     // A copy of `clip`'s samples from `offset` seconds on, resampled for `pitch` (linear
@@ -311,7 +323,8 @@ bool OpenDevice(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::filesystem::path& recipesFile, std::string* error) {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::filesystem::path& recipesFile,
+                                                       std::string* error) {
     std::string why;
     if (!OpenDevice(why)) {
         // No sound card (a server, a container): play into SDL's dummy driver instead.
@@ -332,12 +345,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::filesystem::pa
     const std::optional<std::string> text = Files::ReadText(recipesFile);
     const std::optional<Json> recipes = text ? ParseJson(*text) : std::nullopt;
     if (!recipes || !recipes->contains("clips") || !(*recipes)["clips"].is_object()) {
-        Log::Error("sound recipes missing or unreadable: " + recipesFile.string() + "; the game stays silent");
+        Log::Error("sound recipes missing or unreadable: " + recipesFile.string() +
+                   "; the game stays silent");
     } else {
         for (const auto& [name, clip] : (*recipes)["clips"].items()) {
             const std::vector<uint8_t> wav = RenderWav(*recipes, name);
             if (wav.empty()) continue;
-            Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            Mix_Chunk* chunk =
+                Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
             if (!chunk) {
                 Log::Error("sound " + name + " does not load: " + Mix_GetError());
                 continue;
@@ -345,8 +360,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::filesystem::pa
             state->clips.emplace(name, ChunkPtr(chunk));
         }
     }
-    Log::Trace("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + ", " +
-               std::to_string(state->clips.size()) + " clips");
+    Log::Trace("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
+               ", " + std::to_string(state->clips.size()) + " clips");
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
 }
 
@@ -424,7 +439,9 @@ std::string SdlAudioBackend::DriverName() const {
     return name ? name : "";
 }
 
-bool SdlAudioBackend::HasClip(std::string_view name) const { return state_->clips.contains(name); }
+bool SdlAudioBackend::HasClip(std::string_view name) const {
+    return state_->clips.contains(name);
+}
 
 int SdlAudioBackend::SoundingVoices() const {
     int n = 0;

@@ -32,7 +32,8 @@ public:
     /// `error` filled) when no device opens, not even the dummy one. A missing or broken
     /// recipes file is logged and leaves the back end without clips (it plays nothing).
     /// Only one may be open at a time.
-    static std::unique_ptr<SdlAudioBackend> Open(const std::filesystem::path& recipesFile, std::string* error = nullptr);
+    static std::unique_ptr<SdlAudioBackend> Open(const std::filesystem::path& recipesFile,
+                                                 std::string* error = nullptr);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

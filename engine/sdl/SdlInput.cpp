@@ -11,18 +11,29 @@ Key SdlInput::KeyFromSdl(int32_t k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return Key::Shift;
-        default: return Key::Unknown;
+        case SDLK_RSHIFT:
+            return Key::Shift;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -65,7 +76,8 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, Vec2 size) {
             // itself, the finger events above already carry it.
             if (e.motion.state != 0 || e.motion.which == SDL_TOUCH_MOUSEID) return true;
             int w = 0, h = 0;
-            if (SDL_Window* window = SDL_GetWindowFromID(e.motion.windowID)) SDL_GetWindowSize(window, &w, &h);
+            if (SDL_Window* window = SDL_GetWindowFromID(e.motion.windowID))
+                SDL_GetWindowSize(window, &w, &h);
             if (w <= 0 || h <= 0) return true;
             input.PushPointerMove(0, {static_cast<float>(e.motion.x) / static_cast<float>(w) * size.x,
                                       static_cast<float>(e.motion.y) / static_cast<float>(h) * size.y});
@@ -82,8 +94,11 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, Vec2 size) {
             }
             return true;
         }
-        case SDL_TEXTINPUT: input.PushText(e.text.text); return true;
-        default: return false;
+        case SDL_TEXTINPUT:
+            input.PushText(e.text.text);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -11,10 +11,11 @@ namespace hb {
 
 SdlRenderer::SdlRenderer(SDL_Window* window, bool preferSoftware) : window_(window) {
     if (!preferSoftware)
-        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                       SDL_RENDERER_TARGETTEXTURE);
+        renderer_ = SDL_CreateRenderer(
+            window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
-        if (!preferSoftware) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        if (!preferSoftware)
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) {
@@ -54,7 +55,8 @@ void SdlRenderer::Render(World& world) {
         ++skipped_;
         // Keep the pace a shown frame would have kept (vsync): an idle screen must not spin.
         SDL_DisplayMode mode;
-        const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const int hz =
+            SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         const uint64_t next = lastShown_ + static_cast<uint64_t>(1000 / hz);
         if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
         lastShown_ = SDL_GetTicks64();

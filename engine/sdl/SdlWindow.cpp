@@ -52,9 +52,13 @@ SdlWindow::~SdlWindow() {
     watch_.reset();  // the two above make requests on a window that may be gone
 }
 
-Renderer& SdlWindow::GetRenderer() { return *renderer_; }
+Renderer& SdlWindow::GetRenderer() {
+    return *renderer_;
+}
 
-Vec2 SdlWindow::DrawableSize() const { return renderer_->ScreenSize(); }
+Vec2 SdlWindow::DrawableSize() const {
+    return renderer_->ScreenSize();
+}
 
 int SdlWindow::RefreshRate() const {
     SDL_DisplayMode mode{};
@@ -63,9 +67,13 @@ int SdlWindow::RefreshRate() const {
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
-bool SdlWindow::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool SdlWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
-void SdlWindow::ToggleFullscreen() { SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void SdlWindow::ToggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 bool SdlWindow::PumpEvents(Input& input) {
     bool open = true;
@@ -73,10 +81,13 @@ bool SdlWindow::PumpEvents(Input& input) {
     Vec2 size = DrawableSize();
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 // A resize or rotation: the touches after it in this batch are in the new size.
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     size = DrawableSize();
                     renderer_->RedrawNextFrame();
                 }
@@ -87,13 +98,17 @@ bool SdlWindow::PumpEvents(Input& input) {
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
                 input_->Handle(e, input, size);
                 break;
-            case SDL_SYSWMEVENT: watch_->Handle(e); break;
+            case SDL_SYSWMEVENT:
+                watch_->Handle(e);
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The textures went with the device: draw them again.
                 renderer_->Drawer().Cache().Clear();
                 break;
-            default: input_->Handle(e, input, size); break;
+            default:
+                input_->Handle(e, input, size);
+                break;
         }
     }
     // A window gone under the game (its Xlib errors were dropped) closes like a close request.

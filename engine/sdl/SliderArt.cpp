@@ -41,9 +41,10 @@ void SliderArt::Paint(QuadPainter& painter, const Slider& s, const Image* look, 
         for (int i = 0; i < n; ++i) {
             const float a = pu + inner * static_cast<float>(i) / static_cast<float>(n);
             const float b = pu + inner * static_cast<float>(i + 1) / static_cast<float>(n) - gap;
-            const Color cell = i < lit      ? fillColor
-                               : i < coming ? ghost
-                                            : Color{fillColor.r, fillColor.g, fillColor.b, fillColor.a * 0.12f};
+            const Color cell = i < lit ? fillColor
+                               : i < coming
+                                   ? ghost
+                                   : Color{fillColor.r, fillColor.g, fillColor.b, fillColor.a * 0.12f};
             painter.Plain(q, a, pv, b, 1.0f - pv, cell);
         }
     } else {

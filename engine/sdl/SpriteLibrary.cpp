@@ -32,13 +32,12 @@ std::string PanelSvg(int w, int h, const char* fill, const char* fillOpacity, co
                   "</svg>",
                   w, h, w, h,
                   // outline: top-left and bottom-right corners cut
-                  c + s, s, w - s, s, w - s, h - c - s, w - c - s, h - s, s, h - s, s, c + s, fill, fillOpacity,
-                  stroke, strokeW,
+                  c + s, s, w - s, s, w - s, h - c - s, w - c - s, h - s, s, h - s, s, c + s, fill,
+                  fillOpacity, stroke, strokeW,
                   // accent ticks along the top-left cut and the bottom-right cut
-                  s + 2.0f * strokeW, c + 2.0f * strokeW + s, c + 2.0f * strokeW + s, s + 2.0f * strokeW, stroke,
-                  strokeW,
-                  w - s - 2.0f * strokeW, h - c - 2.0f * strokeW - s, w - c - 2.0f * strokeW - s,
-                  h - s - 2.0f * strokeW, stroke, strokeW);
+                  s + 2.0f * strokeW, c + 2.0f * strokeW + s, c + 2.0f * strokeW + s, s + 2.0f * strokeW,
+                  stroke, strokeW, w - s - 2.0f * strokeW, h - c - 2.0f * strokeW - s,
+                  w - c - 2.0f * strokeW - s, h - s - 2.0f * strokeW, stroke, strokeW);
     return buf;
 }
 
@@ -62,7 +61,8 @@ std::string HexGridSvg(int w, int h) {
     for (float y = -r; y < h + r; y += dy, ++row) {
         const float off = (row % 2) ? dx * 0.5f : 0.0f;
         for (float x = -dx + off; x < w + dx; x += dx) {
-            std::snprintf(buf, sizeof buf, "<polygon points='%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f'/>",
+            std::snprintf(buf, sizeof buf,
+                          "<polygon points='%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f'/>",
                           x, y - r, x + dx * 0.5f, y - r * 0.5f, x + dx * 0.5f, y + r * 0.5f, x, y + r,
                           x - dx * 0.5f, y + r * 0.5f, x - dx * 0.5f, y - r * 0.5f);
             out += buf;
@@ -165,10 +165,13 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path assetsDir) : dir_(std::move(a
         return;
     }
     for (const auto& [key, value] : doc["worldUnits"].items()) {
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) continue;
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+            continue;
         const Vec2 size{value[0].get<float>(), value[1].get<float>()};
-        if (!key.empty() && key.back() == '*') worldPrefixes_.emplace_back(key.substr(0, key.size() - 1), size);
-        else worldUnits_[key] = size;
+        if (!key.empty() && key.back() == '*')
+            worldPrefixes_.emplace_back(key.substr(0, key.size() - 1), size);
+        else
+            worldUnits_[key] = size;
     }
     std::sort(worldPrefixes_.begin(), worldPrefixes_.end(),
               [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
@@ -194,7 +197,9 @@ const std::string* SpriteLibrary::FileText(std::string_view id) const {
     return it->second ? &*it->second : nullptr;
 }
 
-bool SpriteLibrary::IsProcedural(std::string_view id) const { return RecipeOf(id) != Recipe::None; }
+bool SpriteLibrary::IsProcedural(std::string_view id) const {
+    return RecipeOf(id) != Recipe::None;
+}
 
 Vec2 SpriteLibrary::NaturalSize(std::string_view id) const {
     if (IsProcedural(id)) return {256.0f, 256.0f};
@@ -208,15 +213,23 @@ Vec2 SpriteLibrary::NaturalSize(std::string_view id) const {
 
 std::optional<std::string> SpriteLibrary::SvgSource(std::string_view id, int w, int h) const {
     switch (RecipeOf(id)) {
-        case Recipe::Panel: return PanelSvg(w, h, "#08111e", "0.9", "#22e6ff", 3, 22);
-        case Recipe::PanelAlert: return PanelSvg(w, h, "#1c0610", "0.9", "#ff3b5c", 3, 22);
-        case Recipe::Button: return PanelSvg(w, h, "#0c2233", "0.95", "#22e6ff", 4, 16);
-        case Recipe::HexGrid: return HexGridSvg(w, h);
-        case Recipe::Vignette: return VignetteSvg(w, h);
-        case Recipe::White: return WhiteSvg(w, h);
+        case Recipe::Panel:
+            return PanelSvg(w, h, "#08111e", "0.9", "#22e6ff", 3, 22);
+        case Recipe::PanelAlert:
+            return PanelSvg(w, h, "#1c0610", "0.9", "#ff3b5c", 3, 22);
+        case Recipe::Button:
+            return PanelSvg(w, h, "#0c2233", "0.95", "#22e6ff", 4, 16);
+        case Recipe::HexGrid:
+            return HexGridSvg(w, h);
+        case Recipe::Vignette:
+            return VignetteSvg(w, h);
+        case Recipe::White:
+            return WhiteSvg(w, h);
         case Recipe::Scanlines:
-        case Recipe::Displacement: return std::nullopt;
-        case Recipe::None: break;
+        case Recipe::Displacement:
+            return std::nullopt;
+        case Recipe::None:
+            break;
     }
     if (const std::string* text = FileText(id)) return *text;
     return std::nullopt;

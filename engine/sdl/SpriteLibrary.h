@@ -53,7 +53,7 @@ private:
     // Read from the SVG once per id: every frame asks it for the pictures it draws.
     mutable std::map<std::string, Vec2, std::less<>> naturalSizes_;
     std::set<std::string, std::less<>> reported_;
-    std::map<std::string, Vec2, std::less<>> worldUnits_;     // exact ids
+    std::map<std::string, Vec2, std::less<>> worldUnits_;      // exact ids
     std::vector<std::pair<std::string, Vec2>> worldPrefixes_;  // "prefix*" entries, longest first
 };
 

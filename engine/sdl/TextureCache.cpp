@@ -37,7 +37,9 @@ void DestroyAll(std::unordered_map<std::string, TextureCache::Entry>& map) {
 TextureCache::TextureCache(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts)
     : renderer_(renderer), sprites_lib_(sprites), fonts_(fonts) {}
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
 void TextureCache::Clear() {
     ++epoch_;

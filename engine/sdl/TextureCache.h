@@ -44,7 +44,8 @@ public:
     const Entry* White();
     /// A text in the game font at `pixelSize`, broken to `wrapWidth` pixels (0: only at
     /// newlines). nullptr for an empty text or when no font is available.
-    const Entry* Text(std::string_view text, int pixelSize, bool bold, int wrapWidth, Align align, bool outline);
+    const Entry* Text(std::string_view text, int pixelSize, bool bold, int wrapWidth, Align align,
+                      bool outline);
 
     /// Ends a frame: entries unused for `keepFrames` frames are destroyed.
     void EndFrame(uint64_t keepFrames = 240);

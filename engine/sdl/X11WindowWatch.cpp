@@ -47,9 +47,9 @@ int OnXError(Display* display, XErrorEvent* error) {
             if (error->error_code == BadWindow || error->error_code == BadDrawable)
                 NoteLost(*w, "the window was destroyed by another program");
             else
-                Log::Error("X error " + std::to_string(error->error_code) + " on the game's window (request " +
-                           std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
-                           "), ignored");
+                Log::Error("X error " + std::to_string(error->error_code) +
+                           " on the game's window (request " + std::to_string(error->request_code) + "." +
+                           std::to_string(error->minor_code) + "), ignored");
             return 0;
         }
     }
@@ -109,15 +109,20 @@ X11WindowWatch::~X11WindowWatch() {
 }
 
 void X11WindowWatch::Handle(const SDL_Event& e) {
-    if (!state_ || e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    if (!state_ || e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return;
     const XEvent& x = e.syswm.msg->msg.x11.event;
     if (x.type == DestroyNotify && x.xdestroywindow.window == state_->window)
         NoteLost(*state_, "the window was destroyed by another program");
 }
 
-bool X11WindowWatch::Lost() const { return state_ && state_->lost; }
+bool X11WindowWatch::Lost() const {
+    return state_ && state_->lost;
+}
 
-bool X11WindowWatch::ConnectionLost() const { return state_ && state_->connectionLost; }
+bool X11WindowWatch::ConnectionLost() const {
+    return state_ && state_->connectionLost;
+}
 
 #else  // SDL without its X11 driver: nothing to watch.
 
@@ -126,8 +131,12 @@ struct X11WatchState {};
 X11WindowWatch::X11WindowWatch(SDL_Window*) {}
 X11WindowWatch::~X11WindowWatch() = default;
 void X11WindowWatch::Handle(const SDL_Event&) {}
-bool X11WindowWatch::Lost() const { return false; }
-bool X11WindowWatch::ConnectionLost() const { return false; }
+bool X11WindowWatch::Lost() const {
+    return false;
+}
+bool X11WindowWatch::ConnectionLost() const {
+    return false;
+}
 
 #endif
 

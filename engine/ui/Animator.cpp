@@ -18,12 +18,14 @@ namespace Tweens {
 float Apply(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+            return t;
         case Ease::OutCubic: {
             const float u = 1.0f - t;
             return 1.0f - u * u * u;
         }
-        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t);
+        case Ease::InOutSine:
+            return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t);
     }
     return t;
 }
@@ -32,7 +34,9 @@ namespace {
 float Progress(float elapsed, float duration, Ease ease) {
     return duration > 0.0f ? Apply(ease, elapsed / duration) : 1.0f;
 }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 Tween Scale(Vec3 from, Vec3 to, float duration, Ease ease) {
@@ -98,7 +102,9 @@ Tween Sequence(std::vector<Tween> tweens) {
             }};
 }
 
-Tween Wait(float seconds) { return {seconds, [](Object&, float) {}}; }
+Tween Wait(float seconds) {
+    return {seconds, [](Object&, float) {}};
+}
 
 Tween Call(std::function<void(Object&)> fn) {
     return {0.0f, [fn = std::move(fn)](Object& o, float) {

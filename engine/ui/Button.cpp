@@ -11,14 +11,20 @@ bool Button::Click() {
     return true;
 }
 
-bool Button::IsPressed() const { return IsEnabled() && GetWorld().GetInput().IsPressing(GetObject()); }
+bool Button::IsPressed() const {
+    return IsEnabled() && GetWorld().GetInput().IsPressing(GetObject());
+}
 
-bool Button::HasKeyFocus() const { return GetWorld().GetInput().KeyFocus() == &GetObject(); }
+bool Button::HasKeyFocus() const {
+    return GetWorld().GetInput().KeyFocus() == &GetObject();
+}
 
 void Button::OnPointerDown(const PointerEventData&) {
     if (IsActiveAndEnabled()) onPointerDown.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Click();
+}
 
 }  // namespace hb

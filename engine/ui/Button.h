@@ -21,7 +21,9 @@ public:
     UiEvent<> onPointerDown;
 
     /// Adds a click listener, skipped once `owner` is gone.
-    void AddListener(Ref<Component> owner, std::function<void()> fn) { onClick.AddListener(owner, std::move(fn)); }
+    void AddListener(Ref<Component> owner, std::function<void()> fn) {
+        onClick.AddListener(owner, std::move(fn));
+    }
     void AddPointerDownListener(Ref<Component> owner, std::function<void()> fn) {
         onPointerDown.AddListener(owner, std::move(fn));
     }

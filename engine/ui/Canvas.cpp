@@ -13,7 +13,9 @@ std::vector<Ref<Canvas>>& Registry() {
 
 }  // namespace
 
-Canvas::Canvas() { Registry().push_back(Ref<Canvas>(this)); }
+Canvas::Canvas() {
+    Registry().push_back(Ref<Canvas>(this));
+}
 
 std::vector<Canvas*> Canvas::AllLive() {
     auto& all = Registry();
@@ -44,8 +46,12 @@ Vec2 Canvas::CanvasSize() const {
     return {screenSize_.x / s, screenSize_.y / s};
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const { return canvasPoint * ScaleFactor(); }
+Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const {
+    return canvasPoint * ScaleFactor();
+}
 
-Vec2 Canvas::ScreenToCanvas(Vec2 screenPoint) const { return screenPoint * (1.0f / ScaleFactor()); }
+Vec2 Canvas::ScreenToCanvas(Vec2 screenPoint) const {
+    return screenPoint * (1.0f / ScaleFactor());
+}
 
 }  // namespace hb

@@ -51,7 +51,9 @@ void CollectFocusables(World& world, Object& o, std::vector<Object*>& out) {
     for (Object* child : o.GetChildren()) CollectFocusables(world, *child, out);
 }
 
-UiBox BoxOf(const Object& o) { return o.GetComponent<UiRect>()->ScreenBox(); }
+UiBox BoxOf(const Object& o) {
+    return o.GetComponent<UiRect>()->ScreenBox();
+}
 
 /// Rows top to bottom (an element whose centre lies within half a height of the row's
 /// first joins it), each row left to right.
@@ -64,9 +66,8 @@ void SortReadingOrder(std::vector<Object*>& elements) {
     for (size_t start = 0; start < boxed.size();) {
         size_t end = start + 1;
         const UiBox& first = boxed[start].second;
-        while (end < boxed.size() &&
-               boxed[end].second.center.y - first.center.y <
-                   0.5f * std::min(first.size.y, boxed[end].second.size.y))
+        while (end < boxed.size() && boxed[end].second.center.y - first.center.y <
+                                         0.5f * std::min(first.size.y, boxed[end].second.size.y))
             ++end;
         std::stable_sort(boxed.begin() + static_cast<long>(start), boxed.begin() + static_cast<long>(end),
                          [](const auto& a, const auto& b) { return a.second.center.x < b.second.center.x; });
@@ -121,19 +122,24 @@ std::vector<Button*> FocusableButtons(World& world) {
 void StepKeyboardFocus(World& world) {
     Input& input = world.GetInput();
     Object* focused = input.KeyFocus();
-    if (focused && (focused->IsDestroyRequested() || !focused->IsActiveInHierarchy() || !Focusable(*focused))) {
+    if (focused &&
+        (focused->IsDestroyRequested() || !focused->IsActiveInHierarchy() || !Focusable(*focused))) {
         input.SetKeyFocus(nullptr);
         focused = nullptr;
     }
 
     const bool tab = input.GetKeyDown(Key::Tab);
     Vec2 dir{};
-    if (input.GetKeyDown(Key::Up)) dir = {0, -1};
-    else if (input.GetKeyDown(Key::Down)) dir = {0, 1};
-    else if (input.GetKeyDown(Key::Left)) dir = {-1, 0};
-    else if (input.GetKeyDown(Key::Right)) dir = {1, 0};
+    if (input.GetKeyDown(Key::Up))
+        dir = {0, -1};
+    else if (input.GetKeyDown(Key::Down))
+        dir = {0, 1};
+    else if (input.GetKeyDown(Key::Left))
+        dir = {-1, 0};
+    else if (input.GetKeyDown(Key::Right))
+        dir = {1, 0};
     const bool arrow = dir.x != 0.0f || dir.y != 0.0f;
-    const Key press = input.GetKeyDown(Key::Return) ? Key::Return
+    const Key press = input.GetKeyDown(Key::Return)  ? Key::Return
                       : input.GetKeyDown(Key::Space) ? Key::Space
                                                      : Key::Count;
     if (!tab && !arrow && (press == Key::Count || !focused)) return;

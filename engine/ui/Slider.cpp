@@ -11,7 +11,8 @@ namespace hb {
 float Slider::Constrain(float v) const {
     if (std::isnan(v)) v = min_;
     v = std::clamp(v, min_, max_);
-    if (wholeNumbers_) v = std::clamp(std::round(v), std::ceil(min_), std::max(std::ceil(min_), std::floor(max_)));
+    if (wholeNumbers_)
+        v = std::clamp(std::round(v), std::ceil(min_), std::max(std::ceil(min_), std::floor(max_)));
     return v;
 }
 
@@ -22,7 +23,9 @@ void Slider::Set(float value, bool notify) {
     if (notify) onValueChanged.Invoke(value_);
 }
 
-float Slider::NormalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
+float Slider::NormalizedValue() const {
+    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f;
+}
 
 void Slider::SetRange(float min, float max) {
     min_ = min;
@@ -35,11 +38,17 @@ void Slider::SetWholeNumbers(bool whole) {
     Set(value_, true);
 }
 
-void Slider::SetValue(float value) { Set(value, true); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
 
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
-float Slider::TrackInset(float boxHeight) { return 2.0f * std::clamp(boxHeight * 0.08f, 1.0f, 3.0f); }
+float Slider::TrackInset(float boxHeight) {
+    return 2.0f * std::clamp(boxHeight * 0.08f, 1.0f, 3.0f);
+}
 
 float Slider::ValueAtScreenX(float screenX) const {
     const UiRect* rect = GetObject().GetComponent<UiRect>();

@@ -5,13 +5,13 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/UiRect.h"
 
 namespace hb::ui {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr Vec2 kDefaultCanvas{1920.0f, 1080.0f};
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 Vec2 LocalScale(const Object& o) {
     const Vec3& s = o.GetTransform().localScale;
@@ -39,7 +41,9 @@ Canvas* UiRect::GetCanvas() const {
     return nullptr;
 }
 
-Vec2 UiRect::AccumulatedScale() const { return ScaleUpTo(&GetObject()); }
+Vec2 UiRect::AccumulatedScale() const {
+    return ScaleUpTo(&GetObject());
+}
 
 UiBox UiRect::CanvasBox() const {
     const Object& self = GetObject();

@@ -112,8 +112,9 @@ TEST_F(AbilityScenesTest, TwoUpgradesBoughtWithTheMouseAreInTheSaveFiles) {
             (!second || next->currencyCost < second->currencyCost))
             second = next;
     ASSERT_NE(second, nullptr) << "the first upgrade opens one for act 1";
-    game.UpdateCryptoCurrencyCount(first->currencyCost + second->currencyCost - game.GetCurrentCurrencyVaule(),
-                                   /*shouldPersist=*/false);
+    game.UpdateCryptoCurrencyCount(
+        first->currencyCost + second->currencyCost - game.GetCurrentCurrencyVaule(),
+        /*shouldPersist=*/false);
     const int healthBefore = game.GetMaxVirusHealth(), powerBefore = game.GetPlayerVirusPower();
 
     for (AbilitySO* a : {first, second}) {

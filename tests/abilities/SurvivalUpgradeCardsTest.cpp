@@ -14,8 +14,8 @@
 #include "abilities/UpgradesManager.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
-#include "engine/SceneManager.h"
 #include "engine/Input.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
@@ -83,9 +83,10 @@ TEST_F(SurvivalUpgradeCardsTest, EveryTextOfACardIsInThePlayersLanguage) {
         const char* freshBonus;
         const char* selectedTitle;
     };
-    for (const Case& c : {Case{"EN", "Hardened Shell level 2", "Bonus: 4", "Overclock", "N/A", "Hardened Shell"},
-                          Case{"RU", "Укреплённая оболочка, уровень 2", "Бонус: 4", "Разгон", "Нет бонуса",
-                               "Укреплённая оболочка"}}) {
+    for (const Case& c :
+         {Case{"EN", "Hardened Shell level 2", "Bonus: 4", "Overclock", "N/A", "Hardened Shell"},
+          Case{"RU", "Укреплённая оболочка, уровень 2", "Бонус: 4", "Разгон", "Нет бонуса",
+               "Укреплённая оболочка"}}) {
         SCOPED_TRACE(c.language);
         Open(c.language);
         EXPECT_EQ(Line(0, "Name"), c.boughtName);
@@ -121,7 +122,8 @@ TEST_F(SurvivalUpgradeCardsTest, ACardIsChosenByATapAndByTheKeyboard) {
     world->GetInput().SetKeyUp(Key::Return);
     world->Frame(1.0f / 60.0f);
     EXPECT_EQ(upgrades.GetSelectedSurvivalUpgrade()->id, 0);
-    EXPECT_EQ(Named(UpgradeSurvivalAbilityController::kTitleObjectName).GetComponent<Text>()->text, "Hardened Shell");
+    EXPECT_EQ(Named(UpgradeSurvivalAbilityController::kTitleObjectName).GetComponent<Text>()->text,
+              "Hardened Shell");
 }
 
 }  // namespace

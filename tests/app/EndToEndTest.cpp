@@ -196,10 +196,10 @@ TEST_F(EndToEndTest, APlayerWalksFromTheMenuThroughALevelToTheSettingsAndBack) {
              return Shown(w, "ConnectButton") && selected && selected->id == levelId;
          },
          [&](World& w) { Tap(w, "ConnectButton"); }},
-        {"level", [](World& w) { return w.Scenes().ActiveSceneName() == "Level" && Shown(w, "LevelHelpPanel"); },
+        {"level",
+         [](World& w) { return w.Scenes().ActiveSceneName() == "Level" && Shown(w, "LevelHelpPanel"); },
          [&](World& w) { Tap(w, "CloseHelpButton", true); }},
-        {"start node",
-         [](World& w) { return !Shown(w, "LevelHelpPanel") && !Nodes(w).empty(); },
+        {"start node", [](World& w) { return !Shown(w, "LevelHelpPanel") && !Nodes(w).empty(); },
          [&](World& w) {
              for (ConnectionController* c : Nodes(w))
                  if (c->IsStartNode()) start = c;
@@ -240,7 +240,8 @@ TEST_F(EndToEndTest, APlayerWalksFromTheMenuThroughALevelToTheSettingsAndBack) {
         {"settings", scene("Settings"), [&](World& w) { Tap(w, "LanguageButton"); }},
         {"language", [](World& w) { return Shown(w, "LanguageDialog"); },
          [&](World& w) { Tap(w, "RussianButton", true); }},
-        {"in Russian", [&](World& w) { return !Shown(w, "LanguageDialog") && Caption(w, "BackButton") == "Назад"; },
+        {"in Russian",
+         [&](World& w) { return !Shown(w, "LanguageDialog") && Caption(w, "BackButton") == "Назад"; },
          [&](World& w) { Tap(w, "BackButton"); }},
         {"resized", scene("MainMenu"),
          [&](World& w) {
@@ -279,7 +280,8 @@ TEST_F(EndToEndTest, TheRunLanguageHoldsForItsRunOnlyHeadlessAndInAWindow) {
             if (GameManager* game = GameManager::instance.Get()) russian = game->ShouldShowRussianTexts();
             return true;
         };
-        App::SetWindowFactory([](const AppOptions&) { return std::unique_ptr<AppWindow>(SdlAppWindow::Open({})); });
+        App::SetWindowFactory(
+            [](const AppOptions&) { return std::unique_ptr<AppWindow>(SdlAppWindow::Open({})); });
         EXPECT_EQ(App(std::move(options)).Run(), 0);
         App::SetWindowFactory({});
         EXPECT_TRUE(russian);

@@ -179,7 +179,8 @@ TEST_F(EventBusTest, WholeEntryStoppedDuringItsOwnRaiseFinishesThatRaise) {
     EventManager::StartListening(kNodeConnected, &stopper, [&] {
         journal.push_back("stopper");
         EventManager::StopListening(kNodeConnected);
-        EventManager::StartListening(kNodeConnected, &a, &Recorder::OnOther);  // a fresh listener after the stop
+        EventManager::StartListening(kNodeConnected, &a,
+                                     &Recorder::OnOther);  // a fresh listener after the stop
     });
     EventManager::StartListening(kNodeConnected, &a, &Recorder::OnEvent);
     EventManager::TriggerEvent(kNodeConnected);

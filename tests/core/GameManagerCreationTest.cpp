@@ -24,20 +24,25 @@ protected:
     World world;
     LogCapture log;
 
-    GameManager& Create() { return *world.Instantiate(content.GameManagerTemplate()).GetComponent<GameManager>(); }
+    GameManager& Create() {
+        return *world.Instantiate(content.GameManagerTemplate()).GetComponent<GameManager>();
+    }
 };
 
 TEST_F(GameManagerCreationTest, FirstStartCopiesTheFourDefaultsBeforeAnythingElse) {
     content.Level(3).isAvailable = true;  // authored: 0 and 3 available
     content.WriteDefaults(static_cast<int>(GameMode::Story));
-    for (const char* name : {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
+    for (const char* name :
+         {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
         ASSERT_FALSE(folders.HasSaveFile(name)) << name;
 
     GameManager& gm = Create();
 
-    for (const char* name : {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
+    for (const char* name :
+         {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
         EXPECT_TRUE(folders.HasSaveFile(name)) << name;
-    EXPECT_TRUE(log.Contains("Cant find levels data file. Trying to copy one from resources", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Cant find levels data file. Trying to copy one from resources", LogLevel::Error));
     EXPECT_EQ(gm.getCurrentLevel(), &content.Level(3));  // the last available record in list order
     EXPECT_EQ(gm.getAvailableAct(), 1);
     EXPECT_EQ(gm.GetGameMode(), GameMode::Story);
@@ -47,9 +52,8 @@ TEST_F(GameManagerCreationTest, FirstStartCopiesTheFourDefaultsBeforeAnythingEls
 TEST_F(GameManagerCreationTest, TheCurrentLevelIsChosenFromTheRecordsBeforeTheSavedStateIsApplied) {
     content.WriteDefaults();
     content.Level(0).isAvailable = false;  // as authored, nothing is available
-    ASSERT_TRUE(PersistanceHelper::SaveLevelsToFile(content.LevelsFile([](LevelDTO& e) {
-        e.isAvailable = e.isUnlocked = (e.id == 10 || e.id == 11);
-    })));
+    ASSERT_TRUE(PersistanceHelper::SaveLevelsToFile(
+        content.LevelsFile([](LevelDTO& e) { e.isAvailable = e.isUnlocked = (e.id == 10 || e.id == 11); })));
 
     GameManager& gm = Create();
 
@@ -96,8 +100,9 @@ TEST_F(GameManagerCreationTest, CreationRaisesNoEvent) {
     auto& journal = world.CreateObject("journal").AddComponent<test::EventJournal>();
     journal.Listen({events::kDealDamageToVirus, events::kHealVirus, events::kCurrencyCountChanged,
                     events::kCircumspectionShieldDecreased, events::kInstaHackValueDecreased,
-                    events::kLevelCompleteWithWin, events::kLevelCompleteWithLose, events::kLevelOnMapSelected,
-                    events::kSurvivalCurrencyCountChanged, events::kSomeAbilityPurchased});
+                    events::kLevelCompleteWithWin, events::kLevelCompleteWithLose,
+                    events::kLevelOnMapSelected, events::kSurvivalCurrencyCountChanged,
+                    events::kSomeAbilityPurchased});
     Create();
     EXPECT_TRUE(journal.raised.empty());
 }

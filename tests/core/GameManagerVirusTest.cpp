@@ -93,9 +93,9 @@ TEST_F(GameManagerTest, InstaHackChargesAbsorbOrdinaryDamageButNotTheCore) {
     gm->DealDamageToVirus(1, false);  // no charge left
     EXPECT_EQ(gm->GetCurrentVirusHealth(), health - 4);
 
-    EXPECT_EQ(journal->raised,
-              (std::vector<std::string>{"instaHackValueDecreased", "instaHackValueDecreased", "dealDamageToVirus",
-                                        "instaHackValueDecreased", "dealDamageToVirus"}));
+    EXPECT_EQ(journal->raised, (std::vector<std::string>{"instaHackValueDecreased", "instaHackValueDecreased",
+                                                         "dealDamageToVirus", "instaHackValueDecreased",
+                                                         "dealDamageToVirus"}));
 }
 
 TEST_F(GameManagerTest, LethalDamageLosesTheLevelBeforeTheDamageEvent) {
@@ -171,8 +171,8 @@ struct StoredModeCase {
 
 TEST_F(GameManagerTest, StoredModeIsAppliedOnlyForTheTwoStoryModes) {
     const StoredModeCase cases[] = {
-        {2, GameMode::StoryEasy}, {1, GameMode::Story}, {0, GameMode::Survival}, {3, GameMode::Survival},
-        {-1, GameMode::Survival}, {7, GameMode::Survival},
+        {2, GameMode::StoryEasy}, {1, GameMode::Story},     {0, GameMode::Survival},
+        {3, GameMode::Survival},  {-1, GameMode::Survival}, {7, GameMode::Survival},
     };
     for (const StoredModeCase& c : cases) {
         gm->SetGameModeForRun(GameMode::Survival);

@@ -32,12 +32,16 @@ struct Flags {
     friend bool operator==(const Flags&, const Flags&) = default;
 };
 
-Flags FlagsOf(const LevelSO& l) { return {l.isUnlocked, l.isAvailable, l.isComplete, l.blockedForThisRun}; }
-Flags FlagsOf(const LevelDTO& l) { return {l.isUnlocked, l.isAvailable, l.isComplete, l.blockedForThisRun}; }
+Flags FlagsOf(const LevelSO& l) {
+    return {l.isUnlocked, l.isAvailable, l.isComplete, l.blockedForThisRun};
+}
+Flags FlagsOf(const LevelDTO& l) {
+    return {l.isUnlocked, l.isAvailable, l.isComplete, l.blockedForThisRun};
+}
 
 std::ostream& operator<<(std::ostream& os, const Flags& f) {
-    return os << "{unlocked " << f.isUnlocked << ", available " << f.isAvailable << ", complete " << f.isComplete
-              << ", blocked " << f.blockedForThisRun << "}";
+    return os << "{unlocked " << f.isUnlocked << ", available " << f.isAvailable << ", complete "
+              << f.isComplete << ", blocked " << f.blockedForThisRun << "}";
 }
 
 constexpr Flags kDone{true, true, true, false};
@@ -77,7 +81,8 @@ protected:
         world->CreateObject("EventManager").AddComponent<EventManager>();
         world->CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
         journal = &world->CreateObject("journal").AddComponent<EventJournal>();
-        journal->Listen({events::kLevelCompleteWithWin, events::kLevelCompleteWithLose, events::kDealDamageToVirus});
+        journal->Listen(
+            {events::kLevelCompleteWithWin, events::kLevelCompleteWithLose, events::kDealDamageToVirus});
         ASSERT_EQ(gm->GetGameMode(), mode);
     }
 
@@ -154,7 +159,8 @@ TEST_F(StoryProgressionTest, EasyWinOfTheLastTutorialLevelClosesTheTutorialBefor
     gm->setCurrentLevel(&content.Level(2));
     gm->CompleteLevel(true);
 
-    EXPECT_EQ(seenByTheResultScreen, (std::vector<Flags>{kTutorialClosed, kTutorialClosed, kTutorialClosed, kLocked}));
+    EXPECT_EQ(seenByTheResultScreen,
+              (std::vector<Flags>{kTutorialClosed, kTutorialClosed, kTutorialClosed, kLocked}));
     for (int id : {0, 1, 2}) ExpectLevel(id, kTutorialClosed);
     ExpectLevel(3, kReached);
 }

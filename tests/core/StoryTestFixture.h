@@ -155,7 +155,8 @@ public:
     }
     AbilitiesListDTO AbilitiesFile() const {
         AbilitiesListDTO list;
-        for (const AbilitySO* a : abilities.allAbilities) list.allAbilities.push_back(AbilityDTO::CreateFromSO(*a));
+        for (const AbilitySO* a : abilities.allAbilities)
+            list.allAbilities.push_back(AbilityDTO::CreateFromSO(*a));
         return list;
     }
 
@@ -254,7 +255,8 @@ inline std::vector<Json> ReadAnalytics(const TempFolders& folders) {
     while (start < text->size()) {
         size_t end = text->find('\n', start);
         if (end == std::string::npos) end = text->size();
-        if (auto line = ParseJson(std::string_view(*text).substr(start, end - start))) reports.push_back(*line);
+        if (auto line = ParseJson(std::string_view(*text).substr(start, end - start)))
+            reports.push_back(*line);
         start = end + 1;
     }
     return reports;

@@ -113,9 +113,11 @@ TEST(AudioMixerTest, ExposedParametersClampAndDriveTheirGroup) {
         float in, stored;
         AudioGroup group;
     };
-    for (const Case& c : {Case{"MusicVolume", -10, -10, AudioGroup::Music}, Case{"SoundVolume", -4.5f, -4.5f, AudioGroup::Sound},
-                          Case{"SoundVolume", -200, -80, AudioGroup::Sound}, Case{"MusicVolume", 35, 20, AudioGroup::Music},
-                          Case{"MusicVolume", std::nanf(""), -80, AudioGroup::Music}}) {
+    for (const Case& c :
+         {Case{"MusicVolume", -10, -10, AudioGroup::Music},
+          Case{"SoundVolume", -4.5f, -4.5f, AudioGroup::Sound},
+          Case{"SoundVolume", -200, -80, AudioGroup::Sound}, Case{"MusicVolume", 35, 20, AudioGroup::Music},
+          Case{"MusicVolume", std::nanf(""), -80, AudioGroup::Music}}) {
         EXPECT_TRUE(mixer.SetFloat(c.name, c.in));
         EXPECT_EQ(mixer.GetFloat(c.name), c.stored);
         EXPECT_EQ(backend.GroupVolumeDb(c.group), c.stored);

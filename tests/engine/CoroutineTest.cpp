@@ -28,11 +28,20 @@ struct Host : Component {
 Task Waiter(Host* host, WaitKind kind, float seconds) {
     host->log.push_back("begin");
     switch (kind) {
-        case WaitKind::Seconds: co_await WaitSeconds{seconds}; break;
-        case WaitKind::NextFrame: co_await NextFrame{}; break;
-        case WaitKind::EndOfFrame: co_await EndOfFrame{}; break;
-        case WaitKind::NextFixedStep: co_await NextFixedStep{}; break;
-        case WaitKind::None: break;
+        case WaitKind::Seconds:
+            co_await WaitSeconds{seconds};
+            break;
+        case WaitKind::NextFrame:
+            co_await NextFrame{};
+            break;
+        case WaitKind::EndOfFrame:
+            co_await EndOfFrame{};
+            break;
+        case WaitKind::NextFixedStep:
+            co_await NextFixedStep{};
+            break;
+        case WaitKind::None:
+            break;
     }
     host->log.push_back("resumed at frame " + std::to_string(host->GetWorld().GetTime().frameCount));
 }
@@ -42,8 +51,8 @@ TEST(CoroutineTest, EachWaitResumesInTheFrameItPromises) {
         const char* name;
         WaitKind kind;
         float seconds;
-        float frame;             // every frame's length
-        uint64_t startAtFrame;   // 0: before the first frame; n: from frame n's Update
+        float frame;            // every frame's length
+        uint64_t startAtFrame;  // 0: before the first frame; n: from frame n's Update
         uint64_t resumeAtFrame;
     };
     const Case cases[] = {
@@ -94,12 +103,25 @@ TEST(CoroutineTest, StartRunsToTheFirstWaitAtOnce) {
 }
 
 TEST(CoroutineTest, EveryWayOfEndingDestroysTheFrameAndNothingResumesAfter) {
-    enum class Ender { Stop, StopAll, DestroyComponent, DestroyObject, DestroyParent, Deactivate, SceneLoad, World };
+    enum class Ender {
+        Stop,
+        StopAll,
+        DestroyComponent,
+        DestroyObject,
+        DestroyParent,
+        Deactivate,
+        SceneLoad,
+        World
+    };
     const std::pair<Ender, const char*> enders[] = {
-        {Ender::Stop, "StopCoroutine"},         {Ender::StopAll, "StopAllCoroutines"},
-        {Ender::DestroyComponent, "Destroy(component)"}, {Ender::DestroyObject, "Destroy(object)"},
-        {Ender::DestroyParent, "Destroy(parent)"}, {Ender::Deactivate, "SetActive(false) on the parent"},
-        {Ender::SceneLoad, "LoadScene"},        {Ender::World, "the world goes"},
+        {Ender::Stop, "StopCoroutine"},
+        {Ender::StopAll, "StopAllCoroutines"},
+        {Ender::DestroyComponent, "Destroy(component)"},
+        {Ender::DestroyObject, "Destroy(object)"},
+        {Ender::DestroyParent, "Destroy(parent)"},
+        {Ender::Deactivate, "SetActive(false) on the parent"},
+        {Ender::SceneLoad, "LoadScene"},
+        {Ender::World, "the world goes"},
     };
     for (const auto& [ender, name] : enders) {
         int steps = 0, destroyed = 0;
@@ -120,16 +142,27 @@ TEST(CoroutineTest, EveryWayOfEndingDestroysTheFrameAndNothingResumesAfter) {
                     EXPECT_EQ(destroyed, 1) << name;
                     host.StopAllCoroutines();
                     break;
-                case Ender::StopAll: host.StopAllCoroutines(); break;
-                case Ender::DestroyComponent: world.Destroy(host); break;
-                case Ender::DestroyObject: world.Destroy(o); break;
-                case Ender::DestroyParent: world.Destroy(parent); break;
+                case Ender::StopAll:
+                    host.StopAllCoroutines();
+                    break;
+                case Ender::DestroyComponent:
+                    world.Destroy(host);
+                    break;
+                case Ender::DestroyObject:
+                    world.Destroy(o);
+                    break;
+                case Ender::DestroyParent:
+                    world.Destroy(parent);
+                    break;
                 case Ender::Deactivate:
                     parent.SetActive(false);
                     parent.SetActive(true);  // coming back does not bring them back
                     break;
-                case Ender::SceneLoad: world.Scenes().LoadScene("Empty"); break;
-                case Ender::World: break;
+                case Ender::SceneLoad:
+                    world.Scenes().LoadScene("Empty");
+                    break;
+                case Ender::World:
+                    break;
             }
             if (ender != Ender::World) {
                 EXPECT_EQ(destroyed, 2) << name;
@@ -194,8 +227,8 @@ TEST(CoroutineTest, ANestedTaskRunsToItsEndThenTheParentContinues) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins"}));
     for (int i = 0; i < 10; ++i) world.Frame(0.1f);
     const std::vector<std::string> expected = {
-        "parent begins", "child begins", "child after wait",           "child ends",
-        "parent continues at frame 3",  "child begins",  "child after wait", "child ends", "parent ends"};
+        "parent begins", "child begins",     "child after wait", "child ends", "parent continues at frame 3",
+        "child begins",  "child after wait", "child ends",       "parent ends"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(world.GetScheduler().RunningCount(), 0u);
@@ -225,7 +258,8 @@ TEST(CoroutineTest, AnExceptionLeavingTheOutermostTaskIsLoggedAndEndsIt) {
     host.StartCoroutine(Throws());
     LogCapture log;
     world.Frame(0.01f);
-    EXPECT_TRUE(log.Contains("Coroutine on 'Typewriter' ended by an exception: lost signal", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Coroutine on 'Typewriter' ended by an exception: lost signal", LogLevel::Error));
     EXPECT_EQ(world.GetScheduler().RunningCount(), 0u);
 }
 

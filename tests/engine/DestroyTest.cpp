@@ -37,10 +37,12 @@ TEST(DestroyTest, DuringAFrameItWaitsForTheEndThenParentsGoBeforeChildren) {
         EXPECT_TRUE(parent.IsDestroyRequested() && grandchild.IsDestroyRequested());
     };
     world.Frame(0.01f);
-    journal.erase(std::remove_if(journal.begin(), journal.end(),
-                                 [](const std::string& s) { return s.find("OnDestroy") == std::string::npos; }),
-                  journal.end());
-    const Journal expected = {"parent1.OnDestroy", "parent2.OnDestroy", "child.OnDestroy", "grandchild.OnDestroy"};
+    journal.erase(
+        std::remove_if(journal.begin(), journal.end(),
+                       [](const std::string& s) { return s.find("OnDestroy") == std::string::npos; }),
+        journal.end());
+    const Journal expected = {"parent1.OnDestroy", "parent2.OnDestroy", "child.OnDestroy",
+                              "grandchild.OnDestroy"};
     EXPECT_EQ(journal, expected);
     EXPECT_TRUE(refsAliveInOnDestroy);
     EXPECT_FALSE(parentRef || childRef || deepRef);
@@ -105,7 +107,8 @@ TEST(DestroyTest, DestroyingItselfInAwakeLeavesInstantiateWithALiveObjectThatNev
     EXPECT_EQ(made.GetName(), "Manager");
     world.Frame(0.01f);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(journal, (Journal{"m.Awake", "m.OnDestroy"})) << "no Start, no Update; the unwoken get no OnDestroy";
+    EXPECT_EQ(journal, (Journal{"m.Awake", "m.OnDestroy"}))
+        << "no Start, no Update; the unwoken get no OnDestroy";
 }
 
 TEST(DestroyTest, AComponentGoesAloneAndOnDestroyCanDestroyMore) {

@@ -19,7 +19,8 @@ TEST(GuidTest, NewIsVersion4InCanonicalLowerCaseForm) {
             if (p == 8 || p == 13 || p == 18 || p == 23)
                 ASSERT_EQ(text[p], '-');
             else
-                ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(text[p])) || (text[p] >= 'a' && text[p] <= 'f'))
+                ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(text[p])) ||
+                            (text[p] >= 'a' && text[p] <= 'f'))
                     << text;
         }
         EXPECT_EQ(text[14], '4') << text;

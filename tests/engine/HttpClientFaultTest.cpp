@@ -104,8 +104,10 @@ TEST_F(HttpClientFaultTest, TruncatedAndDeepRepliesAreRefusedByTheReader) {
 }
 
 TEST_F(HttpClientFaultTest, AHundredMegabyteReplyIsNotReadPastTheLimit) {
-    HttpClient limited(world_.GetMainThreadQueue(), {.connectionTimeout = 2000ms, .readTimeout = 2000ms,
-                                                     .writeTimeout = 2000ms, .maxReplyBytes = 1 << 20});
+    HttpClient limited(world_.GetMainThreadQueue(), {.connectionTimeout = 2000ms,
+                                                     .readTimeout = 2000ms,
+                                                     .writeTimeout = 2000ms,
+                                                     .maxReplyBytes = 1 << 20});
     for (Fault fault : {Fault::Huge, Fault::HugeChunked}) {
         SCOPED_TRACE(fault == Fault::Huge ? "with a length" : "chunked");
         const size_t sentBefore = server_.BodyBytesSent();
@@ -130,8 +132,10 @@ TEST_F(HttpClientFaultTest, AHundredMegabyteReplyIsNotReadPastTheLimit) {
 // A server answering a byte at a time never lets one read time out; the request's own
 // deadline ends it, and the client goes on serving.
 TEST_F(HttpClientFaultTest, ATricklingReplyEndsAtTheRequestDeadline) {
-    HttpClient client(world_.GetMainThreadQueue(), {.connectionTimeout = 2000ms, .readTimeout = 2000ms,
-                                                    .writeTimeout = 2000ms, .requestTimeout = 300ms});
+    HttpClient client(world_.GetMainThreadQueue(), {.connectionTimeout = 2000ms,
+                                                    .readTimeout = 2000ms,
+                                                    .writeTimeout = 2000ms,
+                                                    .requestTimeout = 300ms});
     server_.SetBody(R"({"status":"success","playerData":{"id":7,"nickname":"slow"}})");
     server_.SetTrickleInterval(50ms);  // three seconds for the whole body
     server_.SetFault(Fault::Trickle);
@@ -156,13 +160,16 @@ TEST_F(HttpClientFaultTest, ATricklingReplyHoldsOnlyItsOwnRequestAndPostsKeepThe
     server_.SetFaultFor("/getUser/7", Fault::Trickle);
     server_.SetFaultFor("/hideoutHacked", Fault::Trickle);
     std::vector<std::string> answered;
-    auto note = [&](const char* name) { return [&answered, name](const HttpResponse&) { answered.push_back(name); }; };
+    auto note = [&](const char* name) {
+        return [&answered, name](const HttpResponse&) { answered.push_back(name); };
+    };
     client_.Get(server_.Url("getUser/7"), &owner_, note("getUser"));
     client_.PostForm(server_.Url("hideoutHacked"), {{"attackerId", "7"}}, &owner_, note("hideoutHacked"));
     client_.PostForm(server_.Url("purchaseAbility"), {{"userId", "7"}}, &owner_, note("purchaseAbility"));
     client_.Get(server_.Url("topten"), &owner_, note("topten"));
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while ((answered.empty() || server_.Arrivals().size() < 3) && std::chrono::steady_clock::now() < deadline) {
+    while ((answered.empty() || server_.Arrivals().size() < 3) &&
+           std::chrono::steady_clock::now() < deadline) {
         world_.Frame(0.016f);
         std::this_thread::sleep_for(1ms);
     }

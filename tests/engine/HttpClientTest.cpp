@@ -67,7 +67,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     void WaitForSlowRequests(int count) {
         std::unique_lock lock(mutex_);
         arrived_.wait_for(lock, 5s, [this, count] { return slowArrived_ >= count; });
@@ -117,8 +119,10 @@ protected:
     bool Drained() {
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (client_.PendingCount() > 0)
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            else std::this_thread::sleep_for(1ms);
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            else
+                std::this_thread::sleep_for(1ms);
         return true;
     }
 
@@ -224,9 +228,10 @@ TEST_F(HttpClientTest, AnswerForADestroyedOwnerIsDropped) {
 
 TEST_F(HttpClientTest, FormIsUrlEncodedAndHeadersAreSent) {
     std::optional<HttpResponse> form, auth;
-    client_.PostForm(server_.Url("/form"),
-                     {{"nickname", "Zero Cool & Co=1+1 Хакер"}, {"isAttackerWin", "False"}, {"odd key&=", "%"}}, &probe_,
-                     [&](const HttpResponse& r) { form = r; });
+    client_.PostForm(
+        server_.Url("/form"),
+        {{"nickname", "Zero Cool & Co=1+1 Хакер"}, {"isAttackerWin", "False"}, {"odd key&=", "%"}}, &probe_,
+        [&](const HttpResponse& r) { form = r; });
     client_.Get(server_.Url("/auth"), &probe_, [&](const HttpResponse& r) { auth = r; },
                 {{"Authorization", "Bearer t0ken"}});
     ASSERT_TRUE(FramesUntil([&] { return form && auth; }));
@@ -237,8 +242,8 @@ TEST_F(HttpClientTest, FormIsUrlEncodedAndHeadersAreSent) {
 }
 
 TEST_F(HttpClientTest, ASilentServerTimesOutAsANetworkError) {
-    HttpClient quick(world_.GetMainThreadQueue(), {.connectionTimeout = 1000ms, .readTimeout = 200ms,
-                                                   .writeTimeout = 1000ms});
+    HttpClient quick(world_.GetMainThreadQueue(),
+                     {.connectionTimeout = 1000ms, .readTimeout = 200ms, .writeTimeout = 1000ms});
     std::optional<HttpResponse> got;
     quick.Get(server_.Url("/slow"), &probe_, [&](const HttpResponse& r) { got = r; });
     ASSERT_TRUE(FramesUntil([&] { return got.has_value(); }));

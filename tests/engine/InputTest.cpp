@@ -23,7 +23,8 @@ struct PointerProbe : Component {
     void OnPointerClick(const PointerEventData&) override { Note("click"); }
     void OnBeginDrag(const PointerEventData&) override { Note("beginDrag"); }
     void OnDrag(const PointerEventData& d) override {
-        events->push_back(tag + ".drag " + std::to_string(int(d.delta.x)) + "," + std::to_string(int(d.delta.y)));
+        events->push_back(tag + ".drag " + std::to_string(int(d.delta.x)) + "," +
+                          std::to_string(int(d.delta.y)));
     }
     void OnEndDrag(const PointerEventData&) override { Note("endDrag"); }
 };
@@ -43,7 +44,7 @@ protected:
     InputTest() {
         Object& eye = world.CreateObject("camera");
         camera = &eye.AddComponent<Camera>();
-        camera->orthographicSize = 5.0f;   // 10 units over 1000 px: 100 px per unit
+        camera->orthographicSize = 5.0f;  // 10 units over 1000 px: 100 px per unit
         camera->screenSize = {1000.0f, 1000.0f};
         node = &world.CreateObject("node");
         node->SetLocalPosition({1.0f, 1.0f, 0.0f});  // at pixel (600, 400)
@@ -91,8 +92,9 @@ TEST_F(InputTest, ATapOnAColliderClicksButADragPastTheThresholdDoesNot) {
         {"drag",
          {{604, 400}, {620, 400}, {640, 410}},
          {"node.down", "node.beginDrag", "node.drag 16,0", "node.drag 20,10", "node.up", "node.endDrag"}},
-        {"released off the node", {{900, 900}}, {"node.down", "node.beginDrag", "node.drag 300,500", "node.up",
-                                                 "node.endDrag"}},
+        {"released off the node",
+         {{900, 900}},
+         {"node.down", "node.beginDrag", "node.drag 300,500", "node.up", "node.endDrag"}},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -110,7 +112,8 @@ TEST_F(InputTest, UiGetsThePressFirstAndTheWorldBelowStillHearsIt) {
     Object& label = world.CreateObject("label", &button);  // no handler: the press bubbles up
     ui = {&label};
     Tap({600, 400});
-    EXPECT_EQ(events, (Events{"button.down", "node.down", "button.up", "node.up", "button.click", "node.click"}));
+    EXPECT_EQ(events,
+              (Events{"button.down", "node.down", "button.up", "node.up", "button.click", "node.click"}));
     EXPECT_EQ(world.GetInput().RaycastUi({0, 0}), (std::vector<Object*>{&label}));
 }
 

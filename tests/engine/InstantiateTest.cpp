@@ -20,17 +20,18 @@ TEST(InstantiateTest, AwakeRunsAfterTheTemplateIsBuiltAndNestedTemplatesWakeFirs
                              journal.push_back("inner built");
                          }};
     bool siblingSeenInAwake = false;
-    const Template outer{"outer", [&](Object& o) {
-                             auto& a = o.AddComponent<Probe>(journal, "A");
-                             a.onAwake = [&](Probe& self) {
-                                 // B was added after A, yet exists when A wakes
-                                 siblingSeenInAwake = self.GetObject().GetComponents<Probe>().size() == 2;
-                             };
-                             Object& child = world.Instantiate(inner, &o);
-                             journal.push_back(child.GetComponent<Probe>() ? "inner awake on return" : "inner asleep");
-                             o.AddComponent<Probe>(journal, "B");
-                             journal.push_back("outer built");
-                         }};
+    const Template outer{
+        "outer", [&](Object& o) {
+            auto& a = o.AddComponent<Probe>(journal, "A");
+            a.onAwake = [&](Probe& self) {
+                // B was added after A, yet exists when A wakes
+                siblingSeenInAwake = self.GetObject().GetComponents<Probe>().size() == 2;
+            };
+            Object& child = world.Instantiate(inner, &o);
+            journal.push_back(child.GetComponent<Probe>() ? "inner awake on return" : "inner asleep");
+            o.AddComponent<Probe>(journal, "B");
+            journal.push_back("outer built");
+        }};
     Object& made = world.Instantiate(outer);
     const Journal expected = {"inner built", "C.Awake", "D.Awake", "inner awake on return",
                               "outer built", "A.Awake", "B.Awake"};
@@ -58,8 +59,9 @@ TEST(InstantiateTest, ComponentsAddedOutsideATemplateOrByAnAwakeWakeAtOnce) {
                          obj.AddComponent<Probe>(journal, "second");
                      }};
     world.Instantiate(t);
-    const Journal expected = {"first.Awake",       "returned",      "builder.Awake", "fromAwake.Awake",
-                              "after AddComponent in Awake", "second.Awake"};
+    const Journal expected = {
+        "first.Awake", "returned", "builder.Awake", "fromAwake.Awake", "after AddComponent in Awake",
+        "second.Awake"};
     EXPECT_EQ(journal, expected);
 }
 

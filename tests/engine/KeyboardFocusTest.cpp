@@ -60,7 +60,8 @@ TEST_F(KeyboardFocusTest, TabGoesInReadingOrderAndWrapsBothWays) {
         Press(Key::Tab);
         order.push_back(Focused());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Promo", "Settings", "Story", "Survival", "About", "Exit", "Promo"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Promo", "Settings", "Story", "Survival", "About", "Exit", "Promo"}));
     Press(Key::Tab, true);
     EXPECT_EQ(Focused(), "Exit");
     EXPECT_TRUE(exit_.HasKeyFocus());

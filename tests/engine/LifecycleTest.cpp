@@ -28,10 +28,18 @@ public:
 
 Task WaitEach(Probe* p, WaitKind kind) {
     switch (kind) {
-        case WaitKind::NextFixedStep: co_await NextFixedStep{}; break;
-        case WaitKind::NextFrame: co_await NextFrame{}; break;
-        case WaitKind::EndOfFrame: co_await EndOfFrame{}; break;
-        default: co_await WaitSeconds{0.0f}; break;
+        case WaitKind::NextFixedStep:
+            co_await NextFixedStep{};
+            break;
+        case WaitKind::NextFrame:
+            co_await NextFrame{};
+            break;
+        case WaitKind::EndOfFrame:
+            co_await EndOfFrame{};
+            break;
+        default:
+            co_await WaitSeconds{0.0f};
+            break;
     }
     p->Write("resumed");
     if (kind == WaitKind::EndOfFrame) p->GetWorld().Destroy(p->GetObject());  // for step 8
@@ -66,18 +74,32 @@ TEST(LifecycleTest, OneFrameRunsEveryStepInTheDocumentedOrder) {
     world.Frame(0.02f);  // exactly one fixed step
 
     const Journal expected = {
-        "mainThreadWork",                                                            // 1
-        "p.Start",         "fixedWait.Start",   "nextFrameWait.Start", "endOfFrameWait.Start",  // 2
-        "p.FixedUpdate",   "fixedWait.FixedUpdate", "nextFrameWait.FixedUpdate",
-        "endOfFrameWait.FixedUpdate", "fixedWait.resumed",                          // 3
-        "p.PointerDown",                                                            // 4
-        "p.Update",        "fixedWait.Update",  "nextFrameWait.Update", "endOfFrameWait.Update",
+        "mainThreadWork",  // 1
+        "p.Start",
+        "fixedWait.Start",
+        "nextFrameWait.Start",
+        "endOfFrameWait.Start",  // 2
+        "p.FixedUpdate",
+        "fixedWait.FixedUpdate",
+        "nextFrameWait.FixedUpdate",
+        "endOfFrameWait.FixedUpdate",
+        "fixedWait.resumed",  // 3
+        "p.PointerDown",      // 4
+        "p.Update",
+        "fixedWait.Update",
+        "nextFrameWait.Update",
+        "endOfFrameWait.Update",
         "nextFrameWait.resumed",
-        "p.LateUpdate",    "fixedWait.LateUpdate", "nextFrameWait.LateUpdate",
-        "endOfFrameWait.LateUpdate",                                                // 5
-        "render",                                                                   // 6
-        "endOfFrameWait.resumed",                                                   // 7
-        "p.OnDestroy",     "fixedWait.OnDestroy", "nextFrameWait.OnDestroy", "endOfFrameWait.OnDestroy",  // 8
+        "p.LateUpdate",
+        "fixedWait.LateUpdate",
+        "nextFrameWait.LateUpdate",
+        "endOfFrameWait.LateUpdate",  // 5
+        "render",                     // 6
+        "endOfFrameWait.resumed",     // 7
+        "p.OnDestroy",
+        "fixedWait.OnDestroy",
+        "nextFrameWait.OnDestroy",
+        "endOfFrameWait.OnDestroy",  // 8
     };
     EXPECT_EQ(journal, expected);
 }
@@ -96,11 +118,11 @@ TEST(LifecycleTest, StartWaitsForTheFirstFrameAndComponentsAddedDuringAFrameUpda
     };
     world.Frame(0.01f);
     world.Frame(0.01f);
-    const Journal expected = {
-        "first.Awake", "first.Start", "first.Update", "late.Awake", "other.Awake", "first.LateUpdate",
-        // next frame: the newcomers start, then update with everyone
-        "late.Start", "other.Start", "first.Update", "late.Update", "other.Update", "first.LateUpdate",
-        "late.LateUpdate", "other.LateUpdate"};
+    const Journal expected = {"first.Awake", "first.Start", "first.Update", "late.Awake", "other.Awake",
+                              "first.LateUpdate",
+                              // next frame: the newcomers start, then update with everyone
+                              "late.Start", "other.Start", "first.Update", "late.Update", "other.Update",
+                              "first.LateUpdate", "late.LateUpdate", "other.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -123,14 +145,15 @@ TEST(LifecycleTest, InactiveOrDisabledComponentsStartWhenTheyFirstRunActive) {
     parent.SetActive(true);
     disabled.SetEnabled(true);
     world.Frame(0.01f);
-    const Journal expected = {"child.Start", "disabled.Start", "child.Update", "disabled.Update", "child.LateUpdate",
-                              "disabled.LateUpdate"};
+    const Journal expected = {"child.Start",     "disabled.Start",   "child.Update",
+                              "disabled.Update", "child.LateUpdate", "disabled.LateUpdate"};
     EXPECT_EQ(journal, expected);
 
     journal.clear();
     disabled.SetEnabled(false);
     world.Frame(0.01f);
-    EXPECT_EQ(journal, (Journal{"child.Update", "child.LateUpdate"})) << "Start runs once, disabled skips updates";
+    EXPECT_EQ(journal, (Journal{"child.Update", "child.LateUpdate"}))
+        << "Start runs once, disabled skips updates";
 }
 
 TEST(LifecycleTest, FixedStepsFollowAnAccumulatorAndLongFramesAreClamped) {
@@ -142,11 +165,11 @@ TEST(LifecycleTest, FixedStepsFollowAnAccumulatorAndLongFramesAreClamped) {
     const Case cases[] = {
         {{0.02f}, 0.02f, 1},
         {{0.01f}, 0.02f, 0},
-        {{0.01f, 0.01f}, 0.02f, 1},              // the remainder carries over
-        {{0.1f}, 0.02f, 5},                       // decimal frames lose no step
+        {{0.01f, 0.01f}, 0.02f, 1},  // the remainder carries over
+        {{0.1f}, 0.02f, 5},          // decimal frames lose no step
         {{0.05f, 0.05f}, 0.02f, 5},
-        {{1.0f}, 0.02f, 16},                      // clamped to 0.3333 s
-        {{0.0f, -1.0f}, 0.02f, 0},                // empty and negative frames count as 0
+        {{1.0f}, 0.02f, 16},        // clamped to 0.3333 s
+        {{0.0f, -1.0f}, 0.02f, 0},  // empty and negative frames count as 0
         {{0.1f, 0.1f, 0.1f}, 0.1f, 3},
     };
     for (const Case& c : cases) {
@@ -190,7 +213,9 @@ TEST(LifecycleTest, FrameInsideAFrameIsAProgrammerError) {
         {
             Journal journal;
             World world;
-            world.CreateObject("o").AddComponent<Probe>(journal, "p").onUpdate = [&](Probe&) { world.Frame(0.01f); };
+            world.CreateObject("o").AddComponent<Probe>(journal, "p").onUpdate = [&](Probe&) {
+                world.Frame(0.01f);
+            };
             world.Frame(0.01f);
         },
         "must not be called from inside a frame");

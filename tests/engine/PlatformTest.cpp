@@ -46,8 +46,9 @@ TEST(PlatformTest, ALaunchSaysWhetherTheBrowserCouldBeOpened) {
         const char* script;
         Platform::UrlOpening end;
     };
-    for (const Case& c : {Case{"#!/bin/sh\nexit 0\n", Platform::UrlOpening::Opened},
-                          Case{"#!/bin/sh\necho 'no method available' >&2\nexit 3\n", Platform::UrlOpening::Failed}}) {
+    for (const Case& c :
+         {Case{"#!/bin/sh\nexit 0\n", Platform::UrlOpening::Opened},
+          Case{"#!/bin/sh\necho 'no method available' >&2\nexit 3\n", Platform::UrlOpening::Failed}}) {
         std::ofstream(bin.Path() / "xdg-open") << c.script;
         std::filesystem::permissions(bin.Path() / "xdg-open", std::filesystem::perms::owner_all);
         setenv("PATH", bin.Path().c_str(), 1);

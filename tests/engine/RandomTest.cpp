@@ -65,7 +65,8 @@ TEST(RandomFloatSteps, EndsAreExactAndStepsStayInside) {
     struct Case {
         float min, max;
     };
-    for (Case c : std::vector<Case>{{0.0f, 1.0f}, {0.75f, 1.25f}, {-3.5f, 0.1f}, {1e6f, 1e6f + 3.0f}, {2.0f, -2.0f}}) {
+    for (Case c :
+         std::vector<Case>{{0.0f, 1.0f}, {0.75f, 1.25f}, {-3.5f, 0.1f}, {1e6f, 1e6f + 3.0f}, {2.0f, -2.0f}}) {
         EXPECT_EQ(Random::FloatAtStep(0, c.min, c.max), c.min);
         EXPECT_EQ(Random::FloatAtStep(Random::kFloatSteps, c.min, c.max), c.max);
         const float lo = std::min(c.min, c.max), hi = std::max(c.min, c.max);

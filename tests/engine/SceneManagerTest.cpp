@@ -62,7 +62,9 @@ TEST_F(SceneManagerTest, LoadDuringAFrameHappensAtItsEndAfterItsDestroys) {
         self.Write("asked");
     };
     world.Frame(0.01f);
-    const auto pos = [&](const std::string& s) { return std::find(journal.begin(), journal.end(), s) - journal.begin(); };
+    const auto pos = [&](const std::string& s) {
+        return std::find(journal.begin(), journal.end(), s) - journal.begin();
+    };
     EXPECT_LT(pos("trigger.asked"), pos("trigger.LateUpdate")) << "the frame goes on";
     EXPECT_LT(pos("trigger.LateUpdate"), pos("doomed.OnDestroy"));
     EXPECT_LT(pos("doomed.OnDestroy"), pos("MainMenu.OnDestroy"));
@@ -127,7 +129,8 @@ TEST_F(SceneManagerTest, AnUnknownSceneLogsAnErrorAndChangesNothing) {
     auto op = world.Scenes().LoadSceneAsync("Nowhere");
     world.Frame(0.01f);
     world.Frame(0.01f);
-    EXPECT_TRUE(log.Contains("Scene 'Nowhere' couldn't be loaded because it is not registered", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Scene 'Nowhere' couldn't be loaded because it is not registered", LogLevel::Error));
     EXPECT_TRUE(op->failed && op->isDone);
     EXPECT_TRUE(root);
     EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainMenu");

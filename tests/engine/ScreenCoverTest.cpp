@@ -31,7 +31,8 @@ protected:
         return o;
     }
     /// An element anchored to its parent's top-left corner, `at` its centre.
-    Object& Element(Object& parent, const char* name, Vec2 at, Vec2 size, float alpha = 1.0f, bool target = false) {
+    Object& Element(Object& parent, const char* name, Vec2 at, Vec2 size, float alpha = 1.0f,
+                    bool target = false) {
         Object& o = world.CreateObject(name, &parent);
         auto& rect = o.AddComponent<UiRect>();
         rect.anchor = {0.0f, 0.0f};
@@ -102,20 +103,30 @@ struct ClearCase {
 };
 
 /// A box by its corners.
-UiBox Corners(float x0, float y0, float x1, float y1) { return {{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, y1 - y0}}; }
+UiBox Corners(float x0, float y0, float x1, float y1) {
+    return {{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, y1 - y0}};
+}
 
 TEST(LargestClearBoxTest, TheClearRectangleWhereThePictureShowsLargest) {
     const Vec2 screen{1600.0f, 900.0f};
     const UiBox topLeft = Corners(0, 0, 600, 300), bottomRight = Corners(1400, 500, 1600, 900);
     const std::vector<ClearCase> cases{
         {"nothing over the world", {}, 1.5f, Corners(0, 0, 1600, 900)},
-        {"a bar at the top and one at the bottom", {Corners(0, 0, 1600, 100), Corners(0, 800, 1600, 900)}, 2.0f,
+        {"a bar at the top and one at the bottom",
+         {Corners(0, 0, 1600, 100), Corners(0, 800, 1600, 900)},
+         2.0f,
          Corners(0, 100, 1600, 800)},
-        {"two corners, a very wide picture: the band between them", {topLeft, bottomRight}, 8.0f,
+        {"two corners, a very wide picture: the band between them",
+         {topLeft, bottomRight},
+         8.0f,
          Corners(0, 300, 1600, 500)},
-        {"two corners, a tall picture: the column between them", {topLeft, bottomRight}, 0.5f,
+        {"two corners, a tall picture: the column between them",
+         {topLeft, bottomRight},
+         0.5f,
          Corners(600, 0, 1400, 900)},
-        {"boxes reaching past the screen are cut to it", {Corners(-50, -50, 1650, 150)}, 1.0f,
+        {"boxes reaching past the screen are cut to it",
+         {Corners(-50, -50, 1650, 150)},
+         1.0f,
          Corners(0, 150, 1600, 900)},
         {"a cover over everything leaves nothing", {Corners(-1, -1, 1601, 901)}, 1.0f, UiBox{}},
     };

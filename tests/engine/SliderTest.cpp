@@ -26,8 +26,8 @@ TEST_F(SliderTest, SetValueClampsRoundsAndNotifiesOnlyOnChange) {
     struct Case {
         float in, value;
     };
-    for (const Case& c : {Case{3, 3}, Case{3.4f, 3}, Case{3.6f, 4}, Case{-5, 1}, Case{99, 10}, Case{10, 10}})
-    {
+    for (const Case& c :
+         {Case{3, 3}, Case{3.4f, 3}, Case{3.6f, 4}, Case{-5, 1}, Case{99, 10}, Case{10, 10}}) {
         slider_.SetValue(c.in);
         EXPECT_EQ(slider_.Value(), c.value) << c.in;
     }
@@ -69,7 +69,8 @@ TEST_F(SliderTest, APressInACellOfTheBlockMeterLightsThatManyCells) {
     for (int n = 1; n <= 9; ++n)
         for (float within : {0.1f, 0.5f, 0.9f}) {
             scene_.Tap({left + cell * (static_cast<float>(n - 1) + within), 540});
-            EXPECT_EQ(slider_.Value() - slider_.MinValue(), static_cast<float>(n)) << "cell " << n << " at " << within;
+            EXPECT_EQ(slider_.Value() - slider_.MinValue(), static_cast<float>(n))
+                << "cell " << n << " at " << within;
         }
     scene_.Tap({left - 1.0f, 540});  // left of the first cell: none lit
     EXPECT_EQ(slider_.Value(), 1.0f);

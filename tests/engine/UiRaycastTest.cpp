@@ -23,9 +23,12 @@ TEST(UiRaycastTest, TopmostFirstAcrossSiblingsChildrenAndCanvases) {
     scene.Element("Elsewhere", {-800, -400}, {50, 50});
 
     const Vec2 centre{960, 540};
-    EXPECT_EQ(Names(ui::RaycastUi(scene.world, centre)), (std::vector<std::string>{"Front", "BackChild", "Back"}));
-    EXPECT_EQ(Names(scene.world.GetInput().RaycastUi(centre)), (std::vector<std::string>{"Front", "BackChild", "Back"}));
-    EXPECT_EQ(Names(ui::RaycastUi(scene.world, {960 + 140, 540})), (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_EQ(Names(ui::RaycastUi(scene.world, centre)),
+              (std::vector<std::string>{"Front", "BackChild", "Back"}));
+    EXPECT_EQ(Names(scene.world.GetInput().RaycastUi(centre)),
+              (std::vector<std::string>{"Front", "BackChild", "Back"}));
+    EXPECT_EQ(Names(ui::RaycastUi(scene.world, {960 + 140, 540})),
+              (std::vector<std::string>{"Front", "Back"}));
     EXPECT_TRUE(ui::RaycastUi(scene.world, {5, 1075}).empty());
 
     // A second canvas with a higher order lies above the first, whatever its creation.
@@ -54,7 +57,8 @@ TEST(UiRaycastTest, OnlyActiveTargetsThatShowOrTakeInputCount) {
     disabled.GetComponent<UiRect>()->SetEnabled(false);
     EXPECT_EQ(Names(ui::RaycastUi(scene.world, {960, 540})), (std::vector<std::string>{"Label"}));
     hidden.SetActive(true);
-    EXPECT_EQ(Names(ui::RaycastUi(scene.world, {960, 540})), (std::vector<std::string>{"Label", "ChildOfHidden", "Hidden"}));
+    EXPECT_EQ(Names(ui::RaycastUi(scene.world, {960, 540})),
+              (std::vector<std::string>{"Label", "ChildOfHidden", "Hidden"}));
     (void)child;
 }
 

@@ -63,8 +63,8 @@ TEST(UiBoxTest, ContainsIncludesEdgesAndEmptyBoxesContainNothing) {
         Vec2 p;
         bool inside;
     };
-    for (const Case& c : {Case{{10, 10}, true}, Case{{8, 9}, true}, Case{{12, 11}, true}, Case{{12.01f, 10}, false},
-                          Case{{10, 8.99f}, false}})
+    for (const Case& c : {Case{{10, 10}, true}, Case{{8, 9}, true}, Case{{12, 11}, true},
+                          Case{{12.01f, 10}, false}, Case{{10, 8.99f}, false}})
         EXPECT_EQ(box.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_FALSE((UiBox{{0, 0}, {0, 5}}).Contains({0, 0}));
 }
@@ -76,7 +76,8 @@ TEST(ImageTest, FillAmountIsClamped) {
     struct Case {
         float in, out;
     };
-    for (const Case& c : {Case{0.25f, 0.25f}, Case{-1, 0}, Case{3, 1}, Case{std::nanf(""), 0}, Case{1, 1}, Case{0, 0}}) {
+    for (const Case& c :
+         {Case{0.25f, 0.25f}, Case{-1, 0}, Case{3, 1}, Case{std::nanf(""), 0}, Case{1, 1}, Case{0, 0}}) {
         image.SetFillAmount(c.in);
         EXPECT_EQ(image.FillAmount(), c.out) << c.in;
     }

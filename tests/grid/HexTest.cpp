@@ -40,13 +40,12 @@ TEST(Hex, PlaneConversions) {
     };
     // Ties and corners are decided per axis, not by the nearest centre.
     const std::vector<Case> cases = {
-        {{15.155443f, 11.25f}, {2, 3}},
-        {{0.0f, 1.875f}, {0, 0}},   // r = 0.5 exactly, q = -0.25
-        {{0.0f, 5.625f}, {-1, 2}},  // r = 1.5, q = -0.75
-        {{4.33f, 0.0f}, {1, 0}},
-        {{-2.2f, -3.7f}, {0, -1}},
+        {{15.155443f, 11.25f}, {2, 3}}, {{0.0f, 1.875f}, {0, 0}},  // r = 0.5 exactly, q = -0.25
+        {{0.0f, 5.625f}, {-1, 2}},                                 // r = 1.5, q = -0.75
+        {{4.33f, 0.0f}, {1, 0}},        {{-2.2f, -3.7f}, {0, -1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Hex::FromPlanar(c.point), c.expected) << c.point.x << ", " << c.point.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(Hex::FromPlanar(c.point), c.expected) << c.point.x << ", " << c.point.y;
     EXPECT_EQ(Hex::FromWorld({4.33f, 0.0f, 100.0f}), Hex(1, 0));
     EXPECT_EQ(HexVectorExtensions::ToHex(Vec3{4.33f, 0.0f, -5.0f}), Hex(1, 0));
     EXPECT_EQ(HexVectorExtensions::ToHex(Vec2{0.0f, 5.625f}), Hex(-1, 2));
@@ -85,7 +84,8 @@ TEST(Hex, SmallOperations) {
     struct Case {
         Hex in, simple;
     };
-    for (const Case& c : std::vector<Case>{{{5, -3}, {1, -1}}, {{0, 7}, {0, 1}}, {{-9, 0}, {-1, 0}}, {{0, 0}, {0, 0}}}) {
+    for (const Case& c :
+         std::vector<Case>{{{5, -3}, {1, -1}}, {{0, 7}, {0, 1}}, {{-9, 0}, {-1, 0}}, {{0, 0}, {0, 0}}}) {
         Hex h = c.in;
         h.makeSimple();
         EXPECT_EQ(h, c.simple);

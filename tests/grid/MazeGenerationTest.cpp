@@ -22,7 +22,8 @@ TEST(LevelSettings, StoryAndSurvivalRecordsAreSummedTheirOwnWay) {
     LevelSO story;
     story.securityNodesCount = 1, story.securityNodesL2Count = 2, story.securityNodesL3Count = 3;
     story.spiderNodesCount = 4, story.vampireNodesCount = 5;
-    story.vulnerabilityNodesCount = 6, story.vulnerabilityNodesL2Count = 7, story.vulnerabilityNodesL3Count = 8;
+    story.vulnerabilityNodesCount = 6, story.vulnerabilityNodesL2Count = 7,
+    story.vulnerabilityNodesL3Count = 8;
     story.resourceNodesCount = 9, story.resourceNodesL2Count = 10, story.resourceNodesL3Count = 11;
     story.gridWidth = 12, story.gridHeight = 13;
     GridGenerationData s;
@@ -105,12 +106,14 @@ TEST(LevelSettings, SurvivalTracesTheSizeBeforeTheDefaults) {
     std::vector<std::string> traces;
     for (const LogLine& line : log.Lines())
         if (line.level == LogLevel::Trace) traces.push_back(line.text);
-    EXPECT_EQ(traces, (std::vector<std::string>{"prepareSurvivalLevelSettings called", "gridWidth: 0", "gridHeight: 6"}));
+    EXPECT_EQ(traces, (std::vector<std::string>{"prepareSurvivalLevelSettings called", "gridWidth: 0",
+                                                "gridHeight: 6"}));
     EXPECT_EQ(d.gridWidth, 5);
 }
 
 TEST(MazeGenerator, WantedSizeIsSeventyPercentHalvesToEven) {
-    const std::vector<std::pair<int, int>> cases = {{1, 1}, {2, 1}, {5, 4}, {15, 10}, {25, 18}, {50, 35}, {1000000, 700000}};
+    const std::vector<std::pair<int, int>> cases = {{1, 1},   {2, 1},   {5, 4},           {15, 10},
+                                                    {25, 18}, {50, 35}, {1000000, 700000}};
     for (auto [cells, wanted] : cases) EXPECT_EQ(MazeGenerator::WantedMazeSize(cells), wanted) << cells;
 }
 
@@ -224,7 +227,8 @@ void CheckMaze(const GridGenerationData& d, int width, int height) {
 }
 
 TEST(MazeGenerator, GeneratedMazesHoldTheirPropertiesOverManySeeds) {
-    const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {1, 6}, {3, 3}, {10, 5}, {5, 5}, {23, 11}, {40, 40}};
+    const std::vector<std::pair<int, int>> sizes = {{1, 1},  {2, 1}, {1, 6},   {3, 3},
+                                                    {10, 5}, {5, 5}, {23, 11}, {40, 40}};
     for (auto [w, h] : sizes)
         for (uint64_t seed = 0; seed < 60; ++seed) {
             const GridGenerationData d = Generate(seed * 7919 + static_cast<uint64_t>(w), StoryLevel(w, h));

@@ -33,23 +33,27 @@ constexpr Case kCases[] = {
     {"--seed 1 --width 1 --height 1 --format ascii", 205, 0x67af4f4e99cd7d2bull},
     {"--seed 2 --width 2 --height 1 --security 1 --format json", 245, 0x20c1c7e3bdd607ffull},
     {"--seed 2 --width 2 --height 1 --security 1 --format ascii", 216, 0x75c2d5cf6405b2e3ull},
-    {"--seed 42 --width 12 --height 7 --security 2 --security-l2 1 --spider 1 --vuln 2 --vuln-l3 1 --resource 3 "
+    {"--seed 42 --width 12 --height 7 --security 2 --security-l2 1 --spider 1 --vuln 2 --vuln-l3 1 "
+     "--resource 3 "
      "--resource-l2 1 --format json",
      7775, 0x5aad14af9bf29722ull},
-    {"--seed 42 --width 12 --height 7 --security 2 --security-l2 1 --spider 1 --vuln 2 --vuln-l3 1 --resource 3 "
+    {"--seed 42 --width 12 --height 7 --security 2 --security-l2 1 --spider 1 --vuln 2 --vuln-l3 1 "
+     "--resource 3 "
      "--resource-l2 1 --format svg",
      17923, 0x5c090bc27896c5f1ull},
-    {"--seed 7 --width 30 --height 20 --security 5 --security-l3 2 --vampire 2 --vuln 4 --vuln-l2 2 --resource 6 "
+    {"--seed 7 --width 30 --height 20 --security 5 --security-l3 2 --vampire 2 --vuln 4 --vuln-l2 2 "
+     "--resource 6 "
      "--resource-l3 2 --format json",
      61841, 0x40ad068bff4a85b2ull},
-    {"--seed 7 --width 30 --height 20 --security 5 --security-l3 2 --vampire 2 --vuln 4 --vuln-l2 2 --resource 6 "
+    {"--seed 7 --width 30 --height 20 --security 5 --security-l3 2 --vampire 2 --vuln 4 --vuln-l2 2 "
+     "--resource 6 "
      "--resource-l3 2 --format ascii",
      6033, 0xd1c98e31c050d363ull},
     // More nodes asked for than the maze holds.
-    {"--seed 18446744073709551615 --width 17 --height 9 --security 40 --vuln 30 --resource 30 --format json", 14665,
-     0xca935b4e05bb75d0ull},
-    {"--seed 18446744073709551615 --width 17 --height 9 --security 40 --vuln 30 --resource 30 --format ascii", 1627,
-     0x9fad226f8247d3d6ull},
+    {"--seed 18446744073709551615 --width 17 --height 9 --security 40 --vuln 30 --resource 30 --format json",
+     14665, 0xca935b4e05bb75d0ull},
+    {"--seed 18446744073709551615 --width 17 --height 9 --security 40 --vuln 30 --resource 30 --format ascii",
+     1627, 0x9fad226f8247d3d6ull},
     {"--seed 123456789 --width 100 --height 60 --security 40 --vuln 30 --resource 50 --spider 5 --vampire 5 "
      "--format json",
      648165, 0xefdf8013435b61f0ull},

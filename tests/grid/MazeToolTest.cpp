@@ -52,8 +52,10 @@ void ExpectJsonIsTheLevel(const nlohmann::json& j, const GridGenerationData& d) 
     const auto& links = j.at("connectors");
     ASSERT_EQ(links.size(), d.connectors.size());
     for (size_t i = 0; i < links.size(); ++i) {
-        EXPECT_EQ(links[i].at("first"), nlohmann::json::array({d.connectors[i].first.q, d.connectors[i].first.r}));
-        EXPECT_EQ(links[i].at("second"), nlohmann::json::array({d.connectors[i].second.q, d.connectors[i].second.r}));
+        EXPECT_EQ(links[i].at("first"),
+                  nlohmann::json::array({d.connectors[i].first.q, d.connectors[i].first.r}));
+        EXPECT_EQ(links[i].at("second"),
+                  nlohmann::json::array({d.connectors[i].second.q, d.connectors[i].second.r}));
     }
 }
 
@@ -65,8 +67,9 @@ protected:
 };
 
 TEST_F(MazeTool, JsonIsTheGeneratedStoryLevel) {
-    const ToolRun run = RunTool("--width 12 --height 7 --seed 42 --security 2 --security-l2 1 --spider 1 --vuln 2 "
-                            "--vuln-l3 1 --resource 3 --resource-l2 1 --format json");
+    const ToolRun run = RunTool(
+        "--width 12 --height 7 --seed 42 --security 2 --security-l2 1 --spider 1 --vuln 2 "
+        "--vuln-l3 1 --resource 3 --resource-l2 1 --format json");
     ASSERT_EQ(run.exitCode, 0);
     const auto j = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_FALSE(j.is_discarded()) << run.out;

@@ -23,7 +23,9 @@ TEST(GuardRule, LevelComesFromTheTypedNeighbours) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"resource L2, vuln L1, two empty", {{{1, 0}, 1, T::Resource, 2}, {{0, 1}, 1, T::Vuln, 1}, {{-1, 1}, 3}, {{-1, 0}, 3}}, 2},
+        {"resource L2, vuln L1, two empty",
+         {{{1, 0}, 1, T::Resource, 2}, {{0, 1}, 1, T::Vuln, 1}, {{-1, 1}, 3}, {{-1, 0}, 3}},
+         2},
         {"a start neighbour blocks", {{{1, 0}, 1, T::Resource, 2}, {{0, 1}, 1, T::Start}, {{-1, 0}, 3}}, 0},
         {"a security neighbour blocks", {{{1, 0}, 1, T::Resource, 3}, {{0, -1}, 1, T::Security, 1}}, 0},
         {"the core alone does not count", {{{1, 0}, 1, T::Core, 1}, {{0, 1}, 3}}, 0},
@@ -128,13 +130,8 @@ TEST(LeftoverSecurity, GoesToTheEmptyCellsNearestTheStart) {
 
 // Three arms of two cells around the start; the arm ends are the dead ends.
 GridGenerationData ThreeArms() {
-    return HandMadeMaze({{{0, 0}, 0},
-                         {{1, 0}, 1},
-                         {{-1, 1}, 1},
-                         {{0, -1}, 1},
-                         {{2, 0}, 2},
-                         {{-2, 2}, 2},
-                         {{0, -2}, 2}});
+    return HandMadeMaze(
+        {{{0, 0}, 0}, {{1, 0}, 1}, {{-1, 1}, 1}, {{0, -1}, 1}, {{2, 0}, 2}, {{-2, 2}, 2}, {{0, -2}, 2}});
 }
 
 TEST(Resources, DeadEndsFirstLevelTwoThenLevelOne) {
@@ -157,8 +154,8 @@ TEST(Resources, DeadEndsFirstLevelTwoThenLevelOne) {
 TEST(Resources, WithoutEmptyDeadEndsTheLevelCountsComeOnTop) {
     for (uint64_t seed = 0; seed < 20; ++seed) {
         // S - E - E - E - C: both leaves are typed before the dead-end pass.
-        GridGenerationData d = HandMadeMaze(
-            {{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 2}, {{3, 0}, 3}, {{4, 0}, 4, T::Core, 1}});
+        GridGenerationData d =
+            HandMadeMaze({{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 2}, {{3, 0}, 3}, {{4, 0}, 4, T::Core, 1}});
         d.resourceNodesCount = 2;
         d.resourceNodesL2Count = 1;
         Random::Seed(seed);
@@ -196,7 +193,8 @@ TEST(RandomPicks, StopWithALogLineWhenNoEmptyCellIsLeft) {
         level.resourceNodesCount = 2;
         const GridGenerationData d = test::Generate(seed, level);
         int typed = 0;
-        for (const HexModel& m : d.inMazeWithStepsModel) typed += m.nodeType == T::Vuln || m.nodeType == T::Resource;
+        for (const HexModel& m : d.inMazeWithStepsModel)
+            typed += m.nodeType == T::Vuln || m.nodeType == T::Resource;
         EXPECT_LE(typed, 1);
         EXPECT_TRUE(log.ContainsFragment("No empty cell left for a vulnerability node"));
         EXPECT_GT(d.vulnerabilityNodesCount, 0);  // what could not be placed stays counted
@@ -231,7 +229,8 @@ TEST(Core, LiesOnTheThreeDeepestLayersOrOnlyWhereTheStartCouldBeDrawn) {
 
 TEST(Counters, AreConsumedAsTheLevelAsks) {
     LevelSO level = test::StoryLevel(10, 5);
-    level.vulnerabilityNodesCount = 2, level.vulnerabilityNodesL2Count = 1, level.vulnerabilityNodesL3Count = 1;
+    level.vulnerabilityNodesCount = 2, level.vulnerabilityNodesL2Count = 1,
+    level.vulnerabilityNodesL3Count = 1;
     level.resourceNodesCount = 1, level.resourceNodesL2Count = 1, level.resourceNodesL3Count = 1;
     level.securityNodesCount = 1, level.securityNodesL2Count = 1;
     for (uint64_t seed = 0; seed < 100; ++seed) {
@@ -297,11 +296,13 @@ TEST(TemplateChoice, SpidersAndVampiresGoToTheFirstSecurityNodesCreated) {
     GridGenerationData d;
     d.spiderNodesCount = 2;
     d.vampireNodesCount = 1;
-    const HexModel l3{{0, 0}, 5, T::Security, 3}, l1{{1, 0}, 5, T::Security, 1}, l2{{2, 0}, 5, T::Security, 2};
+    const HexModel l3{{0, 0}, 5, T::Security, 3}, l1{{1, 0}, 5, T::Security, 1},
+        l2{{2, 0}, 5, T::Security, 2};
     const HexModel l1b{{3, 0}, 5, T::Security, 1}, l1c{{4, 0}, 5, T::Security, 1};
     EXPECT_EQ(NodeTypePlacer::findOutWhatPrefabToChose(d, l3, {}), K::spiderNodePrefab);
     EXPECT_EQ(NodeTypePlacer::findOutWhatPrefabToChose(d, l1, {}), K::spiderNodePrefab);
-    EXPECT_EQ(NodeTypePlacer::findOutWhatPrefabToChose(d, l2, {}), K::securityPrefabL2);  // vampires only at level 1
+    EXPECT_EQ(NodeTypePlacer::findOutWhatPrefabToChose(d, l2, {}),
+              K::securityPrefabL2);  // vampires only at level 1
     EXPECT_EQ(NodeTypePlacer::findOutWhatPrefabToChose(d, l1b, {}), K::vampireNodePrefab);
     EXPECT_EQ(NodeTypePlacer::findOutWhatPrefabToChose(d, l1c, {}), K::securityPrefab);
     EXPECT_EQ(d.spiderNodesCount, 0);

@@ -13,25 +13,28 @@ namespace hb {
 namespace {
 
 struct Counts {
-    int security, securityL2, securityL3, spider, vampire, vuln, vulnL2, vulnL3, resource, resourceL2, resourceL3,
-        evidence;
+    int security, securityL2, securityL3, spider, vampire, vuln, vulnL2, vulnL3, resource, resourceL2,
+        resourceL3, evidence;
 };
 
 template <class Record>
 Record MakeRecord(const Counts& c, int width, int height) {
     Record r;
-    r.securityNodesCount = c.security, r.securityNodesL2Count = c.securityL2, r.securityNodesL3Count = c.securityL3;
+    r.securityNodesCount = c.security, r.securityNodesL2Count = c.securityL2,
+    r.securityNodesL3Count = c.securityL3;
     r.spiderNodesCount = c.spider, r.vampireNodesCount = c.vampire;
-    r.vulnerabilityNodesCount = c.vuln, r.vulnerabilityNodesL2Count = c.vulnL2, r.vulnerabilityNodesL3Count = c.vulnL3;
-    r.resourceNodesCount = c.resource, r.resourceNodesL2Count = c.resourceL2, r.resourceNodesL3Count = c.resourceL3;
+    r.vulnerabilityNodesCount = c.vuln, r.vulnerabilityNodesL2Count = c.vulnL2,
+    r.vulnerabilityNodesL3Count = c.vulnL3;
+    r.resourceNodesCount = c.resource, r.resourceNodesL2Count = c.resourceL2,
+    r.resourceNodesL3Count = c.resourceL3;
     r.gridWidth = width, r.gridHeight = height;
     if constexpr (requires { r.evidenceNodesCount; }) r.evidenceNodesCount = c.evidence;
     return r;
 }
 
 std::string Describe(const HexModel& m) {
-    return m.hex.ToString() + ":" + std::to_string(m.step) + ":" + std::to_string(static_cast<int>(m.nodeType)) + ":" +
-           std::to_string(m.nodeLevel) + " ";
+    return m.hex.ToString() + ":" + std::to_string(m.step) + ":" +
+           std::to_string(static_cast<int>(m.nodeType)) + ":" + std::to_string(m.nodeLevel) + " ";
 }
 
 // The generator's cells, and the reference's shared models: the same text for the same cells.
@@ -92,30 +95,26 @@ void ExpectSameLevel(const GridGenerationData& settings, uint64_t seed) {
     ASSERT_EQ(Describe(fastConnectors), Describe(plainConnectors));
     ASSERT_EQ(Describe(fastNodes), Describe(plainNodes));
     ASSERT_EQ(fast.allNodes.Count(), plain.allNodes.Count());
-    const std::vector<int> fastCounters = {fast.securityNodesCount, fast.securityNodesL2Count,
-                                           fast.securityNodesL3Count, fast.spiderNodesCount,
-                                           fast.vampireNodesCount, fast.vulnerabilityNodesCount,
-                                           fast.vulnerabilityNodesL2Count, fast.vulnerabilityNodesL3Count,
-                                           fast.resourceNodesCount, fast.resourceNodesL2Count,
-                                           fast.resourceNodesL3Count, fast.evidenceNodeCount};
-    const std::vector<int> plainCounters = {plain.securityNodesCount, plain.securityNodesL2Count,
-                                            plain.securityNodesL3Count, plain.spiderNodesCount,
-                                            plain.vampireNodesCount, plain.vulnerabilityNodesCount,
-                                            plain.vulnerabilityNodesL2Count, plain.vulnerabilityNodesL3Count,
-                                            plain.resourceNodesCount, plain.resourceNodesL2Count,
-                                            plain.resourceNodesL3Count, plain.evidenceNodeCount};
+    const std::vector<int> fastCounters = {
+        fast.securityNodesCount,        fast.securityNodesL2Count,      fast.securityNodesL3Count,
+        fast.spiderNodesCount,          fast.vampireNodesCount,         fast.vulnerabilityNodesCount,
+        fast.vulnerabilityNodesL2Count, fast.vulnerabilityNodesL3Count, fast.resourceNodesCount,
+        fast.resourceNodesL2Count,      fast.resourceNodesL3Count,      fast.evidenceNodeCount};
+    const std::vector<int> plainCounters = {
+        plain.securityNodesCount,        plain.securityNodesL2Count,      plain.securityNodesL3Count,
+        plain.spiderNodesCount,          plain.vampireNodesCount,         plain.vulnerabilityNodesCount,
+        plain.vulnerabilityNodesL2Count, plain.vulnerabilityNodesL3Count, plain.resourceNodesCount,
+        plain.resourceNodesL2Count,      plain.resourceNodesL3Count,      plain.evidenceNodeCount};
     ASSERT_EQ(fastCounters, plainCounters);
     ASSERT_EQ(fast.coreNodeSet, plain.coreNodeSet);
 }
 
 TEST(ReferenceEquivalence, SameLevelsForManySeedsSizesAndCounts) {
-    const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {1, 7}, {3, 3},  {10, 5},
+    const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1},  {1, 7},   {3, 3},  {10, 5},
                                                     {5, 5}, {17, 9}, {30, 30}, {40, 24}};
     const std::vector<Counts> counts = {
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-        {2, 1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2},
-        {1, 2, 3, 2, 1, 3, 2, 1, 1, 2, 3, 3},
-        {0, 3, 0, 0, 0, 1, 0, 0, 4, 0, 2, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},           {2, 1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2},
+        {1, 2, 3, 2, 1, 3, 2, 1, 1, 2, 3, 3},           {0, 3, 0, 0, 0, 1, 0, 0, 4, 0, 2, 0},
         {40, 10, 10, 5, 5, 30, 10, 10, 30, 10, 10, 20},  // more than small mazes hold
     };
     int levels = 0;
@@ -137,7 +136,8 @@ TEST(ReferenceEquivalence, SameLevelsForManySeedsSizesAndCounts) {
 
 TEST(ReferenceEquivalence, SameLevelOnALargeGrid) {
     GridGenerationData settings;
-    settings.prepareAllCountsData(MakeRecord<LevelSO>({60, 20, 20, 10, 10, 50, 20, 20, 50, 20, 20, 0}, 100, 80));
+    settings.prepareAllCountsData(
+        MakeRecord<LevelSO>({60, 20, 20, 10, 10, 50, 20, 20, 50, 20, 20, 0}, 100, 80));
     ASSERT_NO_FATAL_FAILURE(ExpectSameLevel(settings, 1));
 }
 

@@ -96,8 +96,9 @@ TEST_F(RealServer, TwoPlayersRegisterBuyRaidAndSeeEachOtherInTheTopTen) {
     const SurvivalBotReport a3 = PlaySurvivalWithBot(root / "a", templates, look);
     ASSERT_TRUE(a3.error.empty()) << a3.error;
     auto listed = [](const SurvivalBotReport& r, const std::string& nick) {
-        return std::any_of(r.topTen.begin(), r.topTen.end(),
-                           [&](const std::string& l) { return l.find(". " + nick + ": ") != std::string::npos; });
+        return std::any_of(r.topTen.begin(), r.topTen.end(), [&](const std::string& l) {
+            return l.find(". " + nick + ": ") != std::string::npos;
+        });
     };
     EXPECT_TRUE(listed(a3, "first_bot"));
     EXPECT_TRUE(listed(a3, "second_bot"));
@@ -112,10 +113,12 @@ TEST_F(RealServer, TwoPlayersRegisterBuyRaidAndSeeEachOtherInTheTopTen) {
     } else {
         EXPECT_GT(a3.fame, a2.fame);  // a lost raid gives the defender fame
     }
-    std::printf("first: won %d lost %d vault %d fame %d evidence %d | second: won %d lost %d hideout raids %d vault %d "
-                "fame %d evidence %d\n",
-                a.raidsWon + a2.raidsWon, a.raidsLost + a2.raidsLost, a3.vault, a3.fame, a3.evidence, b.raidsWon,
-                b.raidsLost, b.hideoutRaids, b.vault, b.fame, b.evidence);
+    std::printf(
+        "first: won %d lost %d vault %d fame %d evidence %d | second: won %d lost %d hideout raids %d vault "
+        "%d "
+        "fame %d evidence %d\n",
+        a.raidsWon + a2.raidsWon, a.raidsLost + a2.raidsLost, a3.vault, a3.fame, a3.evidence, b.raidsWon,
+        b.raidsLost, b.hideoutRaids, b.vault, b.fame, b.evidence);
 }
 
 }  // namespace

@@ -33,16 +33,25 @@ TEST(NicknameRules, NamesTheFirstRuleANameBreaksAndTheCharacterThatBreaksIt) {
         {"has space", Broken::Character, " "},
         {"a'; DROP TABLE players;--", Broken::Character, "'"},
         {"\xF0\x9F\x92\x80skull", Broken::Character, "\xF0\x9F\x92\x80"},  // an emoji
-        {"\xD9\xA3\xD9\xA4\xD9\xA5", Broken::Character, "\xD9\xA3"},      // Arabic-Indic digits: only 0-9
-        {"a!", Broken::Character, "!"},                                     // characters before length
-        {"bad\xC3(utf8", Broken::Character, ""},                            // ill-formed UTF-8
-        {"zero\xE2\x80\x8Bwidth", Broken::Invisible, ""},                   // zero-width space
-        {"\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4", Broken::Invisible, ""},    // Hangul fillers: letters that show nothing
-        {"ab\xC2\xAD" "c", Broken::Invisible, ""},                          // soft hyphen
-        {"\xE0\xA4\xBE" "abc", Broken::LoneMark, "\xE0\xA4\xBE"},           // a vowel sign with no letter before it
-        {"1-\xCC\x81" "ab", Broken::LoneMark, "\xCC\x81"},                  // an accent after a digit
+        {"\xD9\xA3\xD9\xA4\xD9\xA5", Broken::Character, "\xD9\xA3"},       // Arabic-Indic digits: only 0-9
+        {"a!", Broken::Character, "!"},                                    // characters before length
+        {"bad\xC3(utf8", Broken::Character, ""},                           // ill-formed UTF-8
+        {"zero\xE2\x80\x8Bwidth", Broken::Invisible, ""},                  // zero-width space
+        {"\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4", Broken::Invisible,
+         ""},  // Hangul fillers: letters that show nothing
+        {"ab\xC2\xAD"
+         "c",
+         Broken::Invisible, ""},  // soft hyphen
+        {"\xE0\xA4\xBE"
+         "abc",
+         Broken::LoneMark, "\xE0\xA4\xBE"},  // a vowel sign with no letter before it
+        {"1-\xCC\x81"
+         "ab",
+         Broken::LoneMark, "\xCC\x81"},  // an accent after a digit
         // NFC composes e + U+0301 into é: the count is the server's to tell.
-        {"e\xCC\x81" "clair", Broken::Nothing, ""},
+        {"e\xCC\x81"
+         "clair",
+         Broken::Nothing, ""},
         {"e\xCC\x81", Broken::Nothing, ""},
     };
     for (const Case& c : cases) {

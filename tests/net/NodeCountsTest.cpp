@@ -39,28 +39,31 @@ TEST(NodeCounts, EveryRecordWritesTheSameBytesAsBefore) {
     story.title = "Relay";
     NumberTheCounts(story);
     story.gridWidth = 12, story.gridHeight = 7;
-    EXPECT_EQ(ToJsonText(story, false),
-              std::string(R"({"id":4,"actId":1,"title":"Relay","description":"","titleRU":"","descriptionRU":"",)"
-                          R"("isComplete":false,"isAvailable":false,"isUnlocked":false,"isAlwaysVictory":false,)"
-                          R"("blockedForThisRun":false,"nextLevels":[],"afterLevelDoneDialog":null,)"
-                          R"("afterLevelDoneThroughDialogs":[],"levelToBlockForThisRun":[],)") +
-                  kCounts + R"(,"gridWidth":12,"gridHeight":7,"alertBudgetBonus":0})");
+    EXPECT_EQ(
+        ToJsonText(story, false),
+        std::string(R"({"id":4,"actId":1,"title":"Relay","description":"","titleRU":"","descriptionRU":"",)"
+                    R"("isComplete":false,"isAvailable":false,"isUnlocked":false,"isAlwaysVictory":false,)"
+                    R"("blockedForThisRun":false,"nextLevels":[],"afterLevelDoneDialog":null,)"
+                    R"("afterLevelDoneThroughDialogs":[],"levelToBlockForThisRun":[],)") +
+            kCounts + R"(,"gridWidth":12,"gridHeight":7,"alertBudgetBonus":0})");
 
     SurvivalLevelSO blueprint;
     NumberTheCounts(blueprint);
     blueprint.evidenceNodesCount = 12, blueprint.gridWidth = 5, blueprint.gridHeight = 6, blueprint.level = 2;
-    EXPECT_EQ(ToJsonText(blueprint, false),
-              "{" + std::string(kCounts) +
-                  R"(,"evidenceNodesCount":12,"gridWidth":5,"gridHeight":6,"title":"","description":"",)"
-                  R"("titleRU":"","descriptionRU":"","isHideoutLevel":false,"isCorporateLevel":false,"level":2})");
+    EXPECT_EQ(
+        ToJsonText(blueprint, false),
+        "{" + std::string(kCounts) +
+            R"(,"evidenceNodesCount":12,"gridWidth":5,"gridHeight":6,"title":"","description":"",)"
+            R"("titleRU":"","descriptionRU":"","isHideoutLevel":false,"isCorporateLevel":false,"level":2})");
 
     ServerSurvivalLevelDTO corporate;
     corporate.id = 9, corporate.level = 3, corporate.titleRu = "Банк";
     NumberTheCounts(corporate);
     corporate.gridWidth = 8, corporate.gridHeight = 9, corporate.evidenceNodesCount = 12;
-    EXPECT_EQ(ToJsonText(corporate, false),
-              std::string(R"({"id":9,"level":3,"title":"","description":"","titleRu":"Банк","descriptionRu":"",)") +
-                  kCounts + R"(,"gridWidth":8,"gridHeight":9,"evidenceNodesCount":12})");
+    EXPECT_EQ(
+        ToJsonText(corporate, false),
+        std::string(R"({"id":9,"level":3,"title":"","description":"","titleRu":"Банк","descriptionRu":"",)") +
+            kCounts + R"(,"gridWidth":8,"gridHeight":9,"evidenceNodesCount":12})");
 }
 
 TEST(NodeCounts, AServerReplyReadsAndWritesBackByteForByte) {

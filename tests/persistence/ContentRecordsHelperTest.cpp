@@ -129,7 +129,8 @@ TEST(ContentRecordsHelperTest, ASurvivalReplyMakesEveryListedAbilityAvailableAtI
     SurvivalAbilitiesListSO abilities{r.list};
 
     ContentRecordsHelper::UpdateSurvivalAbilitiesListSOWithUserData(
-        abilities, {SurvivalAbilityDTO{.id = 4, .currencyCost = 999, .level = 0}, SurvivalAbilityDTO{.id = 77}});
+        abilities,
+        {SurvivalAbilityDTO{.id = 4, .currencyCost = 999, .level = 0}, SurvivalAbilityDTO{.id = 77}});
 
     EXPECT_TRUE(four.isAvailableForPurchase);
     EXPECT_EQ(four.level, 0);

@@ -75,7 +75,8 @@ TEST(ShippedContentTest, ReferencesResolveToTheDatabaseOwnRecords) {
     EXPECT_EQ(db.Roles().welcomeDialog->levelsToUnlockOnFinish.front(), db.FindLevel(0));
     EXPECT_NE(db.FindNodeHelpDialog("spider"), nullptr);
     EXPECT_NE(db.FindHideoutLevel(), nullptr);
-    for (const std::string& kind : ContentDatabase::RequiredNodeKinds()) EXPECT_NE(db.FindNode(kind), nullptr) << kind;
+    for (const std::string& kind : ContentDatabase::RequiredNodeKinds())
+        EXPECT_NE(db.FindNode(kind), nullptr) << kind;
 }
 
 // ---- Broken fixtures: each starts from a copy of the shipped content ----
@@ -90,7 +91,9 @@ struct BrokenCase {
 };
 
 // Test listings name a case by its name, not by the bytes of its record.
-void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 Json& Find(Json& list, int id) {
     for (Json& r : list)
@@ -108,62 +111,75 @@ void EraseId(Json& list, int id) {
 }
 
 const BrokenCase kBrokenCases[] = {
-    {"unknown level reference", "levels.json", [](Json& j) { Find(j["allGameLevels"], 3)["nextLevels"] = {4, 99}; },
+    {"unknown level reference", "levels.json",
+     [](Json& j) {
+         Find(j["allGameLevels"], 3)["nextLevels"] = {4, 99};
+     },
      "levels.json", "level 3", "nextLevels names level 99, which does not exist"},
     {"unknown dialog reference", "levels.json",
      [](Json& j) { Find(j["allGameLevels"], 4)["afterLevelDoneDialog"] = 404; }, "levels.json", "level 4",
      "afterLevelDoneDialog names dialog 404"},
     {"unknown ability reference", "abilities.json",
-     [](Json& j) { Find(j["allAbilities"], 3)["abilitiesToUnlock"].push_back(555); }, "abilities.json", "ability 3",
-     "abilitiesToUnlock names ability 555"},
+     [](Json& j) { Find(j["allAbilities"], 3)["abilitiesToUnlock"].push_back(555); }, "abilities.json",
+     "ability 3", "abilitiesToUnlock names ability 555"},
     {"unknown reference in roles", "roles.json", [](Json& j) { j["coreDialog"] = 4040; }, "roles.json",
      "role \"coreDialog\"", "names dialog 4040"},
-    {"duplicate level id", "levels.json", [](Json& j) { Find(j["allGameLevels"], 4)["id"] = 5; }, "levels.json",
-     "level 5", "duplicate id 5"},
-    {"duplicate dialog id", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 7)["id"] = 6; }, "dialogs.json",
-     "dialog 6", "duplicate id 6"},
-    {"dialog without messages", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 6)["messages"] = Json::array(); },
-     "dialogs.json", "dialog 6", "has no messages"},
+    {"duplicate level id", "levels.json", [](Json& j) { Find(j["allGameLevels"], 4)["id"] = 5; },
+     "levels.json", "level 5", "duplicate id 5"},
+    {"duplicate dialog id", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 7)["id"] = 6; },
+     "dialogs.json", "dialog 6", "duplicate id 6"},
+    {"dialog without messages", "dialogs.json",
+     [](Json& j) { Find(j["allDialogs"], 6)["messages"] = Json::array(); }, "dialogs.json", "dialog 6",
+     "has no messages"},
     // The ids the story's rules name are roles: a missing record is a role naming nothing.
     {"missing tutorial level", "levels.json", [](Json& j) { EraseId(j["allGameLevels"], 1); }, "roles.json",
      "role \"tutorialLevels\"", "names level 1, which does not exist"},
-    {"missing first level of act 2", "levels.json", [](Json& j) { EraseId(j["allGameLevels"], 10); }, "roles.json",
-     "role \"actFirstLevels\"", "names level 10, which does not exist"},
-    {"act first levels not three", "roles.json", [](Json& j) { j["actFirstLevels"] = Json::array({3, 10}); },
+    {"missing first level of act 2", "levels.json", [](Json& j) { EraseId(j["allGameLevels"], 10); },
+     "roles.json", "role \"actFirstLevels\"", "names level 10, which does not exist"},
+    {"act first levels not three", "roles.json",
+     [](Json& j) {
+         j["actFirstLevels"] = Json::array({3, 10});
+     },
      "roles.json", "role \"actFirstLevels\"", "should name the first level of each of the 3 acts"},
-    {"harmless resources outside the tutorial", "roles.json", [](Json& j) { j["harmlessResourcesLevel"] = 3; },
-     "roles.json", "role \"harmlessResourcesLevel\"", "must be one of the tutorialLevels"},
-    {"first level of act 3 in the wrong act", "levels.json", [](Json& j) { Find(j["allGameLevels"], 20)["actId"] = 2; },
-     "levels.json", "level 20", "must have actId 3"},
-    {"missing story ability 0", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 0); }, "roles.json",
-     "role \"startingAbilities\"", "names ability 0, which does not exist"},
-    {"missing story ability 3", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 3); }, "roles.json",
-     "role \"startingPurchasableAbilities\"", "names ability 3, which does not exist"},
-    {"missing story ability 200", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 200); }, "roles.json",
-     "role \"startingAbilities\"", "names ability 200, which does not exist"},
+    {"harmless resources outside the tutorial", "roles.json",
+     [](Json& j) { j["harmlessResourcesLevel"] = 3; }, "roles.json", "role \"harmlessResourcesLevel\"",
+     "must be one of the tutorialLevels"},
+    {"first level of act 3 in the wrong act", "levels.json",
+     [](Json& j) { Find(j["allGameLevels"], 20)["actId"] = 2; }, "levels.json", "level 20",
+     "must have actId 3"},
+    {"missing story ability 0", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 0); },
+     "roles.json", "role \"startingAbilities\"", "names ability 0, which does not exist"},
+    {"missing story ability 3", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 3); },
+     "roles.json", "role \"startingPurchasableAbilities\"", "names ability 3, which does not exist"},
+    {"missing story ability 200", "abilities.json", [](Json& j) { EraseId(j["allAbilities"], 200); },
+     "roles.json", "role \"startingAbilities\"", "names ability 200, which does not exist"},
     {"no starting abilities", "roles.json", [](Json& j) { j.erase("startingAbilities"); }, "roles.json",
      "role \"startingAbilities\"", "is not set"},
     {"Russian title missing", "levels.json", [](Json& j) { Find(j["allGameLevels"], 2)["titleRU"] = ""; },
      "levels.json", "level 2", "titleRU is empty while title is not"},
     {"English message missing", "dialogs.json",
-     [](Json& j) { Find(j["allDialogs"], 5)["messages"][1]["content"] = ""; }, "dialogs.json", "dialog 5 message 2",
-     "content is empty while contentRu is not"},
-    {"interface text in one language", "texts.json", [](Json& j) { j["texts"]["menu.story"]["contentRu"] = ""; },
-     "texts.json", "text \"menu.story\"", "contentRu is empty"},
+     [](Json& j) { Find(j["allDialogs"], 5)["messages"][1]["content"] = ""; }, "dialogs.json",
+     "dialog 5 message 2", "content is empty while contentRu is not"},
+    {"interface text in one language", "texts.json",
+     [](Json& j) { j["texts"]["menu.story"]["contentRu"] = ""; }, "texts.json", "text \"menu.story\"",
+     "contentRu is empty"},
     {"upgrade description in neither language", "abilities.json",
-     [](Json& j) { Find(j["allAbilities"], 4)["description"] = Find(j["allAbilities"], 4)["descriptionRU"] = ""; },
+     [](Json& j) {
+         Find(j["allAbilities"], 4)["description"] = Find(j["allAbilities"], 4)["descriptionRU"] = "";
+     },
      "abilities.json", "ability 4", "description and descriptionRU are both empty"},
     {"e-mail without a Russian subject", "dialogs.json",
-     [](Json& j) { Find(j["allDialogs"], 40)["messages"][0]["titleRu"] = ""; }, "dialogs.json", "dialog 40 message 1",
-     "titleRu is empty while title is not"},
+     [](Json& j) { Find(j["allDialogs"], 40)["messages"][0]["titleRu"] = ""; }, "dialogs.json",
+     "dialog 40 message 1", "titleRu is empty while title is not"},
     {"wrong-typed member", "levels.json", [](Json& j) { Find(j["allGameLevels"], 3)["gridWidth"] = "8"; },
      "levels.json", "level 3", "member \"gridWidth\" should be a 32-bit integer, found string"},
     {"misspelt member", "abilities.json", [](Json& j) { Find(j["allAbilities"], 4)["healthBonsu"] = 2; },
      "abilities.json", "ability 4", "unknown member \"healthBonsu\""},
     {"missing node kind", "nodes.json", [](Json& j) { j["nodeKinds"].erase("vampire"); }, "nodes.json", "",
      "missing node kind \"vampire\""},
-    {"node kind with the wrong flags", "nodes.json", [](Json& j) { j["nodeKinds"]["spider"]["isSpider"] = false; },
-     "nodes.json", "node kind \"spider\"", "must set hiddenDanger and isSpider"},
+    {"node kind with the wrong flags", "nodes.json",
+     [](Json& j) { j["nodeKinds"]["spider"]["isSpider"] = false; }, "nodes.json", "node kind \"spider\"",
+     "must set hiddenDanger and isSpider"},
     {"more nodes than the maze holds", "levels.json",
      [](Json& j) { Find(j["allGameLevels"], 0)["securityNodesCount"] = 9; }, "levels.json", "level 0",
      "grid grows a maze of about 8 cells"},
@@ -173,13 +189,14 @@ const BrokenCase kBrokenCases[] = {
      },
      "survival_levels.json", "", "no blueprint has isHideoutLevel"},
     {"default level flags not reset", "defaults/default_levels_data.json",
-     [](Json& j) { Find(j["allGameLevels"], 0)["isAvailable"] = true; }, "default_levels_data.json", "level 0",
-     "flags must all be false"},
+     [](Json& j) { Find(j["allGameLevels"], 0)["isAvailable"] = true; }, "default_levels_data.json",
+     "level 0", "flags must all be false"},
     {"default level in another act", "defaults/default_levels_data.json",
      [](Json& j) { Find(j["allGameLevels"], 10)["actId"] = 1; }, "default_levels_data.json", "level 10",
      "actId is 1 but the level is in act 2"},
     {"default without an entry for a level", "defaults/default_levels_data.json",
-     [](Json& j) { EraseId(j["allGameLevels"], 11); }, "default_levels_data.json", "level 11", "has no entry"},
+     [](Json& j) { EraseId(j["allGameLevels"], 11); }, "default_levels_data.json", "level 11",
+     "has no entry"},
     {"default dialog already shown", "defaults/default_dialogs_data.json",
      [](Json& j) { Find(j["allDialogs"], 1)["wasShowed"] = true; }, "default_dialogs_data.json", "dialog 1",
      "wasShowed must be false"},
@@ -187,22 +204,26 @@ const BrokenCase kBrokenCases[] = {
      [](Json& j) { Find(j["allAbilities"], 200)["isPurchased"] = false; }, "default_abilities_data.json",
      "ability 200", "must be purchased"},
     {"default with ability 3 not for sale", "defaults/default_abilities_data.json",
-     [](Json& j) { Find(j["allAbilities"], 3)["isAvailableForPurchase"] = false; }, "default_abilities_data.json",
-     "ability 3", "must be available for purchase"},
+     [](Json& j) { Find(j["allAbilities"], 3)["isAvailableForPurchase"] = false; },
+     "default_abilities_data.json", "ability 3", "must be available for purchase"},
     {"default for an ability that does not exist", "defaults/default_abilities_data.json",
-     [](Json& j) { j["allAbilities"].push_back({{"id", 999}}); }, "default_abilities_data.json", "ability 999",
-     "has no ability record"},
-    {"role not set", "roles.json", [](Json& j) { j.erase("spiderDialog"); }, "roles.json", "role \"spiderDialog\"",
-     "is not set"},
-    {"map message that is not an e-mail", "dialogs.json", [](Json& j) { Find(j["allDialogs"], 40)["dialogType"] = 1; },
-     "roles.json", "map message #0", "is not single"},
+     [](Json& j) {
+         j["allAbilities"].push_back({{"id", 999}});
+     },
+     "default_abilities_data.json", "ability 999", "has no ability record"},
+    {"role not set", "roles.json", [](Json& j) { j.erase("spiderDialog"); }, "roles.json",
+     "role \"spiderDialog\"", "is not set"},
+    {"map message that is not an e-mail", "dialogs.json",
+     [](Json& j) { Find(j["allDialogs"], 40)["dialogType"] = 1; }, "roles.json", "map message #0",
+     "is not single"},
     {"branch reached only through its e-mail", "levels.json",
      [](Json& j) { Find(j["allGameLevels"], 3)["nextLevels"] = {4}; }, "levels.json", "level 5",
      "unlocked only by a dialog or an e-mail"},
-    {"level nothing leads to", "levels.json", [](Json& j) { Find(j["allGameLevels"], 10)["nextLevels"] = {20}; },
-     "levels.json", "level 11", "can never be unlocked"},
-    {"default player keeps a difficulty", "defaults/default_player_data.json", [](Json& j) { j["gameMode"] = 1; },
-     "default_player_data.json", "", "gameMode must be 0"},
+    {"level nothing leads to", "levels.json",
+     [](Json& j) { Find(j["allGameLevels"], 10)["nextLevels"] = {20}; }, "levels.json", "level 11",
+     "can never be unlocked"},
+    {"default player keeps a difficulty", "defaults/default_player_data.json",
+     [](Json& j) { j["gameMode"] = 1; }, "default_player_data.json", "", "gameMode must be 0"},
 };
 
 class BrokenContentTest : public ::testing::TestWithParam<BrokenCase> {};
@@ -220,13 +241,14 @@ TEST_P(BrokenContentTest, IsReportedWithFileRecordAndReason) {
     bool found = false;
     for (const ContentError& e : errors) {
         const std::string suffix = c.expectedFile;
-        const bool fileMatches =
-            e.file.size() >= suffix.size() && e.file.compare(e.file.size() - suffix.size(), suffix.size(), suffix) == 0;
-        if (fileMatches && e.record == c.expectedRecord && e.message.find(c.expectedMessage) != std::string::npos)
+        const bool fileMatches = e.file.size() >= suffix.size() &&
+                                 e.file.compare(e.file.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (fileMatches && e.record == c.expectedRecord &&
+            e.message.find(c.expectedMessage) != std::string::npos)
             found = true;
     }
-    EXPECT_TRUE(found) << "expected " << c.expectedFile << ": " << c.expectedRecord << ": " << c.expectedMessage
-                       << "\ngot:\n"
+    EXPECT_TRUE(found) << "expected " << c.expectedFile << ": " << c.expectedRecord << ": "
+                       << c.expectedMessage << "\ngot:\n"
                        << Describe(errors);
 }
 
@@ -243,7 +265,8 @@ TEST(ContentSpritesTest, AnImageWithoutItsSpriteIsReported) {
     PersistenceFolders folders;
     const fs::path sprites = folders.Content().parent_path() / "assets" / "sprites";
     fs::create_directories(sprites);
-    for (const auto& entry : fs::directory_iterator(test::SourceContentDir().parent_path() / "assets" / "sprites"))
+    for (const auto& entry :
+         fs::directory_iterator(test::SourceContentDir().parent_path() / "assets" / "sprites"))
         fs::copy_file(entry.path(), sprites / entry.path().filename(), fs::copy_options::overwrite_existing);
     EXPECT_TRUE(ContentValidator::ValidateFolder(folders.Content()).empty())
         << Describe(ContentValidator::ValidateFolder(folders.Content()));
@@ -264,8 +287,9 @@ TEST(ContentSpritesTest, AnImageWithoutItsSpriteIsReported) {
 
 TEST(BrokenContentFileTest, MalformedJsonNamesTheLineAndColumn) {
     PersistenceFolders folders;
-    ASSERT_FALSE(Files::WriteTextAtomic(folders.Content() / "dialogs.json",
-                                        "{\n  \"allDialogs\": [\n    {\"id\": 1,, \"title\": \"x\"}\n  ]\n}\n"));
+    ASSERT_FALSE(
+        Files::WriteTextAtomic(folders.Content() / "dialogs.json",
+                               "{\n  \"allDialogs\": [\n    {\"id\": 1,, \"title\": \"x\"}\n  ]\n}\n"));
     const ContentErrors errors = ContentValidator::ValidateFolder(folders.Content());
     bool found = false;
     for (const ContentError& e : errors)
@@ -278,11 +302,14 @@ TEST(BrokenContentFileTest, MalformedJsonNamesTheLineAndColumn) {
 TEST(BrokenContentFileTest, AMissingFileAndAWrongShapeAreReported) {
     PersistenceFolders folders;
     fs::remove(folders.Content() / "nodes.json");
-    ASSERT_FALSE(Files::WriteTextAtomic(folders.Content() / "abilities.json", R"({"allAbilities": {"id": 0}})"));
+    ASSERT_FALSE(
+        Files::WriteTextAtomic(folders.Content() / "abilities.json", R"({"allAbilities": {"id": 0}})"));
     const ContentErrors errors = ContentValidator::ValidateFolder(folders.Content());
     const std::string all = Describe(errors);
     EXPECT_NE(all.find("nodes.json: file is missing"), std::string::npos) << all;
-    EXPECT_NE(all.find("abilities.json: \"allAbilities\" should be an array, found object"), std::string::npos) << all;
+    EXPECT_NE(all.find("abilities.json: \"allAbilities\" should be an array, found object"),
+              std::string::npos)
+        << all;
 }
 
 }  // namespace

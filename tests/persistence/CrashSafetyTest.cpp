@@ -70,7 +70,8 @@ constexpr int kSlowdown = 1;
 TEST(CrashSafetyTest, KilledWhileSavingLeavesEveryFileWhole) {
     test::PersistenceFolders folders(false);
     const std::string data = folders.Data().string();
-    const char* files[] = {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"};
+    const char* files[] = {"levels_data.json", "dialogs_info.json", "abilities_data.json",
+                           "player_data.json"};
     const char* ordered[] = {"levels_data.json", "abilities_data.json", "player_data.json"};
 
     std::mt19937 rng(12345);

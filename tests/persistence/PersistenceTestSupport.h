@@ -25,7 +25,9 @@ namespace hb::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path SourceContentDir() { return fs::path(HB_SOURCE_DIR) / "content"; }
+inline fs::path SourceContentDir() {
+    return fs::path(HB_SOURCE_DIR) / "content";
+}
 
 /// A temporary root holding "content" (a copy of the real content, or empty) and
 /// "data"; the engine's folders point there while it lives.
@@ -57,7 +59,9 @@ public:
     fs::path Data() const { return root_ / "data"; }
     fs::path Content() const { return root_ / "content"; }
     fs::path DataFile(std::string_view name) const { return Data() / name; }
-    fs::path DefaultFile(std::string_view name) const { return Content() / "defaults" / (std::string(name) + ".json"); }
+    fs::path DefaultFile(std::string_view name) const {
+        return Content() / "defaults" / (std::string(name) + ".json");
+    }
 
     std::string ReadData(std::string_view name) const { return Files::ReadText(DataFile(name)).value_or(""); }
     void WriteData(std::string_view name, std::string_view text) const {

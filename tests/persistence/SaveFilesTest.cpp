@@ -37,14 +37,17 @@ struct StoryFileCase {
 
 // The four story files in their normal read order.
 const StoryFileCase kStoryFiles[] = {
-    {"levels_data.json", "default_levels_data", "Cant find levels data file. Trying to copy one from resources",
+    {"levels_data.json", "default_levels_data",
+     "Cant find levels data file. Trying to copy one from resources",
      "Cant find default data in resources! You should generate one with Utils menu"},
-    {"dialogs_info.json", "default_dialogs_data", "Cant find dialogs data file. Trying to copy one from resources",
+    {"dialogs_info.json", "default_dialogs_data",
+     "Cant find dialogs data file. Trying to copy one from resources",
      "Cant find default data in resources! You should generate one with Utils menu"},
     {"abilities_data.json", "default_abilities_data",
      "Cant find abilities data file. Trying to copy one from resources",
      "Cant find abilities default data in resources! You should generate one with Utils menu"},
-    {"player_data.json", "default_player_data", "Cant find player data file. Trying to copy one from resources",
+    {"player_data.json", "default_player_data",
+     "Cant find player data file. Trying to copy one from resources",
      "Cant find player default data in resources! You should generate one with Utils menu"},
 };
 
@@ -99,10 +102,11 @@ TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad
         const char* file;
         std::function<bool()> read;  // whether a record came back
     };
-    const Read reads[] = {{"levels_data.json", [] { return bool(PersistanceHelper::ReadLevelsInfo(true)); }},
-                          {"dialogs_info.json", [] { return bool(PersistanceHelper::ReadDialogsInfo(true)); }},
-                          {"abilities_data.json", [] { return bool(PersistanceHelper::ReadAbilitiesInfo(true)); }},
-                          {"player_data.json", [] { return bool(PersistanceHelper::ReadPlayerInfo(true)); }}};
+    const Read reads[] = {
+        {"levels_data.json", [] { return bool(PersistanceHelper::ReadLevelsInfo(true)); }},
+        {"dialogs_info.json", [] { return bool(PersistanceHelper::ReadDialogsInfo(true)); }},
+        {"abilities_data.json", [] { return bool(PersistanceHelper::ReadAbilitiesInfo(true)); }},
+        {"player_data.json", [] { return bool(PersistanceHelper::ReadPlayerInfo(true)); }}};
     for (size_t i = 0; i < std::size(reads); ++i) {
         SCOPED_TRACE(reads[i].file);
         const std::string before = folders.ReadData(reads[i].file);
@@ -130,7 +134,8 @@ TEST_F(SaveFilesTest, ALevelsFileFromAnOlderBuildWithoutBlockedForThisRunLoadsWi
     EXPECT_FALSE(gm.GetLevelsList().allGameLevels[1].blockedForThisRun);
     EXPECT_FALSE(Level(4).blockedForThisRun);
     EXPECT_TRUE(Level(3).isAvailable);
-    EXPECT_TRUE(folders.DataFilesStartingWith("levels_data.json.corrupt-").empty()) << "an older file is not damaged";
+    EXPECT_TRUE(folders.DataFilesStartingWith("levels_data.json.corrupt-").empty())
+        << "an older file is not damaged";
 }
 
 // What older builds legitimately left out, and members the game does not know (a newer
@@ -169,7 +174,9 @@ TEST_F(SaveFilesTest, MembersOlderBuildsDidNotWriteAndUnknownMembersAreNotDamage
          },
          1},
         {"survival player from before tokens", "survival_player_data.json",
-         [] { return R"({"id": 9, "nickname": "Old", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})"; },
+         [] {
+             return R"({"id": 9, "nickname": "Old", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})";
+         },
          [&] {
              return value([] { return PersistanceHelper::ReadSurvivalPlayerInfo(); },
                           [](const SurvivalPlayerInfoDTO& p) { return p.id; });
@@ -228,7 +235,8 @@ TEST_F(SaveFilesTest, AListUnderAMisspeltNameIsKeptAsideAndTheListComesFromTheDe
     auto kept = folders.DataFilesStartingWith("levels_data.json.corrupt-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(folders.ReadData(kept[0]), damaged);
-    EXPECT_TRUE(log.ContainsFragment("levels_data.json has values the game cannot use: allGameLevels is missing"));
+    EXPECT_TRUE(
+        log.ContainsFragment("levels_data.json has values the game cannot use: allGameLevels is missing"));
     EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), story.db->Levels().allGameLevels.size());
     EXPECT_EQ(folders.ReadData("levels_data.json"), ToJsonText(gm.GetLevelsList()));
 }
@@ -252,15 +260,15 @@ TEST_F(SaveFilesTest, DamagedValuesAreKeptAsideNamedAndRepairedKeepingEveryReada
     struct Case {
         const char* file;
         const char* defaultName;
-        const char* list;          // null: a plain record
-        const char* badMember;     // in the entry with id `badId`: set to `badValue`, or
-        const char* badValue;      // (null) renamed to `misspelt`
+        const char* list;       // null: a plain record
+        const char* badMember;  // in the entry with id `badId`: set to `badValue`, or
+        const char* badValue;   // (null) renamed to `misspelt`
         const char* misspelt;
         int badId;
-        const char* keptMember;    // set to `keptValue` (readable progress) in the entry with id `keptId`
+        const char* keptMember;  // set to `keptValue` (readable progress) in the entry with id `keptId`
         const char* keptValue;
         int keptId;
-        const char* named;         // what the error line says
+        const char* named;  // what the error line says
     };
     const Case cases[] = {
         {"levels_data.json", "default_levels_data", "allGameLevels", "isComplete", "\"yes\"", nullptr, 4,
@@ -271,25 +279,28 @@ TEST_F(SaveFilesTest, DamagedValuesAreKeptAsideNamedAndRepairedKeepingEveryReada
          "true", 2, "(id 1).wasShowed should be a boolean, found an integer"},
         {"abilities_data.json", "default_abilities_data", "allAbilities", "isPurchased", "null", nullptr, 3,
          "isPurchased", "true", 4, "(id 3).isPurchased should be a boolean, found null"},
-        {"player_data.json", "default_player_data", nullptr, "independentHealthBonus", "99999999999", nullptr, 0,
-         "currencyCount", "345", 0,
-         "player_data.json has values the game cannot use: independentHealthBonus is out of range (99999999999)"},
-        {"player_data.json", "default_player_data", nullptr, "gameMode", "9", nullptr, 0, "currencyCount", "12", 0,
-         "gameMode is out of range (9)"},
+        {"player_data.json", "default_player_data", nullptr, "independentHealthBonus", "99999999999", nullptr,
+         0, "currencyCount", "345", 0,
+         "player_data.json has values the game cannot use: independentHealthBonus is out of range "
+         "(99999999999)"},
+        {"player_data.json", "default_player_data", nullptr, "gameMode", "9", nullptr, 0, "currencyCount",
+         "12", 0, "gameMode is out of range (9)"},
         // Missing members, one per file.
         {"player_data.json", "default_player_data", nullptr, "currencyCount", nullptr, "curruncyCount", 0,
-         "independentPowerBonus", "3", 0, "player_data.json has values the game cannot use: currencyCount is missing"},
+         "independentPowerBonus", "3", 0,
+         "player_data.json has values the game cannot use: currencyCount is missing"},
         {"levels_data.json", "default_levels_data", "allGameLevels", "isUnlocked", nullptr, "isUnlockeb", 4,
          "isComplete", "true", 3, "allGameLevels[4] (id 4).isUnlocked is missing"},
-        {"levels_data.json", "default_levels_data", "allGameLevels", "actId", nullptr, "actIf", 10, "isUnlocked",
-         "true", 3, "(id 10).actId is missing"},
+        {"levels_data.json", "default_levels_data", "allGameLevels", "actId", nullptr, "actIf", 10,
+         "isUnlocked", "true", 3, "(id 10).actId is missing"},
         {"dialogs_info.json", "default_dialogs_data", "allDialogs", "wasShowed", nullptr, "wasShowef", 1,
          "wasShowed", "true", 2, "(id 1).wasShowed is missing"},
         {"abilities_data.json", "default_abilities_data", "allAbilities", "isAvailableForPurchase", nullptr,
          "isAvailableForPurchasd", 3, "isPurchased", "true", 4, "(id 3).isAvailableForPurchase is missing"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " with " + c.badMember + " = " + (c.badValue ? c.badValue : c.misspelt));
+        SCOPED_TRACE(std::string(c.file) + " with " + c.badMember + " = " +
+                     (c.badValue ? c.badValue : c.misspelt));
         PersistenceFolders caseFolders;
         StoryWorld caseStory{caseFolders};
         LogCapture caseLog;
@@ -438,8 +449,8 @@ TEST_F(SaveFilesTest, ASaveWithoutEntriesForNewContentGetsThemFromTheDefaults) {
     oldSave.allGameLevels = {three, gone};
     ASSERT_TRUE(PersistanceHelper::SaveLevelsToFile(oldSave));
     AbilitiesListDTO oldAbilities;
-    oldAbilities.allAbilities = {AbilityDTO{.id = 3, .currencyCost = 0, .isAvailableForPurchase = false,
-                                            .isPurchased = true}};
+    oldAbilities.allAbilities = {
+        AbilityDTO{.id = 3, .currencyCost = 0, .isAvailableForPurchase = false, .isPurchased = true}};
     ASSERT_TRUE(PersistanceHelper::SaveAbilitiesToFile(oldAbilities));
 
     GameManager& gm = story.CreateGameManager();
@@ -624,7 +635,8 @@ TEST_F(SurvivalPlayerFileTest, ABadOrMissingNicknameKeepsThePlayerAndTheFileAsid
         EXPECT_EQ(sgm.GetPlayerInfo()->nickname, "");
         EXPECT_EQ(caseFolders.DataFilesStartingWith("survival_player_data.json.corrupt-").size(), 1u);
         EXPECT_TRUE(caseLog.ContainsFragment(named));
-        auto rewritten = SurvivalPlayerInfoDTO::CreateFromJSON(caseFolders.ReadData("survival_player_data.json"));
+        auto rewritten =
+            SurvivalPlayerInfoDTO::CreateFromJSON(caseFolders.ReadData("survival_player_data.json"));
         ASSERT_TRUE(rewritten);
         EXPECT_EQ(rewritten->id, 4242);
     }
@@ -637,7 +649,8 @@ TEST_F(SaveFilesTest, ADeeplyNestedOrHugeSaveIsKeptAsideAndTheGameStarts) {
     for (const StoryFileCase& c : kStoryFiles) {
         SCOPED_TRACE(c.file);
         const std::string good = folders.ReadData(c.file);
-        const std::string deep = "{\"x\":" + std::string(70000, '[') + std::string(70000, ']') + "," + good.substr(1);
+        const std::string deep =
+            "{\"x\":" + std::string(70000, '[') + std::string(70000, ']') + "," + good.substr(1);
         folders.WriteData(c.file, deep);
         log.Clear();
 
@@ -646,7 +659,8 @@ TEST_F(SaveFilesTest, ADeeplyNestedOrHugeSaveIsKeptAsideAndTheGameStarts) {
         auto kept = folders.DataFilesStartingWith(std::string(c.file) + ".corrupt-");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(folders.ReadData(kept[0]), deep);
-        EXPECT_TRUE(log.ContainsFragment("Save file " + std::string(c.file) + " is not readable (nested deeper than 64 levels)"));
+        EXPECT_TRUE(log.ContainsFragment("Save file " + std::string(c.file) +
+                                         " is not readable (nested deeper than 64 levels)"));
         EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
     }
     // A file far over the size limit is not even read into memory.

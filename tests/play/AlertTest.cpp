@@ -138,7 +138,7 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
     level->Place(Kind("start"), {0, 0});
     auto& wallet = level->Place(Kind("resource_l1"), {1, 0});  // health 2: one step of power 2
     auto& plain = level->Place(Kind("empty"), {0, 1});
-    auto& core = level->Place(Kind("core"), {-1, 1});          // health 8: four steps
+    auto& core = level->Place(Kind("core"), {-1, 1});  // health 8: four steps
     Slider& bar = NewSlider("ProximityAlertSlider");
     Text& caption = world.CreateObject("ProximityAlertText").AddComponent<Text>();
     Alert().proximityAlertSlider = &bar;
@@ -159,8 +159,8 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
         int rise;  // -1: a tap there raises nothing
     };
     const ConnectionController* start = level->At({0, 0});
-    for (const Step s : {Step{start, 1}, Step{&wallet, 1}, Step{&wallet, 2}, Step{&wallet, -1}, Step{&plain, 1},
-                         Step{&plain, -1}, Step{&core, 1}, Step{&core, 2}}) {
+    for (const Step s : {Step{start, 1}, Step{&wallet, 1}, Step{&wallet, 2}, Step{&wallet, -1},
+                         Step{&plain, 1}, Step{&plain, -1}, Step{&core, 1}, Step{&core, 2}}) {
         SCOPED_TRACE(s.node->GetObject().GetName() + " at " + std::to_string(count));
         hover(s.node);
         const int before = count;

@@ -459,7 +459,9 @@ TEST_F(ConnectionTest, AHoldFillsItsRingAndLetGoEarlyDoesNothingWhileAQuickTapSt
     EXPECT_TRUE(ring.IsActiveSelf());
     EXPECT_TRUE(input.IsHolding());
     const float fill = input.holdRing->FillAmount();
-    EXPECT_NEAR(fill, (1.04f - NodeInput::kHoldGraceSeconds) / (NodeInput::kLongPressSeconds - NodeInput::kHoldGraceSeconds),
+    EXPECT_NEAR(fill,
+                (1.04f - NodeInput::kHoldGraceSeconds) /
+                    (NodeInput::kLongPressSeconds - NodeInput::kHoldGraceSeconds),
                 0.02f);
     Frames(30);  // 1.52 s
     EXPECT_GT(input.holdRing->FillAmount(), fill);

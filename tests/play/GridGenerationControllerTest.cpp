@@ -99,7 +99,8 @@ TEST_F(GridGenerationControllerTest, CreatesConnectorsThenNodesAsTheDataSays) {
         ASSERT_NE(connection, nullptr) << i;
         const NodePlacement& want = expectedNodes[i];
         EXPECT_EQ(node.GetTransform().localPosition, want.localPosition);
-        EXPECT_EQ(HexVectorExtensions::ToHex(node.GetTransform().localPosition), want.model->hex - expected.startNodeHex);
+        EXPECT_EQ(HexVectorExtensions::ToHex(node.GetTransform().localPosition),
+                  want.model->hex - expected.startNodeHex);
         EXPECT_EQ(node.GetTransform().localScale, (Vec3{1.6f, 1.6f, 1.6f}));
         const std::string kindName = "Node_" + std::string(NodeTemplates::ContentKindOf(want.templateKind));
         EXPECT_EQ(node.GetName(), kindName + connection->GetNodeUniqId().ToString());
@@ -142,7 +143,8 @@ TEST_F(GridGenerationControllerTest, SurvivalModeReadsTheSurvivalLevelAndPlacesE
     EXPECT_EQ(generator.data.gridWidth, 6);
     EXPECT_TRUE(log.Contains("gridWidth: 6", LogLevel::Trace));
     int evidence = 0;
-    for (const HexModel& m : generator.data.inMazeWithStepsModel) evidence += m.nodeType == NodeType::Evidence;
+    for (const HexModel& m : generator.data.inMazeWithStepsModel)
+        evidence += m.nodeType == NodeType::Evidence;
     EXPECT_EQ(evidence, 2);
     int evidenceNodes = 0;
     for (const Object* child : generator.GetObject().GetChildren())

@@ -67,7 +67,8 @@ TEST_F(LooksTest, TheFiguresKeepOffTheIconOfTheirNodeAndOfItsNeighbours) {
     auto& node = level->Place(Kind("vuln_l1"), {0, 0});
     const float nodeScale = node.GetObject().GetTransform().localScale.x;
     std::vector<Vec2> pictures{{0.0f, 0.0f}};  // centres, in node units
-    for (Hex n : Hex{0, 0}.Neighbours()) pictures.push_back(Vec2{n.ToWorld().x, n.ToWorld().y} * (1.0f / nodeScale));
+    for (Hex n : Hex{0, 0}.Neighbours())
+        pictures.push_back(Vec2{n.ToWorld().x, n.ToWorld().y} * (1.0f / nodeScale));
 
     std::vector<UiBox> boxes;
     for (const auto& [name, text] : widest) {
@@ -84,8 +85,8 @@ TEST_F(LooksTest, TheFiguresKeepOffTheIconOfTheirNodeAndOfItsNeighbours) {
             EXPECT_GT(std::hypot(dx, dy), kPictureRadius) << "over the picture at " << c.x << ", " << c.y;
         }
         for (const UiBox& other : boxes)
-            EXPECT_FALSE(box.Min().x < other.Max().x && other.Min().x < box.Max().x && box.Min().y < other.Max().y &&
-                         other.Min().y < box.Max().y)
+            EXPECT_FALSE(box.Min().x < other.Max().x && other.Min().x < box.Max().x &&
+                         box.Min().y < other.Max().y && other.Min().y < box.Max().y)
                 << "over another figure";
         boxes.push_back(box);
     }
@@ -167,8 +168,8 @@ TEST_F(LooksTest, AConnectedNodeShowsItsFiguresAndTheDangerAroundIt) {
 TEST_F(LooksTest, AHackedNodeShowsNoGuardCountBesideItsCover) {
     AllFirstDialogsShown();
     level->Place(Kind("start"), {0, 0});
-    auto& vuln = level->Place(Kind("vuln_l1"), {1, 0});  // health 2: one hack step
-    level->Place(Kind("security_l1"), {2, 0});          // a live guard beside it
+    auto& vuln = level->Place(Kind("vuln_l1"), {1, 0});    // health 2: one hack step
+    level->Place(Kind("security_l1"), {2, 0});             // a live guard beside it
     auto& other = level->Place(Kind("vuln_l1"), {2, -1});  // beside the guard too
     StartScene();
     Tap(*level->At({0, 0}));

@@ -4,8 +4,8 @@
 // controller, and a hand-built level container; taps go through the engine's pointer
 // input like a player's. Records the events raised and the sounds chosen, in order.
 
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <memory>
 #include <string>

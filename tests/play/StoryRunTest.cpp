@@ -66,7 +66,8 @@ TEST_F(StoryRunTest, AWonLevelIsSavedCompleteWithItsNextLevelsOpenAndTheCurrency
     LevelBotResult result = PlayStoryLevelWithBot(*firstOfAct, 5, ManagerTemplates::Game());
     ASSERT_TRUE(result.won) << result.ending;
 
-    for (const char* file : {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
+    for (const char* file :
+         {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
         EXPECT_TRUE(folders.HasSaveFile(file)) << file;
     EXPECT_TRUE(Flag(SavedLevel(3), "isComplete"));
     for (const LevelSO* next : firstOfAct->nextLevels) {

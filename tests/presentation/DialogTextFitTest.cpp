@@ -15,10 +15,10 @@
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiRect.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/DialogSO.h"
 #include "persistence/DialogsListSO.h"
@@ -87,9 +87,9 @@ TEST_F(DialogTextFitTest, EveryMessageFitsTheMessageFieldInBothLanguages) {
                     Vec2 box;
                     const Vec2 size = Measure(text, screen.pixels, box);
                     ++measured;
-                    EXPECT_LE(size.y, box.y) << "dialog " << dialog->id << " message " << m.id << " (" << language
-                                             << ") is " << size.y << " px tall on " << screen.name << ", the field "
-                                             << box.y << ": " << text;
+                    EXPECT_LE(size.y, box.y)
+                        << "dialog " << dialog->id << " message " << m.id << " (" << language << ") is "
+                        << size.y << " px tall on " << screen.name << ", the field " << box.y << ": " << text;
                     EXPECT_LE(size.x, box.x + 1.0f) << "dialog " << dialog->id << " message " << m.id << " ("
                                                     << language << ") is too wide on " << screen.name;
                 }
@@ -127,12 +127,13 @@ TEST_F(DialogTextFitTest, EveryLevelTitleAndDescriptionFitsTheMapPanel) {
                 const bool title = field == &fields[0];
                 const Vec2 size = Measure(text, screen.pixels, box, field->size, field->fontSize, !title);
                 if (title)
-                    EXPECT_LE(size.x, box.x) << "level " << level->id << " title is " << size.x << " px wide on "
-                                             << screen.name << ", the field " << box.x << ": " << text;
+                    EXPECT_LE(size.x, box.x)
+                        << "level " << level->id << " title is " << size.x << " px wide on " << screen.name
+                        << ", the field " << box.x << ": " << text;
                 else
-                    EXPECT_LE(size.y, box.y) << "level " << level->id << " description is " << size.y
-                                             << " px tall on " << screen.name << ", the field " << box.y << ": "
-                                             << text;
+                    EXPECT_LE(size.y, box.y)
+                        << "level " << level->id << " description is " << size.y << " px tall on "
+                        << screen.name << ", the field " << box.y << ": " << text;
             }
     ContentDatabase::Install(nullptr);
 }

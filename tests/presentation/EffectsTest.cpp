@@ -54,8 +54,10 @@ TEST_F(DistortionTest, RunsForItsTimeWithOffsetsInRangeThenZeroesAndHides) {
         SCOPED_TRACE(c.longRun ? "long" : "short");
         overlay->SetActive(true);
         Step(0.125f);
-        if (c.longRun) effect->DealLongDamage();
-        else effect->DealDamage();
+        if (c.longRun)
+            effect->DealLongDamage();
+        else
+            effect->DealDamage();
         float seenLo = 1.0f, seenHi = -1.0f;
         for (int i = 0; i < c.framesVisible; ++i) {
             const Vec4 p = Params();
@@ -85,9 +87,7 @@ protected:
         hud = LevelHud::Build(world, world.CreateObject("LevelContainer"));
         Step();
     }
-    float OverlayAlpha() const {
-        return hud.blackout->blackoutOverlayPanel->GetComponent<Image>()->color.a;
-    }
+    float OverlayAlpha() const { return hud.blackout->blackoutOverlayPanel->GetComponent<Image>()->color.a; }
 };
 
 TEST_F(BlackoutTest, FadesToOpaqueInFourSecondsWithTheLongDistortionAndTheAnimation) {
@@ -102,7 +102,7 @@ TEST_F(BlackoutTest, FadesToOpaqueInFourSecondsWithTheLongDistortionAndTheAnimat
     for (int i = 0; i < 9; ++i) Step(0.25f);  // past 4 s
     EXPECT_FLOAT_EQ(std::min(OverlayAlpha(), 1.0f), 1.0f);
     EXPECT_GE(OverlayAlpha(), 1.0f);
-    EXPECT_FALSE(panel.IsActiveSelf());  // the long distortion hid its panel
+    EXPECT_FALSE(panel.IsActiveSelf());                // the long distortion hid its panel
     EXPECT_TRUE(hud.blackoutWrapper->IsActiveSelf());  // the rest stays
 }
 
@@ -179,7 +179,7 @@ TEST_F(GlitchTest, ParametersStayInTheirRangesAndAccumulatorsRestart) {
     EXPECT_GT(splits, 10);
     EXPECT_GT(ups, 0);
     EXPECT_GT(downs, 0);
-    EXPECT_GT(displaced, 50);    // 5 % of frames
+    EXPECT_GT(displaced, 50);  // 5 % of frames
     EXPECT_LT(displaced, 400);
 }
 

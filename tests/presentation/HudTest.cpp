@@ -32,8 +32,8 @@
 #include "play/VirusPowerController.h"
 #include "scenes/LevelHud.h"
 #include "shell/RefusedTapFlash.h"
-#include "survival/SurvivalVirusManager.h"
 #include "support/GameStateSetup.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 namespace {
@@ -125,7 +125,8 @@ TEST_F(HudTest, WithoutABarTheTextShowsTheMaximumAtStartAndAfterAPurchase) {
 }
 
 TEST_F(HudTest, VampiresLowerThePowerByOneEachButNeverBelowOne) {
-    Game().UpdateBonusPowerCount(3 - Game().Virus().BasePower());  // a reward: its recompute clears the modifier
+    Game().UpdateBonusPowerCount(3 -
+                                 Game().Virus().BasePower());  // a reward: its recompute clears the modifier
     ASSERT_EQ(Game().Virus().BasePower(), 3);
     ASSERT_EQ(Game().GetBonusVirusPowerValue(), 0);
     Build();
@@ -161,8 +162,8 @@ TEST_F(HudTest, SurvivalModeReadsTheSurvivalVirus) {
     // The start recomputes the survival virus from its abilities; read what it holds now.
     const int max = Survival().GetMaxVirusHealth(), cur = Survival().GetCurrentVirusHealth();
     EXPECT_EQ(HealthText(), std::to_string(cur) + " / " + std::to_string(max));
-    EXPECT_EQ(PowerText(),
-              std::to_string(std::max(2, Survival().Virus().BasePower() + Survival().GetBonusVirusPowerValue())));
+    EXPECT_EQ(PowerText(), std::to_string(std::max(
+                               2, Survival().Virus().BasePower() + Survival().GetBonusVirusPowerValue())));
     EXPECT_EQ(ComplexityText(), std::to_string(Survival().GetPlayerVirusComplexity()));
     // The recomputation also cleared the stolen count: the level starts with nothing stolen.
     EXPECT_EQ(Survival().GetCurrentCurrencyValue(), 0);
@@ -175,7 +176,7 @@ TEST_F(HudTest, SurvivalModeReadsTheSurvivalVirus) {
     Survival().UpdateVirusCurrencyStolenCount(30);
     EXPECT_EQ(CurrencyText(), "30");
     Survival().ResetCurrentCurrencyStolenCountOnLevelRestart();  // raises nothing
-    Step();  // survival follows its event only
+    Step();                                                      // survival follows its event only
     EXPECT_EQ(CurrencyText(), "30");
     EventManager::TriggerEvent(events::kSurvivalCurrencyCountChanged);
     EXPECT_EQ(CurrencyText(), "0");
@@ -333,7 +334,8 @@ TEST_F(HudTest, APanStopsWhereTheNetworkWouldLeaveTheFreeArea) {
             world.CreateObject("Node", panel).AddComponent<Node>().GetObject().SetLocalPosition(at);
         hud.zoom->ChangeScale({1.0f, 1.0f, 1.0f});
         hud.view->Centre();
-        for (const Vec2 drag : {Vec2{5000.0f, 0.0f}, Vec2{-5000.0f, 0.0f}, Vec2{0.0f, 5000.0f}, Vec2{0.0f, -5000.0f}}) {
+        for (const Vec2 drag :
+             {Vec2{5000.0f, 0.0f}, Vec2{-5000.0f, 0.0f}, Vec2{0.0f, 5000.0f}, Vec2{0.0f, -5000.0f}}) {
             hud.drag->MoveNodes({drag.x, drag.y, 0.0f});
             const BoardView::Area free = *hud.view->FreeArea();
             const BoardView::Area board = *hud.view->Board();

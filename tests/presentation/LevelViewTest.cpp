@@ -34,7 +34,9 @@ struct Screen {
     Vec2 size;
 };
 
-void PrintTo(const Screen& s, std::ostream* out) { *out << "level " << s.levelId << " " << s.size.x << "x" << s.size.y; }
+void PrintTo(const Screen& s, std::ostream* out) {
+    *out << "level " << s.levelId << " " << s.size.x << "x" << s.size.y;
+}
 
 // Half a node's picture (2.0 node units, nodes scaled by 1.6), in panel units.
 constexpr float kNodeHalf = 1.6f;
@@ -96,7 +98,8 @@ protected:
     bool InSight(const Object& node) {
         const UiBox box = Picture(node);
         const Vec2 screen = renderer.ScreenSize();
-        if (box.Min().x < 0.0f || box.Min().y < 0.0f || box.Max().x > screen.x || box.Max().y > screen.y) return false;
+        if (box.Min().x < 0.0f || box.Min().y < 0.0f || box.Max().x > screen.x || box.Max().y > screen.y)
+            return false;
         for (const UiBox& hud : ui::CoverOverWorld(world, screen))
             if (Overlap(box, hud)) return false;
         return true;

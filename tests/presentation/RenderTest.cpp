@@ -31,19 +31,25 @@
 namespace hb {
 namespace {
 
-uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
-int Red(uint32_t argb) { return static_cast<int>((argb >> 16) & 0xFF); }
-int Green(uint32_t argb) { return static_cast<int>((argb >> 8) & 0xFF); }
-int Blue(uint32_t argb) { return static_cast<int>(argb & 0xFF); }
+uint32_t Rgb(uint32_t argb) {
+    return argb & 0xFFFFFFu;
+}
+int Red(uint32_t argb) {
+    return static_cast<int>((argb >> 16) & 0xFF);
+}
+int Green(uint32_t argb) {
+    return static_cast<int>((argb >> 8) & 0xFF);
+}
+int Blue(uint32_t argb) {
+    return static_cast<int>(argb & 0xFF);
+}
 
 class RenderTest : public ::testing::Test {
 protected:
     World world;
     Canvas* canvas = nullptr;
 
-    void SetUp() override {
-        canvas = &world.CreateObject("Canvas").AddComponent<Canvas>();
-    }
+    void SetUp() override { canvas = &world.CreateObject("Canvas").AddComponent<Canvas>(); }
     Object& Box(const char* name, Vec2 position, Vec2 size, Color color, Object* parent = nullptr) {
         Object& o = world.CreateObject(name, parent ? parent : &canvas->GetObject());
         auto& rect = o.AddComponent<UiRect>();
@@ -107,7 +113,8 @@ TEST(TextRenderTest, CyrillicDrawsAsGlyphsNotBoxes) {
     const auto cyrillic = Glyphs("ЖЯЙ");
     const auto other = Glyphs("ФЫЩ");
     const auto latin = Glyphs("HEX");
-    const auto missing = Glyphs("\xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBC\xF4\x8F\xBF\xBB");  // three unassigned code points
+    const auto missing =
+        Glyphs("\xF4\x8F\xBF\xBD\xF4\x8F\xBF\xBC\xF4\x8F\xBF\xBB");  // three unassigned code points
     auto count = [](const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); };
     EXPECT_GT(count(cyrillic), 1000);
     EXPECT_GT(count(latin), 1000);
@@ -127,15 +134,47 @@ TEST_F(RenderTest, FillsCutTheImageFromTheirOrigin) {
         std::vector<std::pair<Vec2, bool>> probes;
     };
     const Case cases[] = {
-        {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.5f, {{{-100, 0}, true}, {{100, 0}, false}}},
-        {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {{{150, 0}, true}, {{-20, 0}, false}}},
-        {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.5f, {{{0, 100}, true}, {{0, -100}, false}}},
-        {"vertical from the top", FillMethod::Vertical, 1, true, 0.5f, {{{0, -100}, true}, {{0, 100}, false}}},
-        {"radial from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f,
+        {"horizontal from the left",
+         FillMethod::Horizontal,
+         0,
+         true,
+         0.5f,
+         {{{-100, 0}, true}, {{100, 0}, false}}},
+        {"horizontal from the right",
+         FillMethod::Horizontal,
+         1,
+         true,
+         0.25f,
+         {{{150, 0}, true}, {{-20, 0}, false}}},
+        {"vertical from the bottom",
+         FillMethod::Vertical,
+         0,
+         true,
+         0.5f,
+         {{{0, 100}, true}, {{0, -100}, false}}},
+        {"vertical from the top",
+         FillMethod::Vertical,
+         1,
+         true,
+         0.5f,
+         {{{0, -100}, true}, {{0, 100}, false}}},
+        {"radial from the top, clockwise",
+         FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
          {{{100, -100}, true}, {{-100, -100}, false}, {{100, 100}, false}}},
-        {"radial from the top, anticlockwise", FillMethod::Radial360, 2, false, 0.25f,
+        {"radial from the top, anticlockwise",
+         FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
          {{{-100, -100}, true}, {{100, -100}, false}}},
-        {"radial from the bottom, three quarters", FillMethod::Radial360, 0, true, 0.75f,
+        {"radial from the bottom, three quarters",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.75f,
          {{{-100, 100}, true}, {{-100, -100}, true}, {{100, -100}, true}, {{100, 100}, false}}},
     };
     OffscreenRenderer r(1920, 1080);
@@ -186,7 +225,8 @@ TEST_F(RenderTest, DisabledButtonsDimAndPressedOnesDarken) {
     world.GetInput().PushPointerDown(0, {1200, 500});
     OffscreenRenderer r(1920, 1080);
     Draw(r);
-    const uint32_t n = r.Pixel(400, 500), d = r.Pixel(800, 450), label = r.Pixel(800, 500), p = r.Pixel(1200, 500);
+    const uint32_t n = r.Pixel(400, 500), d = r.Pixel(800, 450), label = r.Pixel(800, 500),
+                   p = r.Pixel(1200, 500);
     EXPECT_EQ(Rgb(n), 0xFFFFFFu);
     EXPECT_LT(Red(d), 180);
     EXPECT_LT(Red(label), 180);  // what lies on a disabled button dims with it
@@ -286,8 +326,8 @@ TEST(SdlInputTest, FingersAndTheMouseBecomeOnePointerStream) {
         return sdl.Handle(e, input, size);
     };
     EXPECT_TRUE(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f));  // a mouse click
-    EXPECT_TRUE(finger(SDL_FINGERDOWN, 7, 100, 0.1f, 0.2f));                 // a finger
-    EXPECT_TRUE(finger(SDL_FINGERDOWN, 7, 101, 0.9f, 0.2f));                 // a second finger
+    EXPECT_TRUE(finger(SDL_FINGERDOWN, 7, 100, 0.1f, 0.2f));                // a finger
+    EXPECT_TRUE(finger(SDL_FINGERDOWN, 7, 101, 0.9f, 0.2f));                // a second finger
     world.Frame(0.016f);
     EXPECT_TRUE(input.IsPointerDown(0));
     EXPECT_TRUE(input.IsPointerDown(1));

@@ -31,7 +31,9 @@ struct Shot {
     int w, h;
 };
 
-void PrintTo(const Shot& s, std::ostream* out) { *out << s.scene << " " << s.w << "x" << s.h; }
+void PrintTo(const Shot& s, std::ostream* out) {
+    *out << s.scene << " " << s.w << "x" << s.h;
+}
 
 class SceneScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
@@ -87,7 +89,8 @@ std::vector<Shot> AllShots() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneScreenshotTest, ::testing::ValuesIn(AllShots()), [](const auto& info) {
-    return std::string(info.param.scene) + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+    return std::string(info.param.scene) + "_" + std::to_string(info.param.w) + "x" +
+           std::to_string(info.param.h);
 });
 
 }  // namespace

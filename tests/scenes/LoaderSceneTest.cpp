@@ -34,7 +34,9 @@ class NodeConnectedCounter : public Component {
 public:
     static int calls;
     int ownCalls = 0;
-    void Start() override { EventManager::StartListening(events::kNodeConnected, this, &NodeConnectedCounter::On); }
+    void Start() override {
+        EventManager::StartListening(events::kNodeConnected, this, &NodeConnectedCounter::On);
+    }
     void On() {
         ++ownCalls;
         ++calls;
@@ -70,14 +72,15 @@ TEST_F(SceneFlowTest, EveryGameSceneIsRegistered) {
 TEST_F(SceneFlowTest, TheFirstLoaderCreatesEveryManagerInOrder) {
     Load(scenes::kMainMenu);
     const std::vector<Object*> managers = {
-        &GameManager::instance->GetObject(),         &EventManager::instance->GetObject(),
-        &UpgradesManager::instance->GetObject(),     &SoundManager::instance->GetObject(),
-        &AnalyticsManager::instance->GetObject(),    &SurvivalGameManager::instance->GetObject(),
+        &GameManager::instance->GetObject(),          &EventManager::instance->GetObject(),
+        &UpgradesManager::instance->GetObject(),      &SoundManager::instance->GetObject(),
+        &AnalyticsManager::instance->GetObject(),     &SurvivalGameManager::instance->GetObject(),
         &SurvivalVirusManager::instance->GetObject(), &SurvivalHideoutManager::instance->GetObject(),
     };
     for (size_t i = 1; i < managers.size(); ++i)
         EXPECT_LT(managers[i - 1]->GetSerial(), managers[i]->GetSerial()) << managers[i]->GetName();
-    for (Object* m : managers) EXPECT_EQ(m->SurvivesSceneLoad(), m->GetName() != "UpgradesManager") << m->GetName();
+    for (Object* m : managers)
+        EXPECT_EQ(m->SurvivesSceneLoad(), m->GetName() != "UpgradesManager") << m->GetName();
     // The eight managers and the sound manager's seven sources (three effects, click, win,
     // mistake, music), beside the menu's own objects.
     size_t managerObjects = 0;
@@ -189,7 +192,8 @@ TEST(GameManagerTemplates, WireTheInstalledContentIntoTheManagers) {
         ASSERT_NE(gm.getCurrentLevel(), nullptr);
         // The default save files describe every level of the content.
         EXPECT_EQ(gm.GetLevelsList().allGameLevels.size(), db.Levels().allGameLevels.size());
-        for (const char* name : {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
+        for (const char* name :
+             {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
             EXPECT_TRUE(folders.HasSaveFile(name)) << name;
 
         SurvivalGameManager& sgm = *SurvivalGameManager::instance;

@@ -19,7 +19,9 @@ struct NicknameCase {
 };
 
 // Test listings name a case by its text, not by the bytes of its record.
-void PrintTo(const NicknameCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const NicknameCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class NicknamePolicyCases : public ::testing::TestWithParam<NicknameCase> {};
 
@@ -28,7 +30,8 @@ TEST_P(NicknamePolicyCases, AcceptsExactlyTheAllowedCharactersAndLengths) {
     EXPECT_EQ(NicknamePolicy::Check(c.text).has_value(), c.accepted) << c.text;
     // The game's own check never refuses what the server takes, and refuses every name here
     // that breaks a rule NFC leaves alone (the decomposed accents are the server's to count).
-    EXPECT_EQ(NicknameRules::Check(c.text).broken == NicknameRules::Broken::Nothing, c.accepted || c.nfcChanges)
+    EXPECT_EQ(NicknameRules::Check(c.text).broken == NicknameRules::Broken::Nothing,
+              c.accepted || c.nfcChanges)
         << c.text;
 }
 
@@ -76,10 +79,12 @@ TEST(NicknamePolicy, TheGamesCharacterClassesAreICUs) {
         if (U_GET_GC_MASK(c) & U_GC_L_MASK) classes |= NicknameRules::kLetter;
         if (U_GET_GC_MASK(c) & U_GC_M_MASK) classes |= NicknameRules::kMark;
         if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) classes |= NicknameRules::kInvisible;
-        if (nfc->quickCheck(icu::UnicodeString(c), status) != UNORM_YES) classes |= NicknameRules::kNfcChanges;
+        if (nfc->quickCheck(icu::UnicodeString(c), status) != UNORM_YES)
+            classes |= NicknameRules::kNfcChanges;
         if (NicknameRules::ClassesOf(static_cast<char32_t>(c)) != classes && ++wrong <= 5)
-            ADD_FAILURE() << "U+" << std::hex << c << ": the game has " << NicknameRules::ClassesOf(static_cast<char32_t>(c))
-                          << ", ICU " << classes << " (run scripts/gen-nickname-characters)";
+            ADD_FAILURE() << "U+" << std::hex << c << ": the game has "
+                          << NicknameRules::ClassesOf(static_cast<char32_t>(c)) << ", ICU " << classes
+                          << " (run scripts/gen-nickname-characters)";
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -120,10 +125,13 @@ TEST(NicknamePolicy, DisplayKeepsWhatWasTypedInComposedForm) {
 
 TEST(NicknamePolicy, NothingInvisibleAndLookAlikesShareAKey) {
     const std::string filler = "\xE3\x85\xA4";  // U+3164 HANGUL FILLER, a letter that shows nothing
-    for (const std::string& invisible : std::vector<std::string>{filler + filler + filler, "ab" + filler, "Ze\xE2\x80\x8Cro", "Neo\xEF\xB8\x8F", "ab\xC2\xAD" "c"})
+    for (const std::string& invisible : std::vector<std::string>{filler + filler + filler, "ab" + filler,
+                                                                 "Ze\xE2\x80\x8Cro", "Neo\xEF\xB8\x8F",
+                                                                 "ab\xC2\xAD"
+                                                                 "c"})
         EXPECT_FALSE(NicknamePolicy::Check(invisible).has_value()) << invisible;
     auto key = [](const std::string& text) { return NicknamePolicy::Check(text).value().key; };
-    EXPECT_EQ(key("Zero_Cool"), key("Z\xD0\xB5ro_Cool"));  // Cyrillic e
+    EXPECT_EQ(key("Zero_Cool"), key("Z\xD0\xB5ro_Cool"));   // Cyrillic e
     EXPECT_EQ(key("paypal"), key("p\xD0\xB0yp\xD0\xB0l"));  // Cyrillic a
     EXPECT_NE(key("Zero_Cool"), key("Acid_Burn"));
 }

@@ -240,8 +240,9 @@ TEST_F(ServerAttack, BodiesThatCannotBeReadAreAnsweredAtOnce) {
         std::string head;
         const char* status;
     };
-    const std::string post = "POST /sendHackerNickname HTTP/1.1\r\nHost: x\r\n"
-                             "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string post =
+        "POST /sendHackerNickname HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
     for (const Case& k : {Case{"a gibibyte announced", post + "Content-Length: 1073741824\r\n\r\n", "413"},
                           Case{"1e20 bytes", post + "Content-Length: 100000000000000000000\r\n\r\n", "400"},
                           Case{"a negative length", post + "Content-Length: -1\r\n\r\n", "400"},

@@ -82,7 +82,10 @@ TEST_F(ServerFaults, InvisibleAndLookAlikeNicknamesAreRefused) {
     for (const Case& k : std::vector<Case>{
              {"three fillers: a blank name", filler + filler + filler, 400, "invalid_nickname"},
              {"two letters and a filler", "ab" + filler, 400, "invalid_nickname"},
-             {"a zero-width joiner", "Zero\xE2\x80\x8D" "Cool", 400, "invalid_nickname"},
+             {"a zero-width joiner",
+              "Zero\xE2\x80\x8D"
+              "Cool",
+              400, "invalid_nickname"},
              {"a variation selector", "Neo\xEF\xB8\x8F", 400, "invalid_nickname"},
              {"a Cyrillic e", "Z\xD0\xB5ro_Cool", 409, "nickname_taken"},
              {"zeros for Os", "Zer0_C00l", 409, "nickname_taken"},
@@ -103,7 +106,8 @@ TEST_F(ServerFaults, RepeatedFieldsAndQueryStringFieldsOnPostsAreRefused) {
         std::string body;
     };
     for (const Case& k : std::vector<Case>{
-             {"/npcHacked", "id=" + id + "&id=" + id + "&difficulty=5&currencyStolen=600&currentEvidenceCount=0"},
+             {"/npcHacked",
+              "id=" + id + "&id=" + id + "&difficulty=5&currencyStolen=600&currentEvidenceCount=0"},
              {"/npcHacked?difficulty=5", "id=" + id + "&currencyStolen=600&currentEvidenceCount=0"},
              {"/npcHacked?id=" + id + "&difficulty=5&currencyStolen=600&currentEvidenceCount=0", ""},
              {"/purchaseAbility", "userId=" + id + "&abilityId=4&abilityId=4&abilityLevel=1"},

@@ -5,8 +5,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -404,7 +404,8 @@ std::string RawConnection::Read(std::chrono::milliseconds timeout, bool withBody
         if (end != std::string::npos) {
             size_t length = 0;
             auto at = pending_.find("Content-Length: ");
-            if (withBody && at != std::string::npos && at < end) length = std::stoul(pending_.substr(at + 16));
+            if (withBody && at != std::string::npos && at < end)
+                length = std::stoul(pending_.substr(at + 16));
             if (pending_.size() >= end + 4 + length) {
                 std::string reply = pending_.substr(0, end + 4 + length);
                 pending_.erase(0, end + 4 + length);

@@ -20,21 +20,25 @@ TEST(ServerWire, RepliesKeepTheirHeadersByteForByte) {
 
     struct Case {
         const char* request;
-        std::string head;  ///< the reply up to its body; "#" is the body's length (for HEAD, the GET's before)
+        std::string
+            head;  ///< the reply up to its body; "#" is the body's length (for HEAD, the GET's before)
         bool bodyExpected;
     };
     const std::string keepAlive = "Keep-Alive: timeout=3, max=100000\r\n";
     const Case cases[] = {
         {"GET /getUser/1 HTTP/1.1\r\nHost: x\r\n\r\n",
-         "HTTP/1.1 200 OK\r\nContent-Length: #\r\nContent-Type: application/json\r\n" + keepAlive + "\r\n", true},
+         "HTTP/1.1 200 OK\r\nContent-Length: #\r\nContent-Type: application/json\r\n" + keepAlive + "\r\n",
+         true},
         {"HEAD /getUser/1 HTTP/1.1\r\nHost: x\r\n\r\n",
-         "HTTP/1.1 200 OK\r\nAccept-Ranges: bytes\r\nContent-Length: #\r\nContent-Type: application/json\r\n" +
+         "HTTP/1.1 200 OK\r\nAccept-Ranges: bytes\r\nContent-Length: #\r\nContent-Type: "
+         "application/json\r\n" +
              keepAlive + "\r\n",
          false},
         {"GET /getRandomUser/1 HTTP/1.1\r\nHost: x\r\n\r\n",
          "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nContent-Type: text/plain\r\n" + keepAlive + "\r\n", false},
         {"GET /getUser/999 HTTP/1.1\r\nHost: x\r\n\r\n",
-         "HTTP/1.1 404 Not Found\r\nContent-Length: #\r\nContent-Type: application/json\r\n" + keepAlive + "\r\n",
+         "HTTP/1.1 404 Not Found\r\nContent-Length: #\r\nContent-Type: application/json\r\n" + keepAlive +
+             "\r\n",
          true},
         {"GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
          "HTTP/1.1 200 OK\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: #\r\n"

@@ -41,8 +41,10 @@ TEST_F(AnalyticsManagerTest, EachOperationReportsItsEventWithItsParametersInOrde
     };
     const std::vector<Case> cases = {
         {[&] { analytics->LevelStarted("7"); }, R"(levelStarted {"levelId":"7"})"},
-        {[&] { analytics->LevelFinished("12", true); }, R"(levelFinished {"levelId":"12","withVictory":true})"},
-        {[&] { analytics->LevelFinished("3", false); }, R"(levelFinished {"levelId":"3","withVictory":false})"},
+        {[&] { analytics->LevelFinished("12", true); },
+         R"(levelFinished {"levelId":"12","withVictory":true})"},
+        {[&] { analytics->LevelFinished("3", false); },
+         R"(levelFinished {"levelId":"3","withVictory":false})"},
         {[&] { analytics->UpgradeBought("200"); }, R"(upgradeBought {"upgradeBought":"200"})"},
         {[&] { analytics->ActiveAbilityUsed("5"); }, R"(activeAbilityUsed {"activeAbilityUsed":"5"})"},
         {[&] { analytics->AddScaleButtonClick(true); }, R"(scaleClicked {"isEnlarging":true})"},

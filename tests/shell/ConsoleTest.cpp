@@ -77,7 +77,9 @@ TEST_F(ConsoleTest, SOpensTheDialogInTheScenesDialogPanel) {
 TEST_F(ConsoleTest, ADialogReadInTheConsoleLeavesTheStoryAsItWas) {
     const char* files[] = {PersistanceHelper::dialogsDataFileName, PersistanceHelper::levelsDataFileName,
                            PersistanceHelper::playerDataFileName};
-    auto saved = [this](const char* file) { return Files::ReadText(folders.Data() / file).value_or("<none>"); };
+    auto saved = [this](const char* file) {
+        return Files::ReadText(folders.Data() / file).value_or("<none>");
+    };
     std::vector<std::string> before;
     for (const char* file : files) before.push_back(saved(file));
     const int coins = Game().GetCurrentCurrencyVaule();
@@ -91,7 +93,8 @@ TEST_F(ConsoleTest, ADialogReadInTheConsoleLeavesTheStoryAsItWas) {
     ASSERT_FALSE(panel.IsDialogOpen());
     EXPECT_FALSE(welcome->wasShowed);
     EXPECT_EQ(Game().GetCurrentCurrencyVaule(), coins);
-    for (size_t i = 0; i < std::size(files); ++i) EXPECT_TRUE(saved(files[i]) == before[i]) << files[i] << " changed";
+    for (size_t i = 0; i < std::size(files); ++i)
+        EXPECT_TRUE(saved(files[i]) == before[i]) << files[i] << " changed";
 
     // The story still greets the player.
     Frame();

@@ -179,8 +179,10 @@ public:
     }
     ~DeviceLanguage() {
         for (size_t i = 0; i < std::size(kNames); ++i) {
-            if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
-            else unsetenv(kNames[i]);
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
         }
     }
 
@@ -227,7 +229,8 @@ TEST_F(LanguagesTest, ARunLanguageHoldsForItsRunOnlyUntilThePlayerChooses) {
 TEST_F(LanguagesTest, ATranslatedTextWithNoTextComponentLogsOneLineNamingItsObject) {
     Open(scenes::kMainMenu);
     Object& bare = world->CreateObject("BareLabel");
-    bare.AddComponent<TextLocalizationController>().localization = ContentDatabase::Get()->FindText("menu.story");
+    bare.AddComponent<TextLocalizationController>().localization =
+        ContentDatabase::Get()->FindText("menu.story");
     log.Clear();
     Run(0.1f);
     int lines = 0;
@@ -280,7 +283,8 @@ TEST_F(LanguagesTest, EveryButtonOfTheMainMenuSaysWhatItDoesInBothLanguages) {
         Game().SetPlayerLanguage(language);
         Open(scenes::kMainMenu);
         std::map<std::string, std::string> out;
-        for (Button* b : ui::FocusableButtons(*world)) out[b->GetObject().GetName()] = Caption(b->GetObject().GetName());
+        for (Button* b : ui::FocusableButtons(*world))
+            out[b->GetObject().GetName()] = Caption(b->GetObject().GetName());
         return out;
     };
     const auto english = captions("EN");

@@ -110,7 +110,8 @@ TEST_F(MenusTest, LeavingAStoryLevelLosesItAndLeavingASurvivalRaidRecordsNothing
     int loses = 0;
     Object& listener = world->CreateObject("LoseCounter");
     auto& counter = listener.AddComponent<Probe>();
-    EventManager::StartListening(events::kLevelCompleteWithLose, Ref<Component>(&counter), [&loses] { ++loses; });
+    EventManager::StartListening(events::kLevelCompleteWithLose, Ref<Component>(&counter),
+                                 [&loses] { ++loses; });
 
     Tap("LeaveButton");
     ASSERT_TRUE(Shown("LeaveDialog"));
@@ -316,8 +317,11 @@ TEST_F(MenusTest, WithoutAStoreAddressThereIsNothingToRateAndWithOneTheRatingOpe
     // and the settings' keys are there, empty, to be filled.
     Open(scenes::kMainMenu);
     EXPECT_FALSE(Shown("SupportButton"));
-    auto y = [this](const char* button) { return Named(button).GetComponent<UiRect>()->ScreenBox().center.y; };
-    EXPECT_FLOAT_EQ(y("ExitButton") - y("SettingsButton"), y("SurvivalButton") - y("StoryButton")) << "no gap";
+    auto y = [this](const char* button) {
+        return Named(button).GetComponent<UiRect>()->ScreenBox().center.y;
+    };
+    EXPECT_FLOAT_EQ(y("ExitButton") - y("SettingsButton"), y("SurvivalButton") - y("StoryButton"))
+        << "no gap";
     Open(scenes::kSettings);
     EXPECT_FALSE(Shown("DevblogButton"));
     EXPECT_TRUE(Preferences::HasKey(prefs::kStoreUrl));
@@ -329,7 +333,8 @@ TEST_F(MenusTest, WithoutAStoreAddressThereIsNothingToRateAndWithOneTheRatingOpe
     Tap("SupportButton");
     Tap("RateButton");
     EXPECT_EQ(openedUrls, std::vector<std::string>{"https://store.test/hexbreach"});
-    EXPECT_NE(TextIn("RateStatus").find("https://store.test/hexbreach"), std::string::npos) << TextIn("RateStatus");
+    EXPECT_NE(TextIn("RateStatus").find("https://store.test/hexbreach"), std::string::npos)
+        << TextIn("RateStatus");
 
     // No browser: the player is told so, with the address to type.
     browserAvailable = false;
@@ -341,7 +346,8 @@ TEST_F(MenusTest, WithoutAStoreAddressThereIsNothingToRateAndWithOneTheRatingOpe
         Tap("RateButton");
         const std::string said = TextIn("RateStatus");
         EXPECT_NE(said.find("https://store.test/hexbreach"), std::string::npos) << said;
-        EXPECT_NE(said.find(std::string(language) == "RU" ? "браузер" : "browser"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string(language) == "RU" ? "браузер" : "browser"), std::string::npos)
+            << said;
     }
     Open(scenes::kSettings);
     Tap("DevblogButton");
@@ -383,15 +389,16 @@ TEST_F(MenusTest, TheSettingsSlidersSetAndStoreTheVolumesByTheirSteps) {
 
 TEST_F(MenusTest, EveryScreenCanBeLeftWithEscape) {
     const std::vector<std::pair<std::string_view, std::string_view>> cases = {
-        {scenes::kSettings, "MainMenu"},      {scenes::kPromo, "MainMenu"},
-        {scenes::kStoryModeMap, "MainMenu"},  {scenes::kSurvivalMap, "MainMenu"},
-        {scenes::kUpgrades, "StoryModeMap"},  {scenes::kSurvivalUpgrades, "SurvivalMap"},
+        {scenes::kSettings, "MainMenu"},     {scenes::kPromo, "MainMenu"},
+        {scenes::kStoryModeMap, "MainMenu"}, {scenes::kSurvivalMap, "MainMenu"},
+        {scenes::kUpgrades, "StoryModeMap"}, {scenes::kSurvivalUpgrades, "SurvivalMap"},
     };
     Open(scenes::kMainMenu);
     for (const auto& [scene, back] : cases) {
         Open(scene);
         // What opens with the screen (the map's welcome dialog) is read first.
-        for (int i = 0; i < 200 && DialogPresenter::Current() && DialogPresenter::Current()->IsDialogOpen(); ++i)
+        for (int i = 0; i < 200 && DialogPresenter::Current() && DialogPresenter::Current()->IsDialogOpen();
+             ++i)
             Tap("DialogShade");
         Press(Key::Escape);
         EXPECT_EQ(Scene(), back) << scene;

@@ -19,9 +19,9 @@ namespace hb {
 namespace {
 
 const char* const kGameClips[] = {
-    "click", "win", "mistake", "security_node_appear", "security_node_hacked", "security_alarm",
-    "receive_money", "receive_virus_hp", "receive_virus_damage", "nullifier_use", "node_opening",
-    "main_ost", "main_ost_second", "menu_background",
+    "click",          "win",           "mistake",          "security_node_appear", "security_node_hacked",
+    "security_alarm", "receive_money", "receive_virus_hp", "receive_virus_damage", "nullifier_use",
+    "node_opening",   "main_ost",      "main_ost_second",  "menu_background",
 };
 
 Json Recipes() {

@@ -23,7 +23,8 @@ TEST(VolumeStepsTest, StepsAndDecibelsConvertBothWaysAndAnythingElseFallsBack) {
     }
     for (float notAStep : {0.0f, 11.0f, 3.5f, -1.0f, 7.999f})
         EXPECT_EQ(SoundController::ConvertSliderValueToMixerValue(notAStep), -80.0f) << notAStep;
-    for (float notAValue : {-4.5f, -81.0f, 3.0f, 0.5f, -14.99f}) EXPECT_EQ(SoundController::BackConversion(notAValue), 1.0f) << notAValue;
+    for (float notAValue : {-4.5f, -81.0f, 3.0f, 0.5f, -14.99f})
+        EXPECT_EQ(SoundController::BackConversion(notAValue), 1.0f) << notAValue;
 }
 
 class VolumeControllersTest : public test::SoundFixture {

@@ -184,7 +184,8 @@ TEST_F(StoryMapTest, ReturnSpaceAndEscapeActAsTheTapOnAnOpenDialogAndTheClosingK
     press(Key::Escape);  // read: the dialog closes
     EXPECT_FALSE(Dialogs().IsDialogOpen());
     Run(0.2f);
-    EXPECT_EQ(Scene(), scenes::kStoryModeMap) << "the Escape that closed the dialog is not also the map's Back";
+    EXPECT_EQ(Scene(), scenes::kStoryModeMap)
+        << "the Escape that closed the dialog is not also the map's Back";
     press(Key::Escape);
     Run(0.2f);
     EXPECT_EQ(Scene(), scenes::kMainMenu) << "a later Escape leaves the map";
@@ -329,7 +330,8 @@ TEST_F(StoryMapTest, ConnectShowsTheLoadingScreenFullAtNinetyPercentThenTheLevel
     Frame();
     EXPECT_EQ(Scene(), scenes::kLevel);
     Frame();
-    EXPECT_EQ(TextIn("LevelTitleText"), Level(0).titleRU) << "the title in the player's language, as on the map";
+    EXPECT_EQ(TextIn("LevelTitleText"), Level(0).titleRU)
+        << "the title in the player's language, as on the map";
 }
 
 TEST_F(StoryMapTest, AKeyboardPlayerPicksALevelAndConnectsWithTabAndReturn) {

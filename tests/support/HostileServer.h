@@ -25,8 +25,8 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -39,14 +39,14 @@ enum class Fault {
     CloseBeforeReply,  ///< headers promise a body, the connection closes before it
     CutMidBody,        ///< half of Body() (at least one byte), then the connection closes
     Slow,              ///< Body(), after SlowDelay() or Release(), whichever comes first
-    Trickle,           ///< the headers at once, then Body() one byte every TrickleInterval() (all of it on Release())
-    CloseAfterReply,   ///< Body() whole, no "Connection: close"; the connection closes CloseDelay() later,
-                       ///< with whatever the client sent on it meanwhile unread
-    Status500,         ///< 500 with a short JSON error body
-    TruncatedJson,     ///< 200 with the first half of Body()
-    DeepJson,          ///< 200 with an envelope holding a member 70,000 levels deep, then more members
-    Huge,              ///< 200, Content-Length 100 MB, streamed
-    HugeChunked,       ///< 200, 100 MB chunked (no length announced)
+    Trickle,  ///< the headers at once, then Body() one byte every TrickleInterval() (all of it on Release())
+    CloseAfterReply,  ///< Body() whole, no "Connection: close"; the connection closes CloseDelay() later,
+                      ///< with whatever the client sent on it meanwhile unread
+    Status500,        ///< 500 with a short JSON error body
+    TruncatedJson,    ///< 200 with the first half of Body()
+    DeepJson,         ///< 200 with an envelope holding a member 70,000 levels deep, then more members
+    Huge,             ///< 200, Content-Length 100 MB, streamed
+    HugeChunked,      ///< 200, 100 MB chunked (no length announced)
 };
 
 /// The deep-nesting reply: {"status":"success","x":[[[...]]],"playerData":{...}}.
@@ -146,14 +146,21 @@ private:
         }
         switch (fault) {
             case Fault::None:
-            case Fault::Slow: Send(res, 200, body); return;
-            case Fault::Status500: Send(res, 500, "{\"status\":\"error\",\"message\":\"internal\"}"); return;
-            case Fault::TruncatedJson: Send(res, 200, body.substr(0, body.size() / 2)); return;
-            case Fault::DeepJson: Send(res, 200, DeepJsonText()); return;
+            case Fault::Slow:
+                Send(res, 200, body);
+                return;
+            case Fault::Status500:
+                Send(res, 500, "{\"status\":\"error\",\"message\":\"internal\"}");
+                return;
+            case Fault::TruncatedJson:
+                Send(res, 200, body.substr(0, body.size() / 2));
+                return;
+            case Fault::DeepJson:
+                Send(res, 200, DeepJsonText());
+                return;
             case Fault::CloseBeforeReply:
-                res.set_content_provider(
-                    body.size() + 1, "application/json",
-                    [](size_t, size_t, httplib::DataSink&) { return false; });
+                res.set_content_provider(body.size() + 1, "application/json",
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
             case Fault::Trickle:
                 res.set_content_provider(body.size(), "application/json",
@@ -173,20 +180,21 @@ private:
             case Fault::CloseAfterReply:
                 // A provider that says no after writing the whole body ends the
                 // connection, though the headers offered to keep it.
-                res.set_content_provider(body.size(), "application/json",
-                                         [this, body](size_t, size_t, httplib::DataSink& sink) {
-                                             if (sink.write(body.data(), body.size())) bodyBytes_ += body.size();
-                                             std::unique_lock lock(mutex_);
-                                             release_.wait_for(lock, closeDelay_, [this] { return released_; });
-                                             return false;
-                                         });
+                res.set_content_provider(
+                    body.size(), "application/json", [this, body](size_t, size_t, httplib::DataSink& sink) {
+                        if (sink.write(body.data(), body.size())) bodyBytes_ += body.size();
+                        std::unique_lock lock(mutex_);
+                        release_.wait_for(lock, closeDelay_, [this] { return released_; });
+                        return false;
+                    });
                 return;
             case Fault::CutMidBody: {
                 const std::string half = body.substr(0, body.size() / 2 + 1);
                 res.set_content_provider(body.size() + 2, "application/json",
                                          [this, half](size_t offset, size_t, httplib::DataSink& sink) {
                                              if (offset > 0) return false;
-                                             if (sink.write(half.data(), half.size())) bodyBytes_ += half.size();
+                                             if (sink.write(half.data(), half.size()))
+                                                 bodyBytes_ += half.size();
                                              return true;
                                          });
                 return;
@@ -194,7 +202,8 @@ private:
             case Fault::Huge:
                 res.set_content_provider(kHugeBytes, "application/json",
                                          [this](size_t offset, size_t length, httplib::DataSink& sink) {
-                                             return WriteFiller(offset, std::min(length, kHugeBytes - offset), sink);
+                                             return WriteFiller(offset, std::min(length, kHugeBytes - offset),
+                                                                sink);
                                          });
                 return;
             case Fault::HugeChunked:

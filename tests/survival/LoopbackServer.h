@@ -35,7 +35,9 @@ struct Answer {
     std::string body;
     std::chrono::milliseconds stall{0};
 
-    static Answer Json(std::string body, int status = 200) { return {Kind::Reply, status, std::move(body), {}}; }
+    static Answer Json(std::string body, int status = 200) {
+        return {Kind::Reply, status, std::move(body), {}};
+    }
     static Answer CloseAtOnce() { return {Kind::Close, 0, {}, {}}; }
     static Answer StallFor(std::chrono::milliseconds ms) { return {Kind::Stall, 0, {}, ms}; }
     static Answer RawBytes(std::string bytes) { return {Kind::Raw, 0, std::move(bytes), {}}; }
@@ -161,18 +163,22 @@ private:
         }
         const Answer a = handler_(r);
         switch (a.kind) {
-            case Answer::Kind::Close: return;
+            case Answer::Kind::Close:
+                return;
             case Answer::Kind::Stall: {
                 const auto until = std::chrono::steady_clock::now() + a.stall;
                 while (!stop_ && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return;
             }
-            case Answer::Kind::Raw: SendAll(fd, a.body); return;
+            case Answer::Kind::Raw:
+                SendAll(fd, a.body);
+                return;
             case Answer::Kind::Reply:
-                SendAll(fd, "HTTP/1.1 " + std::to_string(a.status) +
-                                " X\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                                std::to_string(a.body.size()) + "\r\n\r\n" + a.body);
+                SendAll(fd,
+                        "HTTP/1.1 " + std::to_string(a.status) +
+                            " X\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                            std::to_string(a.body.size()) + "\r\n\r\n" + a.body);
                 return;
         }
     }

@@ -52,14 +52,16 @@ TEST_F(SurvivalServerTest, RegistrationKeepsTheTokenAcrossARestartAndSendsItOnly
             return Answer::Json(Envelope(player));
         }
         if (r.path == "/purchaseAbility")
-            return Answer::Json(Envelope(PlayerJson(5, "Zero_Cool", 0, 0, 0, R"([{"id":7,"currencyCost":100,"level":2}])")));
+            return Answer::Json(
+                Envelope(PlayerJson(5, "Zero_Cool", 0, 0, 0, R"([{"id":7,"currencyCost":100,"level":2}])")));
         return Answer::Json(Envelope(PlayerJson(5, "Zero_Cool", 100, 0, 0)));
     };
     LogCapture log;
     StartManagers();
     ASSERT_TRUE(PumpRequests(2));
     bool registered = false;
-    SurvivalGameManager::instance->Requests().SendHackerNicknameData("Zero Cool&x=1", [&] { registered = true; });
+    SurvivalGameManager::instance->Requests().SendHackerNicknameData("Zero Cool&x=1",
+                                                                     [&] { registered = true; });
     ASSERT_TRUE(PumpUntil([&] { return registered; }));
     EXPECT_EQ(server.Requests().back().body, "nickname=Zero+Cool%26x%3D1");
     EXPECT_EQ(SurvivalGameManager::instance->GetPlayerInfoId(), 5);
@@ -96,8 +98,9 @@ TEST_F(SurvivalServerTest, RegistrationKeepsTheTokenAcrossARestartAndSendsItOnly
 }
 
 TEST_F(SurvivalServerTest, AFileFromBeforeTokensStillLoads) {
-    ASSERT_FALSE(Files::WriteTextAtomic(data / "survival_player_data.json",
-                                 R"({"id": 9, "nickname": "Old", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})"));
+    ASSERT_FALSE(Files::WriteTextAtomic(
+        data / "survival_player_data.json",
+        R"({"id": 9, "nickname": "Old", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})"));
     SurvivalGameManager& game = StartManagers();
     ASSERT_TRUE(game.GetPlayerInfo());
     EXPECT_EQ(game.GetPlayerInfoId(), 9);
@@ -120,7 +123,8 @@ TEST_F(SurvivalServerTest, RaidReportsCarryTheirFormsAndALostCorporateLevelSends
     EXPECT_FALSE(SurvivalVirusManager::instance->GetPlayerVirusStatus());
     ASSERT_TRUE(PumpRequests(4));
     EXPECT_EQ(server.Requests().back().path, "/hideoutHacked");
-    EXPECT_EQ(server.Requests().back().body, "attackerId=5&defenderId=12&isAttackerWin=False&currencyStolen=0");
+    EXPECT_EQ(server.Requests().back().body,
+              "attackerId=5&defenderId=12&isAttackerWin=False&currencyStolen=0");
     EXPECT_EQ(server.Requests().back().headers.at("authorization"), "Bearer t0k");
 
     // A level ends once: a second end sends nothing more.
@@ -146,14 +150,17 @@ TEST_F(SurvivalServerTest, RaidReportsCarryTheirFormsAndALostCorporateLevelSends
 
 TEST_F(SurvivalServerTest, TopTenRepliesAreStoredInTheirOrderEvenWhenEmpty) {
     std::string users = "[]";
-    handler = [&](const Request&) { return Answer::Json(Envelope(PlayerJson(0, "", 0, 0, 0), "success", users)); };
+    handler = [&](const Request&) {
+        return Answer::Json(Envelope(PlayerJson(0, "", 0, 0, 0), "success", users));
+    };
     SurvivalGameManager& game = StartManagers();
     ASSERT_TRUE(PumpRequests(2));
     EXPECT_TRUE(game.GetTop10Players().empty());
     EXPECT_EQ(journal->Count(events::kServerRequestSuccess), 2);
 
     users = "[";
-    for (int i = 1; i <= 12; ++i) users += (i > 1 ? "," : "") + PlayerJson(i, "N" + std::to_string(i), 0, 100 - i, 0);
+    for (int i = 1; i <= 12; ++i)
+        users += (i > 1 ? "," : "") + PlayerJson(i, "N" + std::to_string(i), 0, 100 - i, 0);
     users += "]";
     game.Requests().GetTopTenUsers();
     ASSERT_TRUE(PumpRequests(3));
@@ -185,42 +192,57 @@ TEST_P(BrokenReplies, EndInTheErrorStateWithTheStateKept) {
     broken = true;
     journal->raised.clear();
     game.Requests().GetPlayerDataFromServer();
-    ASSERT_TRUE(PumpUntil([&] { return journal->Count(events::kServerRequestError) == 1; })) << GetParam().name;
+    ASSERT_TRUE(PumpUntil([&] { return journal->Count(events::kServerRequestError) == 1; }))
+        << GetParam().name;
     EXPECT_EQ(journal->Count(events::kServerRequestSuccess), 0);
     EXPECT_EQ(Vault(), 250);
     EXPECT_EQ(SurvivalHideoutManager::instance->GetFameCount(), 7);
     EXPECT_EQ(GameServerSettings::LastFailure().kind, GetParam().kind);
 }
 
-std::string Deep(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Deep(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Survival, BrokenReplies,
     ::testing::Values(
-        BadAnswer{"StatusInAnotherCase", [] { return testing_server::Answer::Json(Envelope(PlayerJson(5, "Z", 1, 1, 1), "Success")); },
-                  ServerFailureKind::Refused},
-        BadAnswer{"NotJson", [] { return testing_server::Answer::Json("<html>502</html>"); }, ServerFailureKind::BadReply},
-        BadAnswer{"Truncated", [] { return testing_server::Answer::Json(Envelope(PlayerJson(5, "Z", 1, 1, 1)).substr(0, 40)); },
+        BadAnswer{
+            "StatusInAnotherCase",
+            [] { return testing_server::Answer::Json(Envelope(PlayerJson(5, "Z", 1, 1, 1), "Success")); },
+            ServerFailureKind::Refused},
+        BadAnswer{"NotJson", [] { return testing_server::Answer::Json("<html>502</html>"); },
                   ServerFailureKind::BadReply},
+        BadAnswer{
+            "Truncated",
+            [] { return testing_server::Answer::Json(Envelope(PlayerJson(5, "Z", 1, 1, 1)).substr(0, 40)); },
+            ServerFailureKind::BadReply},
         BadAnswer{"TooDeep",
-                  [] { return testing_server::Answer::Json(R"({"status":"success","playerData":)" + Deep(100000) + "}"); },
+                  [] {
+                      return testing_server::Answer::Json(R"({"status":"success","playerData":)" +
+                                                          Deep(100000) + "}");
+                  },
                   ServerFailureKind::BadReply},
         BadAnswer{"NoPlayerData", [] { return testing_server::Answer::Json(R"({"status":"success"})"); },
                   ServerFailureKind::BadReply},
-        BadAnswer{"PlayerWithoutCounters",
-                  [] { return testing_server::Answer::Json(R"({"status":"success","playerData":{"id":5}})"); },
-                  ServerFailureKind::BadReply},
+        BadAnswer{
+            "PlayerWithoutCounters",
+            [] { return testing_server::Answer::Json(R"({"status":"success","playerData":{"id":5}})"); },
+            ServerFailureKind::BadReply},
         BadAnswer{"ServerFault", [] { return testing_server::Answer::Json(R"({"status":"error"})", 500); },
                   ServerFailureKind::Refused},
-        BadAnswer{"Unauthorized", [] { return testing_server::Answer::Json(R"({"status":"unauthorized"})", 401); },
+        BadAnswer{"Unauthorized",
+                  [] { return testing_server::Answer::Json(R"({"status":"unauthorized"})", 401); },
                   ServerFailureKind::Unauthorized},
-        BadAnswer{"ClosedWithoutAnswer", [] { return testing_server::Answer::CloseAtOnce(); }, ServerFailureKind::Transport},
-        BadAnswer{"BodyCutShort",
-                  [] {
-                      return testing_server::Answer::RawBytes(
-                          "HTTP/1.1 200 OK\r\nContent-Length: 500\r\nConnection: close\r\n\r\n{\"status\":\"succ");
-                  },
+        BadAnswer{"ClosedWithoutAnswer", [] { return testing_server::Answer::CloseAtOnce(); },
                   ServerFailureKind::Transport},
+        BadAnswer{
+            "BodyCutShort",
+            [] {
+                return testing_server::Answer::RawBytes(
+                    "HTTP/1.1 200 OK\r\nContent-Length: 500\r\nConnection: close\r\n\r\n{\"status\":\"succ");
+            },
+            ServerFailureKind::Transport},
         BadAnswer{"SilentPastTheReadTimeout", [] { return testing_server::Answer::StallFor(3s); },
                   ServerFailureKind::Transport}),
     [](const ::testing::TestParamInfo<BadAnswer>& info) { return std::string(info.param.name); });
@@ -230,8 +252,9 @@ TEST_F(SurvivalServerTest, ARecordOfAnotherPlayerIsRefusedWhereverTheReplyIsTheP
     SavePlayer(5, "t0k");
     bool someoneElse = false;
     handler = [&](const Request&) {
-        return Answer::Json(Envelope(someoneElse ? PlayerJson(1, "Someone_Else", 999, 50, 3, R"([{"id":7,"level":2}])")
-                                                 : PlayerJson(5, "Zero_Cool", 250, 7, 1)));
+        return Answer::Json(
+            Envelope(someoneElse ? PlayerJson(1, "Someone_Else", 999, 50, 3, R"([{"id":7,"level":2}])")
+                                 : PlayerJson(5, "Zero_Cool", 250, 7, 1)));
     };
     SurvivalGameManager& game = StartManagers();
     ASSERT_TRUE(PumpRequests(3));
@@ -339,7 +362,7 @@ TEST_F(SurvivalServerTest, TheRandomEnemyRebuildsTheHideoutAndAnEmptyAnswerMeans
     ASSERT_TRUE(PumpUntil([&] { return calls == 2; }));
     EXPECT_FALSE(game.GetLastEnemyPlayerInfo());
     EXPECT_EQ(game.GetCurrentLevel(), nullptr);  // nobody to raid
-    EXPECT_EQ(hideout.gridWidth, 7);              // the blueprint keeps the last shape
+    EXPECT_EQ(hideout.gridWidth, 7);             // the blueprint keeps the last shape
 }
 
 }  // namespace

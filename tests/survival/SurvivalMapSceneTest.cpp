@@ -33,13 +33,15 @@ protected:
         ContentDatabase::Install(std::move(loaded.database));
         handler = [this](const Request& r) {
             if (r.path == "/sendHackerNickname") {
-                if (nicknameAnswer != "success") return Answer::Json(R"({"status":")" + nicknameAnswer + R"("})", 400);
+                if (nicknameAnswer != "success")
+                    return Answer::Json(R"({"status":")" + nicknameAnswer + R"("})", 400);
                 std::string p = PlayerJson(4, "Neo", 100, 0, 0);
                 p.insert(p.size() - 1, R"(,"token":"secret")");
                 return Answer::Json(Envelope(p));
             }
-            return Answer::Json(Envelope(PlayerJson(4, "Neo", 100, 0, evidence), "success",
-                                         "[" + PlayerJson(4, "Neo", 0, 12, 0) + "," + PlayerJson(2, "Trinity", 0, 9, 0) + "]"));
+            return Answer::Json(Envelope(
+                PlayerJson(4, "Neo", 100, 0, evidence), "success",
+                "[" + PlayerJson(4, "Neo", 0, 12, 0) + "," + PlayerJson(2, "Trinity", 0, 9, 0) + "]"));
         };
     }
     void Open() {
@@ -77,19 +79,22 @@ TEST_F(SurvivalMapSceneTest, SevenEntriesAndASelectionLightsOneAndEnablesConnect
     }
     EXPECT_EQ(corporate, static_cast<int>(ContentDatabase::Get()->CorporateLevels().size()));
     EXPECT_EQ(corporate + hideouts, 6);
-    EXPECT_EQ(generator->created[0]->GetComponent<SurvivalLevelAccessController>()->kind, SurvivalEntryKind::OwnHideout);
+    EXPECT_EQ(generator->created[0]->GetComponent<SurvivalLevelAccessController>()->kind,
+              SurvivalEntryKind::OwnHideout);
     EXPECT_FALSE(ButtonNamed("ConnectButton").interactable);
 
     Object* chosen = nullptr;
     for (Object* e : generator->created)
-        if (e->GetComponent<SurvivalLevelAccessController>()->kind == SurvivalEntryKind::Corporate) chosen = e;
+        if (e->GetComponent<SurvivalLevelAccessController>()->kind == SurvivalEntryKind::Corporate)
+            chosen = e;
     chosen->GetComponent<SurvivalLevelInformationController>()->OnPointerClick({});
     int lit = 0;
     for (Object* e : generator->created) lit += e->GetComponent<SurvivalLevelAccessController>()->IsLit();
     EXPECT_EQ(lit, 1);
     EXPECT_TRUE(chosen->GetComponent<SurvivalLevelAccessController>()->IsLit());
     EXPECT_TRUE(ButtonNamed("ConnectButton").interactable);
-    EXPECT_EQ(TextNamed("SurvivalLevelTitle").text, chosen->GetComponent<SurvivalLevelAccessController>()->levelSO->title);
+    EXPECT_EQ(TextNamed("SurvivalLevelTitle").text,
+              chosen->GetComponent<SurvivalLevelAccessController>()->levelSO->title);
     // The own hideout is shown, never raided.
     generator->created[0]->GetComponent<SurvivalLevelInformationController>()->OnPointerClick({});
     EXPECT_FALSE(ButtonNamed("ConnectButton").interactable);
@@ -133,7 +138,8 @@ TEST_F(SurvivalMapSceneTest, TheNicknamePanelShowsTheRulesOnARefusalAndClosesOnR
     EXPECT_FALSE(world->Find("ServerLoader"));  // the panel answers a refused name itself
     nicknameAnswer = "nickname_taken";
     ButtonNamed("RegisterButton").Click();
-    ASSERT_TRUE(PumpUntil([&] { return TextNamed("NicknameError").text.find("already") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return TextNamed("NicknameError").text.find("already") != std::string::npos; }));
 
     nicknameAnswer = "success";
     world->GetInput().SetKeyDown(Key::Return);  // Return submits, as the button does
@@ -188,7 +194,8 @@ TEST_F(SurvivalMapSceneTest, TheServersRefusalGoesAsThePlayerTypesAnotherName) {
     world->GetInput().PushText("Neo");
     world->Frame(1.0f / 60.0f);
     ButtonNamed("RegisterButton").Click();
-    ASSERT_TRUE(PumpUntil([&] { return TextNamed("NicknameError").text.find("already") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return TextNamed("NicknameError").text.find("already") != std::string::npos; }));
     world->GetInput().PushText("2");
     world->Frame(1.0f / 60.0f);
     EXPECT_EQ(TextNamed("NicknameError").text, "");

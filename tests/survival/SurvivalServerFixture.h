@@ -139,9 +139,9 @@ protected:
         journal = &world->CreateObject("Journal").AddComponent<EventJournal>();
         journal->Listen({events::kShowSpinner, events::kServerRequestSuccess, events::kServerRequestError,
                          events::kCurrencyInVaultValueChanged, events::kSomeAbilityPurchased,
-                         events::EventNameWithId(events::kSurvivalAbilityPurchased, 7), events::kEvidenceAmountChange,
-                         events::kFameAmountChange, events::kSurvivalLevelCompleteWithWin,
-                         events::kSurvivalLevelCompleteWithLose});
+                         events::EventNameWithId(events::kSurvivalAbilityPurchased, 7),
+                         events::kEvidenceAmountChange, events::kFameAmountChange,
+                         events::kSurvivalLevelCompleteWithWin, events::kSurvivalLevelCompleteWithLose});
     }
     /// The three managers, as the Loader creates them (the game manager starts its requests).
     SurvivalGameManager& StartManagers() {
@@ -176,7 +176,8 @@ protected:
     bool PumpRequests(size_t count) {
         return PumpUntil([&] {
             if (server.Requests().size() < count) return false;
-            return journal->Count(events::kServerRequestSuccess) + journal->Count(events::kServerRequestError) >=
+            return journal->Count(events::kServerRequestSuccess) +
+                       journal->Count(events::kServerRequestError) >=
                    static_cast<int>(count);
         });
     }

@@ -7,9 +7,9 @@
 #include "abilities/UpgradesManager.h"
 #include "engine/ui/Text.h"
 #include "survival/LocalGameServer.h"
+#include "survival/ServerLoaderController.h"
 #include "survival/SurvivalAbilitiesHelper.h"
 #include "survival/SurvivalMapComponents.h"
-#include "survival/ServerLoaderController.h"
 #include "tests/survival/SurvivalServerFixture.h"
 
 namespace hb {
@@ -22,14 +22,20 @@ struct DifficultyCase {
 TEST_F(SurvivalServerTest, DifficultyFollowsTheWeightedGuardCount) {
     SurvivalGameManager& game = StartManagers();
     EXPECT_EQ(game.CalculateLevelDifficulty(), 0);  // no level
-    for (const DifficultyCase& c : std::vector<DifficultyCase>{
-             {0, 2, 0, 1}, {5, 0, 0, 2}, {10, 0, 3, 3}, {10, 0, 4, 4}, {21, 0, 0, 5}, {0, 0, 0, 0}, {4, 0, 0, 1}}) {
+    for (const DifficultyCase& c : std::vector<DifficultyCase>{{0, 2, 0, 1},
+                                                               {5, 0, 0, 2},
+                                                               {10, 0, 3, 3},
+                                                               {10, 0, 4, 4},
+                                                               {21, 0, 0, 5},
+                                                               {0, 0, 0, 0},
+                                                               {4, 0, 0, 1}}) {
         SurvivalLevelSO level;
         level.securityNodesCount = c.security;
         level.spiderNodesCount = c.spiders;
         level.vampireNodesCount = c.vampires;
         game.currentLevel = &level;
-        EXPECT_EQ(game.CalculateLevelDifficulty(), c.expected) << c.security << " " << c.spiders << " " << c.vampires;
+        EXPECT_EQ(game.CalculateLevelDifficulty(), c.expected)
+            << c.security << " " << c.spiders << " " << c.vampires;
     }
     game.currentLevel = nullptr;
 }
@@ -88,8 +94,10 @@ TEST_F(SurvivalServerTest, APurchaseGoesOutExactlyWhenTheVaultHoldsTheServersPri
     SavePlayer(5, "t0k");
     handler = [](const Request& r) {
         if (r.path == "/purchaseAbility")
-            return Answer::Json(Envelope(PlayerJson(5, "Z", 0, 0, 0, R"([{"id":7,"currencyCost":100,"level":2}])")));
-        return Answer::Json(Envelope(PlayerJson(5, "Z", 199, 0, 0, R"([{"id":7,"currencyCost":100,"level":1}])")));
+            return Answer::Json(
+                Envelope(PlayerJson(5, "Z", 0, 0, 0, R"([{"id":7,"currencyCost":100,"level":2}])")));
+        return Answer::Json(
+            Envelope(PlayerJson(5, "Z", 199, 0, 0, R"([{"id":7,"currencyCost":100,"level":1}])")));
     };
     StartManagers();
     ASSERT_TRUE(PumpRequests(3));
@@ -142,14 +150,14 @@ namespace hb {
 namespace {
 
 TEST(LocalGameServer, OnlyTheLocalDefaultAddressIsEverStartedAndTheProgramIsFoundInTheBuildTree) {
-    for (const auto& [url, local] : std::vector<std::pair<std::string, bool>>{
-             {"http://127.0.0.1:3030/", true},
-             {"http://127.0.0.1:3030", true},
-             {"http://localhost:3030/", true},
-             {"http://127.0.0.1:3031/", false},
-             {"https://127.0.0.1:3030/", false},
-             {"http://game.example.org:3030/", false},
-             {"http://10.0.0.5:3030/", false}})
+    for (const auto& [url, local] :
+         std::vector<std::pair<std::string, bool>>{{"http://127.0.0.1:3030/", true},
+                                                   {"http://127.0.0.1:3030", true},
+                                                   {"http://localhost:3030/", true},
+                                                   {"http://127.0.0.1:3031/", false},
+                                                   {"https://127.0.0.1:3030/", false},
+                                                   {"http://game.example.org:3030/", false},
+                                                   {"http://10.0.0.5:3030/", false}})
         EXPECT_EQ(GameServerSettings::IsLocalDefault(url), local) << url;
     // Beside build/<x>/tests/<program>: build/<x>/server/hexbreach-server.
     auto program = LocalGameServer::FindServerProgram();

@@ -53,8 +53,8 @@ protected:
         Preferences::Reload();
         world.CreateObject("EventManager").AddComponent<EventManager>();
         journal = &world.CreateObject("Journal").AddComponent<Journal>();
-        journal->Listen({events::kDealDamageToVirus, events::kHealVirus, events::kSurvivalCurrencyCountChanged,
-                         events::kSurvivalLevelCompleteWithLose});
+        journal->Listen({events::kDealDamageToVirus, events::kHealVirus,
+                         events::kSurvivalCurrencyCountChanged, events::kSurvivalLevelCompleteWithLose});
     }
     void TearDown() override {
         worldOwner.reset();
@@ -77,8 +77,8 @@ protected:
     /// The survival game manager holding the ability records, as its template sets it.
     void CreateGameManager() {
         world.Instantiate(Template{"SurvivalGameManager", [this](Object& o) {
-                              o.AddComponent<SurvivalGameManager>().allAbilitiesSO = &abilities;
-                          }});
+                                       o.AddComponent<SurvivalGameManager>().allAbilitiesSO = &abilities;
+                                   }});
     }
     SurvivalVirusManager& CreateVirus() {
         return world.CreateObject("SurvivalVirusManager").AddComponent<SurvivalVirusManager>();
@@ -92,10 +92,10 @@ protected:
 };
 
 TEST_F(SurvivalVirusTest, CreationComputesTheVirusFromTheAbilityLevels) {
-    AddAbility(3, 2, 0, 0);   // +6 health
-    AddAbility(2, 1, 1, 0);   // +2 health, +2 power
-    AddAbility(0, 5, 5, 5);   // not bought
-    AddAbility(1, 0, 0, 2);   // +2 complexity
+    AddAbility(3, 2, 0, 0);  // +6 health
+    AddAbility(2, 1, 1, 0);  // +2 health, +2 power
+    AddAbility(0, 5, 5, 5);  // not bought
+    AddAbility(1, 0, 0, 2);  // +2 complexity
     CreateGameManager();
     SurvivalVirusManager& v = CreateVirus();
     EXPECT_EQ(v.GetMaxVirusHealth(), 12);
@@ -149,7 +149,8 @@ TEST_F(SurvivalVirusTest, DamageEndsTheLevelAtZeroOrBelowAndAlwaysAnnouncesItsel
     v.DealDamageToVirus(1, true);  // forcing changes nothing here
     EXPECT_EQ(v.GetCurrentVirusHealth(), 0);
     EXPECT_TRUE(LevelLost()) << "exactly 0 loses";
-    EXPECT_EQ(journal->raised.back(), "dealDamageToVirus") << "the health bar hears of it after the level end";
+    EXPECT_EQ(journal->raised.back(), "dealDamageToVirus")
+        << "the health bar hears of it after the level end";
 
     v.DealDamageToVirus(5, false);
     EXPECT_EQ(v.GetCurrentVirusHealth(), -5) << "health is not held at 0";
@@ -173,7 +174,8 @@ TEST_F(SurvivalVirusTest, PowerIsAtLeastOne) {
     struct Case {
         int power, modifier, expected;
     };
-    for (const Case& c : {Case{2, 0, 2}, Case{2, -1, 1}, Case{2, -2, 1}, Case{2, -5, 1}, Case{4, -1, 3}, Case{2, 3, 5}}) {
+    for (const Case& c :
+         {Case{2, 0, 2}, Case{2, -1, 1}, Case{2, -2, 1}, Case{2, -5, 1}, Case{4, -1, 3}, Case{2, 3, 5}}) {
         v.SetPermanentBonuses({.power = c.power - SurvivalVirusManager::kBaseStats.power});
         v.RecomputeVirusParams();  // clears the modifier
         for (int vampire = 0; vampire > c.modifier; --vampire) v.DecreaseBonusVirusPowerValue();
@@ -212,7 +214,8 @@ TEST_F(SurvivalVirusTest, TheStolenCountHasNoBoundsAndAnnouncesEveryChange) {
     v.UpdateVirusCurrencyStolenCount(10);
     v.UpdateVirusCurrencyStolenCount(-25);
     EXPECT_EQ(v.GetCurrentCurrencyValue(), -15);
-    EXPECT_EQ(journal->raised, (std::vector<std::string>{"SurvivalCurrencyCountChanged", "SurvivalCurrencyCountChanged"}));
+    EXPECT_EQ(journal->raised,
+              (std::vector<std::string>{"SurvivalCurrencyCountChanged", "SurvivalCurrencyCountChanged"}));
     v.ResetCurrentCurrencyStolenCountOnLevelRestart();
     EXPECT_EQ(v.GetCurrentCurrencyValue(), 0);
 }

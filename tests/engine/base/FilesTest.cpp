@@ -110,7 +110,8 @@ TEST(FilesTest, FoldersFollowSettingsAndDefaults) {
     const std::string savedContent = oldContent ? oldContent : "";
     unsetenv("HEXBREACH_CONTENT_DIR");
     Files::SetResourcePath({});
-    EXPECT_EQ(fs::weakly_canonical(Files::ResourcePath()), fs::weakly_canonical(fs::path(HB_SOURCE_DIR) / "content"));
+    EXPECT_EQ(fs::weakly_canonical(Files::ResourcePath()),
+              fs::weakly_canonical(fs::path(HB_SOURCE_DIR) / "content"));
     setenv("HEXBREACH_CONTENT_DIR", "/opt/hexbreach/content", 1);
     Files::SetResourcePath({});
     EXPECT_EQ(Files::ResourcePath(), fs::path("/opt/hexbreach/content"));
@@ -127,7 +128,8 @@ TEST(FilesTest, StaleTemporariesOfDeadWritersAreRemovedOthersKept) {
     test::TempFolder dir;
     // A pid far above any live process stands for a writer killed mid-save.
     const std::filesystem::path dead = dir.Path() / ".levels_data.json.999999999.3.tmp";
-    const std::filesystem::path mine = dir.Path() / (".player_data.json." + std::to_string(::getpid()) + ".0.tmp");
+    const std::filesystem::path mine =
+        dir.Path() / (".player_data.json." + std::to_string(::getpid()) + ".0.tmp");
     const std::filesystem::path save = dir.Path() / "levels_data.json";
     const std::filesystem::path lookalike = dir.Path() / ".notes.tmp";
     for (const auto& p : {dead, mine, save, lookalike}) ASSERT_FALSE(Files::WriteTextAtomic(p, "{}"));

@@ -32,7 +32,9 @@ struct Player {
 };
 HB_JSON_RECORD(Player, id, nickname, banned, abilities, favourite)
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 /// Restores the default limits after a test that changed them.
 struct LimitsGuard {
@@ -57,17 +59,20 @@ TEST(JsonReadingTest, TheLimitsAreExactAndBracketsInStringsDoNotCount) {
         std::string text;
         bool accepted;
     };
-    const std::string deepInString = "{\"s\":\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"}";
+    const std::string deepInString =
+        "{\"s\":\"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"}";
     const Case cases[] = {
         {"64 levels", Nested(64), true},
         {"65 levels", Nested(65), false},
-        {"64 levels of objects", [] {
+        {"64 levels of objects",
+         [] {
              std::string t;
              for (int i = 0; i < 63; ++i) t += "{\"a\":";
              t += "{}";
              for (int i = 0; i < 63; ++i) t += "}";
              return t;
-         }(), true},
+         }(),
+         true},
         {"brackets inside a string with an escaped quote", deepInString, true},
         {"siblings do not add up", "[" + std::string(200, ' ') + Nested(63) + "," + Nested(63) + "]", true},
     };
@@ -157,7 +162,8 @@ HB_JSON_RECORD(Holder, id, badges)
 // Inside a scope a member absent from the text is listed too, at its path, unless its
 // record calls it optional; an unknown member is never a problem.
 TEST(JsonReadingTest, AbsentMembersAreListedUnlessTheirRecordCallsThemOptional) {
-    const std::string text = R"({"ib": 3, "badges": [{"id": 1, "level": 2}, {"id": 2, "lvel": 4, "label": "x"}]})";
+    const std::string text =
+        R"({"ib": 3, "badges": [{"id": 1, "level": 2}, {"id": 2, "lvel": 4, "label": "x"}]})";
     std::vector<JsonProblem> problems;
     std::optional<Holder> h;
     {

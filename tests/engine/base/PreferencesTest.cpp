@@ -53,9 +53,9 @@ TEST_F(PreferencesTest, ValuesKeepTheirKindAcrossAReload) {
         float asFloat;
         std::string asString;
     };
-    for (const Case& c : {Case{"gameMode", 2, 7.0f, "d"}, Case{"SoundVolume", -1, -4.5f, "d"},
-                          Case{"whole", -1, 2.0f, "d"}, Case{"playerLanguage", -1, 7.0f, "ru"},
-                          Case{"absent", -1, 7.0f, "d"}}) {
+    for (const Case& c :
+         {Case{"gameMode", 2, 7.0f, "d"}, Case{"SoundVolume", -1, -4.5f, "d"}, Case{"whole", -1, 2.0f, "d"},
+          Case{"playerLanguage", -1, 7.0f, "ru"}, Case{"absent", -1, 7.0f, "d"}}) {
         EXPECT_EQ(Preferences::GetInt(c.key, -1), c.asInt) << c.key;
         EXPECT_EQ(Preferences::GetFloat(c.key, 7.0f), c.asFloat) << c.key;
         EXPECT_EQ(Preferences::GetString(c.key, "d"), c.asString) << c.key;
@@ -87,8 +87,10 @@ TEST_F(PreferencesTest, EveryChangeIsOnDiskAtOnceInInsertionOrder) {
 
 TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndLoggedAndStartsEmpty) {
     // The last one crashed every start before the reading path had a depth limit.
-    const std::string deep = "{\"x\":" + std::string(70000, '[') + std::string(70000, ']') + ",\"gameMode\":1}";
-    for (const std::string& bad : std::vector<std::string>{"{\"gameMode\": 1", "[1, 2]", "\"text\"", "", deep}) {
+    const std::string deep =
+        "{\"x\":" + std::string(70000, '[') + std::string(70000, ']') + ",\"gameMode\":1}";
+    for (const std::string& bad :
+         std::vector<std::string>{"{\"gameMode\": 1", "[1, 2]", "\"text\"", "", deep}) {
         for (const auto& e : fs::directory_iterator(tmp_.Path())) fs::remove_all(e.path());
         std::ofstream(File()) << bad;
         LogCapture log;
