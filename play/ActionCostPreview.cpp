@@ -56,10 +56,7 @@ ConnectionController* ActionCostPreview::NodeUnderPointer() const {
     World& world = GetWorld();
     Input& input = world.GetInput();
     const Vec2 at = input.GetPointerPosition();
-    // Over the interface, but for the board's own drag surface, a tap would not reach a node.
-    const std::vector<Object*> ui = input.RaycastUi(at);
-    if (!ui.empty() && !(ui.size() == 1 && ui.front()->GetName() == NodeInput::kDragPanelName))
-        return nullptr;
+    if (NodeInput::IsOverInterface(world, at)) return nullptr;
     Camera* camera = Camera::Main(world);
     CircleCollider* hit = camera ? world.GetPhysics().ColliderAt(camera->ScreenToWorld(at)) : nullptr;
     for (Object* o = hit ? &hit->GetObject() : nullptr; o; o = o->GetParent())

@@ -85,8 +85,10 @@ void NodeInput::OnPointerUp(const PointerEventData& data) {
         if (ConnectionController* node = Node()) node->HackOrConnect();
 }
 
-bool NodeInput::IsOverlapingWithUI() const {
-    const std::vector<Object*> hits = GetWorld().GetInput().RaycastUi(lastPointerPosition_);
+bool NodeInput::IsOverlapingWithUI() const { return IsOverInterface(GetWorld(), lastPointerPosition_); }
+
+bool NodeInput::IsOverInterface(World& world, Vec2 screen) {
+    const std::vector<Object*> hits = world.GetInput().RaycastUi(screen);
     if (hits.empty()) return false;
     return !(hits.size() == 1 && hits.front()->GetName() == kDragPanelName);
 }

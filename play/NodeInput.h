@@ -15,6 +15,8 @@
 
 namespace hb {
 
+class World;
+
 struct DialogSO;
 class ConnectionController;
 class Image;
@@ -33,6 +35,9 @@ public:
     Ref<Image> holdRing;
     /// The level's drag surface: a release over it alone still counts as a tap.
     static constexpr const char* kDragPanelName = "dragPanel";
+    /// Whether interface other than the board's own drag surface covers `screen`: a tap
+    /// there does not reach a node.
+    static bool IsOverInterface(World& world, Vec2 screen);
 
     /// Registers for "disableClicks" / "enableClicks" (a drag of the level).
     void Start() override;

@@ -8,23 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/sdl/SystemFonts.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HB_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HB_LEAK_CHECKED 1
-#endif
-#endif
-
-#ifdef HB_LEAK_CHECKED
-// fontconfig loses a few hundred bytes while it parses its XML configuration in FcInit,
-// once per process; nothing of ours holds them, so the leak checker is told to look away.
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker looks up
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace hb {
 
 namespace {
