@@ -85,7 +85,9 @@ void NodeInput::OnPointerUp(const PointerEventData& data) {
         if (ConnectionController* node = Node()) node->HackOrConnect();
 }
 
-bool NodeInput::IsOverlapingWithUI() const { return IsOverInterface(GetWorld(), lastPointerPosition_); }
+bool NodeInput::IsOverlapingWithUI() const {
+    return IsOverInterface(GetWorld(), lastPointerPosition_);
+}
 
 bool NodeInput::IsOverInterface(World& world, Vec2 screen) {
     const std::vector<Object*> hits = world.GetInput().RaycastUi(screen);
