@@ -51,7 +51,12 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE "${HB_HOST_HEADERS}")
 
 # Every file of the game: the C++20 pieces libc++ 13 lacks, exceptions (the game
 # catches what bad data throws), and tail calls, which the coroutines' symmetric
-# transfer needs (a chain of co_awaits would otherwise grow the stack).
+# transfer needs (a chain of co_awaits would otherwise grow the stack). Only the
+# coroutines' own tail calls, which the compiler must make: clang 14 also turns an
+# ordinary call in tail position into one, and when that call passes a struct by value
+# (a std::string_view is passed through a copy on the caller's stack) the callee's frame
+# overwrites the copy before it is read: a raised event's name arrives as garbage and no
+# listener hears it. -fno-optimize-sibling-calls leaves the required ones alone.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat/include")
-add_compile_options(-fexceptions -mtail-call)
+add_compile_options(-fexceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fexceptions -mtail-call)
