@@ -15,6 +15,7 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
 #include "play/BlackoutController.h"
+#include "play/BoardLog.h"
 #include "play/BoardView.h"
 #include "play/CameraScaleController.h"
 #include "play/CurrencyController.h"
@@ -173,6 +174,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     currencyController.currencyCountText = &currencyText;
     auto& view = hud.AddComponent<BoardView>();
     view.nodesPanel = &nodesPanel;
+    hud.AddComponent<BoardLog>().nodesPanel = &nodesPanel;
     dragController.view = &view;
     auto& zoom = hud.AddComponent<CameraScaleController>();
     zoom.nodesPanel = &nodesPanel;

@@ -353,6 +353,8 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
         in.method = View(request.method_string());
         in.contentType = HeaderValue(request, http::field::content_type);
         in.authorization = HeaderValue(request, http::field::authorization);
+        in.acceptEncoding = HeaderValue(request, http::field::accept_encoding);
+        in.ifNoneMatch = HeaderValue(request, http::field::if_none_match);
         in.body = request.body();
         HttpReply reply;
         if (router_.Writes(in)) {

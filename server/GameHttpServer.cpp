@@ -6,10 +6,11 @@
 
 namespace hb {
 
-GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings)
+GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings,
+                               const WebSite* site)
     : settings_(std::move(settings)),
       metrics_(RouteTable::MetricsLabels()),
-      handlers_(rules, store, metrics_, log, settings_.schemaVersion),
+      handlers_(rules, store, metrics_, log, settings_.schemaVersion, site),
       router_(handlers_, metrics_, log, settings_.rateLimit),
       connections_(settings_, router_, log) {}
 

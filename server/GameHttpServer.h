@@ -14,14 +14,18 @@
 
 namespace hb {
 
+class WebSite;
+
 class GameRules;
 class Store;
 class ServerLog;
 
 class GameHttpServer {
 public:
-    /// All three must outlive the server.
-    GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings);
+    /// All three, and `site` (the game's web build, served at "/") when there is one, must
+    /// outlive the server.
+    GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings,
+                   const WebSite* site = nullptr);
     GameHttpServer(const GameHttpServer&) = delete;
     GameHttpServer& operator=(const GameHttpServer&) = delete;
 

@@ -70,9 +70,12 @@ HttpReply HttpReply::BarePlayer(const RuleReply& r) {
 
 HttpReply::Wire HttpReply::ToWire(bool keepAlive, bool headRequest, int keepAliveSeconds) const {
     std::vector<std::pair<std::string_view, std::string_view>> all = headers;
+    const std::string_view content = keptBody.data() != nullptr ? keptBody : std::string_view(body);
     char length[24];
-    auto [lengthEnd, ec] = std::to_chars(length, length + sizeof length, body.size());
-    all.emplace_back("Content-Length", std::string_view(length, static_cast<size_t>(lengthEnd - length)));
+    auto [lengthEnd, ec] = std::to_chars(length, length + sizeof length, content.size());
+    // A 304 has no content, and its length would have to be the full reply's.
+    if (code != 304)
+        all.emplace_back("Content-Length", std::string_view(length, static_cast<size_t>(lengthEnd - length)));
     if (!contentType.empty()) all.emplace_back("Content-Type", contentType);
     if (headRequest) all.emplace_back("Accept-Ranges", "bytes");
     std::string keepAliveValue;
@@ -101,7 +104,7 @@ HttpReply::Wire HttpReply::ToWire(bool keepAlive, bool headRequest, int keepAliv
         out += "\r\n";
     }
     out += "\r\n";
-    if (!headRequest) wire.body = body;
+    if (!headRequest && code != 304) wire.body = content;
     return wire;
 }
 

@@ -17,6 +17,9 @@ struct HttpReply {
     int code = 200;
     std::string_view contentType{};  ///< no Content-Type header when empty
     std::string body{};
+    /// A body that outlives the reply (a file of the game's web build, which the server keeps
+    /// for its whole run), sent instead of `body` when it is set: no copy per request.
+    std::string_view keptBody{};
     /// The route's own headers (Cache-Control, Retry-After, ...); the server's constant texts.
     std::vector<std::pair<std::string_view, std::string_view>> headers{};
     // For the request log, never sent: the status word and, for refusals, why.

@@ -16,6 +16,8 @@ struct HttpRequest {
     bool head = false;               ///< a HEAD request: the reply goes without its body
     std::string_view contentType;    ///< the first Content-Type header's value, or empty
     std::string_view authorization;  ///< the first Authorization header's value, or empty
+    std::string_view acceptEncoding;  ///< the first Accept-Encoding header's value, or empty
+    std::string_view ifNoneMatch;     ///< the first If-None-Match header's value, or empty
     std::string_view body;
     std::string_view remote;                        ///< the client's address
     std::chrono::steady_clock::time_point start{};  ///< when its first byte was read

@@ -23,12 +23,12 @@ RequestRouter::RequestRouter(const RouteHandlers& handlers, Metrics& metrics, co
     : handlers_(handlers), metrics_(metrics), log_(log), limiter_(rateLimit) {}
 
 bool RequestRouter::Writes(const HttpRequest& in) const {
-    RouteMatch match = RouteTable::Match(in.method, in.path);
+    RouteMatch match = RouteTable::Match(in.method, in.path, handlers_.Site());
     return match.route && match.methodAllowed && match.route->writes;
 }
 
 HttpReply RequestRouter::Answer(const HttpRequest& in) {
-    RouteMatch match = RouteTable::Match(in.method, in.path);
+    RouteMatch match = RouteTable::Match(in.method, in.path, handlers_.Site());
     if ((!match.route || match.route->rateLimited) && !limiter_.Allow(in.remote, in.start)) {
         HttpReply reply = HttpReply::Refusal(429);
         reply.headers.emplace_back("Retry-After", "1");
@@ -47,7 +47,7 @@ HttpReply RequestRouter::Answer(const HttpRequest& in) {
 
 void RequestRouter::Record(const HttpRequest& in, const HttpReply& reply) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - in.start).count();
-    RouteMatch match = RouteTable::Match(in.method, in.path);
+    RouteMatch match = RouteTable::Match(in.method, in.path, handlers_.Site());
     metrics_.Record(match.index, reply.code, seconds);
     if (!log_.Enabled(LogSeverity::Info)) return;
     Json fields = {{"method", std::string(in.method)},

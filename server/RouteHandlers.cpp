@@ -12,6 +12,7 @@
 #include "server/ServerLog.h"
 #include "server/Store.h"
 #include "server/WebAssets.h"
+#include "server/WebSite.h"
 
 namespace hb {
 
@@ -21,6 +22,35 @@ constexpr int kIdMax = INT_MAX;
 constexpr std::string_view kPageSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+// The game's page: its loader is inline, WebAssembly needs compiling, and the game talks to this
+// server only (its address on the web is the page's own origin).
+constexpr std::string_view kGameSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+/// A file of the game's web build: the precompressed copy for a client that takes gzip, and
+/// 304 for one that holds this version. Every file is revalidated (the build's names carry no
+/// version), so a new build reaches players on their next visit.
+HttpReply SiteReply(const HttpRequest& in, const SiteFile& file) {
+    HttpReply reply{.contentType = file.contentType,
+                    .headers = {{"X-Content-Type-Options", "nosniff"},
+                                {"Cache-Control", "no-cache"},
+                                {"ETag", file.etag}}};
+    if (file.contentType.starts_with("text/html"))
+        reply.headers.emplace_back("Content-Security-Policy", kGameSecurityPolicy);
+    if (!file.gzipBody.empty()) reply.headers.emplace_back("Vary", "Accept-Encoding");
+    if (WebSite::MatchesTag(in.ifNoneMatch, file.etag)) {
+        reply.code = 304;
+        return reply;
+    }
+    if (!file.gzipBody.empty() && WebSite::AcceptsGzip(in.acceptEncoding)) {
+        reply.headers.emplace_back("Content-Encoding", "gzip");
+        reply.keptBody = file.gzipBody;
+    } else {
+        reply.keptBody = file.body;
+    }
+    return reply;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -54,12 +84,13 @@ HttpReply NoToken() {
 }  // namespace
 
 RouteHandlers::RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                             int schemaVersion)
+                             int schemaVersion, const WebSite* site)
     : rules_(rules),
       store_(store),
       metrics_(metrics),
       log_(log),
       schemaVersion_(schemaVersion),
+      site_(site),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())) {}
 
 // ---- the game's routes --------------------------------------------------------------------
@@ -164,8 +195,19 @@ HttpReply RouteHandlers::MetricsText(const HttpRequest&, Argument) const {
                      .headers = {{"Cache-Control", "no-store"}}};
 }
 
-HttpReply RouteHandlers::LeaderboardPage(const HttpRequest&, Argument file) const {
+HttpReply RouteHandlers::PageFile(const HttpRequest& in, Argument file) const {
     std::string_view name = file && !file->empty() ? *file : "index.html";
+    if (site_ != nullptr) {
+        if (const SiteFile* found = site_->Find("/" + std::string(name))) return SiteReply(in, *found);
+    }
+    return LeaderboardFile(name);
+}
+
+HttpReply RouteHandlers::LeaderboardPage(const HttpRequest&, Argument) const {
+    return LeaderboardFile("index.html");
+}
+
+HttpReply RouteHandlers::LeaderboardFile(std::string_view name) {
     for (const WebAsset& asset : WebAssets()) {
         if (asset.path.substr(1) != name) continue;
         return HttpReply{.contentType = asset.contentType,

@@ -14,6 +14,7 @@ class GameRules;
 class Metrics;
 class ServerLog;
 class Store;
+class WebSite;
 struct HttpReply;
 struct HttpRequest;
 
@@ -21,9 +22,9 @@ class RouteHandlers {
 public:
     using Argument = std::optional<std::string_view>;
 
-    /// All four must outlive the handlers.
+    /// All four, and `site` when there is one (the game's web build), must outlive the handlers.
     RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                  int schemaVersion);
+                  int schemaVersion, const WebSite* site = nullptr);
 
     // The game's routes; server/README.md tells what each answers.
     HttpReply GetUser(const HttpRequest& request, Argument id) const;
@@ -38,15 +39,23 @@ public:
     // The operations' routes.
     HttpReply Health(const HttpRequest& request, Argument) const;
     HttpReply MetricsText(const HttpRequest& request, Argument) const;
-    /// `file` is a file of the leaderboard page, or empty for its index.
-    HttpReply LeaderboardPage(const HttpRequest& request, Argument file) const;
+    /// `file` is a file of the game's web build or of the leaderboard page, or empty for the
+    /// index: the game's when the server serves it, else the leaderboard's.
+    HttpReply PageFile(const HttpRequest& request, Argument file) const;
+    /// The leaderboard page's index, also when "/" is the game.
+    HttpReply LeaderboardPage(const HttpRequest& request, Argument) const;
+
+    const WebSite* Site() const { return site_; }
 
 private:
+    static HttpReply LeaderboardFile(std::string_view name);
+
     GameRules& rules_;
     Store& store_;
     const Metrics& metrics_;
     const ServerLog& log_;
     int schemaVersion_;
+    const WebSite* site_;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };
 

@@ -2,6 +2,7 @@
 
 #include "server/RouteHandlers.h"
 #include "server/WebAssets.h"
+#include "server/WebSite.h"
 
 namespace hb {
 
@@ -42,7 +43,8 @@ constexpr RouteSpec kRoutes[] = {
      .handler = &H::MetricsText,
      .label = "metrics",
      .rateLimited = false},
-    {.method = "GET", .path = "/<file>", .handler = &H::LeaderboardPage, .label = "page"},
+    {.method = "GET", .path = "/leaderboard", .handler = &H::LeaderboardPage, .label = "leaderboard"},
+    {.method = "GET", .path = "/<file>", .handler = &H::PageFile, .label = "page"},
 };
 
 constexpr bool EveryRouteIsComplete() {
@@ -63,7 +65,8 @@ bool AnswersMethod(const RouteSpec& route, std::string_view method) {
     return method == route.method || (route.method == "GET" && method == "HEAD");
 }
 
-bool IsPageFile(std::string_view name) {
+bool IsPageFile(std::string_view name, const WebSite* site) {
+    if (site != nullptr && site->Find("/" + std::string(name)) != nullptr) return true;
     for (const WebAsset& asset : WebAssets()) {
         if (asset.path.size() == name.size() + 1 && asset.path.substr(1) == name) return true;
     }
@@ -71,14 +74,15 @@ bool IsPageFile(std::string_view name) {
 }
 
 /// Whether `pattern` claims `path`; `argument` is then what its placeholder matched.
-bool Claims(std::string_view pattern, std::string_view path, std::optional<std::string_view>& argument) {
+bool Claims(std::string_view pattern, std::string_view path, const WebSite* site,
+            std::optional<std::string_view>& argument) {
     argument.reset();
     size_t open = pattern.find('<');
     if (open == std::string_view::npos) return path == pattern;
     std::string_view prefix = pattern.substr(0, open);
     if (!path.starts_with(prefix)) return prefix.size() > 1 && path == prefix.substr(0, prefix.size() - 1);
     std::string_view rest = path.substr(prefix.size());
-    if (pattern.substr(open) == "<file>" && !rest.empty() && !IsPageFile(rest)) return false;
+    if (pattern.substr(open) == "<file>" && !rest.empty() && !IsPageFile(rest, site)) return false;
     argument = rest;
     return true;
 }
@@ -89,11 +93,11 @@ std::span<const RouteSpec> RouteTable::All() {
     return kRoutes;
 }
 
-RouteMatch RouteTable::Match(std::string_view method, std::string_view path) {
+RouteMatch RouteTable::Match(std::string_view method, std::string_view path, const WebSite* site) {
     RouteMatch first{.index = std::size(kRoutes)};
     for (size_t i = 0; i < std::size(kRoutes); ++i) {
         std::optional<std::string_view> argument;
-        if (!Claims(kRoutes[i].path, path, argument)) continue;
+        if (!Claims(kRoutes[i].path, path, site, argument)) continue;
         bool allowed = AnswersMethod(kRoutes[i], method);
         if (allowed || !first.route) first = {&kRoutes[i], i, allowed, argument};
         if (allowed) break;

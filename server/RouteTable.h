@@ -9,7 +9,8 @@
 // - "/name/<id>" claims "/name/" followed by anything (the handler gets that text, which may
 //   be empty or hold more slashes) and also the bare "/name" (with no argument), so that a
 //   request for it is that route's refusal, counted under its label;
-// - "/<file>" claims "/" (argument "") and each file of the leaderboard page ("index.html").
+// - "/<file>" claims "/" (argument "") and each file of the pages: the game's web build when
+//   the server serves one (see WebSite), and the leaderboard page ("leaderboard.js").
 // A path belongs to the first route whose pattern claims it and that answers the method, else
 // to the first that claims it; a route declared "GET" also answers HEAD.
 
@@ -22,6 +23,7 @@
 namespace hb {
 
 class RouteHandlers;
+class WebSite;
 struct HttpReply;
 struct HttpRequest;
 
@@ -48,8 +50,9 @@ struct RouteMatch {
 class RouteTable {
 public:
     static std::span<const RouteSpec> All();
-    /// The route `path` (decoded, without its query) belongs to, see above.
-    static RouteMatch Match(std::string_view method, std::string_view path);
+    /// The route `path` (decoded, without its query) belongs to, see above; `site` is the
+    /// game's web build the server serves, if any.
+    static RouteMatch Match(std::string_view method, std::string_view path, const WebSite* site = nullptr);
 
     /// The label of the requests no route claims.
     static constexpr std::string_view kOtherLabel = "other";

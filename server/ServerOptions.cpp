@@ -15,8 +15,8 @@ int DefaultServerThreads() {
 std::string ServerUsage() {
     return R"(Usage: hexbreach-server [options]
 
-The Hexbreach survival game server: HTTP + JSON for the game, a leaderboard page at /,
-/health and /metrics.
+The Hexbreach survival game server: HTTP + JSON for the game, the game for web browsers
+at / (see --web), a leaderboard page, /health and /metrics.
 
 Options:
   --port N            TCP port to listen on (default 3030; 0 picks a free one)
@@ -36,6 +36,10 @@ Options:
                       0 turns it off); answered with HTTP 429 beyond that
   --log-level LEVEL   trace, debug, info (default), warn, error or off
   --port-file FILE    write the port to FILE once listening (useful with --port 0)
+  --web DIR           serve the game for web browsers from DIR (what `make web` writes in
+                      build/web/site) at /, the leaderboard then at /leaderboard (default:
+                      the installed web build, when there is one)
+  --no-web            serve no web build: the leaderboard page is at /
   --help              show this text
 
 SIGTERM or SIGINT stops the server after the requests in flight are answered.
@@ -101,6 +105,11 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.contentDir);
         } else if (name == "--rate-limit") {
             ok = number(0, 1'000'000, o.rateLimit);
+        } else if (name == "--web") {
+            ok = text(o.webDir);
+        } else if (name == "--no-web") {
+            ok = !value;
+            o.noWeb = true;
         } else if (name == "--port-file") {
             ok = text(o.portFile);
         } else if (name == "--log-level") {

@@ -24,6 +24,8 @@ struct ServerOptions {
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off
     std::string portFile;    ///< when set, the bound port is written there once listening
+    std::string webDir;      ///< the game's web build to serve at "/"; empty: the installed one, if any
+    bool noWeb = false;      ///< serve no web build, only the leaderboard page at "/"
 };
 
 struct ParsedOptions {

@@ -13,14 +13,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "engine/base/InstallLayout.h"
 #include "server/AbilityCatalogue.h"
 #include "server/GameHttpServer.h"
 #include "server/GameRules.h"
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
 #include "server/Store.h"
+#include "server/WebSite.h"
 
 #ifndef HB_DEFAULT_CONTENT_DIR
 #define HB_DEFAULT_CONTENT_DIR "content"
@@ -91,6 +94,22 @@ int main(int argc, char** argv) {
     }
     auto migrations = store->AppliedMigrations();
 
+    // The game for web browsers: the folder named, else the installed build when there is one.
+    std::optional<WebSite> site;
+    std::string webDir = options.webDir;
+    if (webDir.empty() && !options.noWeb) {
+        std::filesystem::path installed = InstallLayout::FindDataFolder("web");
+        std::error_code ec;
+        if (!installed.empty() && std::filesystem::exists(installed / "index.html", ec)) webDir = installed.string();
+    }
+    if (!webDir.empty() && !options.noWeb) {
+        site = WebSite::Load(webDir, error);
+        if (!site) {
+            log.Write(LogSeverity::Error, "cannot load the web build", {{"web", webDir}, {"error", error}});
+            return 1;
+        }
+    }
+
     GameRules rules(*store, *catalogue);
     HttpSettings http;
     http.bind = options.bind;
@@ -101,7 +120,7 @@ int main(int argc, char** argv) {
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
-    GameHttpServer server(rules, *store, log, http);
+    GameHttpServer server(rules, *store, log, http, site ? &*site : nullptr);
     if (!server.Bind(error)) {
         log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});
         return 1;
@@ -118,6 +137,7 @@ int main(int argc, char** argv) {
                {"schemaVersion", http.schemaVersion},
                {"abilities", catalogue->All().size()},
                {"content", contentDir},
+               {"web", site ? webDir : std::string("none")},
                {"threads", server.Threads()},
                {"maxConnections", server.MaxConnections()},
                {"rateLimit", options.rateLimit}});

@@ -113,6 +113,7 @@ void DialogController::ShowNextMessage() {
 
 void DialogController::FinishDialog() {
     DialogSO* dialog = currentDialogSO;
+    Log::Trace("DialogController: dialog " + DialogName(*dialog) + " finished");
     GameManager* game = GameManager::instance.Get();
     if (!recordsProgress) {
         Log::Trace("DialogController: dialog " + DialogName(*dialog) + " read on a panel that only shows");

@@ -116,6 +116,9 @@ void Error(std::string_view line) {
 void SetConsoleLevel(LogLevel level) {
     Logger().console->set_level(ToSpd(level));
 }
+bool ConsoleShowsTrace() {
+    return Logger().console->level() <= spdlog::level::trace;
+}
 }  // namespace Log
 
 LogCapture::LogCapture() {

@@ -16,6 +16,8 @@ void Trace(std::string_view line);
 void Error(std::string_view line);
 /// Lowest level written to the console sink ("trace", "info", "error").
 void SetConsoleLevel(LogLevel level);
+/// Whether trace lines reach the console: lets a caller skip building lines nobody reads.
+bool ConsoleShowsTrace();
 }  // namespace Log
 
 struct LogLine {

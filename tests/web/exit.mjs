@@ -2,10 +2,10 @@
 // window and managers store at their end reaches the data folder in IndexedDB), the
 // page says that the game has closed, and no error reaches the console on the way.
 //
-//   node exit.mjs SITE_DIR [SCREENSHOT.png]
-import { check, click, launchBrowser, serveSite, waitForGame, waitForLog, watch } from './lib.mjs';
+//   node exit.mjs SITE_DIR HEXBREACH_SERVER [SCREENSHOT.png]
+import { check, click, launchBrowser, startGameServer, waitForGame, waitForLog, watch } from './lib.mjs';
 
-const [site, screenshot = '/tmp/web-exit.png'] = process.argv.slice(2);
+const [site, serverProgram, screenshot = '/tmp/web-exit.png'] = process.argv.slice(2);
 const EXIT = [640, 528];  // the main menu's Exit button at 1280x720
 
 // The data folder's preferences file as IndexedDB holds it (IDBFS: one database per
@@ -23,12 +23,12 @@ function storedPreferences(page) {
 }
 
 await check(async (problems) => {
-  const server = await serveSite(site);
+  const server = await startGameServer(serverProgram, site);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
     const seen = watch(page);
-    await page.goto(`http://127.0.0.1:${server.address().port}/?offline`);
+    await page.goto(`${server.url}?offline`);
     await waitForGame(page);
     await waitForLog(page, seen, 'scene "MainMenu"');
     await page.waitForTimeout(300);
@@ -51,6 +51,6 @@ await check(async (problems) => {
     problems.push(...seen.problems);
   } finally {
     await browser.close();
-    server.close();
+    await server.stop();
   }
 });

@@ -1,62 +1,20 @@
-// What the browser checks share: a loopback server for the site (and, behind it, the
-// game server, so that the game talks to its page's own origin), Debian's Chromium
-// through playwright-core, the page's console, and the game's own log read from it.
+// What the browser checks share: the game server on loopback serving the web build (so
+// that the game talks to its page's own origin, as it does for players), Debian's
+// Chromium through playwright-core, the page's console, and the game's own log read
+// from it.
 import { spawn } from 'node:child_process';
-import { createServer, request } from 'node:http';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, sep } from 'node:path';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.svg': 'image/svg+xml',
-  '.txt': 'text/plain; charset=utf-8',
-};
-
-/// Serves the site folder on a free loopback port; every path that is not a file of the
-/// site goes to the game server on `gamePort` when there is one (404 otherwise).
-export function serveSite(root, gamePort = 0) {
-  root = normalize(root);
-  const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = join(root, path === sep ? 'index.html' : path);
-    if (file.startsWith(root + sep)) {
-      try {
-        const body = await readFile(file);
-        res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' });
-        res.end(body);
-        return;
-      } catch {
-        // not a file of the site
-      }
-    }
-    if (!gamePort) {
-      res.writeHead(404).end();
-      return;
-    }
-    const upstream = request(
-      { host: '127.0.0.1', port: gamePort, path: req.url, method: req.method, headers: req.headers },
-      (reply) => {
-        res.writeHead(reply.statusCode, reply.headers);
-        reply.pipe(res);
-      });
-    upstream.on('error', () => res.writeHead(502).end());
-    req.pipe(upstream);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-/// Starts hexbreach-server on a free port with a database of its own; resolves to
-/// { port, stop() } once it listens.
-export async function startGameServer(program) {
+/// Starts hexbreach-server on a free port with a database of its own, serving the web build
+/// in `site` at its root; resolves to { port, url, stop() } once it listens.
+export async function startGameServer(program, site) {
   const dir = await mkdtemp(join(tmpdir(), 'hexbreach-web-'));
   const portFile = join(dir, 'port');
   const child = spawn(program, ['--port', '0', '--port-file', portFile, '--db', `sqlite:${join(dir, 'db.sqlite')}`,
-                                '--log-level', 'warn'],
+                                '--web', site, '--log-level', 'warn'],
                       { stdio: ['ignore', 'inherit', 'inherit'] });
   const deadline = Date.now() + 10000;
   let port = 0;
@@ -68,6 +26,7 @@ export async function startGameServer(program) {
   if (!port) throw new Error('hexbreach-server did not start listening');
   return {
     port,
+    url: `http://127.0.0.1:${port}/`,
     async stop() {
       child.kill('SIGTERM');
       await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));

@@ -1,24 +1,23 @@
-// The browser build's first screen: the page from a loopback server, opened in Debian's
+// The browser build's first screen: the page from the game server on loopback, opened in Debian's
 // Chromium, reaches the main menu and draws it (its cyan title, which needs the
 // preloaded font, and its button frames), with nothing at the error level on the console.
 //
-//   node main-menu.mjs SITE_DIR [SCREENSHOT.png]
+//   node main-menu.mjs SITE_DIR HEXBREACH_SERVER [SCREENSHOT.png]
 //
 // Prints the time from navigation to the main menu.
-import { check, colourShare, launchBrowser, serveSite, waitForGame, waitForLog, watch } from './lib.mjs';
+import { check, colourShare, launchBrowser, startGameServer, waitForGame, waitForLog, watch } from './lib.mjs';
 
-const [site, screenshot = '/tmp/web-main-menu.png'] = process.argv.slice(2);
+const [site, serverProgram, screenshot = '/tmp/web-main-menu.png'] = process.argv.slice(2);
 const CYAN = [33, 230, 255, 90];
 
 await check(async (problems) => {
-  const server = await serveSite(site);
+  const server = await startGameServer(serverProgram, site);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
     const seen = watch(page);
     const start = Date.now();
-    // Offline: a static server answers none of the survival requests.
-    await page.goto(`http://127.0.0.1:${server.address().port}/?offline`);
+    await page.goto(server.url);
     await waitForGame(page);
     await waitForLog(page, seen, 'scene "MainMenu"');
     console.log(`main menu ${Date.now() - start} ms after navigation`);
@@ -34,6 +33,6 @@ await check(async (problems) => {
     problems.push(...seen.problems);
   } finally {
     await browser.close();
-    server.close();
+    await server.stop();
   }
 });

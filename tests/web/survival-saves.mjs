@@ -4,7 +4,7 @@
 // folder (IndexedDB) still knows the hacker and the vault the server gave.
 //
 //   node survival-saves.mjs SITE_DIR HEXBREACH_SERVER [SCREENSHOT.png]
-import { check, click, colourShare, launchBrowser, serveSite, startGameServer, waitForGame, waitForLog, watch }
+import { check, click, colourShare, launchBrowser, startGameServer, waitForGame, waitForLog, watch }
   from './lib.mjs';
 
 const [site, serverProgram, screenshot = '/tmp/web-survival-saves.png'] = process.argv.slice(2);
@@ -16,13 +16,12 @@ const REGISTER = [640, 520];
 const VAULT = [0.54, 0.05, 0.62, 0.12];
 
 await check(async (problems) => {
-  const game = await startGameServer(serverProgram);
-  const server = await serveSite(site, game.port);
+  const game = await startGameServer(serverProgram, site);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
     const seen = watch(page);
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.goto(game.url);
     await waitForGame(page);
     await waitForLog(page, seen, 'scene "MainMenu"');
     if (!seen.log.some((l) => l.includes('You never create a survival user before')))
@@ -56,7 +55,6 @@ await check(async (problems) => {
     problems.push(...seen.problems);
   } finally {
     await browser.close();
-    server.close();
     await game.stop();
   }
 });
