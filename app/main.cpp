@@ -21,6 +21,7 @@
 #include "engine/base/Preferences.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/FontLibrary.h"
+#include "play/DeveloperKeys.h"
 #include "survival/GameServerSettings.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     bool offline = false;
     cli.add_flag("--offline", offline,
                  "Story only: no survival server requests and no local server started (default: off)");
+    bool devKeys = false;
+    cli.add_flag("--dev-keys", devKeys,
+                 "Developer keys in story levels: W hacks the core one step, U starts the ending's blackout; "
+                 "never in survival (default: the \"devKeys\" setting, off)");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
@@ -173,6 +178,7 @@ int main(int argc, char** argv) {
     // run uses; an option given here wins for this run.
     if (options.dataDir) hb::Files::SetPersistentDataPath(*options.dataDir);
     hb::Preferences::Reload();
+    hb::DeveloperKeys::ChooseForRun(devKeys);
     // In the browser the server that handed out the page is the default one.
     if (const std::string origin = hb::Platform::PageOrigin(); !origin.empty()) server.serverUrl = origin;
     if (serverOption->count() == 0)
