@@ -9,7 +9,7 @@ namespace hb {
 GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings)
     : settings_(std::move(settings)),
       metrics_(RouteTable::MetricsLabels()),
-      handlers_(rules, store, metrics_, log, settings_.schemaVersion),
+      handlers_(rules, store, metrics_, log, settings_.schemaVersion, settings_.identity),
       router_(handlers_, metrics_, log, settings_.rateLimit),
       connections_(settings_, router_, log) {}
 

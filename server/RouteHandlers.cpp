@@ -1,6 +1,7 @@
 #include "server/RouteHandlers.h"
 
 #include <climits>
+#include <utility>
 
 #include "server/FormReader.h"
 #include "server/GameRules.h"
@@ -54,12 +55,13 @@ HttpReply NoToken() {
 }  // namespace
 
 RouteHandlers::RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                             int schemaVersion)
+                             int schemaVersion, std::string identity)
     : rules_(rules),
       store_(store),
       metrics_(metrics),
       log_(log),
       schemaVersion_(schemaVersion),
+      identity_(std::move(identity)),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())) {}
 
 // ---- the game's routes --------------------------------------------------------------------
@@ -146,6 +148,7 @@ HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
     Json body = {{"status", ping.Ok() ? "ok" : "unavailable"},
                  {"database", store_.Kind()},
                  {"schemaVersion", schemaVersion_}};
+    if (!identity_.empty()) body["identity"] = identity_;
     HttpReply reply;
     if (!ping.Ok()) {
         reply.detail = ping.message;  // the database's words go to the log, not to the caller

@@ -21,9 +21,9 @@ class RouteHandlers {
 public:
     using Argument = std::optional<std::string_view>;
 
-    /// All four must outlive the handlers.
+    /// All four must outlive the handlers. A non-empty `identity` is repeated by /health.
     RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                  int schemaVersion);
+                  int schemaVersion, std::string identity = {});
 
     // The game's routes; server/README.md tells what each answers.
     HttpReply GetUser(const HttpRequest& request, Argument id) const;
@@ -47,6 +47,7 @@ private:
     const Metrics& metrics_;
     const ServerLog& log_;
     int schemaVersion_;
+    std::string identity_;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };
 

@@ -8,6 +8,17 @@
 
 namespace hb {
 
+namespace {
+/// What an identity may be: short, and nothing that needs escaping anywhere it is shown.
+bool IsIdentity(std::string_view text) {
+    if (text.empty() || text.size() > 64) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
+    });
+}
+}  // namespace
+
 int DefaultServerThreads() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -36,6 +47,8 @@ Options:
                       0 turns it off); answered with HTTP 429 beyond that
   --log-level LEVEL   trace, debug, info (default), warn, error or off
   --port-file FILE    write the port to FILE once listening (useful with --port 0)
+  --identity TEXT     repeated by /health, so the program that started this server can tell
+                      it from another one (1 to 64 of A-Z a-z 0-9 . _ -)
   --help              show this text
 
 SIGTERM or SIGINT stops the server after the requests in flight are answered.
@@ -103,6 +116,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = number(0, 1'000'000, o.rateLimit);
         } else if (name == "--port-file") {
             ok = text(o.portFile);
+        } else if (name == "--identity") {
+            ok = text(o.identity) && IsIdentity(o.identity);
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

@@ -24,6 +24,7 @@ struct ServerOptions {
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off
     std::string portFile;    ///< when set, the bound port is written there once listening
+    std::string identity;    ///< when set, /health repeats it (the program that started this server knows it)
 };
 
 struct ParsedOptions {

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
+    http.identity = options.identity;
     GameHttpServer server(rules, *store, log, http);
     if (!server.Bind(error)) {
         log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});

@@ -60,14 +60,15 @@ TEST_P(DeveloperKeysTest, WHacksTheCoreAndUBlacksOutOnlyWhenTurnedOnOutsideSurvi
     EXPECT_EQ(Count(events::kBlackout), c.act ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeveloperKeysTest,
-    ::testing::Values(KeysCase{"OffInTheStory", false, GameMode::Story, false},
-                      KeysCase{"OnInTheStory", true, GameMode::Story, true},
-                      KeysCase{"OnInEasy", true, GameMode::StoryEasy, true},
-                      KeysCase{"OffInSurvival", false, GameMode::Survival, false},
-                      KeysCase{"OnInSurvival", true, GameMode::Survival, false}),
-    [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DeveloperKeysTest,
+                         ::testing::Values(KeysCase{"OffInTheStory", false, GameMode::Story, false},
+                                           KeysCase{"OnInTheStory", true, GameMode::Story, true},
+                                           KeysCase{"OnInEasy", true, GameMode::StoryEasy, true},
+                                           KeysCase{"OffInSurvival", false, GameMode::Survival, false},
+                                           KeysCase{"OnInSurvival", true, GameMode::Survival, false}),
+                         [](const ::testing::TestParamInfo<KeysCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The option turns them on for the run; so does the setting at 1; anything else leaves them off.
 TEST(DeveloperKeysChoice, TheOptionOrTheSettingAtOneTurnsThemOn) {
