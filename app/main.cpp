@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(sceneNames))
         ->capture_default_str();
     cli.add_flag("--mute", options.mute, "No sound or music (default: both on, at the stored volumes)");
-    // Survival: the game server (the local default is started by the game when nothing answers).
+    // Survival: the game server (given none, the game plays on its own local server).
     hb::GameServerSettings& server = hb::GameServerSettings::Current();
     auto* serverOption =
         cli.add_option("--server-url", server.serverUrl,
-                       "Game server of survival mode (default: the \"serverUrl\" setting, else " +
-                           std::string(hb::GameServerSettings::kDefaultServerUrl) + ")");
+                       "Game server of survival mode (default: the \"serverUrl\" setting, else "
+                       "the game's own local server for the data folder, which it starts)");
     bool offline = false;
     cli.add_flag("--offline", offline,
                  "Story only: no survival server requests and no local server started (default: off)");
@@ -181,8 +181,9 @@ int main(int argc, char** argv) {
     hb::DeveloperKeys::ChooseForRun(devKeys);
     // In the browser the server that handed out the page is the default one.
     if (const std::string origin = hb::Platform::PageOrigin(); !origin.empty()) server.serverUrl = origin;
-    if (serverOption->count() == 0)
-        server.serverUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, server.serverUrl);
+    const std::string storedUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, "");
+    const bool urlGiven = serverOption->count() > 0 || !storedUrl.empty();
+    if (serverOption->count() == 0 && !storedUrl.empty()) server.serverUrl = storedUrl;
     server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerConnectTimeoutMs, 0); ms > 0)
         server.connectTimeout = std::chrono::milliseconds(ms);
@@ -191,8 +192,10 @@ int main(int argc, char** argv) {
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerRequestTimeoutMs, 0); ms > 0)
         server.requestTimeout = std::chrono::milliseconds(ms);
     server.offline = offline;
-    // Only where the game may start programs (not in the browser).
-    server.startLocalServerWhenSilent = !offline && hb::Platform::CanStartPrograms();
+    // Given no address, survival plays on the game's own local server of the data folder,
+    // where the game may start programs (not in the browser, whose page's server is the
+    // game's).
+    server.ownLocalServer = !offline && !urlGiven && hb::Platform::CanStartPrograms();
 
     int rc = hb::App(std::move(options)).Run();
     if (*shotOption && rc == 0 && !*shot.written) rc = 3;
