@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                  "Story only: no survival server requests and no local server started (default: off)");
     bool devKeys = false;
     cli.add_flag("--dev-keys", devKeys,
-                 "Developer keys in story levels: W hacks the core one step, U starts the ending's blackout; "
+                 "Developer keys of the story: W hacks the core of a level one step, U starts the ending's blackout; "
                  "never in survival (default: the \"devKeys\" setting, off)");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
