@@ -60,9 +60,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--offline", offline,
                  "Story only: no survival server requests and no local server started (default: off)");
     bool devKeys = false;
-    cli.add_flag("--dev-keys", devKeys,
-                 "Developer keys of the story: W hacks the core of a level one step, U starts the ending's blackout; "
-                 "never in survival (default: the \"devKeys\" setting, off)");
+    cli.add_flag(
+        "--dev-keys", devKeys,
+        "Developer keys of the story: W hacks the core of a level one step, U starts the ending's blackout; "
+        "never in survival (default: the \"devKeys\" setting, off)");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();

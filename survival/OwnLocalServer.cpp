@@ -28,7 +28,8 @@ std::string NewIdentity() {
     std::string out;
     while (out.size() < kIdentityLength) {
         unsigned value = device();
-        for (int i = 0; i < 8 && out.size() < kIdentityLength; ++i, value >>= 4) out.push_back(kHex[value & 15u]);
+        for (int i = 0; i < 8 && out.size() < kIdentityLength; ++i, value >>= 4)
+            out.push_back(kHex[value & 15u]);
     }
     return out;
 }
@@ -45,15 +46,16 @@ OwnLocalServer::OwnLocalServer(fs::path folder) : folder_(std::move(folder)) {
         JsonParse read = ReadJsonFile(record);
         if (read && read.value->is_object()) {
             const Json& json = *read.value;
-            if (auto it = json.find("identity"); it != json.end() && it->is_string() &&
-                                                 IsIdentity(it->get<std::string>()))
+            if (auto it = json.find("identity");
+                it != json.end() && it->is_string() && IsIdentity(it->get<std::string>()))
                 identity_ = it->get<std::string>();
             if (auto it = json.find("port"); it != json.end() && it->is_number_integer()) {
                 const auto port = it->get<long long>();
                 if (port > 0 && port < 65536) recordedPort_ = static_cast<int>(port);
             }
         }
-        if (identity_.empty()) Log::Error("The local game server's record " + record.string() + " is damaged; it is made anew");
+        if (identity_.empty())
+            Log::Error("The local game server's record " + record.string() + " is damaged; it is made anew");
     }
     if (identity_.empty()) {
         identity_ = NewIdentity();
@@ -78,8 +80,10 @@ std::string OwnLocalServer::Open(const fs::path& program, const fs::path& conten
             return AddressOf(recordedPort_);
         }
         if (answer.listens) {
-            Log::Info("Port " + std::to_string(recordedPort_) + ", where this data folder's local server listened "
-                      "last, answers as another " + (answer.isGameServer ? "game server" : "program") +
+            Log::Info("Port " + std::to_string(recordedPort_) +
+                      ", where this data folder's local server listened "
+                      "last, answers as another " +
+                      (answer.isGameServer ? "game server" : "program") +
                       ", which is not used; the local server starts on a free port");
         } else {
             port = recordedPort_;
@@ -87,7 +91,8 @@ std::string OwnLocalServer::Open(const fs::path& program, const fs::path& conten
     }
     bool started = process_.Start(program, port, folder_, contentFolder, identity_);
     if (!started && port != 0) {
-        Log::Info("The local game server could not have port " + std::to_string(port) + "; trying a free port");
+        Log::Info("The local game server could not have port " + std::to_string(port) +
+                  "; trying a free port");
         started = process_.Start(program, 0, folder_, contentFolder, identity_);
     }
     if (!started) {

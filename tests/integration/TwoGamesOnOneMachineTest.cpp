@@ -32,9 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 
 Json ReportJson(const SurvivalBotReport& r) {
-    return {{"playerId", r.playerId}, {"nickname", r.nickname}, {"vault", r.vault},  {"fame", r.fame},
-            {"evidence", r.evidence}, {"raids", r.raidsWon + r.raidsLost},       {"topTen", r.topTen},
-            {"error", r.error}};
+    return {{"playerId", r.playerId}, {"nickname", r.nickname}, {"vault", r.vault},
+            {"fame", r.fame},         {"evidence", r.evidence}, {"raids", r.raidsWon + r.raidsLost},
+            {"topTen", r.topTen},     {"error", r.error}};
 }
 
 /// A game playing in a child process. Its report comes back through a pipe; with `hold`,
@@ -181,7 +181,8 @@ TEST_F(TwoGamesOnOneMachine, EachKeepsItsOwnServerAndAccount) {
     EXPECT_EQ((*back)["error"], "");
     EXPECT_EQ((*back)["playerId"], (*bob)["playerId"]);
     EXPECT_EQ((*back)["nickname"], "bob");
-    for (const char* counter : {"vault", "fame", "evidence"}) EXPECT_EQ((*back)[counter], (*bob)[counter]) << counter;
+    for (const char* counter : {"vault", "fame", "evidence"})
+        EXPECT_EQ((*back)[counter], (*bob)[counter]) << counter;
     EXPECT_TRUE(Lists(*back, "bob"));
     EXPECT_FALSE(Lists(*back, "alice"));
 

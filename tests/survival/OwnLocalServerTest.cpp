@@ -6,14 +6,21 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "engine/Object.h"
+#include "engine/World.h"
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "survival/GameServerConnection.h"
+#include "survival/GameServerSettings.h"
 #include "survival/LocalGameServer.h"
 #include "survival/OwnLocalServer.h"
+#include "survival/RequestsController.h"
 
 namespace hb {
 namespace {
@@ -39,9 +46,7 @@ protected:
         auto json = ParseJson(Files::ReadText(folder / OwnLocalServer::kRecordFile).value_or(""));
         return json ? *json : Json();
     }
-    static int PortOf(const std::string& url) {
-        return std::stoi(url.substr(url.rfind(':') + 1));
-    }
+    static int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
 };
 
 // A first start records the folder's identity and the port; a second game on the same data
@@ -85,8 +90,9 @@ TEST_F(OwnLocalServerTest, AServerOnTheRecordedPortWithoutTheFolderIdentityIsNev
     ASSERT_FALSE(otherUrl.empty());
 
     const fs::path folder = root / "mine" / "server";
-    ASSERT_FALSE(Files::WriteTextAtomic(folder / OwnLocalServer::kRecordFile,
-                                        DumpJson({{"identity", std::string(32, 'a')}, {"port", PortOf(otherUrl)}})));
+    ASSERT_FALSE(
+        Files::WriteTextAtomic(folder / OwnLocalServer::kRecordFile,
+                               DumpJson({{"identity", std::string(32, 'a')}, {"port", PortOf(otherUrl)}})));
     LogCapture log;
     OwnLocalServer mine(folder);
     EXPECT_EQ(mine.Identity(), std::string(32, 'a'));
@@ -110,9 +116,10 @@ TEST_F(OwnLocalServerTest, AnyOtherProgramOnTheRecordedPortOrADamagedRecordStill
         const char* name;
         std::string record;
     };
-    for (const Case& c : {Case{"a port held by another", DumpJson({{"identity", std::string(32, 'b')}, {"port", taken}})},
-                          Case{"not JSON", "{\"identity\": "},
-                          Case{"a bad identity", DumpJson({{"identity", "x y"}, {"port", 99999}})}}) {
+    for (const Case& c :
+         {Case{"a port held by another", DumpJson({{"identity", std::string(32, 'b')}, {"port", taken}})},
+          Case{"not JSON", "{\"identity\": "},
+          Case{"a bad identity", DumpJson({{"identity", "x y"}, {"port", 99999}})}}) {
         const fs::path folder = root / c.name / "server";
         ASSERT_FALSE(Files::WriteTextAtomic(folder / OwnLocalServer::kRecordFile, c.record));
         OwnLocalServer mine(folder);
@@ -122,6 +129,43 @@ TEST_F(OwnLocalServerTest, AnyOtherProgramOnTheRecordedPortOrADamagedRecordStill
         EXPECT_EQ(LocalGameServer::AskHealth(PortOf(url)).identity, mine.Identity()) << c.name;
         EXPECT_EQ(Record(folder).value("identity", ""), mine.Identity()) << c.name;
     }
+}
+
+// The game wants its own server, another answers on the recorded port, and its own cannot
+// start (its database cannot be opened): the game uses no server at all, so every request
+// fails as unanswered (the loader panel's "no connection"), and the log says why.
+TEST_F(OwnLocalServerTest, WhenTheFolderCannotHaveItsOwnServerTheGameUsesNoneRatherThanTheOneThatAnswers) {
+    OwnLocalServer other(root / "other" / "server");
+    const std::string otherUrl = other.Open(program, content);
+    ASSERT_FALSE(otherUrl.empty());
+    const fs::path folder = root / "mine" / "server";
+    ASSERT_FALSE(
+        Files::WriteTextAtomic(folder / OwnLocalServer::kRecordFile,
+                               DumpJson({{"identity", std::string(32, 'c')}, {"port", PortOf(otherUrl)}})));
+    fs::create_directories(folder / "hexbreach-server.db");  // where the database file would be
+
+    GameServerSettings& settings = GameServerSettings::Current();
+    settings = GameServerSettings{};
+    settings.ownLocalServer = true;
+    settings.localServerDataFolder = folder;
+    settings.requestTimeout = std::chrono::milliseconds(2000);
+    GameServerSettings::LastFailure() = {};
+    LogCapture log;
+    {
+        World world;
+        EXPECT_EQ(GameServerConnection::For(world).ServerUrl(), "");
+        auto& requests = world.CreateObject("Requests").AddComponent<RequestsController>();
+        requests.GetTopTenUsers();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (requests.PendingRequests() > 0 && std::chrono::steady_clock::now() < until) {
+            world.Frame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(GameServerSettings::LastFailure().kind, ServerFailureKind::Transport);
+    }
+    settings = GameServerSettings{};
+    EXPECT_TRUE(log.ContainsFragment("No game server in use"));
+    EXPECT_FALSE(log.ContainsFragment("Game server in use: " + otherUrl));
 }
 
 }  // namespace
