@@ -21,6 +21,7 @@
 #include "engine/base/Preferences.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/FontLibrary.h"
+#include "play/DeveloperKeys.h"
 #include "survival/GameServerSettings.h"
 
 int main(int argc, char** argv) {
@@ -49,15 +50,20 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(sceneNames))
         ->capture_default_str();
     cli.add_flag("--mute", options.mute, "No sound or music (default: both on, at the stored volumes)");
-    // Survival: the game server (the local default is started by the game when nothing answers).
+    // Survival: the game server (given none, the game plays on its own local server).
     hb::GameServerSettings& server = hb::GameServerSettings::Current();
     auto* serverOption =
         cli.add_option("--server-url", server.serverUrl,
-                       "Game server of survival mode (default: the \"serverUrl\" setting, else " +
-                           std::string(hb::GameServerSettings::kDefaultServerUrl) + ")");
+                       "Game server of survival mode (default: the \"serverUrl\" setting, else "
+                       "the game's own local server for the data folder, which it starts)");
     bool offline = false;
     cli.add_flag("--offline", offline,
                  "Story only: no survival server requests and no local server started (default: off)");
+    bool devKeys = false;
+    cli.add_flag(
+        "--dev-keys", devKeys,
+        "Developer keys of the story: W hacks the core of a level one step, U starts the ending's blackout; "
+        "never in survival (default: the \"devKeys\" setting, off)");
     cli.add_option("--log-level", options.logLevel, "Console log level")
         ->check(CLI::IsMember({"trace", "info", "error"}))
         ->capture_default_str();
@@ -173,10 +179,12 @@ int main(int argc, char** argv) {
     // run uses; an option given here wins for this run.
     if (options.dataDir) hb::Files::SetPersistentDataPath(*options.dataDir);
     hb::Preferences::Reload();
+    hb::DeveloperKeys::ChooseForRun(devKeys);
     // In the browser the server that handed out the page is the default one.
     if (const std::string origin = hb::Platform::PageOrigin(); !origin.empty()) server.serverUrl = origin;
-    if (serverOption->count() == 0)
-        server.serverUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, server.serverUrl);
+    const std::string storedUrl = hb::Preferences::GetString(hb::prefs::kServerUrl, "");
+    const bool urlGiven = serverOption->count() > 0 || !storedUrl.empty();
+    if (serverOption->count() == 0 && !storedUrl.empty()) server.serverUrl = storedUrl;
     server.serverUrl = hb::GameServerSettings::NormalisedUrl(server.serverUrl);
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerConnectTimeoutMs, 0); ms > 0)
         server.connectTimeout = std::chrono::milliseconds(ms);
@@ -185,8 +193,10 @@ int main(int argc, char** argv) {
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerRequestTimeoutMs, 0); ms > 0)
         server.requestTimeout = std::chrono::milliseconds(ms);
     server.offline = offline;
-    // Only where the game may start programs (not in the browser).
-    server.startLocalServerWhenSilent = !offline && hb::Platform::CanStartPrograms();
+    // Given no address, survival plays on the game's own local server of the data folder,
+    // where the game may start programs (not in the browser, whose page's server is the
+    // game's).
+    server.ownLocalServer = !offline && !urlGiven && hb::Platform::CanStartPrograms();
 
     int rc = hb::App(std::move(options)).Run();
     if (*shotOption && rc == 0 && !*shot.written) rc = 3;

@@ -104,7 +104,6 @@ public:
         GameServerSettings& server = GameServerSettings::Current();
         savedServer_ = server;
         server.serverUrl = "http://127.0.0.1:" + std::to_string(FreePort()) + "/";
-        server.startLocalServerWhenSilent = false;
         if (!ContentDatabase::Get()) {
             ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
             if (loaded.database) ContentDatabase::Install(std::move(loaded.database));
@@ -253,7 +252,7 @@ public:
                     db.c_str(), "--content", content.c_str(), "--rate-limit", "1000000", nullptr);
             ::_exit(127);
         }
-        for (int i = 0; i < 500 && !LocalGameServer::SomethingListens(port_); ++i) ::usleep(10000);
+        for (int i = 0; i < 500 && !LocalGameServer::AskHealth(port_).listens; ++i) ::usleep(10000);
     }
     ~SoakServer() {
         if (pid_ <= 0) return;
@@ -261,7 +260,7 @@ public:
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
-    bool Up() const { return pid_ > 0 && LocalGameServer::SomethingListens(port_); }
+    bool Up() const { return pid_ > 0 && LocalGameServer::AskHealth(port_).listens; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 private:
@@ -290,7 +289,6 @@ void BM_SoakSurvivalRaids(benchmark::State& state) {
         GameServerSettings& settings = GameServerSettings::Current();
         const GameServerSettings saved = settings;
         settings.serverUrl = server.Url();
-        settings.startLocalServerWhenSilent = false;
         const ManagerTemplates templates = ManagerTemplates::Game();
 
         for (auto _ : state) {

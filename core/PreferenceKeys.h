@@ -20,6 +20,8 @@ inline constexpr std::string_view kFrameRateCap =
 inline constexpr std::string_view kWindowWidth = "windowWidth";    ///< int, pixels
 inline constexpr std::string_view kWindowHeight = "windowHeight";  ///< int, pixels
 inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: open in full screen
+inline constexpr std::string_view kDevKeys =
+    "devKeys";  ///< int, 1: the developer keys W and U (never in survival)
 // The survival game server's (read by the program at start).
 inline constexpr std::string_view kServerUrl = "serverUrl";                            ///< string
 inline constexpr std::string_view kServerConnectTimeoutMs = "serverConnectTimeoutMs";  ///< int, ms

@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "play/DamageEffectController.h"
+#include "play/DeveloperKeys.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/SoundManager.h"
 
@@ -18,7 +19,8 @@ void BlackoutController::Start() {
 }
 
 void BlackoutController::Update() {
-    if (GetWorld().GetInput().GetKeyDown(Key::U)) EventManager::TriggerEvent(events::kBlackout);
+    if (GetWorld().GetInput().GetKeyDown(Key::U) && DeveloperKeys::Active())
+        EventManager::TriggerEvent(events::kBlackout);
 }
 
 void BlackoutController::onBlackoutInitiated() {

@@ -2,7 +2,8 @@
 // BlackoutController: the end of the story. On "Blackout" it shows the blackout, starts
 // the final music, runs the long distortion, fades the overlay to black over 4 seconds,
 // fires the blackout animation ("go") and reports the finished game. The U key raises
-// "Blackout" in any level.
+// "Blackout" while the developer keys are active (DeveloperKeys: turned on for the run,
+// never in survival).
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
@@ -25,7 +26,7 @@ public:
 
     /// Listens to "Blackout".
     void Start() override;
-    /// Raises "Blackout" in a frame where U went down.
+    /// Raises "Blackout" in a frame where U went down, while the developer keys are active.
     void Update() override;
 
     void onBlackoutInitiated();

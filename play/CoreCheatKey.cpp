@@ -5,11 +5,12 @@
 #include "engine/World.h"
 #include "engine/base/Log.h"
 #include "play/ConnectionController.h"
+#include "play/DeveloperKeys.h"
 
 namespace hb {
 
 void CoreCheatKey::Update() {
-    if (!GetWorld().GetInput().GetKeyDown(Key::W)) return;
+    if (!GetWorld().GetInput().GetKeyDown(Key::W) || !DeveloperKeys::Active()) return;
     ConnectionController* node = GetObject().GetComponent<ConnectionController>();
     if (node == nullptr || !node->IsCoreNode() || node->LevelHasEnded()) return;
     node->HackCurrentNode();

@@ -273,6 +273,7 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder,
     }
     OpenMap(world);
     ReadCounters(report);
+    if (options.beforeQuitting) options.beforeQuitting(report);
     return report;
 }
 

@@ -6,12 +6,14 @@
 // the same folder plays the same registered player (its token read back from the file).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace hb {
 
 struct ManagerTemplates;
+struct SurvivalBotReport;
 
 struct SurvivalBotOptions {
     int games = 3;                ///< raids to play
@@ -19,6 +21,10 @@ struct SurvivalBotOptions {
     std::string nickname;         ///< used when the folder holds no player yet
     bool raidHideouts = true;     ///< raid another hacker once the evidence allows it
     unsigned long long seed = 1;  ///< mazes and draws
+    /// Called with the finished report while the game still runs, before its world (and
+    /// with it the server connection, and a local server it started) goes: a test holds
+    /// one game open there while another plays.
+    std::function<void(const SurvivalBotReport&)> beforeQuitting;
 };
 
 struct SurvivalBotReport {

@@ -10,7 +10,7 @@ GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& 
                                const WebSite* site)
     : settings_(std::move(settings)),
       metrics_(RouteTable::MetricsLabels()),
-      handlers_(rules, store, metrics_, log, settings_.schemaVersion, site),
+      handlers_(rules, store, metrics_, log, settings_.schemaVersion, settings_.identity, site),
       router_(handlers_, metrics_, log, settings_.rateLimit),
       connections_(settings_, router_, log) {}
 

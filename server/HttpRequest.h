@@ -10,12 +10,12 @@
 namespace hb {
 
 struct HttpRequest {
-    std::string_view method;         ///< as sent: "GET", "HEAD", "POST", ...
-    std::string path;                ///< percent-decoded, without the query string
-    std::string_view query;          ///< what followed "?", undecoded
-    bool head = false;               ///< a HEAD request: the reply goes without its body
-    std::string_view contentType;    ///< the first Content-Type header's value, or empty
-    std::string_view authorization;  ///< the first Authorization header's value, or empty
+    std::string_view method;          ///< as sent: "GET", "HEAD", "POST", ...
+    std::string path;                 ///< percent-decoded, without the query string
+    std::string_view query;           ///< what followed "?", undecoded
+    bool head = false;                ///< a HEAD request: the reply goes without its body
+    std::string_view contentType;     ///< the first Content-Type header's value, or empty
+    std::string_view authorization;   ///< the first Authorization header's value, or empty
     std::string_view acceptEncoding;  ///< the first Accept-Encoding header's value, or empty
     std::string_view ifNoneMatch;     ///< the first If-None-Match header's value, or empty
     std::string_view body;

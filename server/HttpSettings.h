@@ -23,6 +23,7 @@ struct HttpSettings {
     std::chrono::milliseconds writeTimeout{5000};    ///< for a reply to be taken by the client
     std::chrono::milliseconds shutdownGrace{2500};   ///< Stop() closes what is still open after this
     int schemaVersion = 0;                           ///< shown by /health
+    std::string identity;                            ///< shown by /health when set
 };
 
 }  // namespace hb

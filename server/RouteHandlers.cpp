@@ -1,6 +1,7 @@
 #include "server/RouteHandlers.h"
 
 #include <climits>
+#include <utility>
 
 #include "server/FormReader.h"
 #include "server/GameRules.h"
@@ -25,17 +26,19 @@ constexpr std::string_view kPageSecurityPolicy =
 // The game's page: its loader is inline, WebAssembly needs compiling, and the game talks to this
 // server only (its address on the web is the page's own origin).
 constexpr std::string_view kGameSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data: blob:; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+    "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'self' "
+    "'unsafe-inline'; "
+    "img-src 'self' data: blob:; connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors "
+    "'none'";
 
 /// A file of the game's web build: the precompressed copy for a client that takes gzip, and
 /// 304 for one that holds this version. Every file is revalidated (the build's names carry no
 /// version), so a new build reaches players on their next visit.
 HttpReply SiteReply(const HttpRequest& in, const SiteFile& file) {
-    HttpReply reply{.contentType = file.contentType,
-                    .headers = {{"X-Content-Type-Options", "nosniff"},
-                                {"Cache-Control", "no-cache"},
-                                {"ETag", file.etag}}};
+    HttpReply reply{
+        .contentType = file.contentType,
+        .headers = {
+            {"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-cache"}, {"ETag", file.etag}}};
     if (file.contentType.starts_with("text/html"))
         reply.headers.emplace_back("Content-Security-Policy", kGameSecurityPolicy);
     if (!file.gzipBody.empty()) reply.headers.emplace_back("Vary", "Accept-Encoding");
@@ -84,12 +87,13 @@ HttpReply NoToken() {
 }  // namespace
 
 RouteHandlers::RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                             int schemaVersion, const WebSite* site)
+                             int schemaVersion, std::string identity, const WebSite* site)
     : rules_(rules),
       store_(store),
       metrics_(metrics),
       log_(log),
       schemaVersion_(schemaVersion),
+      identity_(std::move(identity)),
       site_(site),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())) {}
 
@@ -177,6 +181,7 @@ HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
     Json body = {{"status", ping.Ok() ? "ok" : "unavailable"},
                  {"database", store_.Kind()},
                  {"schemaVersion", schemaVersion_}};
+    if (!identity_.empty()) body["identity"] = identity_;
     HttpReply reply;
     if (!ping.Ok()) {
         reply.detail = ping.message;  // the database's words go to the log, not to the caller

@@ -23,8 +23,9 @@ public:
     using Argument = std::optional<std::string_view>;
 
     /// All four, and `site` when there is one (the game's web build), must outlive the handlers.
+    /// A non-empty `identity` is repeated by /health.
     RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                  int schemaVersion, const WebSite* site = nullptr);
+                  int schemaVersion, std::string identity = {}, const WebSite* site = nullptr);
 
     // The game's routes; server/README.md tells what each answers.
     HttpReply GetUser(const HttpRequest& request, Argument id) const;
@@ -55,6 +56,7 @@ private:
     const Metrics& metrics_;
     const ServerLog& log_;
     int schemaVersion_;
+    std::string identity_;
     const WebSite* site_;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };

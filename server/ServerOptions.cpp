@@ -8,6 +8,17 @@
 
 namespace hb {
 
+namespace {
+/// What an identity may be: short, and nothing that needs escaping anywhere it is shown.
+bool IsIdentity(std::string_view text) {
+    if (text.empty() || text.size() > 64) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
+    });
+}
+}  // namespace
+
 int DefaultServerThreads() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -40,6 +51,8 @@ Options:
                       build/web/site) at /, the leaderboard then at /leaderboard (default:
                       the installed web build, when there is one)
   --no-web            serve no web build: the leaderboard page is at /
+  --identity TEXT     repeated by /health, so the program that started this server can tell
+                      it from another one (1 to 64 of A-Z a-z 0-9 . _ -)
   --help              show this text
 
 SIGTERM or SIGINT stops the server after the requests in flight are answered.
@@ -112,6 +125,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             o.noWeb = true;
         } else if (name == "--port-file") {
             ok = text(o.portFile);
+        } else if (name == "--identity") {
+            ok = text(o.identity) && IsIdentity(o.identity);
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

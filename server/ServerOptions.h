@@ -26,6 +26,7 @@ struct ServerOptions {
     std::string portFile;    ///< when set, the bound port is written there once listening
     std::string webDir;      ///< the game's web build to serve at "/"; empty: the installed one, if any
     bool noWeb = false;      ///< serve no web build, only the leaderboard page at "/"
+    std::string identity;    ///< when set, /health repeats it (the program that started this server knows it)
 };
 
 struct ParsedOptions {

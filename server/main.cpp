@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
     if (webDir.empty() && !options.noWeb) {
         std::filesystem::path installed = InstallLayout::FindDataFolder("web");
         std::error_code ec;
-        if (!installed.empty() && std::filesystem::exists(installed / "index.html", ec)) webDir = installed.string();
+        if (!installed.empty() && std::filesystem::exists(installed / "index.html", ec))
+            webDir = installed.string();
     }
     if (!webDir.empty() && !options.noWeb) {
         site = WebSite::Load(webDir, error);
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
+    http.identity = options.identity;
     GameHttpServer server(rules, *store, log, http, site ? &*site : nullptr);
     if (!server.Bind(error)) {
         log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});

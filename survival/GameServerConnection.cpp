@@ -8,12 +8,12 @@
 #include "engine/http/HttpClient.h"
 #include "survival/GameServerSettings.h"
 #include "survival/LocalGameServer.h"
+#include "survival/OwnLocalServer.h"
 
 namespace hb {
 
 namespace {
 constexpr const char* kObjectName = "GameServerConnection";
-constexpr int kLocalDefaultPort = 3030;
 }  // namespace
 
 GameServerConnection::GameServerConnection() = default;
@@ -28,30 +28,31 @@ void GameServerConnection::Awake() {
     options.requestTimeout = settings.requestTimeout;
     client_ = std::make_unique<HttpClient>(GetObject().GetWorld().GetMainThreadQueue(), options);
     GetObject().DontDestroyOnLoad();
-    StartLocalServerIfNeeded();
+    ChooseServer();
 }
 
-void GameServerConnection::StartLocalServerIfNeeded() {
+void GameServerConnection::ChooseServer() {
     const GameServerSettings& settings = GameServerSettings::Current();
-    if (!settings.startLocalServerWhenSilent || !GameServerSettings::IsLocalDefault(settings.serverUrl))
-        return;
-    if (LocalGameServer::SomethingListens(kLocalDefaultPort)) return;
-    auto program = LocalGameServer::FindServerProgram();
-    if (!program) {
-        Log::Error("No game server answers at " + settings.serverUrl +
-                   " and no hexbreach-server was found to start");
+    if (!settings.ownLocalServer) {
+        serverUrl_ = GameServerSettings::NormalisedUrl(settings.serverUrl);
+        if (!settings.offline) Log::Info("Game server in use: " + serverUrl_ + " (the address given)");
         return;
     }
-    const std::filesystem::path data = settings.localServerDataFolder.empty()
-                                           ? Files::PersistentDataPath() / "server"
-                                           : settings.localServerDataFolder;
-    server_ = std::make_unique<LocalGameServer>();
-    if (!server_->Start(*program, kLocalDefaultPort, data, Files::ResourcePath())) server_.reset();
+    const std::filesystem::path folder = settings.localServerDataFolder.empty()
+                                             ? Files::PersistentDataPath() / "server"
+                                             : settings.localServerDataFolder;
+    server_ = std::make_unique<OwnLocalServer>(folder);
+    auto program = LocalGameServer::FindServerProgram();
+    if (!program) {
+        Log::Error("No game server in use: no hexbreach-server was found to start as the local server");
+        return;
+    }
+    serverUrl_ = server_->Open(*program, Files::ResourcePath());
 }
 
 void GameServerConnection::OnDestroy() {
     if (client_) client_->Shutdown();
-    if (server_) server_->Stop();
+    if (server_) server_->Close();
 }
 
 GameServerConnection& GameServerConnection::For(World& world) {

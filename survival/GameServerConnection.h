@@ -1,11 +1,14 @@
 #pragma once
 // GameServerConnection: the game's one HTTP client for the game server, on an object
 // that lives as long as the World (it survives scene loads). Every RequestsController
-// sends through it. Its creation applies the settings' time-outs and, for the local
-// default address with nobody listening, starts the local server (LocalGameServer);
-// its end shuts the client down (no completion after that) and stops that server.
+// sends through it, to the address it chose. Its creation applies the settings'
+// time-outs and chooses the server: the address given, or, with the settings'
+// ownLocalServer, the data folder's own local server (OwnLocalServer: found running for
+// that folder, or started); the log says which is in use. Its end shuts the client down
+// (no completion after that) and stops a server it started.
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -13,7 +16,7 @@
 namespace hb {
 
 class HttpClient;
-class LocalGameServer;
+class OwnLocalServer;
 class World;
 
 class GameServerConnection : public Component {
@@ -28,12 +31,16 @@ public:
     static GameServerConnection& For(World& world);
 
     HttpClient& Client() { return *client_; }
+    /// The address of the server in use, ending in "/"; empty when the game's own local
+    /// server was wanted and none could be had (every request then fails as unanswered).
+    const std::string& ServerUrl() const { return serverUrl_; }
 
 private:
-    void StartLocalServerIfNeeded();
+    void ChooseServer();
 
     std::unique_ptr<HttpClient> client_;
-    std::unique_ptr<LocalGameServer> server_;
+    std::unique_ptr<OwnLocalServer> server_;
+    std::string serverUrl_;
 };
 
 }  // namespace hb

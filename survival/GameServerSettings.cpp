@@ -17,9 +17,4 @@ std::string GameServerSettings::NormalisedUrl(std::string url) {
     return url;
 }
 
-bool GameServerSettings::IsLocalDefault(const std::string& url) {
-    const std::string u = NormalisedUrl(url);
-    return u == "http://127.0.0.1:3030/" || u == "http://localhost:3030/";
-}
-
 }  // namespace hb

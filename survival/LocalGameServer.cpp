@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 
 namespace hb {
@@ -45,9 +47,16 @@ LocalGameServer::~LocalGameServer() {
     Stop();
 }
 
-bool LocalGameServer::SomethingListens(int port) {
+LocalGameServer::HealthAnswer LocalGameServer::AskHealth(int port, std::chrono::milliseconds limit) {
+    HealthAnswer answer;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    auto left = [&until] {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<long long>(0, ms.count()));
+    };
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return answer;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -55,15 +64,55 @@ bool LocalGameServer::SomethingListens(int port) {
     bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     if (!connected && errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};
-        if (poll(&p, 1, 500) == 1) {
+        if (poll(&p, 1, left()) == 1) {
             int error = 0;
             socklen_t length = sizeof error;
             getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
             connected = error == 0;
         }
     }
+    if (!connected) {
+        close(fd);
+        return answer;
+    }
+    answer.listens = true;
+
+    const std::string request =
+        "GET /health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+    size_t sent = 0;
+    while (sent < request.size() && left() > 0) {
+        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, left());
+        } else {
+            break;
+        }
+    }
+    // The reply, up to the server closing the connection (a health reply is a few hundred
+    // bytes; anything much longer is not one).
+    std::string reply;
+    constexpr size_t kMaxReply = 16384;
+    char buffer[4096];
+    while (sent == request.size() && reply.size() < kMaxReply && left() > 0) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, left()) != 1) break;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        reply.append(buffer, static_cast<size_t>(n));
+    }
     close(fd);
-    return connected;
+
+    const size_t bodyAt = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.") || bodyAt == std::string::npos) return answer;
+    auto json = ParseJson(std::string_view(reply).substr(bodyAt + 4));
+    if (!json || !json->is_object() || !json->contains("status")) return answer;
+    answer.isGameServer = true;
+    if (auto it = json->find("identity"); it != json->end() && it->is_string())
+        answer.identity = it->get<std::string>();
+    return answer;
 }
 
 std::optional<fs::path> LocalGameServer::FindServerProgram() {
@@ -80,7 +129,7 @@ std::optional<fs::path> LocalGameServer::FindServerProgram() {
 }
 
 bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& dataFolder,
-                            const fs::path& contentFolder) {
+                            const fs::path& contentFolder, const std::string& identity) {
     if (IsRunning()) return true;
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
@@ -104,6 +153,10 @@ bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& d
     if (!contentFolder.empty()) {
         args.push_back("--content");
         args.push_back(contentFolder.string());
+    }
+    if (!identity.empty()) {
+        args.push_back("--identity");
+        args.push_back(identity);
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -1,8 +1,8 @@
 #pragma once
-// LocalGameServer: survival out of the box on one machine. When the game is set to the
-// local default address and nothing listens there, it starts hexbreach-server itself
-// (SQLite in the player's data folder, loopback only) and stops it when the game ends.
-// A remote address is never started.
+// LocalGameServer: one hexbreach-server process the game started (SQLite in a folder,
+// loopback only), stopped when the game ends or is killed; and the /health question that
+// tells a server by the identity it was started with. OwnLocalServer decides which
+// server of a data folder to use.
 //
 // The server program is looked for next to the running program, then in the build
 // tree's layout (build/<x>/server/hexbreach-server beside build/<x>/app/hexbreach or
@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,16 +24,24 @@ public:
     LocalGameServer(const LocalGameServer&) = delete;
     LocalGameServer& operator=(const LocalGameServer&) = delete;
 
-    /// Whether something accepts TCP connections on 127.0.0.1:`port` (a short probe).
-    static bool SomethingListens(int port);
+    /// What answered GET /health on 127.0.0.1:`port`.
+    struct HealthAnswer {
+        bool listens = false;       ///< something accepted the connection
+        bool isGameServer = false;  ///< it answered HTTP with a JSON object carrying "status"
+        std::string identity;       ///< the reply's "identity", empty when it has none
+    };
+    /// Asks 127.0.0.1:`port` for /health, waiting at most `limit` in all.
+    static HealthAnswer AskHealth(int port,
+                                  std::chrono::milliseconds limit = std::chrono::milliseconds(1500));
     /// The hexbreach-server program to start, or nullopt when none is found.
     static std::optional<std::filesystem::path> FindServerProgram();
 
     /// Starts `program` on 127.0.0.1:`port` (0: a free port, then Port() says which) with its database in
     /// `dataFolder` and the ability catalogue of `contentFolder`, and waits (at most a few seconds) until it
-    /// listens. False (with a log line) when it could not start.
+    /// listens. A non-empty `identity` is given to the server, whose /health repeats it. False (with a log
+    /// line) when it could not start, for example when the port is taken.
     bool Start(const std::filesystem::path& program, int port, const std::filesystem::path& dataFolder,
-               const std::filesystem::path& contentFolder);
+               const std::filesystem::path& contentFolder, const std::string& identity = {});
     /// Asks the server to stop and waits for it (then kills it after 3 s). Idempotent.
     void Stop();
     bool IsRunning() const { return pid_ > 0; }

@@ -137,7 +137,7 @@ SurvivalGameManager* Game() {
 }  // namespace
 
 void RequestsController::Awake() {
-    serverUrl = GameServerSettings::NormalisedUrl(GameServerSettings::Current().serverUrl);
+    serverUrl = GameServerConnection::For(GetObject().GetWorld()).ServerUrl();
 }
 
 int RequestsController::OwnId() {

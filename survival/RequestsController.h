@@ -33,7 +33,7 @@ public:
     using CallbackMethod = std::function<void()>;
 
     // Endpoint settings.
-    std::string serverUrl;  ///< from GameServerSettings at creation, ends in "/"
+    std::string serverUrl;  ///< the server in use (GameServerConnection) at creation, ends in "/"
     std::string getUserMethodUrl = "getUser";
     std::string getRandomEnemyUrl = "getRandomUser";
     std::string sendHackerNickname = "sendHackerNickname";

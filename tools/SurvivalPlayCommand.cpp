@@ -63,7 +63,6 @@ int RunSurvivalPlay(const std::vector<std::string>& args) {
     Log::SetConsoleLevel(LogLevel::Error);
     GameServerSettings& settings = GameServerSettings::Current();
     settings.serverUrl = GameServerSettings::NormalisedUrl(url);
-    settings.startLocalServerWhenSilent = false;
 
     fs::path root = dataDir.empty()
                         ? fs::temp_directory_path() / ("hexbreach-survival-bots-" + std::to_string(getpid()))

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
+#include "play/DeveloperKeys.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalHideoutManager.h"
 #include "survival/SurvivalVirusManager.h"
@@ -524,12 +525,13 @@ TEST_F(ConnectionTest, AReleaseOverTheInterfaceCountsOnlyOverTheDragSurface) {
     EXPECT_TRUE(start.isConnected()) << "the drag surface alone does not block";
 }
 
-TEST_F(ConnectionTest, TheWKeyHacksTheCoreWhateverItsState) {
+TEST_F(ConnectionTest, WithTheDeveloperKeysOnTheWKeyHacksTheCoreWhateverItsState) {
     level->Place(Kind("start"), {0, 0});
     auto& core = level->Place(Kind("core"), {3, 0});
     StartScene();
     ASSERT_TRUE(core.isDisconnected());
     ClearJournal();
+    DeveloperKeys::SetTurnedOn(true);
     world.GetInput().SetKeyDown(Key::W);
     Frame();
     world.GetInput().SetKeyUp(Key::W);
@@ -539,6 +541,7 @@ TEST_F(ConnectionTest, TheWKeyHacksTheCoreWhateverItsState) {
     EXPECT_EQ(Count("NodeHackTurn"), 1);
     Frame();
     EXPECT_EQ(core.NodeHealth(), 6) << "once per key press";
+    DeveloperKeys::SetTurnedOn(false);
 }
 
 TEST_F(ConnectionTest, RevertingAHackedNodeChangesItsLookButNotItsState) {

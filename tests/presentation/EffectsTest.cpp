@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "play/BlackoutController.h"
 #include "play/DamageEffectController.h"
+#include "play/DeveloperKeys.h"
 #include "play/GlitchEffect.h"
 #include "scenes/LevelHud.h"
 
@@ -106,9 +107,11 @@ TEST_F(BlackoutTest, FadesToOpaqueInFourSecondsWithTheLongDistortionAndTheAnimat
     EXPECT_TRUE(hud.blackoutWrapper->IsActiveSelf());  // the rest stays
 }
 
-TEST_F(BlackoutTest, TheUKeyRaisesBlackout) {
+TEST_F(BlackoutTest, TheUKeyRaisesBlackoutWhenTheDeveloperKeysAreOn) {
+    DeveloperKeys::SetTurnedOn(true);
     world.GetInput().SetKeyDown(Key::U);
     Step();
+    DeveloperKeys::SetTurnedOn(false);
     EXPECT_TRUE(hud.blackoutWrapper->IsActiveSelf());
 }
 

@@ -92,7 +92,9 @@ TEST(ServerOptions, ParsesEveryOptionAndRefusesBadValues) {
                           "--content",
                           "/c",
                           "--db-connections",
-                          "4"};
+                          "4",
+                          "--identity",
+                          "a1-B.c_"};
     auto parsed = ParseServerOptions(static_cast<int>(std::size(good)), good);
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->port, 4000);
@@ -103,6 +105,7 @@ TEST(ServerOptions, ParsesEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(parsed.options->rateLimit, 0);
     EXPECT_EQ(parsed.options->contentDir, "/c");
     EXPECT_EQ(parsed.options->dbConnections, 4);
+    EXPECT_EQ(parsed.options->identity, "a1-B.c_");
 
     const char* defaults[] = {"hexbreach-server"};
     auto d = ParseServerOptions(1, defaults);
@@ -111,10 +114,14 @@ TEST(ServerOptions, ParsesEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(d.options->bind, "127.0.0.1");
     EXPECT_GT(d.options->rateLimit, 0);
 
+    const std::string tooLong(65, 'a');
     for (std::vector<const char*> bad : {std::vector<const char*>{"s", "--port", "70000"},
                                          {"s", "--port"},
                                          {"s", "--threads", "-3"},
                                          {"s", "--log-level", "loud"},
+                                         {"s", "--identity", "two words"},
+                                         {"s", "--identity", "x\"y"},
+                                         {"s", "--identity", tooLong.c_str()},
                                          {"s", "--frobnicate"}}) {
         auto r = ParseServerOptions(static_cast<int>(bad.size()), bad.data());
         EXPECT_FALSE(r.options) << bad[1];

@@ -70,6 +70,22 @@ TEST_F(ServerRuntime, MetricsCountRequestsByRouteAndStatusWithLatencies) {
     EXPECT_NE(text.find("hexbreach_request_duration_seconds_count{route=\"getUser\"} 4"), std::string::npos);
 }
 
+// The program that started a server tells it from another one on the same port by the
+// identity it gave: /health repeats it, and adds nothing when none was given.
+TEST_F(ServerRuntime, HealthRepeatsTheIdentityItWasStartedWith) {
+    ServerConfig config;
+    config.extraArgs = {"--identity", "game-A.1_x"};
+    Start(config);
+    auto r = Client().Get("/health");
+    ASSERT_EQ(r.code, 200) << r.body;
+    EXPECT_EQ(r.json["identity"], "game-A.1_x");
+    EXPECT_EQ(r.json["status"], "ok") << "the reply keeps its other members";
+
+    server_.reset();
+    Start();
+    EXPECT_FALSE(Client().Get("/health").json.contains("identity"));
+}
+
 TEST_F(ServerRuntime, TheRateLimitAnswers429PerAddressButNeverToProbes) {
     ServerConfig config;
     config.rateLimit = 5;  // bursts of 10, then 5 a second

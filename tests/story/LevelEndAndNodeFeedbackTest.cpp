@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"
+#include "play/DeveloperKeys.h"
 #include "play/PlayFixture.h"
 #include "story/DialogController.h"
 #include "story/FirstNodeAppearanceController.h"
@@ -88,8 +89,10 @@ TEST_F(LevelEndTest, ALostLevelStaysLostWhateverIsTappedOrDamagedAfterwards) {
 
     TapTimes(core, 5);
     TapTimes(guard, 2);
+    DeveloperKeys::SetTurnedOn(true);
     PressW();
     PressW();
+    DeveloperKeys::SetTurnedOn(false);
     gm->DealDamageToVirus(1, false);  // the countdown or any later strike
     gm->CompleteLevel(true);          // anything that still tries to end it
     EXPECT_EQ(Count("LevelCompleteWithLose"), 1);

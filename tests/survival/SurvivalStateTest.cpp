@@ -149,16 +149,7 @@ TEST_F(SurvivalServerTest, TheLoaderPanelKeepsTheErrorLookThroughOtherSuccessesU
 namespace hb {
 namespace {
 
-TEST(LocalGameServer, OnlyTheLocalDefaultAddressIsEverStartedAndTheProgramIsFoundInTheBuildTree) {
-    for (const auto& [url, local] :
-         std::vector<std::pair<std::string, bool>>{{"http://127.0.0.1:3030/", true},
-                                                   {"http://127.0.0.1:3030", true},
-                                                   {"http://localhost:3030/", true},
-                                                   {"http://127.0.0.1:3031/", false},
-                                                   {"https://127.0.0.1:3030/", false},
-                                                   {"http://game.example.org:3030/", false},
-                                                   {"http://10.0.0.5:3030/", false}})
-        EXPECT_EQ(GameServerSettings::IsLocalDefault(url), local) << url;
+TEST(LocalGameServer, TheServerProgramIsFoundInTheBuildTree) {
     // Beside build/<x>/tests/<program>: build/<x>/server/hexbreach-server.
     auto program = LocalGameServer::FindServerProgram();
     ASSERT_TRUE(program);

@@ -84,8 +84,10 @@ export async function waitForGame(page) {
 /// rectangle [x0, y0, x1, y1] given as fractions of the picture. The page decodes the PNG.
 export async function colourShare(page, png, colour, rect = [0, 0, 1, 1]) {
   return page.evaluate(async ({ base64, colour, rect }) => {
-    const blob = await (await fetch('data:image/png;base64,' + base64)).blob();
-    const bitmap = await createImageBitmap(blob);
+    // An image element, not fetch(): the game's page allows connections to its server only.
+    const bitmap = new Image();
+    bitmap.src = 'data:image/png;base64,' + base64;
+    await bitmap.decode();
     const c = new OffscreenCanvas(bitmap.width, bitmap.height);
     const g = c.getContext('2d');
     g.drawImage(bitmap, 0, 0);
