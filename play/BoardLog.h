@@ -1,8 +1,8 @@
 #pragma once
-// BoardLog: the level's network as the player sees it, written to the log at trace level
-// (`--log-level trace`) whenever it changes: each node's cell, what it is, its state and
-// where it is on the screen. What a person reads off the screen, for whoever drives the
-// game from outside it (the browser checks tap the nodes it names) or reads a bug report.
+// BoardLog: the level's network written to the log at trace level (`--log-level trace`)
+// whenever it changes: each node's cell, what it is (also where the fog still hides that from
+// the player), its state and where it is on the screen. For whoever drives the game from
+// outside it (the browser checks tap the nodes it names) or reads a bug report.
 //
 //   board: 7 nodes, screen 1600x900
 //   board node 0,0 start connected at 412,388

@@ -13,9 +13,11 @@
 //   node walk.mjs SITE_DIR HEXBREACH_SERVER [OUT_DIR]      (WALK=desktop or WALK=phone: one only)
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { check, launchBrowser, startGameServer, waitForGame, waitForLog, watch } from './lib.mjs';
+import { check, colourShare, launchBrowser, startGameServer, waitForGame, waitForLog, watch } from './lib.mjs';
 
 const [site, serverProgram, out = '/tmp/web-walk'] = process.argv.slice(2);
+
+const GREEN = [61, 255, 153, 120];  // the won level's mark (the palette's green)
 
 // Where the screens' buttons are, in CSS pixels of each viewport.
 const PROFILES = {
@@ -24,8 +26,8 @@ const PROFILES = {
     touch: false,
     at: {
       story: [640, 279], normal: [839, 306], dialog: [640, 600], handshake: [186, 230], connect: [1066, 647],
-      gotIt: [640, 530], resultContinue: [640, 560], back: [102, 50], settings: [640, 362], russian: [0, 0],
-      survival: [640, 362], register: [640, 520],
+      gotIt: [640, 530], mapBack: [102, 50], settings: [640, 445], language: [793, 320], russian: [786, 340], close: [640, 460], settingsBack: [640, 646],
+      survival: [640, 362], register: [640, 520], target: [315, 238], raid: [1043, 437],
     },
   },
   phone: {
@@ -33,8 +35,8 @@ const PROFILES = {
     touch: true,
     at: {
       story: [457, 160], normal: [600, 160], dialog: [457, 360], handshake: [198, 131], connect: [701, 370],
-      gotIt: [457, 303], resultContinue: [457, 320], back: [60, 28], settings: [457, 207], russian: [0, 0],
-      survival: [457, 207], register: [457, 297],
+      gotIt: [457, 303], mapBack: [60, 28], settings: [457, 254], language: [555, 204], russian: [551, 193], close: [457, 270], settingsBack: [457, 365],
+      survival: [457, 207], register: [457, 297], target: [202, 127], raid: [763, 280],
     },
   },
 };
@@ -97,15 +99,13 @@ function dialogOpen(seen) {
 }
 
 /// Plays the level on screen by taps (reading the dialogs that open on the way) until the
-/// game says the level has ended; a lost level is a failure.
-async function winLevel(page, seen, tap, readDialog, cssPerPixel, shot) {
+/// game says the level has ended: { won, taps, end } (`end`: the log line that said so).
+async function playLevel(page, seen, tap, readDialog, cssPerPixel, shot) {
   const from = seen.log.length;
   for (let taps = 0; taps < 200; ++taps) {
-    const end = seen.log.slice(from).find((l) => l.includes('analytics: levelFinished'));
-    if (end) {
-      if (!end.includes('"withVictory":true')) throw new Error('the level was lost: ' + end);
-      return taps;
-    }
+    // The story's analytics line, or the survival manager's.
+    const end = seen.log.findIndex((l, i) => i >= from && /analytics: levelFinished|Survival level complete/.test(l));
+    if (end >= 0) return { won: /"withVictory":true|victory: True/.test(seen.log[end]), taps, end };
     if (dialogOpen(seen)) {
       await shot('level-dialog');
       await readDialog();
@@ -121,6 +121,13 @@ async function winLevel(page, seen, tap, readDialog, cssPerPixel, shot) {
   throw new Error('the level was not won in 200 taps');
 }
 
+/// The story's first level must be won.
+async function winLevel(...args) {
+  const result = await playLevel(...args);
+  if (!result.won) throw new Error('the first level was lost');
+  return result;
+}
+
 async function walk(browser, server, name, profile, problems) {
   const context = await browser.newContext(profile.context);
   const page = await context.newPage();
@@ -132,6 +139,13 @@ async function walk(browser, server, name, profile, problems) {
   const press = async (where, wait = 700) => {
     await tap(...at[where]);
     await page.waitForTimeout(wait);
+  };
+  /// Taps `where` and waits for the game to open `scene`.
+  const go = async (where, scene) => {
+    const from = seen.log.length;
+    await tap(...at[where]);
+    await waitForLog(page, seen, `scene "${scene}"`, from);
+    await page.waitForTimeout(800);
   };
   /// Taps through a dialog until the game says it is finished.
   const readDialog = async () => {
@@ -161,19 +175,70 @@ async function walk(browser, server, name, profile, problems) {
   await readDialog();
   await press('handshake');
   await shot('map-selected');
-  await press('connect', 300);
-  await waitForLog(page, seen, 'scene "Level"');
-  await page.waitForTimeout(1200);
+  await go('connect', 'Level');
   await shot('level-hint');
   await press('gotIt');
-  const taps = await winLevel(page, seen, tap, readDialog, cssPerPixel, shot);
-  console.log(`${name}: level 0 won in ${taps} taps`);
-  await page.waitForTimeout(1500);
+  const level = await winLevel(page, seen, tap, readDialog, cssPerPixel, shot);
+  console.log(`${name}: level 0 won in ${level.taps} taps`);
+  await page.waitForTimeout(1000);
   await shot('result');
-  await press('resultContinue', 300);
-  await waitForLog(page, seen, 'scene "StoryModeMap"', seen.log.length - 200);
-  await page.waitForTimeout(800);
+  await waitForLog(page, seen, 'scene "StoryModeMap"', level.end);
+  await page.waitForTimeout(1000);
+  await readDialog();
   await shot('map-after');
+
+  // Back to the main menu; the settings in Russian.
+  await go('mapBack', 'MainMenu');
+  await go('settings', 'Settings');
+  await press('language');
+  await shot('language');
+  await press('russian');
+  await shot('settings-ru');
+  await go('settingsBack', 'MainMenu');
+  await shot('menu-ru');
+
+  // Survival against the server that handed out the page: a hacker, then a raid.
+  await go('survival', 'SurvivalMap');
+  await shot('survival-register');
+  await page.keyboard.type(`${name}_walker`);
+  await page.waitForTimeout(300);
+  const registering = seen.log.length;
+  await press('register', 300);
+  const registered = await waitForLog(page, seen, 'playerInfo set: ', registering);
+  const id = seen.log[registered].split('playerInfo set: ')[1];
+  await page.waitForTimeout(1000);
+  await shot('survival-map');
+  await press('target');
+  await go('raid', 'Level');
+  await shot('raid');
+  const raid = await playLevel(page, seen, tap, readDialog, cssPerPixel, shot);
+  console.log(`${name}: raid ${raid.won ? 'won' : 'lost'} in ${raid.taps} taps`);
+  await page.waitForTimeout(1000);
+  await shot('raid-result');
+  await waitForLog(page, seen, 'scene "SurvivalMap"', raid.end);
+  await page.waitForTimeout(1500);
+  await shot('survival-after');
+  const vault = (await (await fetch(`${server.url}getUser/${id}`)).json()).playerData.currencyAmount;
+  console.log(`${name}: hacker ${id}, vault ${vault} after the raid`);
+  if (raid.won && !(vault > 100)) problems.push(`${name}: a won raid left the vault at ${vault}`);
+
+  // The tab reloaded: the story's progress, the language and the hacker are still there.
+  const before = seen.log.length;
+  await page.reload();
+  await waitForGame(page);
+  const known = await waitForLog(page, seen, 'playerInfo set: ', before);
+  if (seen.log[known].split('playerInfo set: ')[1] !== id) problems.push(`${name}: the hacker was forgotten`);
+  await waitForLog(page, seen, 'scene "MainMenu"', before);
+  await page.waitForTimeout(800);
+  await shot('menu-reloaded');
+  await go('story', 'StoryModeMap');
+  await shot('map-reloaded');
+  // Handshake wears the green mark of a won level, as before the reload.
+  const png = await page.screenshot();
+  const [hx, hy] = at.handshake, [w, h] = [profile.context.viewport.width, profile.context.viewport.height];
+  const green = await colourShare(page, png, GREEN, [(hx - 30) / w, (hy - 30) / h, (hx + 30) / w, (hy + 30) / h]);
+  console.log(`${name}: green ${(100 * green).toFixed(1)} % around Handshake after the reload`);
+  if (green < 0.02) problems.push(`${name}: after the reload the map forgot that Handshake was won`);
   problems.push(...seen.problems.map((p) => `${name}: ${p}`));
   await context.close();
 }
