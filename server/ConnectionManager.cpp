@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "server/FormReader.h"
@@ -84,6 +85,7 @@ public:
     int port = 0;
     int threads = 1;
     int maxConnections = 1;
+    int maxPerAddress = 0;  ///< 0: no cap of its own
 
 private:
     enum class State { Idle, Reading, Busy, Closing };
@@ -144,6 +146,7 @@ private:
     std::condition_variable changed_;
     std::list<ConnectionPtr> connections_;
     size_t open_ = 0;
+    std::unordered_map<std::string, int> perAddress_;  ///< open connections by client address
     std::atomic<bool> stopping_{false};
 };
 
@@ -168,6 +171,10 @@ ConnectionManager::Impl::Impl(const HttpSettings& settings, RequestRouter& route
         long reserve = 64 + 4 * static_cast<long>(loops_.size() + StoreThreads(settings_, loops_.size()));
         maxConnections = static_cast<int>(std::clamp(files - reserve, 16L, 1'000'000L));
     }
+    // One address (a client, or a crowd of them behind one NAT) may hold a quarter of the
+    // places: enough for a household or a school, never all of them.
+    maxPerAddress = settings_.maxConnectionsPerAddress >= 0 ? settings_.maxConnectionsPerAddress
+                                                            : std::max(1, maxConnections / 4);
 }
 
 // ---- connections --------------------------------------------------------------------------
@@ -211,8 +218,19 @@ void ConnectionManager::Impl::CloseSoon(const ConnectionPtr& c) {
 bool ConnectionManager::Impl::Admit(const ConnectionPtr& c) {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
+    // An address at its own cap is refused outright: its connections compete with each
+    // other, never with another address's.
+    int& fromThere = perAddress_[c->remote];
+    if (maxPerAddress > 0 && fromThere >= maxPerAddress) {
+        if (fromThere == 0) perAddress_.erase(c->remote);
+        return false;
+    }
     // Closing connections still hold their sockets until their sessions notice.
-    if (open_ >= static_cast<size_t>(maxConnections) && !CloseOldestIdleLocked()) return false;
+    if (open_ >= static_cast<size_t>(maxConnections) && !CloseOldestIdleLocked()) {
+        if (fromThere == 0) perAddress_.erase(c->remote);
+        return false;
+    }
+    ++fromThere;
     c->since = Clock::now().time_since_epoch().count();
     connections_.push_back(c);
     c->where = std::prev(connections_.end());
@@ -224,6 +242,8 @@ void ConnectionManager::Impl::Forget(const ConnectionPtr& c) {
     std::lock_guard lock(mutex_);
     connections_.erase(c->where);
     --open_;
+    if (auto it = perAddress_.find(c->remote); it != perAddress_.end() && --it->second <= 0)
+        perAddress_.erase(it);
     if (stopping_ && open_ == 0) changed_.notify_all();
 }
 
@@ -312,10 +332,16 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
             if (mark != std::string_view::npos) in.query = target.substr(mark + 1);
             in.method = View(header.method_string());
             in.head = header.method() == http::verb::head;
+            in.arrived = Clock::now();
+            const size_t hosts = header.count(http::field::host);
             if (std::distance(header.begin(), header.end()) > settings_.maxHeaderCount) {
                 refusal = HttpReply::Refusal(431, "too many headers");
             } else if (parser.content_length() && *parser.content_length() > settings_.maxBodyBytes) {
                 refusal = HttpReply::Refusal(413, "body too large");
+            } else if (hosts > 1 || (hosts == 0 && header.version() >= 11)) {
+                // HTTP/1.1 names its host exactly once; two names are a request that proxies
+                // and this server could read differently.
+                refusal = HttpReply::Refusal(400, hosts > 1 ? "two Host headers" : "no Host header");
             }
         }
         if (refusal) {
@@ -521,6 +547,10 @@ int ConnectionManager::Threads() const {
 
 int ConnectionManager::MaxConnections() const {
     return impl_->maxConnections;
+}
+
+int ConnectionManager::MaxConnectionsPerAddress() const {
+    return impl_->maxPerAddress;
 }
 
 }  // namespace hb

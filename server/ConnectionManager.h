@@ -40,6 +40,8 @@ public:
     /// Event-loop threads and the open-connection cap actually in use.
     int Threads() const;
     int MaxConnections() const;
+    /// The cap on one client address's open connections; 0 when there is none of its own.
+    int MaxConnectionsPerAddress() const;
 
 private:
     class Impl;

@@ -39,6 +39,7 @@ public:
     /// Threads and open-connection cap actually in use (after the constructor).
     int Threads() const { return connections_.Threads(); }
     int MaxConnections() const { return connections_.MaxConnections(); }
+    int MaxConnectionsPerAddress() const { return connections_.MaxConnectionsPerAddress(); }
 
     Metrics& RequestMetrics() { return metrics_; }
 

@@ -17,6 +17,9 @@ struct HttpSettings {
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431
     int maxConnections = 0;         ///< open connections; 0 follows the process's file limit
+    /// Open connections from one client address; 0 is no cap of its own, -1 a quarter of
+    /// maxConnections.
+    int maxConnectionsPerAddress = -1;
     int storeThreads = 0;  ///< threads for requests that write; 0 is 16, or twice the loops when more
     std::chrono::milliseconds requestTimeout{5000};  ///< from a request's first byte to its last
     std::chrono::milliseconds idleTimeout{3000};     ///< between keep-alive requests

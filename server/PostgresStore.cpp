@@ -386,6 +386,33 @@ StoreResult PostgresStore::Ping() {
     return last;
 }
 
+StoreResult PostgresStore::PingWrite() {
+    std::string error;
+    bool busy = false;
+    auto c = pool_->Acquire(error, busy);
+    if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
+    try {
+        bool readOnly = false;
+        {
+            pqxx::nontransaction tx(*c);
+            readOnly =
+                tx.exec("SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'")[0][0]
+                    .as<bool>();
+        }
+        pool_->Release(std::move(c));
+        if (readOnly)
+            return {StoreFailure::Unavailable, "the database takes no writes (read-only, or a standby)"};
+        return {};
+    } catch (const pqxx::broken_connection& e) {
+        pool_->Release(nullptr);
+        pool_->DropIdle();
+        return {StoreFailure::Unavailable, e.what()};
+    } catch (const std::exception& e) {
+        pool_->Release(std::move(c));
+        return {StoreFailure::Internal, e.what()};
+    }
+}
+
 std::vector<int> PostgresStore::AppliedMigrations() {
     std::vector<int> out;
     std::string error;

@@ -142,16 +142,21 @@ HttpReply RouteHandlers::PurchaseAbility(const HttpRequest& in, Argument) const 
 // ---- the operations' routes ---------------------------------------------------------------
 
 HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
-    StoreResult ping = store_.Ping();
-    Json body = {{"status", ping.Ok() ? "ok" : "unavailable"},
+    // Healthy is both: a read answered, and a write that could be made now.
+    StoreResult reads = store_.Ping();
+    StoreResult writes = reads.Ok() ? store_.PingWrite() : reads;
+    const bool ok = reads.Ok() && writes.Ok();
+    Json body = {{"status", ok ? "ok" : "unavailable"},
                  {"database", store_.Kind()},
-                 {"schemaVersion", schemaVersion_}};
+                 {"schemaVersion", schemaVersion_},
+                 {"readable", reads.Ok()},
+                 {"writable", writes.Ok()}};
     HttpReply reply;
-    if (!ping.Ok()) {
-        reply.detail = ping.message;  // the database's words go to the log, not to the caller
-        log_.Write(LogSeverity::Warn, "health check failed", {{"error", ping.message}});
+    if (!ok) {
+        reply.detail = reads.Ok() ? writes.message : reads.message;  // the database's words go to the log
+        log_.Write(LogSeverity::Warn, "health check failed", {{"error", reply.detail}});
     }
-    reply.code = ping.Ok() ? 200 : 503;
+    reply.code = ok ? 200 : 503;
     reply.headers.emplace_back("Cache-Control", "no-store");
     reply.contentType = "application/json";
     reply.body = DumpJson(body, false);

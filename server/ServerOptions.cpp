@@ -27,6 +27,9 @@ Options:
                       no thread, but a request waiting on the database holds one
   --max-connections N open connections at once (default: what the file limit allows);
                       beyond it the longest-idle connections are closed first
+  --max-connections-per-address N
+                      open connections from one client address (default: a quarter
+                      of --max-connections; 0 for none, e.g. behind a proxy)
   --request-timeout S seconds a request may take to arrive, headers and body (default 5)
   --idle-timeout S    seconds a keep-alive connection may wait for its next request (default 3)
   --db-connections N  PostgreSQL connections this process may open (default 16)
@@ -91,6 +94,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = number(1, 4096, o.threads);
         } else if (name == "--max-connections") {
             ok = number(1, 1'000'000, o.maxConnections);
+        } else if (name == "--max-connections-per-address") {
+            ok = number(0, 1'000'000, o.maxConnectionsPerAddress);
         } else if (name == "--request-timeout") {
             ok = number(1, 3600, o.requestTimeout);
         } else if (name == "--idle-timeout") {

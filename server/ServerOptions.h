@@ -17,9 +17,10 @@ struct ServerOptions {
     std::string db = "sqlite:hexbreach-server.db";
     int threads = DefaultServerThreads();  ///< event-loop threads serving every connection
     int maxConnections = 0;                ///< open connections at once; 0 follows the process's file limit
-    int requestTimeout = 5;                ///< seconds from a request's first byte to its last
-    int idleTimeout = 3;                   ///< seconds a keep-alive connection may wait for its next request
-    int dbConnections = 16;                ///< PostgreSQL connections per process
+    int maxConnectionsPerAddress = -1;  ///< from one client address; 0 is no cap, -1 a quarter of the above
+    int requestTimeout = 5;             ///< seconds from a request's first byte to its last
+    int idleTimeout = 3;                ///< seconds a keep-alive connection may wait for its next request
+    int dbConnections = 16;             ///< PostgreSQL connections per process
     LogSeverity logLevel = LogSeverity::Info;
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off

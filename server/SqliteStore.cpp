@@ -476,6 +476,16 @@ StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
     // milliseconds; the busy timeout still covers another process on the same file.
     std::unique_lock<std::mutex> writeLock;
     if (mode == TxMode::Write) writeLock = std::unique_lock(writeMutex_);
+    struct Holding {
+        std::atomic<std::int64_t>* since = nullptr;
+        ~Holding() {
+            if (since) since->store(0);
+        }
+    } holding;
+    if (writeLock) {
+        writeSince_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        holding.since = &writeSince_;
+    }
 
     if (mode == TxMode::SingleRead) {
         try {
@@ -524,6 +534,38 @@ StoreResult SqliteStore::Ping() {
     } catch (const SqliteError& e) {
         return {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
     }
+}
+
+StoreResult SqliteStore::PingWrite() {
+    using std::chrono::steady_clock;
+    std::unique_lock lock(writeMutex_, std::try_to_lock);
+    if (!lock) {
+        // A writer of ours holds the lock: a write takes milliseconds, so one that has waited
+        // this long is waiting for the file, locked by someone else.
+        const std::int64_t since = writeSince_.load();
+        const auto waited = steady_clock::now() - steady_clock::time_point(steady_clock::duration(since));
+        if (since != 0 && waited > std::chrono::seconds(1))
+            return {
+                StoreFailure::Busy,
+                "a write has waited " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                    " ms for the database's lock"};
+        return {};
+    }
+    std::string error;
+    Connection* c = ThreadConnection(error);
+    if (!c) return {StoreFailure::Unavailable, error};
+    // Take the write lock and let it go at once; wait for it only a moment.
+    sqlite3_busy_timeout(c->db, 50);
+    StoreResult result;
+    try {
+        c->Statement(kBeginImmediate).Run();
+        c->Statement(kRollback).Run();
+    } catch (const SqliteError& e) {
+        result = {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
+    }
+    sqlite3_busy_timeout(c->db, 5000);
+    return result;
 }
 
 std::vector<int> SqliteStore::AppliedMigrations() {

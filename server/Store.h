@@ -125,6 +125,10 @@ public:
     virtual StoreResult Run(TxMode mode, const Body& body) = 0;
     /// A round trip to the database.
     virtual StoreResult Ping() = 0;
+    /// Whether a write could be made now, without making one: fails while the database is
+    /// locked against this process's writers or takes no writes at all. Quick; never waits
+    /// for other requests' writes.
+    virtual StoreResult PingWrite() = 0;
     /// "sqlite" or "postgresql".
     virtual std::string_view Kind() const = 0;
     /// Versions of the schema migrations recorded in the database, ascending.

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     http.port = options.port;
     http.threads = options.threads;
     http.maxConnections = options.maxConnections;
+    http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     http.requestTimeout = std::chrono::seconds(options.requestTimeout);
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
                {"content", contentDir},
                {"threads", server.Threads()},
                {"maxConnections", server.MaxConnections()},
+               {"maxConnectionsPerAddress", server.MaxConnectionsPerAddress()},
                {"rateLimit", options.rateLimit}});
 
     bool served = true;
