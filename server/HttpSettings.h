@@ -17,6 +17,7 @@ struct HttpSettings {
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431
     int maxConnections = 0;         ///< open connections; 0 follows the process's file limit
+    int backlog = 65535;            ///< connections the kernel may queue before accept (capped by somaxconn)
     /// Open connections from one client address; 0 is no cap of its own, -1 a quarter of
     /// maxConnections.
     int maxConnectionsPerAddress = -1;

@@ -30,6 +30,8 @@ Options:
   --max-connections-per-address N
                       open connections from one client address (default: a quarter
                       of --max-connections; 0 for none, e.g. behind a proxy)
+  --backlog N         connections the kernel may hold before the server takes them
+                      (default 65535; the kernel caps it at net.core.somaxconn)
   --request-timeout S seconds a request may take to arrive, headers and body (default 5)
   --idle-timeout S    seconds a keep-alive connection may wait for its next request (default 3)
   --db-connections N  PostgreSQL connections this process may open (default 16)
@@ -96,6 +98,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = number(1, 1'000'000, o.maxConnections);
         } else if (name == "--max-connections-per-address") {
             ok = number(0, 1'000'000, o.maxConnectionsPerAddress);
+        } else if (name == "--backlog") {
+            ok = number(1, 1'000'000, o.backlog);
         } else if (name == "--request-timeout") {
             ok = number(1, 3600, o.requestTimeout);
         } else if (name == "--idle-timeout") {

@@ -18,6 +18,7 @@ struct ServerOptions {
     int threads = DefaultServerThreads();  ///< event-loop threads serving every connection
     int maxConnections = 0;                ///< open connections at once; 0 follows the process's file limit
     int maxConnectionsPerAddress = -1;  ///< from one client address; 0 is no cap, -1 a quarter of the above
+    int backlog = 65535;                ///< the listening socket's queue; the kernel caps it at somaxconn
     int requestTimeout = 5;             ///< seconds from a request's first byte to its last
     int idleTimeout = 3;                ///< seconds a keep-alive connection may wait for its next request
     int dbConnections = 16;             ///< PostgreSQL connections per process

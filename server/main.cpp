@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     http.threads = options.threads;
     http.maxConnections = options.maxConnections;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.backlog = options.backlog;
     http.requestTimeout = std::chrono::seconds(options.requestTimeout);
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
