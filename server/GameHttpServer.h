@@ -9,6 +9,7 @@
 #include "server/ConnectionManager.h"
 #include "server/HttpSettings.h"
 #include "server/Metrics.h"
+#include "server/PlayerReplyCache.h"
 #include "server/RequestRouter.h"
 #include "server/RouteHandlers.h"
 
@@ -22,6 +23,7 @@ class GameHttpServer {
 public:
     /// All three must outlive the server.
     GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings);
+    ~GameHttpServer();
     GameHttpServer(const GameHttpServer&) = delete;
     GameHttpServer& operator=(const GameHttpServer&) = delete;
 
@@ -47,7 +49,9 @@ private:
     // In the order they are built; the connections go first, their threads joined, before
     // what they call.
     HttpSettings settings_;
+    Store& store_;
     Metrics metrics_;
+    PlayerReplyCache replyCache_;
     RouteHandlers handlers_;
     RequestRouter router_;
     ConnectionManager connections_;

@@ -27,6 +27,10 @@ struct HttpSettings {
     std::chrono::milliseconds writeTimeout{5000};    ///< for a reply to be taken by the client
     std::chrono::milliseconds shutdownGrace{2500};   ///< Stop() closes what is still open after this
     int schemaVersion = 0;                           ///< shown by /health
+    bool replyCache = true;                          ///< getUser's replies kept until their player is written
+    /// How long a kept reply may be served at most (zero: until written); bounds what another
+    /// process's writes may leave unseen.
+    std::chrono::milliseconds replyCacheMaxAge{0};
 };
 
 }  // namespace hb

@@ -7,6 +7,7 @@
 #include "server/HttpReply.h"
 #include "server/HttpRequest.h"
 #include "server/Metrics.h"
+#include "server/PlayerReplyCache.h"
 #include "server/PlayerToken.h"
 #include "server/ReplyWriter.h"
 #include "server/ServerLog.h"
@@ -54,12 +55,13 @@ HttpReply NoToken() {
 }  // namespace
 
 RouteHandlers::RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                             int schemaVersion)
+                             int schemaVersion, PlayerReplyCache* replyCache)
     : rules_(rules),
       store_(store),
       metrics_(metrics),
       log_(log),
       schemaVersion_(schemaVersion),
+      replyCache_(replyCache),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())) {}
 
 // ---- the game's routes --------------------------------------------------------------------
@@ -68,7 +70,14 @@ HttpReply RouteHandlers::GetUser(const HttpRequest&, Argument idText) const {
     if (!idText) return HttpReply::Refusal(404);  // "/getUser" without an id is no route at all
     auto id = ParseStrictInt(*idText, 1, kIdMax);
     if (!id) return HttpReply::Envelope(Refuse(400, status::kBadRequest, "player id"));
-    return HttpReply::Envelope(rules_.GetUser(*id));
+    if (!replyCache_) return HttpReply::Envelope(rules_.GetUser(*id));
+    // Read again and again while nothing changed: the reply the database gave last time.
+    HttpReply cached{.contentType = "application/json", .word = status::kSuccess};
+    if (replyCache_->Find(*id, cached.body)) return cached;
+    auto ticket = replyCache_->Begin(*id);
+    HttpReply reply = HttpReply::Envelope(rules_.GetUser(*id));
+    if (reply.code == 200) replyCache_->Fill(ticket, reply.body);
+    return reply;
 }
 
 HttpReply RouteHandlers::GetRandomUser(const HttpRequest&, Argument idText) const {

@@ -12,6 +12,7 @@ namespace hb {
 
 class GameRules;
 class Metrics;
+class PlayerReplyCache;
 class ServerLog;
 class Store;
 struct HttpReply;
@@ -21,9 +22,10 @@ class RouteHandlers {
 public:
     using Argument = std::optional<std::string_view>;
 
-    /// All four must outlive the handlers.
+    /// All must outlive the handlers. `replyCache` keeps getUser's replies (nullptr: none);
+    /// it must be the store's write observer.
     RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                  int schemaVersion);
+                  int schemaVersion, PlayerReplyCache* replyCache);
 
     // The game's routes; server/README.md tells what each answers.
     HttpReply GetUser(const HttpRequest& request, Argument id) const;
@@ -47,6 +49,7 @@ private:
     const Metrics& metrics_;
     const ServerLog& log_;
     int schemaVersion_;
+    PlayerReplyCache* replyCache_;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };
 

@@ -39,6 +39,9 @@ Options:
                       content, else the source tree's content/)
   --rate-limit N      requests per second per client address, bursts of 2N (default 50;
                       0 turns it off); answered with HTTP 429 beyond that
+  --reply-cache-ms N  getUser's replies are kept until the player changes, at most N ms
+                      (default: no bound on SQLite, 1000 on PostgreSQL, where other
+                      processes' writes go unseen that long; 0 keeps none)
   --log-level LEVEL   trace, debug, info (default), warn, error or off
   --port-file FILE    write the port to FILE once listening (useful with --port 0)
   --help              show this text
@@ -110,6 +113,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.contentDir);
         } else if (name == "--rate-limit") {
             ok = number(0, 1'000'000, o.rateLimit);
+        } else if (name == "--reply-cache-ms") {
+            ok = number(0, 3'600'000, o.replyCacheMs);
         } else if (name == "--port-file") {
             ok = text(o.portFile);
         } else if (name == "--log-level") {

@@ -26,6 +26,9 @@ struct ServerOptions {
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off
     std::string portFile;    ///< when set, the bound port is written there once listening
+    /// Milliseconds a kept getUser reply may be served at most; 0 keeps none, -1 (the default)
+    /// is until its player is written on SQLite and 1000 on PostgreSQL.
+    int replyCacheMs = -1;
 };
 
 struct ParsedOptions {

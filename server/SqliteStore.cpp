@@ -238,7 +238,8 @@ namespace {
 
 class SqliteSession final : public StoreSession {
 public:
-    explicit SqliteSession(SqliteStore::Connection& c) : c_(c) {}
+    /// The players whose rows are written go into `written`.
+    SqliteSession(SqliteStore::Connection& c, std::vector<int>& written) : c_(c), written_(written) {}
 
     std::optional<PlayerRecord> FindPlayer(int id, bool /*lockForUpdate*/) override {
         // A write transaction holds the database's write lock already: nothing to lock per row.
@@ -288,12 +289,14 @@ public:
     }
 
     void UpdatePlayerCounters(const PlayerRecord& p) override {
+        written_.push_back(p.id);
         auto q = c_.Statement(kUpdateCounters);
         q.Bind(1, p.id).Bind(2, p.currency).Bind(3, p.fame).Bind(4, p.evidence).Bind(5, p.shieldedUntil);
         q.Run();
     }
 
     void SetAbilityLevel(int playerId, int abilityId, int level) override {
+        written_.push_back(playerId);
         auto q = c_.Statement(kSetAbilityLevel);
         q.Bind(1, playerId).Bind(2, abilityId).Bind(3, level);
         q.Run();
@@ -366,6 +369,7 @@ public:
 
 private:
     SqliteStore::Connection& c_;
+    std::vector<int>& written_;
 };
 
 void ApplyMigrations(sqlite3* db) {
@@ -486,10 +490,18 @@ StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
         writeSince_ = std::chrono::steady_clock::now().time_since_epoch().count();
         holding.since = &writeSince_;
     }
+    // Told to the observer when this call ends, whatever the ending: after the commit, and
+    // before the caller can answer anyone.
+    std::vector<int> written;
+    struct Telling {
+        const SqliteStore& store;
+        const std::vector<int>& written;
+        ~Telling() { store.Written(written); }
+    } telling{*this, written};
 
     if (mode == TxMode::SingleRead) {
         try {
-            SqliteSession session(*c);
+            SqliteSession session(*c, written);
             body(session);
             return {};
         } catch (const SqliteError& e) {
@@ -505,7 +517,7 @@ StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
         try {
             c->Statement(mode == TxMode::Write ? kBeginImmediate : kBegin).Run();
             open = true;
-            SqliteSession session(*c);
+            SqliteSession session(*c, written);
             TxEnd end = body(session);
             c->Statement(end == TxEnd::Commit ? kCommit : kRollback).Run();
             return {};

@@ -99,6 +99,13 @@ int main(int argc, char** argv) {
     http.maxConnections = options.maxConnections;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     http.backlog = options.backlog;
+    // One SQLite file has one server process: it sees every write. On PostgreSQL other
+    // processes may write the same players, unseen here for at most a second.
+    const int cacheMs = options.replyCacheMs >= 0   ? options.replyCacheMs
+                        : store->Kind() == "sqlite" ? 0
+                                                    : 1000;
+    http.replyCache = options.replyCacheMs != 0;
+    http.replyCacheMaxAge = std::chrono::milliseconds(cacheMs);
     http.requestTimeout = std::chrono::seconds(options.requestTimeout);
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
@@ -123,7 +130,10 @@ int main(int argc, char** argv) {
                {"threads", server.Threads()},
                {"maxConnections", server.MaxConnections()},
                {"maxConnectionsPerAddress", server.MaxConnectionsPerAddress()},
-               {"rateLimit", options.rateLimit}});
+               {"rateLimit", options.rateLimit},
+               {"replyCache", !http.replyCache ? "off"
+                              : cacheMs == 0   ? "until written"
+                                               : std::to_string(cacheMs) + " ms"}});
 
     bool served = true;
     std::atomic<bool> finished{false};
