@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     http.maxConnections = options.maxConnections;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     http.backlog = options.backlog;
+    // A PostgreSQL connection is only busy while a store thread uses it: have a thread for each.
+    if (store->Kind() == "postgresql")
+        http.storeThreads = std::max({16, 2 * options.threads, options.dbConnections});
     // One SQLite file has one server process: it sees every write. On PostgreSQL other
     // processes may write the same players, unseen here for at most a second.
     const int cacheMs = options.replyCacheMs >= 0   ? options.replyCacheMs
