@@ -490,7 +490,7 @@ asio::awaitable<void> ConnectionManager::Impl::AcceptLoop(tcp::acceptor& accepto
             c->socket.close(ignored);  // at a cap with nobody to make room: refused
             continue;
         }
-        // The session starts on this loop, after this accept has been given back to the kernel.
+        // The session runs on this loop, the one that took the connection.
         asio::co_spawn(c->socket.get_executor(), Session(c), asio::detached);
     }
 }
