@@ -52,7 +52,7 @@ private:
         std::unordered_map<int, Entry> entries;
     };
     static constexpr size_t kShards = 64;
-    static constexpr size_t kEntriesPerShard = 4096;  ///< 262,144 players, about 100 MB at most
+    static constexpr size_t kEntriesPerShard = 2048;  ///< 131,072 players: under 100 MB of replies
 
     Shard& ShardOf(int playerId) { return shards_[static_cast<unsigned>(playerId) % kShards]; }
     const Shard& ShardOf(int playerId) const { return shards_[static_cast<unsigned>(playerId) % kShards]; }
