@@ -20,10 +20,10 @@ build: configure
 play: build
 	@scripts/play $(BUILD)
 
-# In CI (CI=true) the test run ends with every fuzzer for a minute. Where a web build
-# exists it is brought up to date first: the browser checks load it.
+# In CI (CI=true) the test run ends with every fuzzer for a minute. In CI, and wherever
+# a web build exists, the web build is brought up to date first: the browser checks load it.
 test: build
-	@if [ -d build/web ]; then $(MAKE) --no-print-directory web; fi
+	@if [ -d build/web ] || [ "$${CI:-}" = true ]; then $(MAKE) --no-print-directory web; fi
 	@scripts/run-tests $(BUILD)
 	@if [ "$${CI:-}" = true ]; then scripts/run-fuzzers 60; fi
 

@@ -11,6 +11,7 @@
 #endif
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,10 +21,12 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "server/FormReader.h"
@@ -46,6 +49,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 using Request = http::request<http::string_body>;
+
+constexpr Clock::rep kNoDeadline = std::numeric_limits<Clock::rep>::max();
+/// How often deadlines are looked at: a deadline is met within this much.
+constexpr auto kSweepTick = std::chrono::milliseconds(100);
 
 size_t StoreThreads(const HttpSettings& settings, size_t loops) {
     return settings.storeThreads > 0 ? static_cast<size_t>(settings.storeThreads)
@@ -84,13 +91,18 @@ public:
     int port = 0;
     int threads = 1;
     int maxConnections = 1;
+    int maxPerAddress = 0;  ///< 0: no cap of its own
 
 private:
     enum class State { Idle, Reading, Busy, Closing };
     struct Connection {
-        explicit Connection(tcp::socket socket) : stream(std::move(socket)) {}
-        beast::tcp_stream stream;
+        explicit Connection(tcp::socket s) : socket(std::move(s)) {}
+        tcp::socket socket;
         std::string remote;
+        /// When the connection's current wait ends (steady clock): set by its session at
+        /// every step, with no timer of its own; the sweep closes it once this has passed.
+        std::atomic<Clock::rep> deadline{kNoDeadline};
+        bool expired = false;  ///< closed by the sweep; touched on the connection's loop only
         // Changed by the connection's own session, except Idle/Reading -> Closing by whoever
         // closes it; read by the cap and the shutdown.
         std::atomic<State> state{State::Idle};
@@ -99,7 +111,14 @@ private:
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
 
-    asio::awaitable<void> AcceptLoop();
+    /// Accepts on `acceptor`, one per loop, all on the one listening socket: a connection is
+    /// taken by whichever loop is free first and stays on it.
+    asio::awaitable<void> AcceptLoop(tcp::acceptor& acceptor);
+    /// Every tick, closes the connections whose deadline has passed. One coarse clock for
+    /// every connection instead of a timer each: no timer syscall per request.
+    asio::awaitable<void> SweepDeadlines();
+    /// `c`'s next wait ends `after` from now.
+    static void SetDeadline(Connection& c, Clock::duration after);
     /// A connection's life: its requests, then its end, whatever happened.
     asio::awaitable<void> Session(ConnectionPtr c);
     asio::awaitable<void> Converse(ConnectionPtr c);
@@ -124,7 +143,6 @@ private:
     /// Closes `c` if it is in state `from`.
     static bool CloseIf(const ConnectionPtr& c, State from);
     static void CloseSoon(const ConnectionPtr& c);
-    asio::io_context& NextLoop();
 
     const HttpSettings settings_;
     RequestRouter& router_;
@@ -134,8 +152,8 @@ private:
     // One event loop per thread, as nginx has one per worker: a connection stays on the loop
     // that accepted it, and loops share nothing but the connection list.
     std::vector<std::unique_ptr<asio::io_context>> loops_;
-    size_t nextLoop_ = 0;  ///< used by the accept loop only
-    tcp::acceptor acceptor_;
+    /// One per loop, each on a duplicate of the one listening socket; the first is bound.
+    std::vector<std::unique_ptr<tcp::acceptor>> acceptors_;
     /// Threads that answer the requests that write; declared after the loops so that it is
     /// joined (and its work done) before the loops and the sessions waiting on it go.
     asio::thread_pool writers_;
@@ -144,6 +162,7 @@ private:
     std::condition_variable changed_;
     std::list<ConnectionPtr> connections_;
     size_t open_ = 0;
+    std::unordered_map<std::string, int> perAddress_;  ///< open connections by client address
     std::atomic<bool> stopping_{false};
 };
 
@@ -154,7 +173,6 @@ ConnectionManager::Impl::Impl(const HttpSettings& settings, RequestRouter& route
       keepAliveSeconds_(
           static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(settings.idleTimeout).count())),
       loops_(MakeLoops(settings_.threads)),
-      acceptor_(*loops_.front()),
       writers_(StoreThreads(settings_, loops_.size())) {
     threads = static_cast<int>(loops_.size());
     maxConnections = settings_.maxConnections;
@@ -168,6 +186,10 @@ ConnectionManager::Impl::Impl(const HttpSettings& settings, RequestRouter& route
         long reserve = 64 + 4 * static_cast<long>(loops_.size() + StoreThreads(settings_, loops_.size()));
         maxConnections = static_cast<int>(std::clamp(files - reserve, 16L, 1'000'000L));
     }
+    // One address (a client, or a crowd of them behind one NAT) may hold a quarter of the
+    // places: enough for a household or a school, never all of them.
+    maxPerAddress = settings_.maxConnectionsPerAddress >= 0 ? settings_.maxConnectionsPerAddress
+                                                            : std::max(1, maxConnections / 4);
 }
 
 // ---- connections --------------------------------------------------------------------------
@@ -201,18 +223,29 @@ bool ConnectionManager::Impl::CloseOldestIdleLocked() {
 
 void ConnectionManager::Impl::CloseSoon(const ConnectionPtr& c) {
     // The connection's own loop runs the close, never beside its session's work.
-    asio::post(c->stream.get_executor(), [c] {
+    asio::post(c->socket.get_executor(), [c] {
         beast::error_code ignored;
-        c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        c->stream.close();
+        c->socket.shutdown(tcp::socket::shutdown_both, ignored);
+        c->socket.close(ignored);
     });
 }
 
 bool ConnectionManager::Impl::Admit(const ConnectionPtr& c) {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
+    // An address at its own cap is refused outright: its connections compete with each
+    // other, never with another address's.
+    int& fromThere = perAddress_[c->remote];
+    if (maxPerAddress > 0 && fromThere >= maxPerAddress) {
+        if (fromThere == 0) perAddress_.erase(c->remote);
+        return false;
+    }
     // Closing connections still hold their sockets until their sessions notice.
-    if (open_ >= static_cast<size_t>(maxConnections) && !CloseOldestIdleLocked()) return false;
+    if (open_ >= static_cast<size_t>(maxConnections) && !CloseOldestIdleLocked()) {
+        if (fromThere == 0) perAddress_.erase(c->remote);
+        return false;
+    }
+    ++fromThere;
     c->since = Clock::now().time_since_epoch().count();
     connections_.push_back(c);
     c->where = std::prev(connections_.end());
@@ -224,6 +257,8 @@ void ConnectionManager::Impl::Forget(const ConnectionPtr& c) {
     std::lock_guard lock(mutex_);
     connections_.erase(c->where);
     --open_;
+    if (auto it = perAddress_.find(c->remote); it != perAddress_.end() && --it->second <= 0)
+        perAddress_.erase(it);
     if (stopping_ && open_ == 0) changed_.notify_all();
 }
 
@@ -247,22 +282,45 @@ bool ConnectionManager::Impl::BecomeActive(Connection& c, State state) {
     return false;
 }
 
-asio::io_context& ConnectionManager::Impl::NextLoop() {
-    asio::io_context& loop = *loops_[nextLoop_];
-    nextLoop_ = (nextLoop_ + 1) % loops_.size();
-    return loop;
+void ConnectionManager::Impl::SetDeadline(Connection& c, Clock::duration after) {
+    c.deadline.store((Clock::now() + after).time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+asio::awaitable<void> ConnectionManager::Impl::SweepDeadlines() {
+    asio::steady_timer tick(co_await asio::this_coro::executor);
+    beast::error_code ec;
+    for (;;) {
+        tick.expires_after(kSweepTick);
+        co_await tick.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+        if (ec == asio::error::operation_aborted) co_return;
+        const Clock::rep now = Clock::now().time_since_epoch().count();
+        std::lock_guard lock(mutex_);
+        for (const ConnectionPtr& c : connections_) {
+            if (c->deadline.load(std::memory_order_relaxed) > now) continue;
+            // Looked at again on its own loop: by then its session may have moved on.
+            asio::post(c->socket.get_executor(), [c] {
+                if (c->expired ||
+                    c->deadline.load(std::memory_order_relaxed) > Clock::now().time_since_epoch().count())
+                    return;
+                c->expired = true;
+                beast::error_code ignored;
+                c->socket.shutdown(tcp::socket::shutdown_both, ignored);
+                c->socket.close(ignored);
+            });
+        }
+    }
 }
 
 // ---- sessions -----------------------------------------------------------------------------
 
 asio::awaitable<void> ConnectionManager::Impl::LingeringClose(Connection& c) {
     beast::error_code ec;
-    c.stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-    c.stream.expires_after(std::chrono::milliseconds(500));
+    c.socket.shutdown(tcp::socket::shutdown_send, ec);
+    SetDeadline(c, std::chrono::milliseconds(500));
     std::array<char, 4096> sink{};
     size_t drained = 0;
-    while (!ec && drained < 256 * 1024) {
-        drained += co_await c.stream.async_read_some(asio::buffer(sink),
+    while (!ec && !c.expired && drained < 256 * 1024) {
+        drained += co_await c.socket.async_read_some(asio::buffer(sink),
                                                      asio::redirect_error(asio::use_awaitable, ec));
     }
 }
@@ -277,30 +335,31 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
         // with its first byte.
         if (buffer.size() == 0) {
             if (!BecomeIdle(*c)) break;
-            c->stream.expires_after(settings_.idleTimeout);
-            size_t n = co_await c->stream.async_read_some(buffer.prepare(4096), token);
-            if (ec) break;
+            SetDeadline(*c, settings_.idleTimeout);
+            size_t n = co_await c->socket.async_read_some(buffer.prepare(4096), token);
+            if (ec || c->expired) break;
             buffer.commit(n);
         }
         if (!BecomeActive(*c, State::Reading)) break;
         HttpRequest in;
         in.remote = c->remote;
         in.start = Clock::now();
-        c->stream.expires_after(settings_.requestTimeout);
+        SetDeadline(*c, settings_.requestTimeout);
 
         http::request_parser<http::string_body> parser;
         parser.header_limit(static_cast<std::uint32_t>(settings_.maxHeaderBytes));
         parser.body_limit(settings_.maxBodyBytes);
-        co_await http::async_read_header(c->stream, buffer, parser, token);
+        co_await http::async_read_header(c->socket, buffer, parser, token);
+        if (c->expired) break;  // the request's deadline passed: nothing to answer
 
         std::optional<HttpReply> refusal;
         if (ec == http::error::header_limit) {
             refusal = HttpReply::Refusal(431, "headers too large");
         } else if (ec == http::error::body_limit) {
             refusal = HttpReply::Refusal(413, "body too large");
-        } else if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
-                   ec == http::error::partial_message || ec == asio::error::eof ||
-                   ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
+        } else if (ec == http::error::end_of_stream || ec == http::error::partial_message ||
+                   ec == asio::error::eof || ec == asio::error::operation_aborted ||
+                   ec == asio::error::connection_reset) {
             break;  // a client that stopped sending, or went: nothing to answer
         } else if (ec) {
             refusal = HttpReply::Refusal(400, "malformed request");
@@ -312,10 +371,16 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
             if (mark != std::string_view::npos) in.query = target.substr(mark + 1);
             in.method = View(header.method_string());
             in.head = header.method() == http::verb::head;
+            in.arrived = Clock::now();
+            const size_t hosts = header.count(http::field::host);
             if (std::distance(header.begin(), header.end()) > settings_.maxHeaderCount) {
                 refusal = HttpReply::Refusal(431, "too many headers");
             } else if (parser.content_length() && *parser.content_length() > settings_.maxBodyBytes) {
                 refusal = HttpReply::Refusal(413, "body too large");
+            } else if (hosts > 1 || (hosts == 0 && header.version() >= 11)) {
+                // HTTP/1.1 names its host exactly once; two names are a request that proxies
+                // and this server could read differently.
+                refusal = HttpReply::Refusal(400, hosts > 1 ? "two Host headers" : "no Host header");
             }
         }
         if (refusal) {
@@ -329,10 +394,11 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
         if (!parser.is_done()) {
             auto expect = parser.get().find(http::field::expect);
             if (expect != parser.get().end() && beast::iequals(expect->value(), "100-continue")) {
-                co_await asio::async_write(c->stream, asio::buffer(HttpReply::kContinue), token);
-                if (ec) break;
+                co_await asio::async_write(c->socket, asio::buffer(HttpReply::kContinue), token);
+                if (ec || c->expired) break;
             }
-            co_await http::async_read(c->stream, buffer, parser, token);
+            co_await http::async_read(c->socket, buffer, parser, token);
+            if (c->expired) break;
             if (ec == http::error::body_limit) {
                 HttpReply tooLarge = HttpReply::Refusal(413, "body too large");
                 BecomeActive(*c, State::Busy);
@@ -340,7 +406,7 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
                 co_await LingeringClose(*c);
                 break;
             }
-            if (ec == beast::error::timeout || ec == asio::error::operation_aborted) break;
+            if (ec == asio::error::operation_aborted) break;
             if (ec) {
                 HttpReply bad = HttpReply::Refusal(400, "malformed body");
                 co_await Send(*c, in, bad, false);
@@ -349,6 +415,8 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
         }
 
         bool closing = !BecomeActive(*c, State::Busy);
+        // Being answered: the store keeps its own time; the reply's deadline starts with it.
+        c->deadline.store(kNoDeadline, std::memory_order_relaxed);
         const Request request = parser.release();
         in.method = View(request.method_string());
         in.contentType = HeaderValue(request, http::field::content_type);
@@ -377,10 +445,10 @@ asio::awaitable<bool> ConnectionManager::Impl::Send(Connection& c, const HttpReq
     HttpReply::Wire wire = reply.ToWire(keepAlive, in.head, keepAliveSeconds_);
     std::array<asio::const_buffer, 2> buffers = {asio::buffer(wire.head), asio::buffer(wire.body)};
     beast::error_code ec;
-    c.stream.expires_after(settings_.writeTimeout);
-    co_await asio::async_write(c.stream, buffers, asio::redirect_error(asio::use_awaitable, ec));
+    SetDeadline(c, settings_.writeTimeout);
+    co_await asio::async_write(c.socket, buffers, asio::redirect_error(asio::use_awaitable, ec));
     router_.Record(in, reply);
-    co_return !ec;
+    co_return !ec && !c.expired;
 }
 
 asio::awaitable<void> ConnectionManager::Impl::Session(ConnectionPtr c) {
@@ -392,19 +460,18 @@ asio::awaitable<void> ConnectionManager::Impl::Session(ConnectionPtr c) {
         log_.Write(LogSeverity::Error, "connection failed", {{"remote", c->remote}});
     }
     beast::error_code ignored;
-    c->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    c->stream.close();
+    c->socket.shutdown(tcp::socket::shutdown_both, ignored);
+    c->socket.close(ignored);
     Forget(c);
 }
 
-asio::awaitable<void> ConnectionManager::Impl::AcceptLoop() {
+asio::awaitable<void> ConnectionManager::Impl::AcceptLoop(tcp::acceptor& acceptor) {
     beast::error_code ec;
-    asio::steady_timer pause(acceptor_.get_executor());
+    asio::steady_timer pause(acceptor.get_executor());
     for (;;) {
-        tcp::socket socket =
-            co_await acceptor_.async_accept(NextLoop(), asio::redirect_error(asio::use_awaitable, ec));
+        tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
         if (ec) {
-            if (!acceptor_.is_open() || ec == asio::error::operation_aborted) co_return;
+            if (!acceptor.is_open() || ec == asio::error::operation_aborted) co_return;
             // Out of file descriptors: make room by closing the longest-idle connection, and
             // give the kernel a moment rather than spinning on the error.
             {
@@ -422,10 +489,11 @@ asio::awaitable<void> ConnectionManager::Impl::AcceptLoop() {
         auto c = std::make_shared<Connection>(std::move(socket));
         c->remote = remote.address().to_string(ignored);
         if (!Admit(c)) {
-            c->stream.socket().close(ignored);  // at the cap with nobody idle: refused
+            c->socket.close(ignored);  // at a cap with nobody to make room: refused
             continue;
         }
-        asio::co_spawn(c->stream.get_executor(), Session(c), asio::detached);
+        // The session runs on this loop, the one that took the connection.
+        asio::co_spawn(c->socket.get_executor(), Session(c), asio::detached);
     }
 }
 
@@ -438,19 +506,32 @@ bool ConnectionManager::Impl::Bind(std::string& error) {
                                     tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (!ec && results.begin() != results.end()) {
         tcp::endpoint endpoint = results.begin()->endpoint();
-        acceptor_.open(endpoint.protocol(), ec);
+        auto first = std::make_unique<tcp::acceptor>(*loops_.front());
+        first->open(endpoint.protocol(), ec);
         // SO_REUSEADDR only: SO_REUSEPORT would let a second server on the same port start
-        // silently and steal half the traffic.
-        if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
-        if (!ec) acceptor_.bind(endpoint, ec);
-        if (!ec) acceptor_.listen(1024, ec);
-        if (!ec) port = acceptor_.local_endpoint(ec).port();
+        // silently and steal half the traffic. Every loop accepts on a duplicate of this one
+        // socket instead; the kernel caps the backlog at net.core.somaxconn.
+        if (!ec) first->set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec) first->bind(endpoint, ec);
+        if (!ec) first->listen(settings_.backlog, ec);
+        if (!ec) port = first->local_endpoint(ec).port();
+        if (!ec) acceptors_.push_back(std::move(first));
+        for (size_t i = 1; !ec && i < loops_.size(); ++i) {
+            int copy = ::dup(acceptors_.front()->native_handle());
+            if (copy < 0) {
+                ec = beast::error_code(errno, beast::system_category());
+                break;
+            }
+            auto another = std::make_unique<tcp::acceptor>(*loops_[i]);
+            another->assign(endpoint.protocol(), copy, ec);
+            if (ec) ::close(copy);
+            acceptors_.push_back(std::move(another));
+        }
     }
     if (ec || results.begin() == results.end()) {
         error = "cannot listen on " + settings_.bind + ":" + std::to_string(settings_.port) +
                 " (address in use, or not an address of this machine)";
-        beast::error_code ignored;
-        acceptor_.close(ignored);
+        acceptors_.clear();
         return false;
     }
     return true;
@@ -460,7 +541,9 @@ bool ConnectionManager::Impl::Serve() {
     if (stopping_) return true;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
     for (auto& loop : loops_) work.push_back(asio::make_work_guard(*loop));
-    asio::co_spawn(acceptor_.get_executor(), AcceptLoop(), asio::detached);
+    for (auto& acceptor : acceptors_)
+        asio::co_spawn(acceptor->get_executor(), AcceptLoop(*acceptor), asio::detached);
+    asio::co_spawn(*loops_.front(), SweepDeadlines(), asio::detached);
     std::vector<std::thread> loops;
     for (auto& loop : loops_) loops.emplace_back([&loop] { loop->run(); });
 
@@ -469,10 +552,12 @@ bool ConnectionManager::Impl::Serve() {
     // Stop taking connections; idle ones close now; requests being read get a short grace
     // to arrive whole; requests being answered finish. Whatever is left at the end of the
     // grace is cut.
-    asio::post(acceptor_.get_executor(), [this] {
-        beast::error_code ignored;
-        acceptor_.close(ignored);
-    });
+    for (auto& acceptor : acceptors_) {
+        asio::post(acceptor->get_executor(), [&acceptor = *acceptor] {
+            beast::error_code ignored;
+            acceptor.close(ignored);
+        });
+    }
     auto closeAll = [this](State which) {
         for (auto& c : connections_) CloseIf(c, which);
     };
@@ -523,6 +608,10 @@ int ConnectionManager::Threads() const {
 
 int ConnectionManager::MaxConnections() const {
     return impl_->maxConnections;
+}
+
+int ConnectionManager::MaxConnectionsPerAddress() const {
+    return impl_->maxPerAddress;
 }
 
 }  // namespace hb

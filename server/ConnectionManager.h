@@ -4,10 +4,12 @@
 //
 // Connections are served by an event loop on a few threads (Boost.Beast over Boost.Asio): a
 // connection costs memory, never a thread, so slow or idle clients cannot shut others out.
-// Every connection has a deadline for each whole request and for the quiet time between
-// keep-alive requests; headers and bodies are bounded and refused before they are read; past
-// the cap on open connections the longest idle one is closed first. Requests that write are
-// answered on store threads, never on the loop that serves the connection's neighbours.
+// Every loop accepts, and keeps the connections it took. Every connection has a deadline for
+// each whole request and for the quiet time between keep-alive requests, kept by one coarse
+// sweep rather than a timer each; headers and bodies are bounded and refused before they are
+// read; past the cap on open connections the longest idle one is closed first, and one client
+// address holds at most its own share. Requests that write are answered on store threads,
+// never on the loop that serves the connection's neighbours.
 
 #include <memory>
 #include <string>
@@ -40,6 +42,8 @@ public:
     /// Event-loop threads and the open-connection cap actually in use.
     int Threads() const;
     int MaxConnections() const;
+    /// The cap on one client address's open connections; 0 when there is none of its own.
+    int MaxConnectionsPerAddress() const;
 
 private:
     class Impl;

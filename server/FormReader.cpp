@@ -48,8 +48,8 @@ std::optional<int> FormReader::Int(std::string_view name, int min, int max) {
 std::optional<bool> FormReader::Bool(std::string_view name) {
     auto text = Text(name);
     if (!text) return std::nullopt;
-    if (*text == "True" || *text == "true") return true;
-    if (*text == "False" || *text == "false") return false;
+    if (*text == "True") return true;
+    if (*text == "False") return false;
     Fail(name, "not True or False");
     return std::nullopt;
 }

@@ -24,7 +24,7 @@ public:
     /// The field's only value; nullopt (and the reader fails) when it is missing or repeated.
     std::optional<std::string_view> Text(std::string_view name);
     std::optional<int> Int(std::string_view name, int min, int max);
-    /// "True"/"False" as the game sends them; "true"/"false" too.
+    /// "True" or "False", exactly as the game sends them; any other spelling fails.
     std::optional<bool> Bool(std::string_view name);
 
     bool Ok() const { return problem_.empty(); }

@@ -9,6 +9,7 @@
 #include "server/ConnectionManager.h"
 #include "server/HttpSettings.h"
 #include "server/Metrics.h"
+#include "server/PlayerReplyCache.h"
 #include "server/RequestRouter.h"
 #include "server/RouteHandlers.h"
 
@@ -26,6 +27,7 @@ public:
     /// outlive the server.
     GameHttpServer(GameRules& rules, Store& store, const ServerLog& log, HttpSettings settings,
                    const WebSite* site = nullptr);
+    ~GameHttpServer();
     GameHttpServer(const GameHttpServer&) = delete;
     GameHttpServer& operator=(const GameHttpServer&) = delete;
 
@@ -43,6 +45,7 @@ public:
     /// Threads and open-connection cap actually in use (after the constructor).
     int Threads() const { return connections_.Threads(); }
     int MaxConnections() const { return connections_.MaxConnections(); }
+    int MaxConnectionsPerAddress() const { return connections_.MaxConnectionsPerAddress(); }
 
     Metrics& RequestMetrics() { return metrics_; }
 
@@ -50,7 +53,9 @@ private:
     // In the order they are built; the connections go first, their threads joined, before
     // what they call.
     HttpSettings settings_;
+    Store& store_;
     Metrics metrics_;
+    PlayerReplyCache replyCache_;
     RouteHandlers handlers_;
     RequestRouter router_;
     ConnectionManager connections_;

@@ -21,6 +21,9 @@ struct HttpRequest {
     std::string_view body;
     std::string_view remote;                        ///< the client's address
     std::chrono::steady_clock::time_point start{};  ///< when its first byte was read
+    /// When its headers were complete: the time the rate limit charges it at (a client that
+    /// holds a request back after its first byte gains nothing by it).
+    std::chrono::steady_clock::time_point arrived{};
 };
 
 }  // namespace hb

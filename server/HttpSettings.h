@@ -17,6 +17,10 @@ struct HttpSettings {
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431
     int maxConnections = 0;         ///< open connections; 0 follows the process's file limit
+    int backlog = 65535;            ///< connections the kernel may queue before accept (capped by somaxconn)
+    /// Open connections from one client address; 0 is no cap of its own, -1 a quarter of
+    /// maxConnections.
+    int maxConnectionsPerAddress = -1;
     int storeThreads = 0;  ///< threads for requests that write; 0 is 16, or twice the loops when more
     std::chrono::milliseconds requestTimeout{5000};  ///< from a request's first byte to its last
     std::chrono::milliseconds idleTimeout{3000};     ///< between keep-alive requests
@@ -24,6 +28,10 @@ struct HttpSettings {
     std::chrono::milliseconds shutdownGrace{2500};   ///< Stop() closes what is still open after this
     int schemaVersion = 0;                           ///< shown by /health
     std::string identity;                            ///< shown by /health when set
+    bool replyCache = true;                          ///< getUser's replies kept until their player is written
+    /// How long a kept reply may be served at most (zero: until written); bounds what another
+    /// process's writes may leave unseen.
+    std::chrono::milliseconds replyCacheMaxAge{0};
 };
 
 }  // namespace hb

@@ -81,7 +81,8 @@ PlayerRecord ReadPlayer(const pqxx::row& row) {
 
 class PostgresSession final : public StoreSession {
 public:
-    explicit PostgresSession(pqxx::transaction_base& tx) : tx_(tx) {}
+    /// The players whose rows are written go into `written`.
+    PostgresSession(pqxx::transaction_base& tx, std::vector<int>& written) : tx_(tx), written_(written) {}
 
     std::optional<PlayerRecord> FindPlayer(int id, bool lockForUpdate) override {
         auto r = tx_.exec_prepared(lockForUpdate ? "find_player_locked" : "find_player", id);
@@ -121,10 +122,12 @@ public:
     }
 
     void UpdatePlayerCounters(const PlayerRecord& p) override {
+        written_.push_back(p.id);
         tx_.exec_prepared("update_counters", p.id, p.currency, p.fame, p.evidence, p.shieldedUntil);
     }
 
     void SetAbilityLevel(int playerId, int abilityId, int level) override {
+        written_.push_back(playerId);
         tx_.exec_prepared("set_ability_level", playerId, abilityId, level);
     }
 
@@ -182,6 +185,7 @@ public:
 
 private:
     pqxx::transaction_base& tx_;
+    std::vector<int>& written_;
 };
 
 // ---- migrations ---------------------------------------------------------------------------
@@ -316,6 +320,13 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& url, int m
 StoreResult PostgresStore::Run(TxMode mode, const Body& body) {
     constexpr int kAttempts = 6;
     StoreResult last;
+    // Told to the observer when this call ends, whatever the ending (every attempt's rows).
+    std::vector<int> written;
+    struct Telling {
+        const PostgresStore& store;
+        const std::vector<int>& written;
+        ~Telling() { store.Written(written); }
+    } telling{*this, written};
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         std::string error;
         bool busy = false;
@@ -324,16 +335,16 @@ StoreResult PostgresStore::Run(TxMode mode, const Body& body) {
         try {
             if (mode == TxMode::Write) {
                 pqxx::work tx(*c);
-                PostgresSession session(tx);
+                PostgresSession session(tx, written);
                 if (body(session) == TxEnd::Commit) tx.commit();
             } else if (mode == TxMode::SingleRead) {
                 pqxx::nontransaction tx(*c);
-                PostgresSession session(tx);
+                PostgresSession session(tx, written);
                 body(session);
             } else {
                 // One snapshot for every read of the request: a player and its abilities agree.
                 pqxx::transaction<pqxx::repeatable_read, pqxx::read_only> tx(*c);
-                PostgresSession session(tx);
+                PostgresSession session(tx, written);
                 body(session);
                 tx.commit();
             }
@@ -384,6 +395,33 @@ StoreResult PostgresStore::Ping() {
         }
     }
     return last;
+}
+
+StoreResult PostgresStore::PingWrite() {
+    std::string error;
+    bool busy = false;
+    auto c = pool_->Acquire(error, busy);
+    if (!c) return {busy ? StoreFailure::Busy : StoreFailure::Unavailable, error};
+    try {
+        bool readOnly = false;
+        {
+            pqxx::nontransaction tx(*c);
+            readOnly =
+                tx.exec("SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'")[0][0]
+                    .as<bool>();
+        }
+        pool_->Release(std::move(c));
+        if (readOnly)
+            return {StoreFailure::Unavailable, "the database takes no writes (read-only, or a standby)"};
+        return {};
+    } catch (const pqxx::broken_connection& e) {
+        pool_->Release(nullptr);
+        pool_->DropIdle();
+        return {StoreFailure::Unavailable, e.what()};
+    } catch (const std::exception& e) {
+        pool_->Release(std::move(c));
+        return {StoreFailure::Internal, e.what()};
+    }
 }
 
 std::vector<int> PostgresStore::AppliedMigrations() {

@@ -21,6 +21,7 @@ public:
 
     StoreResult Run(TxMode mode, const Body& body) override;
     StoreResult Ping() override;
+    StoreResult PingWrite() override;
     std::string_view Kind() const override { return "postgresql"; }
     std::vector<int> AppliedMigrations() override;
 

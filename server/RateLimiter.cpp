@@ -23,11 +23,15 @@ bool RateLimiter::Allow(std::string_view address, Clock::time_point now) {
     Bucket& b = it->second;
     if (fresh) {
         b.tokens = burst_;
-    } else {
+        b.last = now;
+    } else if (now > b.last) {
+        // Requests are stamped on many threads and reach the bucket in any order: a stamp
+        // older than the bucket's clock refills nothing and leaves the clock where it is, so
+        // no stretch of time is ever counted twice.
         double elapsed = std::chrono::duration<double>(now - b.last).count();
-        b.tokens = std::min(burst_, b.tokens + std::max(0.0, elapsed) * rate_);
+        b.tokens = std::min(burst_, b.tokens + elapsed * rate_);
+        b.last = now;
     }
-    b.last = now;
     if (b.tokens < 1.0) return false;
     b.tokens -= 1.0;
     return true;

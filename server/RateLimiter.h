@@ -20,7 +20,8 @@ public:
     explicit RateLimiter(int perSecond);
 
     bool Enabled() const { return rate_ > 0; }
-    /// True when `address` may make one more request at `now`.
+    /// True when `address` may make one more request at `now`. Calls may come from many
+    /// threads with their times out of order; the bucket's clock only moves forward.
     bool Allow(std::string_view address, Clock::time_point now = Clock::now());
 
 private:

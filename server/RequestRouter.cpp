@@ -29,7 +29,7 @@ bool RequestRouter::Writes(const HttpRequest& in) const {
 
 HttpReply RequestRouter::Answer(const HttpRequest& in) {
     RouteMatch match = RouteTable::Match(in.method, in.path, handlers_.Site());
-    if ((!match.route || match.route->rateLimited) && !limiter_.Allow(in.remote, in.start)) {
+    if ((!match.route || match.route->rateLimited) && !limiter_.Allow(in.remote, in.arrived)) {
         HttpReply reply = HttpReply::Refusal(429);
         reply.headers.emplace_back("Retry-After", "1");
         return reply;

@@ -8,6 +8,7 @@
 #include "server/HttpReply.h"
 #include "server/HttpRequest.h"
 #include "server/Metrics.h"
+#include "server/PlayerReplyCache.h"
 #include "server/PlayerToken.h"
 #include "server/ReplyWriter.h"
 #include "server/ServerLog.h"
@@ -87,12 +88,14 @@ HttpReply NoToken() {
 }  // namespace
 
 RouteHandlers::RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                             int schemaVersion, std::string identity, const WebSite* site)
+                             int schemaVersion, PlayerReplyCache* replyCache, std::string identity,
+                             const WebSite* site)
     : rules_(rules),
       store_(store),
       metrics_(metrics),
       log_(log),
       schemaVersion_(schemaVersion),
+      replyCache_(replyCache),
       identity_(std::move(identity)),
       site_(site),
       catalogueBody_(ReplyWriter::Envelope(rules.AllAbilities())) {}
@@ -103,7 +106,14 @@ HttpReply RouteHandlers::GetUser(const HttpRequest&, Argument idText) const {
     if (!idText) return HttpReply::Refusal(404);  // "/getUser" without an id is no route at all
     auto id = ParseStrictInt(*idText, 1, kIdMax);
     if (!id) return HttpReply::Envelope(Refuse(400, status::kBadRequest, "player id"));
-    return HttpReply::Envelope(rules_.GetUser(*id));
+    if (!replyCache_) return HttpReply::Envelope(rules_.GetUser(*id));
+    // Read again and again while nothing changed: the reply the database gave last time.
+    HttpReply cached{.contentType = "application/json", .word = status::kSuccess};
+    if (replyCache_->Find(*id, cached.body)) return cached;
+    auto ticket = replyCache_->Begin(*id);
+    HttpReply reply = HttpReply::Envelope(rules_.GetUser(*id));
+    if (reply.code == 200) replyCache_->Fill(ticket, reply.body);
+    return reply;
 }
 
 HttpReply RouteHandlers::GetRandomUser(const HttpRequest&, Argument idText) const {
@@ -177,17 +187,22 @@ HttpReply RouteHandlers::PurchaseAbility(const HttpRequest& in, Argument) const 
 // ---- the operations' routes ---------------------------------------------------------------
 
 HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
-    StoreResult ping = store_.Ping();
-    Json body = {{"status", ping.Ok() ? "ok" : "unavailable"},
+    // Healthy is both: a read answered, and a write that could be made now.
+    StoreResult reads = store_.Ping();
+    StoreResult writes = reads.Ok() ? store_.PingWrite() : reads;
+    const bool ok = reads.Ok() && writes.Ok();
+    Json body = {{"status", ok ? "ok" : "unavailable"},
                  {"database", store_.Kind()},
-                 {"schemaVersion", schemaVersion_}};
+                 {"schemaVersion", schemaVersion_},
+                 {"readable", reads.Ok()},
+                 {"writable", writes.Ok()}};
     if (!identity_.empty()) body["identity"] = identity_;
     HttpReply reply;
-    if (!ping.Ok()) {
-        reply.detail = ping.message;  // the database's words go to the log, not to the caller
-        log_.Write(LogSeverity::Warn, "health check failed", {{"error", ping.message}});
+    if (!ok) {
+        reply.detail = reads.Ok() ? writes.message : reads.message;  // the database's words go to the log
+        log_.Write(LogSeverity::Warn, "health check failed", {{"error", reply.detail}});
     }
-    reply.code = ping.Ok() ? 200 : 503;
+    reply.code = ok ? 200 : 503;
     reply.headers.emplace_back("Cache-Control", "no-store");
     reply.contentType = "application/json";
     reply.body = DumpJson(body, false);

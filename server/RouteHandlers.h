@@ -12,6 +12,7 @@ namespace hb {
 
 class GameRules;
 class Metrics;
+class PlayerReplyCache;
 class ServerLog;
 class Store;
 class WebSite;
@@ -22,10 +23,12 @@ class RouteHandlers {
 public:
     using Argument = std::optional<std::string_view>;
 
-    /// All four, and `site` when there is one (the game's web build), must outlive the handlers.
-    /// A non-empty `identity` is repeated by /health.
+    /// All must outlive the handlers. `replyCache` keeps getUser's replies (nullptr: none);
+    /// it must be the store's write observer. A non-empty `identity` is repeated by /health.
+    /// `site` is the game's web build when there is one.
     RouteHandlers(GameRules& rules, Store& store, const Metrics& metrics, const ServerLog& log,
-                  int schemaVersion, std::string identity = {}, const WebSite* site = nullptr);
+                  int schemaVersion, PlayerReplyCache* replyCache, std::string identity = {},
+                  const WebSite* site = nullptr);
 
     // The game's routes; server/README.md tells what each answers.
     HttpReply GetUser(const HttpRequest& request, Argument id) const;
@@ -56,6 +59,7 @@ private:
     const Metrics& metrics_;
     const ServerLog& log_;
     int schemaVersion_;
+    PlayerReplyCache* replyCache_;
     std::string identity_;
     const WebSite* site_;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs

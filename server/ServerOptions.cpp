@@ -38,6 +38,11 @@ Options:
                       no thread, but a request waiting on the database holds one
   --max-connections N open connections at once (default: what the file limit allows);
                       beyond it the longest-idle connections are closed first
+  --max-connections-per-address N
+                      open connections from one client address (default: a quarter
+                      of --max-connections; 0 for none, e.g. behind a proxy)
+  --backlog N         connections the kernel may hold before the server takes them
+                      (default 65535; the kernel caps it at net.core.somaxconn)
   --request-timeout S seconds a request may take to arrive, headers and body (default 5)
   --idle-timeout S    seconds a keep-alive connection may wait for its next request (default 3)
   --db-connections N  PostgreSQL connections this process may open (default 16)
@@ -45,6 +50,9 @@ Options:
                       content, else the source tree's content/)
   --rate-limit N      requests per second per client address, bursts of 2N (default 50;
                       0 turns it off); answered with HTTP 429 beyond that
+  --reply-cache-ms N  getUser's replies are kept until the player changes, at most N ms
+                      (default: no bound on SQLite, 1000 on PostgreSQL, where other
+                      processes' writes go unseen that long; 0 keeps none)
   --log-level LEVEL   trace, debug, info (default), warn, error or off
   --port-file FILE    write the port to FILE once listening (useful with --port 0)
   --web DIR           serve the game for web browsers from DIR (what `make web` writes in
@@ -108,6 +116,10 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = number(1, 4096, o.threads);
         } else if (name == "--max-connections") {
             ok = number(1, 1'000'000, o.maxConnections);
+        } else if (name == "--max-connections-per-address") {
+            ok = number(0, 1'000'000, o.maxConnectionsPerAddress);
+        } else if (name == "--backlog") {
+            ok = number(1, 1'000'000, o.backlog);
         } else if (name == "--request-timeout") {
             ok = number(1, 3600, o.requestTimeout);
         } else if (name == "--idle-timeout") {
@@ -123,6 +135,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
         } else if (name == "--no-web") {
             ok = !value;
             o.noWeb = true;
+        } else if (name == "--reply-cache-ms") {
+            ok = number(0, 3'600'000, o.replyCacheMs);
         } else if (name == "--port-file") {
             ok = text(o.portFile);
         } else if (name == "--identity") {

@@ -17,9 +17,11 @@ struct ServerOptions {
     std::string db = "sqlite:hexbreach-server.db";
     int threads = DefaultServerThreads();  ///< event-loop threads serving every connection
     int maxConnections = 0;                ///< open connections at once; 0 follows the process's file limit
-    int requestTimeout = 5;                ///< seconds from a request's first byte to its last
-    int idleTimeout = 3;                   ///< seconds a keep-alive connection may wait for its next request
-    int dbConnections = 16;                ///< PostgreSQL connections per process
+    int maxConnectionsPerAddress = -1;  ///< from one client address; 0 is no cap, -1 a quarter of the above
+    int backlog = 65535;                ///< the listening socket's queue; the kernel caps it at somaxconn
+    int requestTimeout = 5;             ///< seconds from a request's first byte to its last
+    int idleTimeout = 3;                ///< seconds a keep-alive connection may wait for its next request
+    int dbConnections = 16;             ///< PostgreSQL connections per process
     LogSeverity logLevel = LogSeverity::Info;
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off
@@ -27,6 +29,9 @@ struct ServerOptions {
     std::string webDir;      ///< the game's web build to serve at "/"; empty: the installed one, if any
     bool noWeb = false;      ///< serve no web build, only the leaderboard page at "/"
     std::string identity;    ///< when set, /health repeats it (the program that started this server knows it)
+    /// Milliseconds a kept getUser reply may be served at most; 0 keeps none, -1 (the default)
+    /// is until its player is written on SQLite and 1000 on PostgreSQL.
+    int replyCacheMs = -1;
 };
 
 struct ParsedOptions {

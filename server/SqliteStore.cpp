@@ -238,7 +238,8 @@ namespace {
 
 class SqliteSession final : public StoreSession {
 public:
-    explicit SqliteSession(SqliteStore::Connection& c) : c_(c) {}
+    /// The players whose rows are written go into `written`.
+    SqliteSession(SqliteStore::Connection& c, std::vector<int>& written) : c_(c), written_(written) {}
 
     std::optional<PlayerRecord> FindPlayer(int id, bool /*lockForUpdate*/) override {
         // A write transaction holds the database's write lock already: nothing to lock per row.
@@ -288,12 +289,14 @@ public:
     }
 
     void UpdatePlayerCounters(const PlayerRecord& p) override {
+        written_.push_back(p.id);
         auto q = c_.Statement(kUpdateCounters);
         q.Bind(1, p.id).Bind(2, p.currency).Bind(3, p.fame).Bind(4, p.evidence).Bind(5, p.shieldedUntil);
         q.Run();
     }
 
     void SetAbilityLevel(int playerId, int abilityId, int level) override {
+        written_.push_back(playerId);
         auto q = c_.Statement(kSetAbilityLevel);
         q.Bind(1, playerId).Bind(2, abilityId).Bind(3, level);
         q.Run();
@@ -366,6 +369,7 @@ public:
 
 private:
     SqliteStore::Connection& c_;
+    std::vector<int>& written_;
 };
 
 void ApplyMigrations(sqlite3* db) {
@@ -476,10 +480,28 @@ StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
     // milliseconds; the busy timeout still covers another process on the same file.
     std::unique_lock<std::mutex> writeLock;
     if (mode == TxMode::Write) writeLock = std::unique_lock(writeMutex_);
+    struct Holding {
+        std::atomic<std::int64_t>* since = nullptr;
+        ~Holding() {
+            if (since) since->store(0);
+        }
+    } holding;
+    if (writeLock) {
+        writeSince_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        holding.since = &writeSince_;
+    }
+    // Told to the observer when this call ends, whatever the ending: after the commit, and
+    // before the caller can answer anyone.
+    std::vector<int> written;
+    struct Telling {
+        const SqliteStore& store;
+        const std::vector<int>& written;
+        ~Telling() { store.Written(written); }
+    } telling{*this, written};
 
     if (mode == TxMode::SingleRead) {
         try {
-            SqliteSession session(*c);
+            SqliteSession session(*c, written);
             body(session);
             return {};
         } catch (const SqliteError& e) {
@@ -495,7 +517,7 @@ StoreResult SqliteStore::Run(TxMode mode, const Body& body) {
         try {
             c->Statement(mode == TxMode::Write ? kBeginImmediate : kBegin).Run();
             open = true;
-            SqliteSession session(*c);
+            SqliteSession session(*c, written);
             TxEnd end = body(session);
             c->Statement(end == TxEnd::Commit ? kCommit : kRollback).Run();
             return {};
@@ -524,6 +546,38 @@ StoreResult SqliteStore::Ping() {
     } catch (const SqliteError& e) {
         return {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
     }
+}
+
+StoreResult SqliteStore::PingWrite() {
+    using std::chrono::steady_clock;
+    std::unique_lock lock(writeMutex_, std::try_to_lock);
+    if (!lock) {
+        // A writer of ours holds the lock: a write takes milliseconds, so one that has waited
+        // this long is waiting for the file, locked by someone else.
+        const std::int64_t since = writeSince_.load();
+        const auto waited = steady_clock::now() - steady_clock::time_point(steady_clock::duration(since));
+        if (since != 0 && waited > std::chrono::seconds(1))
+            return {
+                StoreFailure::Busy,
+                "a write has waited " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                    " ms for the database's lock"};
+        return {};
+    }
+    std::string error;
+    Connection* c = ThreadConnection(error);
+    if (!c) return {StoreFailure::Unavailable, error};
+    // Take the write lock and let it go at once; wait for it only a moment.
+    sqlite3_busy_timeout(c->db, 50);
+    StoreResult result;
+    try {
+        c->Statement(kBeginImmediate).Run();
+        c->Statement(kRollback).Run();
+    } catch (const SqliteError& e) {
+        result = {e.Busy() ? StoreFailure::Busy : StoreFailure::Internal, e.what()};
+    }
+    sqlite3_busy_timeout(c->db, 5000);
+    return result;
 }
 
 std::vector<int> SqliteStore::AppliedMigrations() {

@@ -2,6 +2,7 @@
 // The embedded back end: one SQLite file in WAL mode, one connection per server thread,
 // writers queued on one in-process lock and then BEGIN IMMEDIATE.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@ public:
 
     StoreResult Run(TxMode mode, const Body& body) override;
     StoreResult Ping() override;
+    StoreResult PingWrite() override;
     std::string_view Kind() const override { return "sqlite"; }
     std::vector<int> AppliedMigrations() override;
 
@@ -33,6 +35,8 @@ private:
     std::string path_;
     std::uint64_t storeId_;
     std::mutex writeMutex_;
+    /// When the writer that holds writeMutex_ took it (steady clock), 0 when none does.
+    std::atomic<std::int64_t> writeSince_{0};
     std::mutex registryMutex_;
     std::vector<std::unique_ptr<Connection>> connections_;
 };

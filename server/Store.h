@@ -3,6 +3,7 @@
 // sees a StoreSession with the few primitives the rules need. Two back ends: SqliteStore
 // (one file, WAL) and PostgresStore (several server processes sharing one database).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,9 +114,22 @@ struct StoreResult {
     bool Ok() const { return failure == StoreFailure::None; }
 };
 
+/// Told of the player rows a store's transactions write: UpdatePlayerCounters and
+/// SetAbilityLevel name their player. Called once the transaction has ended (committed,
+/// rolled back or failed: nothing is assumed), before Store::Run returns, on its thread.
+class StoreWriteObserver {
+public:
+    virtual ~StoreWriteObserver() = default;
+    virtual void PlayerWritten(int playerId) = 0;
+};
+
 class Store {
 public:
     virtual ~Store() = default;
+
+    /// Tells `observer` (nullptr: nobody) of every player row written from now on. Set it
+    /// before the store serves requests; it must outlive them.
+    void SetWriteObserver(StoreWriteObserver* observer) { observer_.store(observer); }
 
     using Body = std::function<TxEnd(StoreSession&)>;
     /// Runs `body` inside one transaction and commits when it returns Commit. On a write
@@ -125,10 +139,25 @@ public:
     virtual StoreResult Run(TxMode mode, const Body& body) = 0;
     /// A round trip to the database.
     virtual StoreResult Ping() = 0;
+    /// Whether a write could be made now, without making one: fails while the database is
+    /// locked against this process's writers or takes no writes at all. Quick; never waits
+    /// for other requests' writes.
+    virtual StoreResult PingWrite() = 0;
     /// "sqlite" or "postgresql".
     virtual std::string_view Kind() const = 0;
     /// Versions of the schema migrations recorded in the database, ascending.
     virtual std::vector<int> AppliedMigrations() = 0;
+
+protected:
+    /// For the back ends: tells the observer of `playerIds` (repeats allowed).
+    void Written(const std::vector<int>& playerIds) const {
+        if (playerIds.empty()) return;
+        if (StoreWriteObserver* observer = observer_.load())
+            for (int id : playerIds) observer->PlayerWritten(id);
+    }
+
+private:
+    std::atomic<StoreWriteObserver*> observer_{nullptr};
 };
 
 struct StoreOptions {

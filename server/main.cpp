@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -117,6 +118,18 @@ int main(int argc, char** argv) {
     http.port = options.port;
     http.threads = options.threads;
     http.maxConnections = options.maxConnections;
+    http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.backlog = options.backlog;
+    // A PostgreSQL connection is only busy while a store thread uses it: have a thread for each.
+    if (store->Kind() == "postgresql")
+        http.storeThreads = std::max({16, 2 * options.threads, options.dbConnections});
+    // One SQLite file has one server process: it sees every write. On PostgreSQL other
+    // processes may write the same players, unseen here for at most a second.
+    const int cacheMs = options.replyCacheMs >= 0   ? options.replyCacheMs
+                        : store->Kind() == "sqlite" ? 0
+                                                    : 1000;
+    http.replyCache = options.replyCacheMs != 0;
+    http.replyCacheMaxAge = std::chrono::milliseconds(cacheMs);
     http.requestTimeout = std::chrono::seconds(options.requestTimeout);
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
@@ -142,7 +155,11 @@ int main(int argc, char** argv) {
                {"web", site ? webDir : std::string("none")},
                {"threads", server.Threads()},
                {"maxConnections", server.MaxConnections()},
-               {"rateLimit", options.rateLimit}});
+               {"maxConnectionsPerAddress", server.MaxConnectionsPerAddress()},
+               {"rateLimit", options.rateLimit},
+               {"replyCache", !http.replyCache ? "off"
+                              : cacheMs == 0   ? "until written"
+                                               : std::to_string(cacheMs) + " ms"}});
 
     bool served = true;
     std::atomic<bool> finished{false};

@@ -6,18 +6,23 @@
 //       and writes "id token" lines to OUT_FILE
 //   bench_server_direct purchase DB_URL CONTENT_DIR PLAYERS_FILE SECONDS THREADS
 //       buys the next ability level for each player in turn, from THREADS threads for
-//       SECONDS seconds, through the same rules and store the server runs; prints the rate
+//       SECONDS seconds; prints the rate. SQLite: the raw transaction the route performs
+//       (BEGIN IMMEDIATE, its four statements, COMMIT), each thread on its own connection
+//       with WAL, synchronous=FULL and a busy timeout, and nothing else between them: no
+//       lock of the server's, no HTTP, no token. PostgreSQL: the server's own rules and store.
 //
 // Each thread owns every THREADS-th player, as each wrk thread of the load script does.
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <pqxx/pqxx>
 #include <sstream>
 #include <string>
@@ -105,9 +110,109 @@ int Seed(Store& store, int count, const std::string& out, const std::string& url
     return 0;
 }
 
-int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string& playersFile, double seconds,
-             int threadCount) {
+/// One thread's own SQLite connection running the purchase the route runs, statement for
+/// statement (the texts are the server's), with SQLite's busy timeout as the only queue.
+class RawSqlitePurchase {
+public:
+    RawSqlitePurchase(const std::string& path, const AbilityCatalogue& catalogue) : catalogue_(catalogue) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+        sqlite3_busy_timeout(db_, 5000);
+        Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+        const char* sql[] = {
+            "BEGIN IMMEDIATE",
+            "SELECT id, nickname, token_hash, currency, fame, evidence, shielded_until FROM players WHERE id "
+            "= ?1",
+            "SELECT ability_id, level FROM player_abilities WHERE player_id = ?1 AND level > 0 ORDER BY "
+            "ability_id",
+            "UPDATE players SET currency = ?2, fame = ?3, evidence = ?4, shielded_until = ?5 WHERE id = ?1",
+            "INSERT INTO player_abilities (player_id, ability_id, level) VALUES (?1, ?2, ?3) "
+            "ON CONFLICT (player_id, ability_id) DO UPDATE SET level = excluded.level",
+            "COMMIT",
+            "ROLLBACK"};
+        for (size_t i = 0; i < statements_.size(); ++i)
+            if (sqlite3_prepare_v3(db_, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr) !=
+                SQLITE_OK)
+                throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db_));
+    }
+    ~RawSqlitePurchase() {
+        for (auto* st : statements_) sqlite3_finalize(st);
+        sqlite3_close_v2(db_);
+    }
+    RawSqlitePurchase(const RawSqlitePurchase&) = delete;
+    RawSqlitePurchase& operator=(const RawSqlitePurchase&) = delete;
+
+    /// The purchase, all or nothing; false when refused or when the database stayed busy.
+    bool Buy(const PurchaseOrder& order) {
+        if (!Step(kBegin)) return false;
+        bool ok = BuyInside(order);
+        ok = Step(ok ? kCommit : kRollback) && ok;
+        if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ok;
+    }
+
+private:
+    enum { kBegin, kFind, kAbilities, kUpdate, kSetLevel, kCommit, kRollback, kCount };
+
+    bool BuyInside(const PurchaseOrder& order) {
+        sqlite3_stmt* find = statements_[kFind];
+        sqlite3_bind_int(find, 1, order.playerId);
+        bool found = sqlite3_step(find) == SQLITE_ROW;
+        std::int64_t currency = found ? sqlite3_column_int64(find, 3) : 0;
+        std::int64_t fame = found ? sqlite3_column_int64(find, 4) : 0;
+        std::int64_t evidence = found ? sqlite3_column_int64(find, 5) : 0;
+        std::int64_t shield = found ? sqlite3_column_int64(find, 6) : 0;
+        sqlite3_reset(find);
+        const CatalogueAbility* ability = catalogue_.Find(order.abilityId);
+        if (!found || !ability) return false;
+        sqlite3_stmt* owned = statements_[kAbilities];
+        sqlite3_bind_int(owned, 1, order.playerId);
+        int level = 0;
+        while (sqlite3_step(owned) == SQLITE_ROW)
+            if (sqlite3_column_int(owned, 0) == order.abilityId) level = sqlite3_column_int(owned, 1);
+        sqlite3_reset(owned);
+        const std::int64_t price = GameRules::PriceOfLevel(ability->currencyCost, order.abilityLevel);
+        if (order.abilityLevel != level + 1 || currency < price) return false;
+        sqlite3_stmt* update = statements_[kUpdate];
+        sqlite3_bind_int(update, 1, order.playerId);
+        sqlite3_bind_int64(update, 2, currency - price);
+        sqlite3_bind_int64(update, 3, fame);
+        sqlite3_bind_int64(update, 4, evidence);
+        sqlite3_bind_int64(update, 5, shield);
+        bool ok = sqlite3_step(update) == SQLITE_DONE;
+        sqlite3_reset(update);
+        sqlite3_stmt* set = statements_[kSetLevel];
+        sqlite3_bind_int(set, 1, order.playerId);
+        sqlite3_bind_int(set, 2, order.abilityId);
+        sqlite3_bind_int(set, 3, order.abilityLevel);
+        ok = ok && sqlite3_step(set) == SQLITE_DONE;
+        sqlite3_reset(set);
+        return ok;
+    }
+    bool Step(int which) {
+        int rc = sqlite3_step(statements_[static_cast<size_t>(which)]);
+        sqlite3_reset(statements_[static_cast<size_t>(which)]);
+        return rc == SQLITE_DONE;
+    }
+    void Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : "exec failed";
+            sqlite3_free(message);
+            throw std::runtime_error(text);
+        }
+    }
+
+    const AbilityCatalogue& catalogue_;
+    sqlite3* db_ = nullptr;
+    std::array<sqlite3_stmt*, kCount> statements_{};
+};
+
+int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string& url,
+             const std::string& playersFile, double seconds, int threadCount) {
     GameRules rules(store, catalogue);
+    const bool raw = url.rfind("sqlite:", 0) == 0;
     const auto& abilities = catalogue.All();
     std::vector<BenchPlayer> players;
     std::ifstream in(playersFile);
@@ -130,6 +235,8 @@ int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string&
     auto start = Clock::now();
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t] {
+            std::unique_ptr<RawSqlitePurchase> own;
+            if (raw) own = std::make_unique<RawSqlitePurchase>(url.substr(7), catalogue);
             std::vector<BenchPlayer*> mine;
             for (size_t i = static_cast<size_t>(t); i < players.size(); i += static_cast<size_t>(threadCount))
                 mine.push_back(&players[i]);
@@ -142,10 +249,10 @@ int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string&
                 ++who.next;
                 PurchaseOrder order{who.id, abilities[a].id, who.levels[a] + 1};
                 auto t0 = Clock::now();
-                RuleReply r = rules.Purchase(who.token, order);
+                const bool bought = own ? own->Buy(order) : rules.Purchase(who.token, order).Succeeded();
                 latencies[static_cast<size_t>(t)].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-                if (r.Succeeded()) {
+                if (bought) {
                     who.levels[a] = order.abilityLevel;
                 } else {
                     ++failures[static_cast<size_t>(t)];
@@ -183,10 +290,12 @@ int main(int argc, char** argv) {
     auto catalogue = AbilityCatalogue::Load(args[2], error);
     if (!catalogue) return Fail(error);
     StoreOptions options;
+    if (args[0] == "purchase" && args.size() == 6)
+        options.maxConnections = std::stoi(args[5]);  // one a thread
     auto store = OpenStore(args[1], options, error);
     if (!store) return Fail(error);
     if (args[0] == "seed" && args.size() == 5) return Seed(*store, std::stoi(args[3]), args[4], args[1]);
     if (args[0] == "purchase" && args.size() == 6)
-        return Purchase(*store, *catalogue, args[3], std::stod(args[4]), std::stoi(args[5]));
+        return Purchase(*store, *catalogue, args[1], args[3], std::stod(args[4]), std::stoi(args[5]));
     return Fail("unknown command or wrong argument count");
 }

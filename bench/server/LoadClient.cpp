@@ -3,12 +3,15 @@
 // connections and leaves the rest waiting looks healthy there; this client reports the
 // connections that got no reply at all.
 //
-//   bench_server_load PORT CONNECTIONS SECONDS PLAYERS [THREADS]
+//   bench_server_load PORT CONNECTIONS SECONDS PLAYERS [THREADS [cold]]
 //
 // Each connection asks GET /getUser/<random 1..PLAYERS> with keep-alive, waits for the whole
 // reply, and asks again. Every connection is opened and answered once before the clock
 // starts (so a connection still in the kernel's accept queue is not counted as ignored);
-// one that gets no answer within 20 s is reported. Prints one line:
+// one that gets no answer within 20 s is reported. With "cold" the connections are opened
+// all at once when the clock starts, as a crowd arriving together: each first request's
+// time counts from its connect, so a connection that waited in (or fell out of) the
+// server's listen queue shows in the latencies. Prints one line:
 //   rps p50_ms p99_ms non_2xx errors silent_connections connections min_per_connection max_per_connection
 // (silent: connections that got no reply in the run).
 
@@ -45,7 +48,8 @@ struct Connection {
     std::string in;
     Clock::time_point asked{};
     long replies = 0;
-    bool warm = false;  ///< answered once before the clock started
+    bool warm = false;        ///< answered once before the clock started
+    bool justOpened = false;  ///< cold: its first request's time counts from the connect
 };
 
 struct ThreadResult {
@@ -111,9 +115,16 @@ public:
         return warm_;
     }
 
-    void Run(Clock::time_point start, Clock::time_point end) {
-        for (size_t i = 0; i < conns_.size(); ++i)
-            if (conns_[i].warm) Ask(i);
+    void Run(Clock::time_point start, Clock::time_point end, bool cold) {
+        for (size_t i = 0; i < conns_.size(); ++i) {
+            if (cold) {
+                Reopen(i);
+                conns_[i].asked = Clock::now();
+                conns_[i].justOpened = true;
+            } else if (conns_[i].warm) {
+                Ask(i);
+            }
+        }
         epoll_event events[512];
         while (Clock::now() < end) {
             int n = ::epoll_wait(epoll_, events, 512, 5);
@@ -153,7 +164,8 @@ private:
         std::uniform_int_distribution<int> pick(1, players_);
         c.out = "GET /getUser/" + std::to_string(pick(rng_)) + " HTTP/1.1\r\nHost: bench\r\n\r\n";
         c.sent = 0;
-        c.asked = Clock::now();
+        if (!c.justOpened) c.asked = Clock::now();
+        c.justOpened = false;
         Flush(i);
     }
 
@@ -241,7 +253,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_server_load PORT CONNECTIONS SECONDS PLAYERS [THREADS]\n");
+        std::fprintf(stderr, "usage: bench_server_load PORT CONNECTIONS SECONDS PLAYERS [THREADS [cold]]\n");
         return 2;
     }
     const int port = std::atoi(argv[1]);
@@ -249,6 +261,7 @@ int main(int argc, char** argv) {
     const double seconds = std::atof(argv[3]);
     const int players = std::max(1, std::atoi(argv[4]));
     const int threads = std::max(1, std::min(connections, argc > 5 ? std::atoi(argv[5]) : 4));
+    const bool cold = argc > 6 && std::string(argv[6]) == "cold";
 
     // The benchmark's own file limit, raised as far as it may go for the 10,000-connection run.
     rlimit limit{};
@@ -263,8 +276,8 @@ int main(int argc, char** argv) {
         workers.push_back(
             std::make_unique<Worker>(port, share, players, 7919u * static_cast<unsigned>(t + 1)));
     }
-    std::atomic<int> up{0};
-    {
+    std::atomic<int> up{cold ? connections : 0};
+    if (!cold) {
         auto limitAt = Clock::now() + std::chrono::seconds(20);
         std::vector<std::thread> ts;
         for (auto& w : workers) ts.emplace_back([&, w = w.get()] { up += w->ConnectAll(limitAt); });
@@ -274,7 +287,7 @@ int main(int argc, char** argv) {
     auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     {
         std::vector<std::thread> ts;
-        for (auto& w : workers) ts.emplace_back([&, w = w.get()] { w->Run(start, end); });
+        for (auto& w : workers) ts.emplace_back([&, w = w.get()] { w->Run(start, end, cold); });
         for (auto& t : ts) t.join();
     }
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();

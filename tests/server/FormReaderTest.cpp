@@ -43,13 +43,20 @@ TEST(ParseStrictInt, AcceptsOnlyPlainDecimalInRange) {
 
 TEST(FormReader, RefusesMissingRepeatedAndMalformedFields) {
     FormReader::Fields fields = {{"a", "1"},    {"b", "x"},     {"c", "1"},  {"c", "2"},
-                                 {"w", "True"}, {"l", "false"}, {"y", "yes"}};
+                                 {"w", "True"}, {"l", "False"}, {"y", "yes"}};
     {
         FormReader f(fields);
         EXPECT_EQ(f.Int("a", 0, 10), 1);
         EXPECT_EQ(f.Bool("w"), true);
         EXPECT_EQ(f.Bool("l"), false);
         EXPECT_TRUE(f.Ok());
+    }
+    // Only the game's own spelling: a client that writes anything else is not the game.
+    for (const char* text : {"true", "false", "TRUE", "1", "True ", ""}) {
+        FormReader::Fields one = {{"won", text}};
+        FormReader f(one);
+        EXPECT_FALSE(f.Bool("won").has_value()) << '"' << text << '"';
+        EXPECT_FALSE(f.Ok()) << '"' << text << '"';
     }
     for (const char* name : {"b", "c", "missing"}) {
         FormReader f(fields);

@@ -58,6 +58,21 @@ TEST(RateLimiter, AllowsABurstThenTheSteadyRatePerAddress) {
     for (int i = 0; i < 1000; ++i) ASSERT_TRUE(off.Allow("10.0.0.1", t0));
 }
 
+TEST(RateLimiter, TimesOutOfOrderNeverRefillTwice) {
+    // Requests stamped on several threads reach the bucket out of order; an older stamp must
+    // not wind the bucket's clock back, or the next one is paid the same stretch again.
+    RateLimiter limiter(10);  // bursts of 20
+    auto t0 = RateLimiter::Clock::now();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(limiter.Allow("10.0.0.1", t0));
+    const auto later = t0 + std::chrono::seconds(1);  // 10 tokens back
+    int allowed = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 12; ++i) allowed += limiter.Allow("10.0.0.1", later) ? 1 : 0;
+        allowed += limiter.Allow("10.0.0.1", t0) ? 1 : 0;  // a request stamped a second earlier
+    }
+    EXPECT_EQ(allowed, 10) << "one second's refill, however the stamps interleave";
+}
+
 TEST(AbilityCatalogue, RefusesRecordsThePricesCannotRestOn) {
     std::string error;
     const char* bad[] = {

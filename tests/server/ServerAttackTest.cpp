@@ -114,8 +114,11 @@ TEST_F(ServerAttack, AThousandIdleKeepAliveConnectionsLeaveRoomForAPlayer) {
     std::printf("idle keep-alive connections: %d\n", count);
     std::vector<RawConnection> idle;
     idle.reserve(static_cast<size_t>(count));
+    // From eight addresses, each well within its own share of the places.
+    const std::string sources[] = {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4",
+                                   "127.0.1.5", "127.0.1.6", "127.0.1.7", "127.0.1.8"};
     for (int i = 0; i < count; ++i) {
-        idle.emplace_back(server_->Port());
+        idle.emplace_back(server_->Port(), sources[i % 8].c_str());
         ASSERT_TRUE(idle.back().Open()) << i;
     }
     int answered = 0;
@@ -136,7 +139,7 @@ TEST_F(ServerAttack, AThousandIdleKeepAliveConnectionsLeaveRoomForAPlayer) {
 }
 
 TEST_F(ServerAttack, PastTheCapTheLongestIdleConnectionsAreClosedFirst) {
-    Start(TwoThreads({"--max-connections", "20"}));
+    Start(TwoThreads({"--max-connections", "20", "--max-connections-per-address", "0"}));
     auto served = [](RawConnection& c) {
         return c.Send(kHealthRequest) && c.ReadReply().rfind("HTTP/1.1 200 OK", 0) == 0;
     };
@@ -159,7 +162,7 @@ TEST_F(ServerAttack, PastTheCapTheLongestIdleConnectionsAreClosedFirst) {
 }
 
 TEST_F(ServerAttack, SlowClientsFillingTheCapMakeRoomForAPlayer) {
-    Start(TwoThreads({"--max-connections", "20"}));
+    Start(TwoThreads({"--max-connections", "20", "--max-connections-per-address", "0"}));
     std::vector<RawConnection> slow;
     for (int i = 0; i < 20; ++i) {
         slow.emplace_back(server_->Port());

@@ -236,14 +236,28 @@ TEST(ServerScaleOut, TwoProcessesOnOnePostgresDatabaseStayConsistent) {
     c2.Fund(p, 2000);  // funded through the other process
     const int vaultBefore = c1.Vault(p.id);
     auto outcomes = FireTogether(p, HundredOrders({one.Port(), two.Port()}));
+    // A process sees the other's writes to a player it read within the reply cache's bound
+    // (a second on PostgreSQL); its own at once.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     Json seenByOne = c1.PlayerData(p.id);
+    while (seenByOne != c2.PlayerData(p.id) && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seenByOne = c1.PlayerData(p.id);
+    }
     EXPECT_EQ(seenByOne, c2.PlayerData(p.id));
     ExpectConsistent(outcomes, vaultBefore, seenByOne);
 
-    // A raid reported to one process is what the other one shows.
+    // A raid reported to one process is what the other one shows, within that second.
     Player victim = c2.Register("Shared_Victim");
+    ASSERT_EQ(c2.Vault(victim.id), 100);  // read, and kept, by the second process
     ASSERT_EQ(c1.Raid(p, victim.id, true, 70).Status(), "success");
-    EXPECT_EQ(c2.Vault(victim.id), 30);
+    const auto raided = std::chrono::steady_clock::now();
+    int seen = c2.Vault(victim.id);
+    while (seen != 30 && std::chrono::steady_clock::now() - raided < std::chrono::milliseconds(1500)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = c2.Vault(victim.id);
+    }
+    EXPECT_EQ(seen, 30);
     EXPECT_EQ(c1.Get("/topten").body, c2.Get("/topten").body);
 }
 

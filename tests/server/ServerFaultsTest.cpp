@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include "ServerTestFixture.h"
 
@@ -120,6 +121,48 @@ TEST_F(ServerFaults, RepeatedFieldsAndQueryStringFieldsOnPostsAreRefused) {
     EXPECT_EQ(c.Post("/sendHackerNickname?nickname=Sneaky", "").code, 400);
     EXPECT_EQ(c.Post("/sendHackerNickname", "nickname=Twice&nickname=Twice").code, 400);
     EXPECT_EQ(db_.Query("SELECT count(*) FROM players"), "1");
+}
+
+TEST_F(ServerFaults, AnHttp11RequestNamesItsHostExactlyOnce) {
+    struct Case {
+        const char* what;
+        const char* request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 without Host", "GET /health HTTP/1.1\r\n\r\n", "400"},
+        {"two Host headers", "GET /health HTTP/1.1\r\nHost: a\r\nHost: a\r\n\r\n", "400"},
+        {"two Host headers, HTTP/1.0", "GET /health HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n", "400"},
+        {"HTTP/1.0 without Host", "GET /health HTTP/1.0\r\n\r\n", "200"},
+        {"one Host", "GET /health HTTP/1.1\r\nHost: a\r\n\r\n", "200"},
+    };
+    for (const Case& k : cases) {
+        RawConnection c(server_->Port());
+        ASSERT_TRUE(c.Send(k.request)) << k.what;
+        EXPECT_EQ(c.ReadReply().substr(0, 12), std::string("HTTP/1.1 ") + k.status) << k.what;
+    }
+}
+
+TEST_F(ServerFaults, HealthIsNotOkWhileTheDatabaseFileIsLockedAgainstWrites) {
+    auto healthy = [&] {
+        auto r = Client().Get("/health");
+        return std::make_pair(r.code, r.json);
+    };
+    ASSERT_EQ(healthy().first, 200);
+    // Another program holds the file's write lock: every write the server tries now fails.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.Url().substr(7).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto [code, body] = healthy();
+    EXPECT_EQ(code, 503);
+    EXPECT_EQ(body["status"], "unavailable");
+    EXPECT_EQ(body["readable"], true);
+    EXPECT_EQ(body["writable"], false);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    auto [after, afterBody] = healthy();
+    EXPECT_EQ(after, 200);
+    EXPECT_EQ(afterBody["writable"], true);
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST_P(ServerProtocol, BadFormsAreRefusedAndChangeNothing) {
         {"/purchaseAbility", "userId=" + A + "&userId=" + B + "&abilityId=0&abilityLevel=1"},
         {"/purchaseAbility", ""},
         {"/hideoutHacked", "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=yes&currencyStolen=5"},
+        {"/hideoutHacked", "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=true&currencyStolen=5"},
         {"/hideoutHacked", "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=True&currencyStolen=-5"},
         {"/hideoutHacked",
          "attackerId=" + A + "&defenderId=" + B + "&isAttackerWin=True&currencyStolen=99999999999"},

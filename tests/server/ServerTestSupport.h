@@ -122,7 +122,10 @@ private:
 /// A raw loopback connection, for what a well-behaved client library will not do.
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    /// Connects from `source` (another loopback address, such as "127.0.0.2", stands for
+    /// another client) or, without one, from 127.0.0.1. `receiveBuffer` > 0 shrinks the
+    /// socket's receive buffer first, for a client that reads slowly or never.
+    explicit RawConnection(int port, const char* source = nullptr, int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(RawConnection&& other) noexcept
         : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
@@ -133,6 +136,8 @@ public:
 
     /// False once the server has closed (or reset) the connection.
     bool Send(std::string_view bytes);
+    /// Sends what the socket takes without waiting; the bytes sent.
+    size_t SendSome(std::string_view bytes);
     /// True when something (data or the end) can be read within `timeout`.
     bool Readable(std::chrono::milliseconds timeout) const;
 

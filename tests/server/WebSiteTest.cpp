@@ -97,7 +97,8 @@ TEST(WebSite, ServesTheBuildAtTheRootAndTheLeaderboardBesideIt) {
 
     // Only the files of the snapshot: no link out, no parent folder, nothing written later.
     build.Write("site/later.txt", "written after the start");
-    for (const char* path : {"/linked.txt", "/../secret.txt", "/%2e%2e/secret.txt", "/later.txt", "/licenses"})
+    for (const char* path :
+         {"/linked.txt", "/../secret.txt", "/%2e%2e/secret.txt", "/later.txt", "/licenses"})
         EXPECT_TRUE(Ask(server.Port(), path).starts_with("HTTP/1.1 404")) << path;
 }
 
@@ -126,9 +127,9 @@ TEST(WebSite, AcceptEncodingAndEntityTags) {
         const char* header;
         bool gzip;
     };
-    for (const Case& c : {Case{"gzip", true}, Case{"GZIP", true}, Case{"br, gzip;q=0.5", true}, Case{"*", true},
-                          Case{"gzip;q=0", false}, Case{"gzip; q=0.000", false}, Case{"br, deflate", false},
-                          Case{"", false}, Case{"xgzip", false}})
+    for (const Case& c : {Case{"gzip", true}, Case{"GZIP", true}, Case{"br, gzip;q=0.5", true},
+                          Case{"*", true}, Case{"gzip;q=0", false}, Case{"gzip; q=0.000", false},
+                          Case{"br, deflate", false}, Case{"", false}, Case{"xgzip", false}})
         EXPECT_EQ(WebSite::AcceptsGzip(c.header), c.gzip) << c.header;
     EXPECT_TRUE(WebSite::MatchesTag("\"a\", \"b\"", "\"b\""));
     EXPECT_TRUE(WebSite::MatchesTag("W/\"b\"", "\"b\""));
