@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/base/Version.h"
 #include "server/FormReader.h"
 #include "server/GameRules.h"
 #include "server/HttpReply.h"
@@ -145,7 +146,8 @@ HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
     StoreResult ping = store_.Ping();
     Json body = {{"status", ping.Ok() ? "ok" : "unavailable"},
                  {"database", store_.Kind()},
-                 {"schemaVersion", schemaVersion_}};
+                 {"schemaVersion", schemaVersion_},
+                 {"version", Version()}};
     HttpReply reply;
     if (!ping.Ok()) {
         reply.detail = ping.message;  // the database's words go to the log, not to the caller

@@ -37,6 +37,7 @@ Options:
   --log-level LEVEL   trace, debug, info (default), warn, error or off
   --port-file FILE    write the port to FILE once listening (useful with --port 0)
   --help              show this text
+  --version           print the release and exit
 
 SIGTERM or SIGINT stops the server after the requests in flight are answered.
 )";
@@ -53,6 +54,10 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+            return out;
+        }
+        if (arg == "--version") {
+            out.version = true;
             return out;
         }
         std::string_view name = arg;

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/base/Version.h"
 #include "server/AbilityCatalogue.h"
 #include "server/GameHttpServer.h"
 #include "server/GameRules.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     ParsedOptions parsed = ParseServerOptions(argc, argv);
     if (parsed.help) {
         std::cout << ServerUsage();
+        return 0;
+    }
+    if (parsed.version) {
+        std::cout << "hexbreach-server " << Version() << "\n";
         return 0;
     }
     if (!parsed.options) {

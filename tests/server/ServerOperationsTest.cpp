@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ServerTestFixture.h"
+#include "engine/base/Version.h"
 
 namespace hb::test {
 namespace {
@@ -22,6 +23,7 @@ TEST_P(ServerOperations, HealthChecksTheDatabase) {
     EXPECT_EQ(r.json["status"], "ok");
     EXPECT_EQ(r.json["database"], GetParam() == Backend::Sqlite ? "sqlite" : "postgresql");
     EXPECT_EQ(r.json["schemaVersion"], 3);
+    EXPECT_EQ(r.json["version"], std::string(Version()));
 }
 
 HB_SERVER_TEST_ON_BOTH_BACKENDS(ServerOperations);
