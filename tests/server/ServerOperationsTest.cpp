@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -181,14 +182,18 @@ TEST_F(ServerRuntime, ShutdownOnSigtermAnswersTheRequestsInFlight) {
     EXPECT_NE(server_->Log().find("\"stopping\",\"signal\":\"SIGTERM\""), std::string::npos);
 }
 
-TEST_F(ServerRuntime, ASecondServerCannotTakeABusyPort) {
+TEST_F(ServerRuntime, ASecondServerCannotTakeABusyPortAndLeavesNoDatabaseBehind) {
     Start();
+    TestDatabase fresh{Backend::Sqlite};
+    const std::string file = fresh.Url().substr(std::string("sqlite:").size());
+    ASSERT_FALSE(std::filesystem::exists(file));
     ServerConfig config;
-    config.db = db_.Url();
+    config.db = fresh.Url();
     config.extraArgs = {"--port", std::to_string(server_->Port())};
     ServerProcess second(config);
     EXPECT_FALSE(second.Started());
     EXPECT_NE(second.Log().find("cannot listen"), std::string::npos) << second.Log();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the failed start created " << file;
     EXPECT_EQ(Client().Get("/health").code, 200);
 }
 
