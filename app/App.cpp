@@ -97,6 +97,8 @@ struct Running {
 }  // namespace
 
 bool DisplayAvailable() {
+    // In the browser the page's canvas is the display.
+    if (!Platform::PageOrigin().empty()) return true;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
         if (v && *v) return true;
