@@ -17,7 +17,10 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what the game needs (the game and the server it starts for survival), not every
+# test and benchmark, before the window opens.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target hexbreach hexbreach-server
 	@scripts/play $(BUILD)
 
 # In CI (CI=true) the test run ends with every fuzzer for a minute. In CI, and wherever

@@ -45,14 +45,6 @@ AppWindowFactory& WindowFactory() {
     return factory;
 }
 
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
-    }
-    return false;
-}
-
 LogLevel ParseLogLevel(const std::string& text) {
     if (text == "trace") return LogLevel::Trace;
     if (text == "error") return LogLevel::Error;
@@ -103,6 +95,16 @@ struct Running {
 };
 
 }  // namespace
+
+bool DisplayAvailable() {
+    // In the browser the page's canvas is the display.
+    if (!Platform::PageOrigin().empty()) return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
 
 int ChooseFrameRate(const AppOptions& options, int displayRate) {
     int rate = options.frameRate.value_or(0);
@@ -157,7 +159,7 @@ int App::Run() {
         if (WindowFactory()) run->window = WindowFactory()(options_);
         if (!run->window) {
             std::printf("hexbreach: %s; running headless\n",
-                        HasDisplay() ? "this build opens no window yet" : "no display found");
+                        DisplayAvailable() ? "the window did not open" : "no display found");
             std::fflush(stdout);
         }
     }

@@ -64,6 +64,14 @@ using AppWindowFactory = std::function<std::unique_ptr<AppWindow>(const AppOptio
 /// most 1000.
 int ChooseFrameRate(const AppOptions& options, int displayRate);
 
+/// True when a window may be asked for: in the browser always; on the desktop when there is
+/// a display (DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER names the video driver to use. Without either,
+/// SDL may still find an offscreen driver and draw into a window nobody sees: the game runs headless instead.
+bool DisplayAvailable();
+
+/// Frames a run that found no display lasts when no --frames was given (the game says so).
+inline constexpr uint64_t kNoDisplayFrames = 300;
+
 class App {
 public:
     explicit App(AppOptions options);

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
+#include "engine/base/Version.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
@@ -30,6 +31,8 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Open(const WindowOptions& options) {
     o.height = options.height;
     o.fullscreen = options.fullscreen;
     o.software = options.software;
+    o.iconSvg = options.iconSvg;
+    o.title = "Hexbreach " + std::string(Version());
     std::string error;
     auto window = SdlWindow::Open(o, &error);
     if (!window) {

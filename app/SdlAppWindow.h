@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/App.h"
 
@@ -22,6 +23,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool software = false;
+    std::string_view iconSvg;  ///< the window's icon (SVG text); empty: none
     /// At the end of the run, store the window's size ("windowWidth"/"windowHeight") and
     /// whether it is in full screen ("fullScreen") for the next run. Off for what an
     /// option set for this run only.

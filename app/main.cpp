@@ -15,10 +15,12 @@
 
 #include "app/App.h"
 #include "app/SdlAppWindow.h"
+#include "app/WindowIcon.h"
 #include "core/PreferenceKeys.h"
 #include "core/SceneNames.h"
 #include "engine/base/Files.h"
 #include "engine/base/Preferences.h"
+#include "engine/base/Version.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdl/FontLibrary.h"
 #include "play/DeveloperKeys.h"
@@ -27,9 +29,12 @@
 int main(int argc, char** argv) {
     hb::AppOptions options;
     CLI::App cli{"Hexbreach: break into computer networks as a virus, node by node."};
+    cli.set_version_flag("--version", "hexbreach " + std::string(hb::Version()));
     cli.add_flag(
         "--headless", options.headless,
-        "Run without a window, at a fixed 1/60 s per frame (default: a window when there is a display)");
+        "Run without a window, at a fixed 1/60 s per frame (default: a window when there is a display; "
+        "with none, headless for " +
+            std::to_string(hb::kNoDisplayFrames) + " frames)");
 
     uint64_t frames = 0;
     auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then exit (default: until closed)")
@@ -108,7 +113,14 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here with 0; a bad command line exits 2, as the
+        // server's and the tool's do.
+        const int rc = cli.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
 
     if (*framesOption) options.frames = frames;
     if (*dataOption) options.dataDir = dataDir;
@@ -153,7 +165,14 @@ int main(int argc, char** argv) {
         }
         hb::App::SetWindowFactory(
             [shot](const hb::AppOptions&) { return std::make_unique<hb::ScreenshotWindow>(shot); });
+    } else if (!options.headless && !hb::DisplayAvailable()) {
+        std::printf(
+            "hexbreach: no display found; running the game headless (set DISPLAY to open the window)\n");
+        std::fflush(stdout);
+        options.headless = true;
+        if (!options.frames) options.frames = hb::kNoDisplayFrames;
     } else {
+        window.iconSvg = hb::WindowIconSvg();
         // The window's settings are read once the data folder is known (inside the run);
         // an option given here wins for this run only.
         const bool fullscreenGiven = fullscreenOption->count() > 0, sizeGiven = windowSizeOption->count() > 0;

@@ -68,11 +68,12 @@ std::string CopyCorruptFileAside(const fs::path& file) {
     return target.filename().string();
 }
 
-/// How one file is read: its name, its default, its two error texts, its shape.
+/// How one file is read: its name, its default, what a first start says (no file yet, an
+/// information), the error when the default is missing too, its shape.
 struct SaveFile {
     const char* fileName;
     const char* defaultName;  ///< null: the file has no default
-    const char* missingFileError;
+    const char* firstStartNote;
     const char* missingDefaultError;
     SaveFileRepair::Shape shape;
 };
@@ -91,25 +92,25 @@ void CheckPlayerRanges(const Json& document, std::vector<JsonProblem>& problems)
 
 constexpr SaveFile kLevelsFile{PersistanceHelper::levelsDataFileName,
                                PersistanceHelper::defaultLevelsDataName,
-                               "Cant find levels data file. Trying to copy one from resources",
+                               "No levels data file yet (a first start): writing the default one",
                                "Cant find default data in resources! You should generate one with Utils menu",
                                {.listMember = "allGameLevels"}};
 constexpr SaveFile kDialogsFile{
     PersistanceHelper::dialogsDataFileName,
     PersistanceHelper::defaultDialogsDataName,
-    "Cant find dialogs data file. Trying to copy one from resources",
+    "No dialogs data file yet (a first start): writing the default one",
     "Cant find default data in resources! You should generate one with Utils menu",
     {.listMember = "allDialogs"}};
 constexpr SaveFile kAbilitiesFile{
     PersistanceHelper::abilitiesDataFileName,
     PersistanceHelper::defaultAbilitiesDataName,
-    "Cant find abilities data file. Trying to copy one from resources",
+    "No abilities data file yet (a first start): writing the default one",
     "Cant find abilities default data in resources! You should generate one with Utils menu",
     {.listMember = "allAbilities"}};
 constexpr SaveFile kPlayerFile{
     PersistanceHelper::playerDataFileName,
     PersistanceHelper::defaultPlayerDataName,
-    "Cant find player data file. Trying to copy one from resources",
+    "No player data file yet (a first start): writing the default one",
     "Cant find player default data in resources! You should generate one with Utils menu",
     {.listMember = nullptr, .extraChecks = &CheckPlayerRanges}};
 constexpr SaveFile kSurvivalPlayerFile{PersistanceHelper::survivalPlayerDataFileName, nullptr, "", "", {}};
@@ -264,7 +265,9 @@ SaveRead<T> ReadStoryFile(const SaveFile& file, bool forceReset) {
             return out;
         }
     }
-    Log::Error(file.missingFileError);
+    // A first start has no file yet (and a reset or an unreadable file ends here too, with
+    // its own line logged above): no error.
+    Log::Info(file.firstStartNote);
     const fs::path defaultPath = DefaultPath(file.defaultName);
     std::optional<Json> defaults;
     if (Files::Exists(defaultPath)) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include "engine/base/Version.h"
 #include "server/FormReader.h"
 #include "server/GameRules.h"
 #include "server/HttpReply.h"
@@ -195,7 +196,8 @@ HttpReply RouteHandlers::Health(const HttpRequest&, Argument) const {
                  {"database", store_.Kind()},
                  {"schemaVersion", schemaVersion_},
                  {"readable", reads.Ok()},
-                 {"writable", writes.Ok()}};
+                 {"writable", writes.Ok()},
+                 {"version", Version()}};
     if (!identity_.empty()) body["identity"] = identity_;
     HttpReply reply;
     if (!ok) {

@@ -62,6 +62,7 @@ Options:
   --identity TEXT     repeated by /health, so the program that started this server can tell
                       it from another one (1 to 64 of A-Z a-z 0-9 . _ -)
   --help              show this text
+  --version           print the release and exit
 
 SIGTERM or SIGINT stops the server after the requests in flight are answered.
 )";
@@ -78,6 +79,10 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+            return out;
+        }
+        if (arg == "--version") {
+            out.version = true;
             return out;
         }
         std::string_view name = arg;

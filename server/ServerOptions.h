@@ -37,6 +37,7 @@ struct ServerOptions {
 struct ParsedOptions {
     std::optional<ServerOptions> options;  ///< nullopt with `help` or `error`
     bool help = false;
+    bool version = false;  ///< --version: print the release and exit
     std::string error;
 };
 

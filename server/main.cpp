@@ -1,8 +1,11 @@
 // hexbreach-server: the survival game server. See server/README.md for the rules it keeps
 // and how to run several of it against one PostgreSQL database.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,7 @@
 #include <thread>
 
 #include "engine/base/InstallLayout.h"
+#include "engine/base/Version.h"
 #include "server/AbilityCatalogue.h"
 #include "server/GameHttpServer.h"
 #include "server/GameRules.h"
@@ -43,6 +48,36 @@ std::string DefaultContentDir() {
     return HB_DEFAULT_CONTENT_DIR;
 }
 
+/// Whether ADDRESS:PORT can be listened on now (an address that is not a plain IPv4 or IPv6
+/// one, and port 0, are left to the real bind). Asked before the database is opened, so a
+/// server that cannot get its port creates no database file.
+bool PortFree(const std::string& address, int port, std::string& error) {
+    if (port == 0) return true;
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    if (inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<uint16_t>(port));
+        length = sizeof *v4;
+    } else if (inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<uint16_t>(port));
+        length = sizeof *v6;
+    } else {
+        return true;
+    }
+    const int fd = socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&storage), length) == 0;
+    if (!free) error = address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+    close(fd);
+    return free;
+}
+
 bool WritePortFile(const std::string& path, int port) {
     std::string temp = path + ".tmp";
     {
@@ -59,6 +94,10 @@ int main(int argc, char** argv) {
     ParsedOptions parsed = ParseServerOptions(argc, argv);
     if (parsed.help) {
         std::cout << ServerUsage();
+        return 0;
+    }
+    if (parsed.version) {
+        std::cout << "hexbreach-server " << Version() << "\n";
         return 0;
     }
     if (!parsed.options) {
@@ -82,6 +121,11 @@ int main(int argc, char** argv) {
     auto catalogue = AbilityCatalogue::Load(contentDir, error);
     if (!catalogue) {
         log.Write(LogSeverity::Error, "cannot load the ability catalogue", {{"error", error}});
+        return 1;
+    }
+
+    if (!PortFree(options.bind, options.port, error)) {
+        log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});
         return 1;
     }
 

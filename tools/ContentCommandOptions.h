@@ -45,6 +45,9 @@ inline ContentCommandOptions ParseContentCommandOptions(const std::vector<std::s
     }
     o.error = r.Error();
     o.contentDir = Files::ResourcePath();
+    std::error_code ec;
+    if (o.error.empty() && !o.help && !std::filesystem::is_directory(o.contentDir, ec))
+        o.error = "no content folder at " + o.contentDir.string();
     return o;
 }
 

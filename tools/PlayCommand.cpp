@@ -105,7 +105,8 @@ PlayOptions ParseOptions(const std::vector<std::string>& args) {
 
 void PrintHelp() {
     std::printf(
-        "Usage: hexbreach-tool play (--level ID | --all) [--seed S] [--games N]\n\n"
+        "Usage: hexbreach-tool play (--level ID | --all) [--seed S] [--games N]\n"
+        "       hexbreach-tool play --survival --server-url URL [--players N] [--games N]\n\n"
         "Plays story levels headless with the level bot (taps through the game's own\n"
         "pointer input) and prints, per level: the win rate, the taps of a game, the\n"
         "health left after a win, how often the security alert was reached and the\n"
@@ -122,7 +123,9 @@ void PrintHelp() {
         "  --trace          and one line per tap\n"
         "  --content DIR    content folder (default: %s)\n"
         "  --data-dir DIR   save files to play with (default: a fresh temporary folder,\n"
-        "                   so the player's own saves are never touched)\n",
+        "                   so the player's own saves are never touched)\n\n"
+        "With --survival, bots play survival mode against a game server instead (see\n"
+        "`hexbreach-tool play --survival --help`).\n",
         Files::ResourcePath().string().c_str());
 }
 

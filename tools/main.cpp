@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Version.h"
 #include "tools/ToolCommand.h"
 
 namespace hb::tool {
@@ -31,7 +32,8 @@ void PrintHelp() {
         "[options]\n\n");
     std::printf("Commands:\n");
     for (const auto& c : hb::tool::Commands()) std::printf("  %-16s %s\n", c.name, c.summary);
-    std::printf("\nRun `hexbreach-tool <command> --help` for a command's options.\n");
+    std::printf("\nRun `hexbreach-tool <command> --help` for a command's options;\n");
+    std::printf("`hexbreach-tool --version` prints the release.\n");
 }
 
 }  // namespace
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         PrintHelp();
         return argc < 2 ? 2 : 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("hexbreach-tool %.*s\n", static_cast<int>(hb::Version().size()), hb::Version().data());
+        return 0;
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const auto& c : hb::tool::Commands())

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/SdlInput.h"
@@ -10,6 +11,23 @@
 #include "engine/sdl/X11WindowWatch.h"
 
 namespace hb {
+
+namespace {
+
+// Rasterised once, large enough for a task switcher; the window manager scales it down.
+constexpr int kIconPixels = 128;
+
+void SetIconFromSvg(SDL_Window* window, std::string_view svg) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return;
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels);
+    SDL_RWclose(rw);  // IMG_LoadSizedSVG_RW leaves it open
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -24,6 +42,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, flags);
     if (!w->window_) return fail("no window");
+    if (!options.iconSvg.empty()) SetIconFromSvg(w->window_, options.iconSvg);
     SDL_SetWindowMinimumSize(w->window_, 320, 240);
     w->renderer_ = std::make_unique<SdlRenderer>(w->window_, options.software);
     if (!w->renderer_->Ok()) return fail("no renderer");

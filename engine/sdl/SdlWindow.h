@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Math.h"
 
@@ -27,6 +28,9 @@ public:
         int height = 720;
         bool fullscreen = false;
         bool software = false;  ///< skip the accelerated renderer
+        /// The window's icon as SVG text (the window manager's _NET_WM_ICON on X11);
+        /// empty: none. Only read while the window opens.
+        std::string_view iconSvg;
     };
 
     /// Opens the window, or returns nullptr with `error` set (no display, no renderer).

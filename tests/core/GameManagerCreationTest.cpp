@@ -41,8 +41,10 @@ TEST_F(GameManagerCreationTest, FirstStartCopiesTheFourDefaultsBeforeAnythingEls
     for (const char* name :
          {"levels_data.json", "dialogs_info.json", "abilities_data.json", "player_data.json"})
         EXPECT_TRUE(folders.HasSaveFile(name)) << name;
+    // A first start is no error: the game says it writes the defaults, as information.
     EXPECT_TRUE(
-        log.Contains("Cant find levels data file. Trying to copy one from resources", LogLevel::Error));
+        log.Contains("No levels data file yet (a first start): writing the default one", LogLevel::Info));
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     EXPECT_EQ(gm.getCurrentLevel(), &content.Level(3));  // the last available record in list order
     EXPECT_EQ(gm.getAvailableAct(), 1);
     EXPECT_EQ(gm.GetGameMode(), GameMode::Story);

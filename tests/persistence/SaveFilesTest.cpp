@@ -31,23 +31,23 @@ using test::StoryWorld;
 struct StoryFileCase {
     const char* file;
     const char* defaultName;
-    const char* firstError;
+    const char* firstStartNote;
     const char* secondError;
 };
 
 // The four story files in their normal read order.
 const StoryFileCase kStoryFiles[] = {
     {"levels_data.json", "default_levels_data",
-     "Cant find levels data file. Trying to copy one from resources",
+     "No levels data file yet (a first start): writing the default one",
      "Cant find default data in resources! You should generate one with Utils menu"},
     {"dialogs_info.json", "default_dialogs_data",
-     "Cant find dialogs data file. Trying to copy one from resources",
+     "No dialogs data file yet (a first start): writing the default one",
      "Cant find default data in resources! You should generate one with Utils menu"},
     {"abilities_data.json", "default_abilities_data",
-     "Cant find abilities data file. Trying to copy one from resources",
+     "No abilities data file yet (a first start): writing the default one",
      "Cant find abilities default data in resources! You should generate one with Utils menu"},
     {"player_data.json", "default_player_data",
-     "Cant find player data file. Trying to copy one from resources",
+     "No player data file yet (a first start): writing the default one",
      "Cant find player default data in resources! You should generate one with Utils menu"},
 };
 
@@ -79,7 +79,7 @@ TEST_F(SaveFilesTest, FirstStartInAnEmptyFolderWritesTheFourDefaultsReserialised
         auto defaultText = Files::ReadText(folders.DefaultFile(c.defaultName));
         ASSERT_TRUE(defaultText);
         EXPECT_EQ(folders.ReadData(c.file), Reserialised(c.file, *defaultText));
-        EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.firstStartNote, LogLevel::Info));
     }
     EXPECT_EQ(gm.GetCurrentCurrencyVaule(), player->currencyCount);
     EXPECT_EQ(static_cast<int>(gm.GetGameMode()), player->gameMode);
@@ -112,7 +112,7 @@ TEST_F(SaveFilesTest, AMissingDefaultLogsBothErrorsAndKeepsWhatTheGameManagerHad
         const std::string before = folders.ReadData(reads[i].file);
         log.Clear();
         EXPECT_FALSE(reads[i].read());
-        EXPECT_TRUE(log.Contains(kStoryFiles[i].firstError, LogLevel::Error));
+        EXPECT_TRUE(log.Contains(kStoryFiles[i].firstStartNote, LogLevel::Info));
         EXPECT_TRUE(log.Contains(kStoryFiles[i].secondError, LogLevel::Error));
         EXPECT_EQ(folders.ReadData(reads[i].file), before);  // nothing copied over the save
     }
@@ -494,7 +494,7 @@ TEST_F(SaveFilesTest, ForceResetReplacesValidFilesAndResetsRecordsAndPreferences
 
     for (const StoryFileCase& c : kStoryFiles) {
         SCOPED_TRACE(c.file);
-        EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.firstStartNote, LogLevel::Info));
         EXPECT_EQ(folders.ReadData(c.file),
                   Reserialised(c.file, *Files::ReadText(folders.DefaultFile(c.defaultName))));
     }
@@ -577,7 +577,7 @@ TEST_F(SaveFilesTest, UnreadableStoryFilesAreKeptAsideAndReplacedFromTheDefaults
                 }
             EXPECT_TRUE(found) << "the bad text is kept";
             EXPECT_TRUE(log.ContainsFragment(std::string("Save file ") + c.file));
-            EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+            EXPECT_TRUE(log.Contains(c.firstStartNote, LogLevel::Info));
             EXPECT_EQ(folders.ReadData(c.file),
                       Reserialised(c.file, *Files::ReadText(folders.DefaultFile(c.defaultName))));
         }
@@ -661,7 +661,7 @@ TEST_F(SaveFilesTest, ADeeplyNestedOrHugeSaveIsKeptAsideAndTheGameStarts) {
         EXPECT_EQ(folders.ReadData(kept[0]), deep);
         EXPECT_TRUE(log.ContainsFragment("Save file " + std::string(c.file) +
                                          " is not readable (nested deeper than 64 levels)"));
-        EXPECT_TRUE(log.Contains(c.firstError, LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.firstStartNote, LogLevel::Info));
     }
     // A file far over the size limit is not even read into memory.
     const std::string huge = "{\"allGameLevels\": [" + std::string(size_t{5} << 20, ' ') + "]}";

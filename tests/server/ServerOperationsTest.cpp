@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
 #include "ServerTestFixture.h"
+#include "engine/base/Version.h"
 
 namespace hb::test {
 namespace {
@@ -22,6 +24,7 @@ TEST_P(ServerOperations, HealthChecksTheDatabase) {
     EXPECT_EQ(r.json["status"], "ok");
     EXPECT_EQ(r.json["database"], GetParam() == Backend::Sqlite ? "sqlite" : "postgresql");
     EXPECT_EQ(r.json["schemaVersion"], 3);
+    EXPECT_EQ(r.json["version"], std::string(Version()));
 }
 
 HB_SERVER_TEST_ON_BOTH_BACKENDS(ServerOperations);
@@ -195,14 +198,18 @@ TEST_F(ServerRuntime, ShutdownOnSigtermAnswersTheRequestsInFlight) {
     EXPECT_NE(server_->Log().find("\"stopping\",\"signal\":\"SIGTERM\""), std::string::npos);
 }
 
-TEST_F(ServerRuntime, ASecondServerCannotTakeABusyPort) {
+TEST_F(ServerRuntime, ASecondServerCannotTakeABusyPortAndLeavesNoDatabaseBehind) {
     Start();
+    TestDatabase fresh{Backend::Sqlite};
+    const std::string file = fresh.Url().substr(std::string("sqlite:").size());
+    ASSERT_FALSE(std::filesystem::exists(file));
     ServerConfig config;
-    config.db = db_.Url();
+    config.db = fresh.Url();
     config.extraArgs = {"--port", std::to_string(server_->Port())};
     ServerProcess second(config);
     EXPECT_FALSE(second.Started());
     EXPECT_NE(second.Log().find("cannot listen"), std::string::npos) << second.Log();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the failed start created " << file;
     EXPECT_EQ(Client().Get("/health").code, 200);
 }
 

@@ -41,7 +41,7 @@ await check(async (problems) => {
     const known = await waitForLog(page, seen, 'playerInfo set: ', before);
     if (seen.log[known].split('playerInfo set: ')[1] !== id)
       problems.push(`after the reload the hacker is ${seen.log[known]}, not ${id}`);
-    if (seen.log.slice(before).some((l) => l.includes('Cant find player data file')))
+    if (seen.log.slice(before).some((l) => l.includes('No player data file yet')))
       problems.push('after the reload the story saves were gone');
     await waitForLog(page, seen, 'scene "MainMenu"', before);
     await click(page, ...SURVIVAL);
