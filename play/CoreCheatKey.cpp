@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/base/Log.h"
 #include "play/ConnectionController.h"
+#include "play/RunRecorder.h"
 
 namespace hb {
 
@@ -12,6 +13,7 @@ void CoreCheatKey::Update() {
     if (!GetWorld().GetInput().GetKeyDown(Key::W)) return;
     ConnectionController* node = GetObject().GetComponent<ConnectionController>();
     if (node == nullptr || !node->IsCoreNode() || node->LevelHasEnded()) return;
+    RunRecorder::NoteCoreKey();
     node->HackCurrentNode();
     Log::Info("cheat used");
 }

@@ -25,7 +25,9 @@
 #include "play/AlertProximityController.h"
 #include "play/DisconnectionController.h"
 #include "play/GridGenerationController.h"
+#include "play/LevelRun.h"
 #include "play/NodeTemplates.h"
+#include "play/RunRecorder.h"
 #include "play/SpiderNodesController.h"
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
@@ -87,6 +89,11 @@ void BuildLevelScene(World& world) {
     Object& container = world.CreateObject(kLevelContainerName);
     auto& generator = container.AddComponent<GridGenerationController>();
     SetNodeTemplates(generator, *content);
+    generator.seed = LevelRun::SeedForNextLevel();
+    // Story runs are recorded (docs/replays.md); a survival raid is not yet.
+    const GameManager* game = GameManager::instance.Get();
+    if (generator.seed && LevelRun::Recording() && game != nullptr && !game->IsInSurvivalMode())
+        world.CreateObject("RunRecorder").AddComponent<RunRecorder>(*generator.seed);
     auto& proximity = container.AddComponent<AlertProximityController>();
     auto& alertEvents = container.AddComponent<AlertEventController>();
     alertEvents.securityNodePrefab = NodeTemplates::ForKind(*content, "security_l1");
@@ -121,6 +128,16 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
 LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
                                      const BotGameOptions& options) {
     Random::Seed(seed);
+    // The level grows from the game's seed, and its run is recorded when asked.
+    LevelRunSettings& run = LevelRun::Settings();
+    const LevelRunSettings saved = run;
+    run.pinnedSeed = seed;
+    if (options.recorded) run.sink = options.recorded;
+    struct Restore {
+        LevelRunSettings& run;
+        const LevelRunSettings& saved;
+        ~Restore() { run = saved; }
+    } restore{run, saved};
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterLevelScene(world, templates);
@@ -144,7 +161,9 @@ LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const Manage
     LevelBot bot(world);
     if (options.trace) bot.SetTrace(options.trace);
     bot.SetUseAbilities(options.useAbilities);
-    return bot.Play(options.maxTurns);
+    LevelBotResult result = bot.Play(options.maxTurns);
+    if (options.afterPlay) options.afterPlay(world);
+    return result;
 }
 
 }  // namespace hb
