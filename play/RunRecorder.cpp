@@ -115,11 +115,11 @@ void RunRecorder::OnLevelEnd() {
     Finish();
 }
 
-RunOutcome RunRecorder::ReadOutcome() const {
+RunOutcome RunRecorder::OutcomeOf(const World& world, int taps) {
     RunOutcome o;
-    for (const RunInput& in : record_.inputs) o.taps += in.kind == RunInputKind::Tap;
+    o.taps = taps;
     o.health = PlayerVirus::Health();
-    const auto* alert = GetWorld().FindObjectOfType<AlertProximityController>();
+    const auto* alert = world.FindObjectOfType<AlertProximityController>();
     if (alert != nullptr) {
         o.alertEngaged = alert->isDefenceEngaged;
         o.alertPoints = alert->currentCircumspectionAlertPoints;
@@ -165,7 +165,9 @@ RunOutcome RunRecorder::ReadOutcome() const {
 
 void RunRecorder::Finish() {
     finished_ = true;
-    record_.outcome = ReadOutcome();
+    int taps = 0;
+    for (const RunInput& in : record_.inputs) taps += in.kind == RunInputKind::Tap;
+    record_.outcome = OutcomeOf(GetWorld(), taps);
     LevelRun::Deliver(record_);
 }
 

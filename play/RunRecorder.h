@@ -18,6 +18,7 @@
 namespace hb {
 
 class Object;
+class World;
 
 class RunRecorder : public Component {
 public:
@@ -33,6 +34,9 @@ public:
     static void NoteTap(const Object& node);
     static void NoteCoreKey();
 
+    /// The outcome of the level in `world` as it stands now, `taps` node taps in.
+    static RunOutcome OutcomeOf(const World& world, int taps);
+
     int64_t Step() const { return step_; }
     const RunRecord& Record() const { return record_; }
     bool Finished() const { return finished_; }
@@ -45,8 +49,6 @@ private:
     void OnRepair() { NoteButton(RunButton::Repair); }
     void NoteButton(RunButton button);
     void OnLevelEnd();
-    /// The outcome as the level stands now.
-    RunOutcome ReadOutcome() const;
     void Finish();
 
     uint64_t seed_ = 0;

@@ -31,6 +31,7 @@
 #include "play/SpiderNodesController.h"
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/RunReplay.h"
 #include "scenes/SceneCatalog.h"
 #include "shell/LevelMenu.h"
 #include "shell/ShellUi.h"
@@ -122,6 +123,7 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
         if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
         LevelMenu::Build(w);              // leave, restart, the first level's help panel
         StoryPanels::BuildLevelParts(w);  // dialogs, the result dialog, the level's title
+        if (RunReplay::Active()) RunReplay::AddPlayer(w);
     });
 }
 
