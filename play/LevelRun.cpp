@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -18,13 +19,19 @@ namespace hb {
 
 namespace {
 
-/// "20270103-083000" for now, UTC.
+/// "20270103-083000-123-0001" for now, UTC to the millisecond, and this process's count of
+/// runs kept: the names sort in the order the runs were written.
 std::string StampNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    static int written = 0;
+    const auto clock = std::chrono::system_clock::now();
+    const std::time_t now = std::chrono::system_clock::to_time_t(clock);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    char day[32], text[64];
+    std::strftime(day, sizeof day, "%Y%m%d-%H%M%S", &utc);
+    std::snprintf(text, sizeof text, "%s-%03d-%04d", day, static_cast<int>(ms), ++written % 10000);
     return text;
 }
 

@@ -104,8 +104,9 @@ private:
     int frames_ = 0;
 };
 
-/// What a result is called on the panel.
-std::string ResultWords(const RunOutcome& o) {
+}  // namespace
+
+std::string RunReplay::ResultWords(const RunOutcome& o) {
     if (o.how == "core hacked") return InterfaceTexts::Say(texts::kReplayWon);
     if (o.how == "virus destroyed") return InterfaceTexts::Say(texts::kReplayLostDamage);
     if (o.how == "alert countdown") return InterfaceTexts::Say(texts::kReplayLostCountdown);
@@ -113,6 +114,8 @@ std::string ResultWords(const RunOutcome& o) {
     if (o.how == "player restarted") return InterfaceTexts::Say(texts::kReplayRestarted);
     return InterfaceTexts::Say(texts::kReplayUnfinished);
 }
+
+namespace {
 
 /// The replay panel and the inputs it performs.
 class RunReplayPlayer : public Component {
@@ -138,7 +141,8 @@ public:
         if (next) Next();
         if (!paused_) {
             clock_ += GetWorld().GetTime().deltaTime / GetWorld().GetTime().fixedDeltaTime * speed_;
-            while (next_ < record->inputs.size() && record->inputs[next_].step <= clock_) PerformNext(*record);
+            while (next_ < record->inputs.size() && record->inputs[next_].step <= clock_)
+                PerformNext(*record);
         }
         Show(*record);
     }
@@ -176,7 +180,8 @@ private:
                 Object* o = GetWorld().Find(names[static_cast<int>(in.button)]);
                 Button* button = o ? o->GetComponent<Button>() : nullptr;
                 if (button == nullptr || !button->Click())
-                    Log::Error("replay: the " + std::string(RunButtonName(in.button)) + " button took no tap");
+                    Log::Error("replay: the " + std::string(RunButtonName(in.button)) +
+                               " button took no tap");
                 break;
             }
             case RunInputKind::CoreKey:
@@ -187,7 +192,8 @@ private:
                 if (game && !game->HasLevelResult()) game->CompleteLevel(false, LevelEndCause::PlayerLeft);
                 break;
             case RunInputKind::Restart:
-                if (game && !game->HasLevelResult()) game->CompleteLevel(false, LevelEndCause::PlayerRestarted);
+                if (game && !game->HasLevelResult())
+                    game->CompleteLevel(false, LevelEndCause::PlayerRestarted);
                 break;
         }
     }
@@ -196,14 +202,16 @@ private:
         std::vector<ConnectionController*> nodes;
         if (Object* container = GetWorld().Find(kLevelContainerName))
             for (Object* child : container->GetChildren())
-                if (auto* node = child->GetComponent<ConnectionController>(); node && !child->IsDestroyRequested())
+                if (auto* node = child->GetComponent<ConnectionController>();
+                    node && !child->IsDestroyRequested())
                     nodes.push_back(node);
         return nodes;
     }
 
     ConnectionController* NodeAt(Hex cell) const {
         for (ConnectionController* node : Nodes())
-            if (Hex::FromWorld(std::as_const(node->GetObject()).GetTransform().localPosition) == cell) return node;
+            if (Hex::FromWorld(std::as_const(node->GetObject()).GetTransform().localPosition) == cell)
+                return node;
         return nullptr;
     }
 
@@ -222,8 +230,8 @@ private:
         const RunOutcome outcome = RunRecorder::OutcomeOf(GetWorld(), taps_);
         const bool same = outcome == record.outcome;
         std::string text = InterfaceTexts::Say(same ? texts::kReplaySame : texts::kReplayDiffers);
-        text = InterfaceTexts::Fill(text, "{result}", ResultWords(outcome));
-        text = InterfaceTexts::Fill(text, "{recorded}", ResultWords(record.outcome));
+        text = InterfaceTexts::Fill(text, "{result}", RunReplay::ResultWords(outcome));
+        text = InterfaceTexts::Fill(text, "{recorded}", RunReplay::ResultWords(record.outcome));
         if (Text* line = ending.Get()) {
             line->text = text;
             line->color = same ? kGreen : kRed;
@@ -263,12 +271,12 @@ void RunReplay::AddPlayer(World& world) {
     Object& panel = ui::Ui(world, &canvas, "Panel", {1.0f, 0.0f}, {-420.0f, 260.0f}, {800.0f, 270.0f});
     ui::Picture(panel, "panel", kWhite, {.catchesPointer = true});
     auto& player = panel.AddComponent<RunReplayPlayer>();
-    Label(ui::Ui(world, &panel, "Title", {0.5f, 0.0f}, {0.0f, 34.0f}, {760.0f, 50.0f}), texts::kReplayTitle, 40.0f,
-          kCyan, TextAlignment::MiddleCenter);
-    player.status = &ui::Words(ui::Ui(world, &panel, "Status", {0.5f, 0.0f}, {0.0f, 80.0f}, {760.0f, 40.0f}), "",
-                               28.0f, kInk, TextAlignment::MiddleCenter);
-    Label(ui::Ui(world, &panel, "Keys", {0.5f, 0.0f}, {0.0f, 118.0f}, {760.0f, 36.0f}), texts::kReplayKeys, 22.0f,
-          kLabel, TextAlignment::MiddleCenter, true);
+    Label(ui::Ui(world, &panel, "Title", {0.5f, 0.0f}, {0.0f, 34.0f}, {760.0f, 50.0f}), texts::kReplayTitle,
+          40.0f, kCyan, TextAlignment::MiddleCenter);
+    player.status = &ui::Words(ui::Ui(world, &panel, "Status", {0.5f, 0.0f}, {0.0f, 80.0f}, {760.0f, 40.0f}),
+                               "", 28.0f, kInk, TextAlignment::MiddleCenter);
+    Label(ui::Ui(world, &panel, "Keys", {0.5f, 0.0f}, {0.0f, 118.0f}, {760.0f, 36.0f}), texts::kReplayKeys,
+          22.0f, kLabel, TextAlignment::MiddleCenter, true);
     // The same controls for the pointer: three speeds, pause, the next input.
     const Ref<RunReplayPlayer> ref(&player);
     struct Control {

@@ -28,6 +28,8 @@ void Begin(World& world, RunRecord record);
 /// Adds the replay panel to the level scene being built (the level scene's builder calls
 /// it while a replay is active).
 void AddPlayer(World& world);
+/// How a run ended, in the player's language ("won, the core hacked").
+std::string ResultWords(const RunOutcome& outcome);
 
 }  // namespace RunReplay
 

@@ -13,6 +13,7 @@
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/RecentRuns.h"
 #include "shell/KeepRunsButton.h"
 #include "shell/KeyShortcuts.h"
 #include "shell/LanguageButtons.h"
@@ -66,8 +67,10 @@ void BuildSettingsScene(World& world) {
                                              {kRowControlX, 450.0f}, wide, texts::kSettingsLanguageName);
     Label(Ui(world, &screen, "KeepRunsLabel", {0.5f, 0.0f}, {kRowLabelX, 560.0f}, {420.0f, 70.0f}),
           texts::kSettingsKeepRuns, 36.0f, kLabel, TextAlignment::MiddleLeft, true);
-    MenuButton<KeepRunsButton>(world, screen, "KeepRunsButton", {0.5f, 0.0f}, {kRowControlX, 560.0f}, wide,
-                               texts::kSettingsKeepRunsOff);
+    const Vec2 half{344.0f, 96.0f};
+    MenuButton<KeepRunsButton>(world, screen, "KeepRunsButton", {0.5f, 0.0f}, {kRowControlX - 178.0f, 560.0f},
+                               half, texts::kSettingsKeepRunsOff);
+    Button* runsClose = RecentRuns::Build(world, screen, {kRowControlX + 178.0f, 560.0f}, half);
     auto& restart =
         MenuButton<OpenRestartStoryModeDialog>(world, screen, "RestartStoryButton", {0.5f, 0.0f},
                                                {kRowControlX, 670.0f}, wide, texts::kSettingsRestartStory);
@@ -120,6 +123,7 @@ void BuildSettingsScene(World& world) {
 
     // --- the keyboard: dialogs first ---
     auto& keys = screen.AddComponent<KeyShortcuts>();
+    if (runsClose) keys.Bind(Key::Escape, *runsClose);
     keys.Bind(Key::Escape, languageClose);
     keys.Bind(Key::Return, languageClose);  // the language stays as it is
     // Erasing the story takes a tap on "Yes": Return, like Escape, answers "No".

@@ -27,7 +27,8 @@ void KeepRunsButton::ShowState() {
     Object* caption = GetObject().FindChild("Caption");
     auto* words = caption ? caption->GetComponent<TextLocalizationController>() : nullptr;
     if (words == nullptr) return;
-    words->localization = InterfaceTexts::Find(IsOn() ? texts::kSettingsKeepRunsOn : texts::kSettingsKeepRunsOff);
+    words->localization =
+        InterfaceTexts::Find(IsOn() ? texts::kSettingsKeepRunsOn : texts::kSettingsKeepRunsOff);
     words->Apply();
 }
 

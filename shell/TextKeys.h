@@ -61,6 +61,9 @@ inline constexpr std::string_view kReplayPaused = "replay.paused";
 inline constexpr std::string_view kReplaySame = "replay.same";
 inline constexpr std::string_view kReplayDiffers = "replay.differs";
 inline constexpr std::string_view kReplayPause = "replay.pause";
+inline constexpr std::string_view kSettingsRecentRuns = "settings.recentRuns";
+inline constexpr std::string_view kReplayNoRuns = "replay.noRuns";
+inline constexpr std::string_view kReplayRefused = "replay.refused";
 inline constexpr std::string_view kReplaySpeed1 = "replay.speed1";
 inline constexpr std::string_view kReplaySpeed2 = "replay.speed2";
 inline constexpr std::string_view kReplaySpeed4 = "replay.speed4";
@@ -239,6 +242,9 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kReplaySame,
     kReplayDiffers,
     kReplayPause,
+    kSettingsRecentRuns,
+    kReplayNoRuns,
+    kReplayRefused,
     kReplaySpeed1,
     kReplaySpeed2,
     kReplaySpeed4,
