@@ -13,6 +13,8 @@
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
+#include "replay/ContentVersion.h"
 
 namespace hb {
 
@@ -182,6 +184,37 @@ RunVerdict VerifyRun(const RunRecord& record, const ContentDatabase& content,
                          "; played again: " + OutcomeSummary(verdict.outcome);
     }
     return verdict;
+}
+
+VerifierContent::VerifierContent(std::unique_ptr<ContentDatabase> database, std::string digest)
+    : database_(std::move(database)), digest_(std::move(digest)) {}
+
+VerifierContent::~VerifierContent() = default;
+
+std::shared_ptr<const VerifierContent> VerifierContent::Load(const std::filesystem::path& dir,
+                                                             std::string& error) {
+    std::optional<std::string> digest = ContentVersion::Digest(dir, error);
+    if (!digest) return nullptr;
+    ContentLoadResult loaded = ContentDatabase::Load(dir);
+    if (!loaded.database) {
+        error = "no content in " + dir.string();
+        return nullptr;
+    }
+    return std::shared_ptr<const VerifierContent>(new VerifierContent(std::move(loaded.database), *digest));
+}
+
+std::vector<int> VerifierContent::DailyLevels() const {
+    std::vector<int> ids;
+    const StoryIds& story = database_->Roles().storyIds;
+    for (const LevelSO* level : database_->Levels().allGameLevels)
+        if (level != nullptr && !level->isAlwaysVictory && !story.IsTutorialLevel(level->id))
+            ids.push_back(level->id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+RunVerdict VerifierContent::Verify(const RunRecord& record) const {
+    return VerifyRun(record, *database_, digest_);
 }
 
 }  // namespace hb

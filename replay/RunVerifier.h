@@ -7,10 +7,12 @@
 // generator draws from the process's shared random source (engine/Random.h), so one
 // verification runs at a time in a process (VerifyRun holds a lock while it generates).
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "replay/LevelRules.h"
 #include "replay/RunRecord.h"
@@ -44,6 +46,28 @@ bool PlayRunInputs(const RunRecord& record, LevelRules& level, std::string& erro
 
 /// BuildRunLevel, PlayRunInputs, and the outcome against the recorded one.
 RunVerdict VerifyRun(const RunRecord& record, const ContentDatabase& content, std::string_view contentDigest);
+
+/// The content a verifier plays on, loaded once from a content folder, with its version:
+/// what a program that has no content database of its own (the game server) holds.
+class VerifierContent {
+public:
+    /// The folder's content, or null and `error` when it cannot be loaded.
+    static std::shared_ptr<const VerifierContent> Load(const std::filesystem::path& dir, std::string& error);
+    ~VerifierContent();
+
+    const ContentDatabase& Database() const { return *database_; }
+    const std::string& Digest() const { return digest_; }
+    /// The story levels a network of the day may be, in ascending id: neither a tutorial
+    /// nor a level that is always won.
+    std::vector<int> DailyLevels() const;
+    /// `record` verified on this content (VerifyRun).
+    RunVerdict Verify(const RunRecord& record) const;
+
+private:
+    VerifierContent(std::unique_ptr<ContentDatabase> database, std::string digest);
+    std::unique_ptr<ContentDatabase> database_;
+    std::string digest_;
+};
 
 /// The virus the upgrades `owned` and the permanent bonuses give, as the game computes it
 /// before a level (full health, base power, complexity).
