@@ -11,6 +11,8 @@ GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& 
       metrics_(RouteTable::MetricsLabels()),
       handlers_(rules, store, metrics_, log, settings_.schemaVersion),
       router_(handlers_, metrics_, log, settings_.rateLimit),
-      connections_(settings_, router_, log) {}
+      connections_(settings_, router_, log) {
+    handlers_.SetDailyNetwork(settings_.daily);
+}
 
 }  // namespace hb

@@ -8,6 +8,8 @@
 
 namespace hb {
 
+class DailyNetwork;
+
 struct HttpSettings {
     std::string bind = "127.0.0.1";
     int port = 3030;                ///< 0 picks a free port
@@ -23,6 +25,7 @@ struct HttpSettings {
     std::chrono::milliseconds writeTimeout{5000};    ///< for a reply to be taken by the client
     std::chrono::milliseconds shutdownGrace{2500};   ///< Stop() closes what is still open after this
     int schemaVersion = 0;                           ///< shown by /health
+    const DailyNetwork* daily = nullptr;             ///< the network of the day, when set up
 };
 
 }  // namespace hb

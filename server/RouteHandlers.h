@@ -10,6 +10,8 @@
 
 namespace hb {
 
+class DailyNetwork;
+
 class GameRules;
 class Metrics;
 class ServerLog;
@@ -34,6 +36,11 @@ public:
     HttpReply HideoutHacked(const HttpRequest& request, Argument) const;
     HttpReply NpcHacked(const HttpRequest& request, Argument) const;
     HttpReply PurchaseAbility(const HttpRequest& request, Argument) const;
+    /// The board of the network of the day (404 when the server has no daily network).
+    HttpReply Daily(const HttpRequest& request, Argument) const;
+
+    /// The network of the day the handlers serve, or null; it must outlive them.
+    void SetDailyNetwork(const DailyNetwork* daily) { daily_ = daily; }
 
     // The operations' routes.
     HttpReply Health(const HttpRequest& request, Argument) const;
@@ -47,6 +54,7 @@ private:
     const Metrics& metrics_;
     const ServerLog& log_;
     int schemaVersion_;
+    const DailyNetwork* daily_ = nullptr;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };
 

@@ -36,6 +36,9 @@ Options:
                       0 turns it off); answered with HTTP 429 beyond that
   --log-level LEVEL   trace, debug, info (default), warn, error or off
   --port-file FILE    write the port to FILE once listening (useful with --port 0)
+  --daily-secret S    the secret the network of the day is grown from (at least 16
+                      characters; default: the HEXBREACH_DAILY_SECRET environment variable,
+                      else no daily network); needs the whole game content (--content)
   --help              show this text
 
 SIGTERM or SIGINT stops the server after the requests in flight are answered.
@@ -103,6 +106,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = number(0, 1'000'000, o.rateLimit);
         } else if (name == "--port-file") {
             ok = text(o.portFile);
+        } else if (name == "--daily-secret") {
+            ok = text(o.dailySecret);
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

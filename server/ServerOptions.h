@@ -24,6 +24,9 @@ struct ServerOptions {
     std::string contentDir;  ///< empty: the installed content, else the source tree's
     int rateLimit = 50;      ///< requests per second per client address; 0 is off
     std::string portFile;    ///< when set, the bound port is written there once listening
+    /// The secret the network of the day is derived from (also HEXBREACH_DAILY_SECRET);
+    /// empty: no daily network.
+    std::string dailySecret;
 };
 
 struct ParsedOptions {

@@ -9,13 +9,16 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
+#include "replay/RunVerifier.h"
 #include "server/AbilityCatalogue.h"
+#include "server/DailyNetwork.h"
 #include "server/GameHttpServer.h"
 #include "server/GameRules.h"
 #include "server/ServerLog.h"
@@ -91,6 +94,20 @@ int main(int argc, char** argv) {
     }
     auto migrations = store->AppliedMigrations();
 
+    // The network of the day: a secret, and the whole game content to verify its runs on.
+    std::string dailySecret = options.dailySecret;
+    if (const char* env = std::getenv("HEXBREACH_DAILY_SECRET"); dailySecret.empty() && env != nullptr)
+        dailySecret = env;
+    std::unique_ptr<DailyNetwork> daily;
+    if (!dailySecret.empty()) {
+        auto content = VerifierContent::Load(contentDir, error);
+        if (content) daily = DailyNetwork::Create(dailySecret, content, error);
+        if (!daily) {
+            log.Write(LogSeverity::Error, "cannot set up the daily network", {{"error", error}});
+            return 1;
+        }
+    }
+
     GameRules rules(*store, *catalogue);
     HttpSettings http;
     http.bind = options.bind;
@@ -101,6 +118,7 @@ int main(int argc, char** argv) {
     http.idleTimeout = std::chrono::seconds(options.idleTimeout);
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
+    http.daily = daily.get();
     GameHttpServer server(rules, *store, log, http);
     if (!server.Bind(error)) {
         log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});
@@ -120,7 +138,8 @@ int main(int argc, char** argv) {
                {"content", contentDir},
                {"threads", server.Threads()},
                {"maxConnections", server.MaxConnections()},
-               {"rateLimit", options.rateLimit}});
+               {"rateLimit", options.rateLimit},
+               {"daily", daily != nullptr}});
 
     bool served = true;
     std::atomic<bool> finished{false};

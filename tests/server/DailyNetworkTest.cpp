@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
+#include "ServerTestSupport.h"
 #include "replay/RunVerifier.h"
 #include "server/DailyNetwork.h"
 
@@ -89,6 +91,37 @@ TEST_F(DailyNetworkTest, OnlyARunOfTheDayThatPlaysAgainToItsOutcomeIsAccepted) {
     const DailyCheck forged = daily->Check(claimed, "2027-01-03");
     EXPECT_FALSE(forged.accepted);
     EXPECT_NE(forged.reason.find("recorded: won"), std::string::npos) << forged.reason;
+}
+
+TEST_F(DailyNetworkTest, TheServerServesTodaysBoardOnlyWhenItHasASecret) {
+    test::TestDatabase db(test::Backend::Sqlite);
+    test::ServerConfig config;
+    config.db = db.Url();
+    config.contentDir = HB_SOURCE_DIR "/content";
+    config.extraArgs = {"--daily-secret", kSecret};
+    test::ServerProcess server(config);
+    ASSERT_TRUE(server.Started()) << server.Log();
+    const test::HttpReply reply = test::GameClient(server.Port()).Get("/daily");
+    ASSERT_EQ(reply.code, 200) << reply.body;
+    const DailyBoard board =
+        daily->BoardFor(DailyNetwork::UtcDate(static_cast<std::int64_t>(std::time(nullptr))));
+    EXPECT_EQ(reply.json["date"], board.date);
+    EXPECT_EQ(reply.json["level"], board.level);
+    EXPECT_EQ(reply.json["seed"].get<uint64_t>(), board.seed);
+    EXPECT_EQ(reply.json["content"], content->Digest());
+    server.Stop();
+
+    test::ServerConfig plain;
+    plain.db = db.Url();
+    test::ServerProcess without(plain);
+    ASSERT_TRUE(without.Started()) << without.Log();
+    EXPECT_EQ(test::GameClient(without.Port()).Get("/daily").code, 404);
+
+    test::ServerConfig shortSecret = config;
+    shortSecret.extraArgs = {"--daily-secret", "short"};
+    test::ServerProcess refused(shortSecret);
+    EXPECT_FALSE(refused.Started());
+    EXPECT_NE(refused.Log().find("at least 16"), std::string::npos) << refused.Log();
 }
 
 }  // namespace
