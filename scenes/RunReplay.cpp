@@ -122,9 +122,10 @@ class RunReplayPlayer : public Component {
 public:
     Ref<Text> status;
     Ref<Text> ending;
+    std::optional<RunRecord> replayed;  ///< the run this level plays again
 
     void Update() override {
-        const RunRecord* record = RunReplay::Active();
+        const RunRecord* record = replayed ? &*replayed : nullptr;
         if (record == nullptr) return;
         Input& input = GetWorld().GetInput();
         if (input.GetKeyDown(Key::Num1)) SetSpeed(1);
@@ -153,7 +154,7 @@ public:
     }
     void TogglePause() { paused_ = !paused_; }
     void Next() {
-        const RunRecord* record = RunReplay::Active();
+        const RunRecord* record = replayed ? &*replayed : nullptr;
         if (record == nullptr || framesWaited_ < 2) return;
         paused_ = true;
         if (next_ < record->inputs.size()) {
@@ -271,6 +272,11 @@ void RunReplay::AddPlayer(World& world) {
     Object& panel = ui::Ui(world, &canvas, "Panel", {1.0f, 0.0f}, {-420.0f, 260.0f}, {800.0f, 270.0f});
     ui::Picture(panel, "panel", kWhite, {.catchesPointer = true});
     auto& player = panel.AddComponent<RunReplayPlayer>();
+    // This level plays the run; a level started afterwards (from the map the result screen
+    // goes back to) is the player's own, on a network of its own.
+    player.replayed = std::move(Current());
+    Current().reset();
+    LevelRun::Settings().pinnedSeed.reset();
     Label(ui::Ui(world, &panel, "Title", {0.5f, 0.0f}, {0.0f, 34.0f}, {760.0f, 50.0f}), texts::kReplayTitle,
           40.0f, kCyan, TextAlignment::MiddleCenter);
     player.status = &ui::Words(ui::Ui(world, &panel, "Status", {0.5f, 0.0f}, {0.0f, 80.0f}, {760.0f, 40.0f}),

@@ -19,7 +19,7 @@ class World;
 
 namespace RunReplay {
 
-/// The record being replayed, or null.
+/// The record about to be replayed (from Begin until its level is built), or null.
 const RunRecord* Active();
 /// Starts `record` in `world` (instead of the first scene): the story map's managers
 /// first, then the level. The caller has checked the record against the content
