@@ -13,9 +13,12 @@
 
 #include "core/GameManager.h"
 #include "core/StoryTestFixture.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
@@ -23,6 +26,8 @@
 #include "replay/RunRecord.h"
 #include "replay/RunVerifier.h"
 #include "scenes/LevelScene.h"
+#include "scenes/RunReplay.h"
+#include "scenes/SceneCatalog.h"
 #include "support/ShippedContent.h"
 #include "tools/ScratchDataFolder.h"
 
@@ -200,6 +205,36 @@ TEST_F(RunReplayTest, ARecordChangedAfterThePlayIsNotTakenForTheGames) {
             EXPECT_EQ(verdict.kind, *change.expected) << verdict.reason;
         }
         EXPECT_NE(verdict.reason.find(change.reasonHas), std::string::npos) << verdict.reason;
+    }
+}
+
+TEST_F(RunReplayTest, TheWindowsReplayPlaysTheRunAgainInTheLevelScene) {
+    // The kept records of each kind, played by the replay panel on the level's own objects
+    // (node taps, the ability buttons) at four times the speed.
+    for (const char* name : {"nullifier-win", "repair-win", "countdown-loss", "window-handshake-win"}) {
+        SCOPED_TRACE(name);
+        db = test::InstallShippedContent();
+        std::string error;
+        const std::optional<std::string> text =
+            Files::ReadText(std::string(HB_SOURCE_DIR "/tests/replay/runs/") + name + ".json");
+        ASSERT_TRUE(text);
+        std::optional<RunRecord> record = RunRecordFromText(*text, name, error);
+        ASSERT_TRUE(record) << error;
+        World world;
+        SceneCatalog::RegisterAll(world, tool::StoryBotTemplates());
+        RegisterLevelScene(world, tool::StoryBotTemplates());
+        RunReplay::Begin(world, *record);
+        const Text* ending = nullptr;
+        for (int frame = 0; frame < 4000 && ending == nullptr; ++frame) {
+            if (frame == 10) world.GetInput().SetKeyDown(Key::Num4);
+            if (frame == 11) world.GetInput().SetKeyUp(Key::Num4);
+            world.Frame(1.0f / 30.0f);
+            if (const Object* o = world.Find("ReplayEnding"); o && o->IsActiveInHierarchy())
+                ending = o->GetComponent<Text>();
+        }
+        ASSERT_NE(ending, nullptr) << "the replay never ended";
+        EXPECT_NE(ending->text.find("as recorded"), std::string::npos) << ending->text;
+        EXPECT_EQ(RunReplay::Active(), nullptr) << "the replay is over once its level is built";
     }
 }
 
