@@ -21,8 +21,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "persistence/ContentDatabase.h"
+#include "play/LevelRun.h"
+#include "replay/RunVerifier.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/RunReplay.h"
 #include "scenes/SceneCatalog.h"
 #include "shell/ShellSettings.h"
 #include "shell/SoundClipCatalog.h"
@@ -175,7 +178,22 @@ int App::Run() {
 
     run->interrupts.emplace();
     Platform::ClearQuitRequest();
-    world.Scenes().LoadScene(options_.scene);
+    if (options_.replay) {
+        // Only on the content it was played on, and only as its upgrades make the virus.
+        const ContentDatabase* db = ContentDatabase::Get();
+        std::string error;
+        if (db == nullptr)
+            error = "no content";
+        else if (!BuildRunLevel(*options_.replay, *db, LevelRun::ContentDigest(), error) && error.empty())
+            error = "the record does not fit this game";
+        if (!error.empty()) {
+            std::fprintf(stderr, "hexbreach: this run cannot be replayed: %s\n", error.c_str());
+            return 2;
+        }
+        RunReplay::Begin(world, *options_.replay);
+    } else {
+        world.Scenes().LoadScene(options_.scene);
+    }
 
     // --headless steps a fixed 1/60 s per frame as fast as it can (reproducible runs);
     // otherwise frames take the time they really took, and the main loop holds the

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "replay/RunRecord.h"
+
 namespace hb {
 
 class World;
@@ -37,6 +39,8 @@ struct AppOptions {
     /// Called before each frame's events are pumped; false ends the run. The end-to-end
     /// test drives a real windowed run with it (pushing SDL events, reading scenes).
     std::function<bool(World&)> beforeFrame;
+    /// --replay: this run record is played again in the window instead of the first scene.
+    std::optional<RunRecord> replay;
 };
 
 /// A window (or any presentation surface) that the frame loop drives.

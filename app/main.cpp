@@ -24,6 +24,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/sdl/FontLibrary.h"
 #include "play/DeveloperKeys.h"
+#include "play/LevelRun.h"
+#include "replay/RunRecord.h"
 #include "survival/GameServerSettings.h"
 
 int main(int argc, char** argv) {
@@ -113,6 +115,21 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
 
+    // Runs: recorded, and played again (docs/replays.md).
+    std::string recordFile, replayFile;
+    cli.add_option("--record", recordFile,
+                   "Write each level's run record to FILE when the level ends (default: none; the "
+                   "\"keepRecentRuns\" setting keeps the last 20 in the data folder)");
+    auto* replayOption =
+        cli.add_option("--replay", replayFile,
+                       "Play the run record FILE again in the window (keys 1, 2, 4, Space, N) instead of "
+                       "the menu; the saves are not touched unless --data-dir is given (default: none)")
+            ->check(CLI::ExistingFile);
+    uint64_t levelSeed = 0;
+    auto* levelSeedOption = cli.add_option(
+        "--level-seed", levelSeed,
+        "Every level of this run grows from this seed (the same network each time) (default: a fresh seed)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -120,6 +137,22 @@ int main(int argc, char** argv) {
         // server's and the tool's do.
         const int rc = cli.exit(e);
         return rc == 0 ? 0 : 2;
+    }
+
+    if (*levelSeedOption) hb::LevelRun::Settings().pinnedSeed = levelSeed;
+
+    if (!recordFile.empty()) hb::LevelRun::Settings().recordFile = recordFile;
+    if (*replayOption) {
+        std::string error;
+        const std::optional<std::string> text = hb::Files::ReadText(replayFile);
+        std::optional<hb::RunRecord> record =
+            text ? hb::RunRecordFromText(*text, std::filesystem::path(replayFile).filename().string(), error)
+                 : std::nullopt;
+        if (!record) {
+            std::fprintf(stderr, "hexbreach: %s\n", text ? error.c_str() : "the run record cannot be read");
+            return 2;
+        }
+        options.replay = std::move(*record);
     }
 
     if (*framesOption) options.frames = frames;
@@ -138,6 +171,12 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path scratch;
+    if (options.replay && !options.dataDir) {
+        // A replay never touches the player's saves: a fresh folder, removed after.
+        std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) scratch = pattern;
+        options.dataDir = scratch;
+    }
     if (*shotOption) {
         int w = 0, h = 0;
         if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {

@@ -22,6 +22,8 @@ inline constexpr std::string_view kWindowHeight = "windowHeight";  ///< int, pix
 inline constexpr std::string_view kFullScreen = "fullScreen";      ///< int, 1: open in full screen
 inline constexpr std::string_view kDevKeys =
     "devKeys";  ///< int, 1: the developer keys W and U (never in survival)
+/// int, 1: every level played is kept as a run record in the data folder's runs/ (the last 20)
+inline constexpr std::string_view kKeepRecentRuns = "keepRecentRuns";
 // The survival game server's (read by the program at start).
 inline constexpr std::string_view kServerUrl = "serverUrl";                            ///< string
 inline constexpr std::string_view kServerConnectTimeoutMs = "serverConnectTimeoutMs";  ///< int, ms

@@ -36,6 +36,9 @@ inline constexpr std::size_t kNodeTemplateKindCount =
 /// The template's name ("emptyNodePrefab", ...).
 std::string_view NodeTemplateKindName(NodeTemplateKind kind);
 
+/// The node kind of content/nodes.json a template is built from ("empty", "security_l2", ...).
+std::string_view NodeContentKind(NodeTemplateKind kind);
+
 /// What the core's template depends on: the current story level (read in both game
 /// modes) and whether the scene has an unbeatable core template.
 struct CoreTemplateChoice {

@@ -14,6 +14,7 @@
 #include "play/NodeListeners.h"
 #include "play/NodeTypeController.h"
 #include "play/PlayerVirus.h"
+#include "play/RunRecorder.h"
 #include "play/SpriteController.h"
 
 namespace hb {
@@ -164,6 +165,7 @@ bool ConnectionController::LevelHasEnded() const {
 }
 
 void ConnectionController::HackOrConnect() {
+    RunRecorder::NoteTap(GetObject());
     const bool ended = LevelHasEnded();
     Apply(NodeHappening::Tap,
           {.levelEnded = ended, .virusBusy = !ended && PlayerVirus::IsBusy(isInSurvivalMode_)});

@@ -9,10 +9,10 @@
 // mode and in the survival managers in survival mode; this class only calls them.
 // Neighbourhood effects are DetectionController's, looks are SpriteController's.
 //
-// Its state changes go through one function, NodeTransition (play/NodeTransition.h).
-// The pointer and the long press are NodeInput's, the cheat key CoreCheatKey's; the
-// sounds and the first-encounter events are listeners of the node's news
-// (play/NodeListeners.h), all on the same node object.
+// Its state changes go through one function, NodeTransition (replay/NodeTransition.h), which the run verifier
+// shares. The pointer and the long press are NodeInput's, the cheat key CoreCheatKey's; the sounds and the
+// first-encounter events are listeners of the node's news (play/NodeListeners.h), all on the same node
+// object.
 //
 // Sections of the .cpp: creation and start; the state machine; tap, connect and hack
 // step; blind nullifier; opening and shutting; listeners.
@@ -22,8 +22,8 @@
 #include "engine/Component.h"
 #include "engine/Guid.h"
 #include "engine/Ref.h"
-#include "play/NodeTransition.h"
-#include "play/State.h"
+#include "replay/NodeTransition.h"
+#include "replay/State.h"
 
 namespace hb {
 

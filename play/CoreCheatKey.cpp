@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "play/ConnectionController.h"
 #include "play/DeveloperKeys.h"
+#include "play/RunRecorder.h"
 
 namespace hb {
 
@@ -13,6 +14,7 @@ void CoreCheatKey::Update() {
     if (!GetWorld().GetInput().GetKeyDown(Key::W) || !DeveloperKeys::Active()) return;
     ConnectionController* node = GetObject().GetComponent<ConnectionController>();
     if (node == nullptr || !node->IsCoreNode() || node->LevelHasEnded()) return;
+    RunRecorder::NoteCoreKey();
     node->HackCurrentNode();
     Log::Info("cheat used");
 }

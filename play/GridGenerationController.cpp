@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/base/Log.h"
 #include "grid/LevelAssembler.h"
@@ -19,6 +20,8 @@
 namespace hb {
 
 void GridGenerationController::Start() {
+    // A recorded or replayed level grows from its own seed, whatever was drawn before.
+    if (seed) Random::Seed(*seed);
     choseGameMode();
     choseProperLevelSettingsToPrepare();
     generateNodesList();

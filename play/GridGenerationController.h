@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -31,6 +32,9 @@ public:
     /// may be left empty.
     std::array<Template, kNodeTemplateKindCount> nodeTemplates;
     Template connectorPrefab;
+    /// When set, Start seeds the random source with it first (a recorded or replayed run,
+    /// play/LevelRun.h), so the maze is the seed's whatever was drawn before.
+    std::optional<uint64_t> seed;
 
     /// The whole generation, once, when the level scene starts.
     void Start() override;

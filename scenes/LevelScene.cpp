@@ -25,10 +25,13 @@
 #include "play/AlertProximityController.h"
 #include "play/DisconnectionController.h"
 #include "play/GridGenerationController.h"
+#include "play/LevelRun.h"
 #include "play/NodeTemplates.h"
+#include "play/RunRecorder.h"
 #include "play/SpiderNodesController.h"
 #include "scenes/LevelHud.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/RunReplay.h"
 #include "scenes/SceneCatalog.h"
 #include "shell/LevelMenu.h"
 #include "shell/ShellUi.h"
@@ -87,6 +90,11 @@ void BuildLevelScene(World& world) {
     Object& container = world.CreateObject(kLevelContainerName);
     auto& generator = container.AddComponent<GridGenerationController>();
     SetNodeTemplates(generator, *content);
+    generator.seed = LevelRun::SeedForNextLevel();
+    // Story runs are recorded (docs/replays.md); a survival raid is not yet.
+    const GameManager* game = GameManager::instance.Get();
+    if (generator.seed && LevelRun::Recording() && game != nullptr && !game->IsInSurvivalMode())
+        world.CreateObject("RunRecorder").AddComponent<RunRecorder>(*generator.seed);
     auto& proximity = container.AddComponent<AlertProximityController>();
     auto& alertEvents = container.AddComponent<AlertEventController>();
     alertEvents.securityNodePrefab = NodeTemplates::ForKind(*content, "security_l1");
@@ -115,12 +123,23 @@ void RegisterLevelScene(World& world, const ManagerTemplates& templates) {
         if (Object* container = w.Find(kLevelContainerName)) LevelHud::Build(w, *container);
         LevelMenu::Build(w);              // leave, restart, the first level's help panel
         StoryPanels::BuildLevelParts(w);  // dialogs, the result dialog, the level's title
+        if (RunReplay::Active()) RunReplay::AddPlayer(w);
     });
 }
 
 LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
                                      const BotGameOptions& options) {
     Random::Seed(seed);
+    // The level grows from the game's seed, and its run is recorded when asked.
+    LevelRunSettings& run = LevelRun::Settings();
+    const LevelRunSettings saved = run;
+    run.pinnedSeed = seed;
+    if (options.recorded) run.sink = options.recorded;
+    struct Restore {
+        LevelRunSettings& run;
+        const LevelRunSettings& saved;
+        ~Restore() { run = saved; }
+    } restore{run, saved};
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterLevelScene(world, templates);
@@ -144,7 +163,9 @@ LevelBotResult PlayStoryLevelWithBot(LevelSO& level, uint64_t seed, const Manage
     LevelBot bot(world);
     if (options.trace) bot.SetTrace(options.trace);
     bot.SetUseAbilities(options.useAbilities);
-    return bot.Play(options.maxTurns);
+    LevelBotResult result = bot.Play(options.maxTurns);
+    if (options.afterPlay) options.afterPlay(world);
+    return result;
 }
 
 }  // namespace hb

@@ -27,6 +27,7 @@ namespace hb {
 class GameManager;
 class World;
 struct LevelSO;
+struct RunRecord;
 struct ManagerTemplates;
 
 inline constexpr const char* kLevelContainerName = "LevelContainer";
@@ -51,6 +52,10 @@ struct BotGameOptions {
     std::function<void(const std::string&)> trace;
     /// The bot taps the ability buttons of the bought active abilities.
     bool useAbilities = true;
+    /// Runs once the bot has stopped, while the level still stands (to leave it, ...).
+    std::function<void(World&)> afterPlay;
+    /// Hears the game's run record (play/RunRecorder) when it ends.
+    std::function<void(const RunRecord&)> recorded;
 };
 
 /// One game of a story level played by the LevelBot, in a world of its own: the story map

@@ -13,6 +13,8 @@
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/ManagerTemplates.h"
+#include "scenes/RecentRuns.h"
+#include "shell/KeepRunsButton.h"
 #include "shell/KeyShortcuts.h"
 #include "shell/LanguageButtons.h"
 #include "shell/MenuButtons.h"
@@ -54,23 +56,29 @@ void BuildSettingsScene(World& world) {
     Label(Ui(world, &screen, "Title", {0.5f, 0.0f}, {0.0f, 120.0f}, {1200.0f, 110.0f}), texts::kMenuSettings,
           84.0f, kCyan, TextAlignment::MiddleCenter);
 
-    VolumeRow<MusicController>(world, screen, "MusicSlider", 270.0f, texts::kSettingsMusic);
-    VolumeRow<SoundController>(world, screen, "SoundSlider", 370.0f, texts::kSettingsSound);
+    VolumeRow<MusicController>(world, screen, "MusicSlider", 260.0f, texts::kSettingsMusic);
+    VolumeRow<SoundController>(world, screen, "SoundSlider", 350.0f, texts::kSettingsSound);
 
-    Label(Ui(world, &screen, "LanguageLabel", {0.5f, 0.0f}, {kRowLabelX, 480.0f}, {420.0f, 70.0f}),
+    Label(Ui(world, &screen, "LanguageLabel", {0.5f, 0.0f}, {kRowLabelX, 450.0f}, {420.0f, 70.0f}),
           texts::kSettingsLanguage, 40.0f, kLabel, TextAlignment::MiddleLeft);
     const Vec2 wide{700.0f, 96.0f};
     auto& language =
         MenuButton<OpenChooseLanguageDialog>(world, screen, "LanguageButton", {0.5f, 0.0f},
-                                             {kRowControlX, 480.0f}, wide, texts::kSettingsLanguageName);
+                                             {kRowControlX, 450.0f}, wide, texts::kSettingsLanguageName);
+    Label(Ui(world, &screen, "KeepRunsLabel", {0.5f, 0.0f}, {kRowLabelX, 560.0f}, {420.0f, 70.0f}),
+          texts::kSettingsKeepRuns, 36.0f, kLabel, TextAlignment::MiddleLeft, true);
+    const Vec2 half{344.0f, 96.0f};
+    MenuButton<KeepRunsButton>(world, screen, "KeepRunsButton", {0.5f, 0.0f}, {kRowControlX - 178.0f, 560.0f},
+                               half, texts::kSettingsKeepRunsOff);
+    Button* runsClose = RecentRuns::Build(world, screen, {kRowControlX + 178.0f, 560.0f}, half);
     auto& restart =
         MenuButton<OpenRestartStoryModeDialog>(world, screen, "RestartStoryButton", {0.5f, 0.0f},
-                                               {kRowControlX, 600.0f}, wide, texts::kSettingsRestartStory);
+                                               {kRowControlX, 670.0f}, wide, texts::kSettingsRestartStory);
     auto& devblog = MenuButton<VisitDevblogButton>(world, screen, "DevblogButton", {0.5f, 0.0f},
-                                                   {kRowControlX, 720.0f}, wide, texts::kSettingsDevblog);
+                                                   {kRowControlX, 780.0f}, wide, texts::kSettingsDevblog);
     devblog.GetObject().SetActive(!ShellSettings::DevblogUrl().empty());  // a build without a devblog
     Object& devblogStatus =
-        Ui(world, &screen, "DevblogStatus", {0.5f, 0.0f}, {kRowControlX, 796.0f}, {1000.0f, 50.0f});
+        Ui(world, &screen, "DevblogStatus", {0.5f, 0.0f}, {kRowControlX, 850.0f}, {1000.0f, 50.0f});
     Words(devblogStatus, "", 28.0f, kLabel, TextAlignment::MiddleCenter, true);
     devblog.status = &devblogStatus.AddComponent<OpenInBrowser>();
     Object& note = Ui(world, &screen, "RestartedNote", {0.5f, 0.0f}, {0.0f, 858.0f}, {1400.0f, 60.0f});
@@ -115,6 +123,7 @@ void BuildSettingsScene(World& world) {
 
     // --- the keyboard: dialogs first ---
     auto& keys = screen.AddComponent<KeyShortcuts>();
+    if (runsClose) keys.Bind(Key::Escape, *runsClose);
     keys.Bind(Key::Escape, languageClose);
     keys.Bind(Key::Return, languageClose);  // the language stays as it is
     // Erasing the story takes a tap on "Yes": Return, like Escape, answers "No".

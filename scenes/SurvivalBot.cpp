@@ -23,7 +23,7 @@
 #include "persistence/SurvivalLevelSO.h"
 #include "play/ConnectionController.h"
 #include "play/LevelBot.h"
-#include "play/State.h"
+#include "replay/State.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "survival/FindHackerController.h"

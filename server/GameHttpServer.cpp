@@ -16,6 +16,7 @@ GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& 
                 settings_.replyCache ? &replyCache_ : nullptr, settings_.identity, site),
       router_(handlers_, metrics_, log, settings_.rateLimit),
       connections_(settings_, router_, log) {
+    handlers_.SetDailyNetwork(settings_.daily);
     if (settings_.replyCache) store_.SetWriteObserver(&replyCache_);
 }
 

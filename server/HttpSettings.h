@@ -8,6 +8,8 @@
 
 namespace hb {
 
+class DailyNetwork;
+
 struct HttpSettings {
     std::string bind = "127.0.0.1";
     int port = 3030;                ///< 0 picks a free port
@@ -32,6 +34,7 @@ struct HttpSettings {
     /// How long a kept reply may be served at most (zero: until written); bounds what another
     /// process's writes may leave unseen.
     std::chrono::milliseconds replyCacheMaxAge{0};
+    const DailyNetwork* daily = nullptr;  ///< the network of the day, when set up
 };
 
 }  // namespace hb

@@ -1,9 +1,11 @@
 #include "server/RouteHandlers.h"
 
 #include <climits>
+#include <ctime>
 #include <utility>
 
 #include "engine/base/Version.h"
+#include "server/DailyNetwork.h"
 #include "server/FormReader.h"
 #include "server/GameRules.h"
 #include "server/HttpReply.h"
@@ -183,6 +185,24 @@ HttpReply RouteHandlers::PurchaseAbility(const HttpRequest& in, Argument) const 
     order.abilityLevel = form.Int("abilityLevel", 1, kIdMax).value_or(0);
     if (!form.Ok()) return BadForm(form);
     return HttpReply::Envelope(rules_.Purchase(token, order));
+}
+
+HttpReply RouteHandlers::Daily(const HttpRequest&, Argument) const {
+    HttpReply reply;
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    reply.contentType = "application/json";
+    if (daily_ == nullptr) {
+        reply.code = 404;
+        reply.body = DumpJson(Json{{"error", "this server has no daily network"}}, false);
+        return reply;
+    }
+    const DailyBoard board =
+        daily_->BoardFor(DailyNetwork::UtcDate(static_cast<std::int64_t>(std::time(nullptr))));
+    reply.code = 200;
+    reply.body = DumpJson(
+        Json{{"date", board.date}, {"level", board.level}, {"seed", board.seed}, {"content", board.content}},
+        false);
+    return reply;
 }
 
 // ---- the operations' routes ---------------------------------------------------------------

@@ -10,6 +10,8 @@
 
 namespace hb {
 
+class DailyNetwork;
+
 class GameRules;
 class Metrics;
 class PlayerReplyCache;
@@ -39,6 +41,11 @@ public:
     HttpReply HideoutHacked(const HttpRequest& request, Argument) const;
     HttpReply NpcHacked(const HttpRequest& request, Argument) const;
     HttpReply PurchaseAbility(const HttpRequest& request, Argument) const;
+    /// The board of the network of the day (404 when the server has no daily network).
+    HttpReply Daily(const HttpRequest& request, Argument) const;
+
+    /// The network of the day the handlers serve, or null; it must outlive them.
+    void SetDailyNetwork(const DailyNetwork* daily) { daily_ = daily; }
 
     // The operations' routes.
     HttpReply Health(const HttpRequest& request, Argument) const;
@@ -62,6 +69,7 @@ private:
     PlayerReplyCache* replyCache_;
     std::string identity_;
     const WebSite* site_;
+    const DailyNetwork* daily_ = nullptr;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };
 

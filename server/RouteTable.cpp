@@ -37,6 +37,7 @@ constexpr RouteSpec kRoutes[] = {
      .handler = &H::PurchaseAbility,
      .writes = true,
      .label = "purchaseAbility"},
+    {.method = "GET", .path = "/daily", .handler = &H::Daily, .label = "daily"},
     {.method = "GET", .path = "/health", .handler = &H::Health, .label = "health", .rateLimited = false},
     {.method = "GET",
      .path = "/metrics",

@@ -61,6 +61,9 @@ Options:
   --no-web            serve no web build: the leaderboard page is at /
   --identity TEXT     repeated by /health, so the program that started this server can tell
                       it from another one (1 to 64 of A-Z a-z 0-9 . _ -)
+  --daily-secret S    the secret the network of the day is grown from (at least 16
+                      characters; default: the HEXBREACH_DAILY_SECRET environment variable,
+                      else no daily network); needs the whole game content (--content)
   --help              show this text
   --version           print the release and exit
 
@@ -146,6 +149,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.portFile);
         } else if (name == "--identity") {
             ok = text(o.identity) && IsIdentity(o.identity);
+        } else if (name == "--daily-secret") {
+            ok = text(o.dailySecret);
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

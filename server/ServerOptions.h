@@ -32,6 +32,9 @@ struct ServerOptions {
     /// Milliseconds a kept getUser reply may be served at most; 0 keeps none, -1 (the default)
     /// is until its player is written on SQLite and 1000 on PostgreSQL.
     int replyCacheMs = -1;
+    /// The secret the network of the day is derived from (also HEXBREACH_DAILY_SECRET);
+    /// empty: no daily network.
+    std::string dailySecret;
 };
 
 struct ParsedOptions {

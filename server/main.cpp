@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -23,7 +24,9 @@
 
 #include "engine/base/InstallLayout.h"
 #include "engine/base/Version.h"
+#include "replay/RunVerifier.h"
 #include "server/AbilityCatalogue.h"
+#include "server/DailyNetwork.h"
 #include "server/GameHttpServer.h"
 #include "server/GameRules.h"
 #include "server/ServerLog.h"
@@ -156,6 +159,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The network of the day: a secret, and the whole game content to verify its runs on.
+    std::string dailySecret = options.dailySecret;
+    if (const char* env = std::getenv("HEXBREACH_DAILY_SECRET"); dailySecret.empty() && env != nullptr)
+        dailySecret = env;
+    std::unique_ptr<DailyNetwork> daily;
+    if (!dailySecret.empty()) {
+        auto content = VerifierContent::Load(contentDir, error);
+        if (content) daily = DailyNetwork::Create(dailySecret, content, error);
+        if (!daily) {
+            log.Write(LogSeverity::Error, "cannot set up the daily network", {{"error", error}});
+            return 1;
+        }
+    }
+
     GameRules rules(*store, *catalogue);
     HttpSettings http;
     http.bind = options.bind;
@@ -179,6 +196,7 @@ int main(int argc, char** argv) {
     http.rateLimit = options.rateLimit;
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
     http.identity = options.identity;
+    http.daily = daily.get();
     GameHttpServer server(rules, *store, log, http, site ? &*site : nullptr);
     if (!server.Bind(error)) {
         log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});
@@ -203,7 +221,8 @@ int main(int argc, char** argv) {
                {"rateLimit", options.rateLimit},
                {"replyCache", !http.replyCache ? "off"
                               : cacheMs == 0   ? "until written"
-                                               : std::to_string(cacheMs) + " ms"}});
+                                               : std::to_string(cacheMs) + " ms"},
+               {"daily", daily != nullptr}});
 
     bool served = true;
     std::atomic<bool> finished{false};

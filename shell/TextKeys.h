@@ -51,6 +51,29 @@ inline constexpr std::string_view kSettingsDevblog = "settings.devblog";
 inline constexpr std::string_view kSettingsRestartStory = "menu.restartStory";
 inline constexpr std::string_view kSettingsRestartConfirm = "menu.restartStoryConfirm";
 inline constexpr std::string_view kSettingsRestarted = "settings.storyRestarted";
+inline constexpr std::string_view kSettingsKeepRuns = "settings.keepRuns";
+inline constexpr std::string_view kSettingsKeepRunsOn = "settings.keepRunsOn";
+inline constexpr std::string_view kSettingsKeepRunsOff = "settings.keepRunsOff";
+inline constexpr std::string_view kReplayTitle = "replay.title";
+inline constexpr std::string_view kReplayKeys = "replay.keys";
+inline constexpr std::string_view kReplayPlaying = "replay.playing";
+inline constexpr std::string_view kReplayPaused = "replay.paused";
+inline constexpr std::string_view kReplaySame = "replay.same";
+inline constexpr std::string_view kReplayDiffers = "replay.differs";
+inline constexpr std::string_view kReplayPause = "replay.pause";
+inline constexpr std::string_view kSettingsRecentRuns = "settings.recentRuns";
+inline constexpr std::string_view kReplayNoRuns = "replay.noRuns";
+inline constexpr std::string_view kReplayRefused = "replay.refused";
+inline constexpr std::string_view kReplaySpeed1 = "replay.speed1";
+inline constexpr std::string_view kReplaySpeed2 = "replay.speed2";
+inline constexpr std::string_view kReplaySpeed4 = "replay.speed4";
+inline constexpr std::string_view kReplayNext = "replay.next";
+inline constexpr std::string_view kReplayWon = "replay.won";
+inline constexpr std::string_view kReplayLostDamage = "replay.lostDamage";
+inline constexpr std::string_view kReplayLostCountdown = "replay.lostCountdown";
+inline constexpr std::string_view kReplayLeft = "replay.left";
+inline constexpr std::string_view kReplayRestarted = "replay.restarted";
+inline constexpr std::string_view kReplayUnfinished = "replay.unfinished";
 inline constexpr std::string_view kLanguageTitle = "language.title";
 
 // --- the level ---
@@ -209,6 +232,29 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kSettingsRestartStory,
     kSettingsRestartConfirm,
     kSettingsRestarted,
+    kSettingsKeepRuns,
+    kSettingsKeepRunsOn,
+    kSettingsKeepRunsOff,
+    kReplayTitle,
+    kReplayKeys,
+    kReplayPlaying,
+    kReplayPaused,
+    kReplaySame,
+    kReplayDiffers,
+    kReplayPause,
+    kSettingsRecentRuns,
+    kReplayNoRuns,
+    kReplayRefused,
+    kReplaySpeed1,
+    kReplaySpeed2,
+    kReplaySpeed4,
+    kReplayNext,
+    kReplayWon,
+    kReplayLostDamage,
+    kReplayLostCountdown,
+    kReplayLeft,
+    kReplayRestarted,
+    kReplayUnfinished,
     kLanguageTitle,
     kLevelHealth,
     kLevelPower,

@@ -18,6 +18,7 @@
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
+#include "replay/RunRecord.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "survival/GameServerSettings.h"
@@ -43,6 +44,7 @@ struct PlayOptions {
     bool ownAll = false;
     std::vector<int> owned;  ///< story upgrades the virus owns, besides the save's
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> recordDir;
     std::string error;
 };
 
@@ -87,6 +89,8 @@ PlayOptions ParseOptions(const std::vector<std::string>& args) {
             if (auto v = r.Value()) Files::SetResourcePath(*v);
         } else if (r.Is("--data-dir")) {
             if (auto v = r.Value()) o.dataDir = *v;
+        } else if (r.Is("--record")) {
+            if (auto v = r.Value()) o.recordDir = *v;
         } else if (r.Is("--owned")) {
             if (auto list = r.Value()) ParseOwned(*list, o, r);
         } else if (r.Is("--verbose")) {
@@ -121,6 +125,7 @@ void PrintHelp() {
         "                   only those of the default save files\n"
         "  --verbose        one line per game\n"
         "  --trace          and one line per tap\n"
+        "  --record DIR     write each game's run record to DIR/level<L>-game<g>.json\n"
         "  --content DIR    content folder (default: %s)\n"
         "  --data-dir DIR   save files to play with (default: a fresh temporary folder,\n"
         "                   so the player's own saves are never touched)\n\n"
@@ -211,6 +216,13 @@ int RunPlay(const std::vector<std::string>& args) {
         for (int g = 0; g < o.games; ++g) {
             const uint64_t seed = o.seed + 1000ULL * static_cast<uint64_t>(level->id < 0 ? 0 : level->id) +
                                   static_cast<uint64_t>(g);
+            if (o.recordDir)
+                game.recorded = [&o, level, g](const RunRecord& record) {
+                    const std::filesystem::path file = *o.recordDir / ("level" + std::to_string(level->id) +
+                                                                       "-game" + std::to_string(g) + ".json");
+                    if (auto error = Files::WriteTextAtomic(file, RunRecordToText(record)))
+                        std::fprintf(stderr, "play: %s\n", error->c_str());
+                };
             const LevelBotResult r = PlayStoryLevelWithBot(*level, seed, templates, game);
             ++stats.games;
             stats.wins += r.won;

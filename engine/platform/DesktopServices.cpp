@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/PlatformServices.h"
@@ -39,6 +40,27 @@ std::string PageOrigin() {
 }
 
 bool CanStartPrograms() {
+    return true;
+}
+
+bool StartThisProgram(const std::vector<std::string>& args) {
+    std::string self = "/proc/self/exe";
+    std::vector<std::string> words{self};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::Error("StartThisProgram: " + std::string(std::strerror(rc)));
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

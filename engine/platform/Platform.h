@@ -37,6 +37,9 @@ void SetOpenUrlHook(std::function<bool(const std::string&)> hook);
 /// Whether the game may start programs of its own (a local game server): on the
 /// desktop it may, in the browser it cannot.
 bool CanStartPrograms();
+/// Starts this program again as a process of its own with `args` (a run played again in
+/// its own window); false when it cannot (in the browser, or the start failed at once).
+bool StartThisProgram(const std::vector<std::string>& args);
 
 /// The address of the page the game runs in, "scheme://host[:port]/", in the browser;
 /// empty on the desktop. The server that handed out the page is the game's server there.

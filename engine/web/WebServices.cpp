@@ -60,4 +60,8 @@ bool CanStartPrograms() {
     return false;
 }
 
+bool StartThisProgram(const std::vector<std::string>&) {
+    return false;
+}
+
 }  // namespace hb::Platform

@@ -19,3 +19,10 @@ if(HB_APP_TESTS AND TARGET hexbreach)
   add_test(NAME app_window_gone COMMAND ${CMAKE_SOURCE_DIR}/tests/app/window-gone $<TARGET_FILE:hexbreach>)
   set_tests_properties(app_window_gone PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90)
 endif()
+
+# A run recorded in the window by xdotool clicks, played again headless by the tool.
+if(TARGET hexbreach AND TARGET hexbreach-tool)
+  add_test(NAME app_window_run_replay
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/app/window-run-replay $<TARGET_FILE:hexbreach> $<TARGET_FILE:hexbreach-tool>)
+  set_tests_properties(app_window_run_replay PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90)
+endif()

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play/NodeTransition.h"
+#include "replay/NodeTransition.h"
 
 namespace hb {
 namespace {

@@ -1,14 +1,15 @@
 #pragma once
 // NodeTransition: the node's state machine in one pure function. Given where a node
 // stands, what kind of node it is and what just happened to it, it says where the node
-// goes and what follows from the move, in order. ConnectionController applies the step;
+// goes and what follows from the move, in order. ConnectionController (and the run
+// verifier's LevelRules) apply the step;
 // nothing else changes a node's state.
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
 
-#include "play/State.h"
+#include "replay/State.h"
 
 namespace hb {
 

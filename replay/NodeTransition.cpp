@@ -1,4 +1,4 @@
-#include "play/NodeTransition.h"
+#include "replay/NodeTransition.h"
 
 namespace hb {
 

@@ -1,0 +1,174 @@
+#include "play/RunRecorder.h"
+
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "core/EventManager.h"
+#include "core/Events.h"
+#include "core/GameManager.h"
+#include "core/LevelEndCause.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "grid/Hex.h"
+#include "persistence/AbilitiesListSO.h"
+#include "persistence/AbilitySO.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
+#include "play/AlertProximityController.h"
+#include "play/ConnectionController.h"
+#include "play/DisconnectionController.h"
+#include "play/LevelRun.h"
+#include "play/PlayerVirus.h"
+
+namespace hb {
+
+Ref<RunRecorder> RunRecorder::instance;
+
+namespace {
+
+std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+RunInput InputOf(RunInputKind kind) {
+    RunInput input;
+    input.kind = kind;
+    return input;
+}
+
+}  // namespace
+
+void RunRecorder::Awake() {
+    instance = this;
+    record_.content = LevelRun::ContentDigest();
+    record_.seed = seed_;
+    record_.recordedAt = UtcNow();
+    if (const GameManager* game = GameManager::instance.Get()) {
+        record_.easy = game->IsInEasyMode();
+        if (const LevelSO* level = game->getCurrentLevel()) record_.level = level->id;
+        const VirusState& virus = game->Virus();
+        record_.virus.maxHealth = virus.MaxHealth();
+        record_.virus.power = virus.BasePower();
+        record_.virus.complexity = virus.Complexity();
+        record_.virus.bonusHealth = virus.Bonuses().health;
+        record_.virus.bonusPower = virus.Bonuses().power;
+        record_.virus.bonusComplexity = virus.Bonuses().complexity;
+        record_.tuning.baseHealth = game->Tuning().baseHealth;
+        record_.tuning.alertPercentage = game->Tuning().alertProximityPercentage;
+        record_.tuning.alertPerComplexity = game->Tuning().alertPointsPerComplexity;
+        record_.tuning.instaHackCharges = game->Tuning().instaHackCharges;
+    }
+    if (const ContentDatabase* content = ContentDatabase::Get())
+        for (const AbilitySO* a : content->Abilities().allAbilities)
+            if (a != nullptr && a->isPurchased) record_.owned.push_back({a->id, 1});
+
+    EventManager::StartListening(events::kCircumspectionShieldAbilityUsed, this, &RunRecorder::OnShield);
+    EventManager::StartListening(events::kInstaHackAbilityUsed, this, &RunRecorder::OnInstaHack);
+    EventManager::StartListening(events::kOnNullifierSelected, this, &RunRecorder::OnNullifier);
+    EventManager::StartListening(events::kRuntimeRepairAbilityUsed, this, &RunRecorder::OnRepair);
+    EventManager::StartListening(events::kLevelCompleteWithWin, this, &RunRecorder::OnLevelEnd);
+    EventManager::StartListening(events::kLevelCompleteWithLose, this, &RunRecorder::OnLevelEnd);
+}
+
+void RunRecorder::OnDestroy() {
+    // Torn down before its end (the program closed, the scene left another way).
+    if (!finished_) Finish();
+}
+
+void RunRecorder::NoteTap(const Object& node) {
+    RunRecorder* recorder = instance.Get();
+    if (recorder == nullptr) return;
+    RunInput input;
+    input.kind = RunInputKind::Tap;
+    input.node = Hex::FromWorld(std::as_const(node).GetTransform().localPosition);
+    recorder->Note(input);
+}
+
+void RunRecorder::NoteCoreKey() {
+    if (RunRecorder* recorder = instance.Get()) recorder->Note(InputOf(RunInputKind::CoreKey));
+}
+
+void RunRecorder::NoteButton(RunButton button) {
+    RunInput input = InputOf(RunInputKind::Button);
+    input.button = button;
+    Note(input);
+}
+
+void RunRecorder::Note(RunInput input) {
+    if (finished_) return;
+    input.step = step_;
+    record_.inputs.push_back(input);
+}
+
+void RunRecorder::OnLevelEnd() {
+    if (finished_) return;
+    const GameManager* game = GameManager::instance.Get();
+    const LevelEndCause cause = game ? game->LastLevelEndCause() : LevelEndCause::Unknown;
+    if (cause == LevelEndCause::PlayerLeft) Note(InputOf(RunInputKind::Leave));
+    if (cause == LevelEndCause::PlayerRestarted) Note(InputOf(RunInputKind::Restart));
+    Finish();
+}
+
+RunOutcome RunRecorder::OutcomeOf(const World& world, int taps) {
+    RunOutcome o;
+    o.taps = taps;
+    o.health = PlayerVirus::Health();
+    const auto* alert = world.FindObjectOfType<AlertProximityController>();
+    if (alert != nullptr) {
+        o.alertEngaged = alert->isDefenceEngaged;
+        o.alertPoints = alert->currentCircumspectionAlertPoints;
+        o.alertBudget = alert->maxCircumspectionAlertPoints;
+        if (const auto* d = alert->GetObject().GetComponent<DisconnectionController>()) {
+            o.disconnectionPoints = d->currentDisconnectionPoints;
+            o.disconnectionBudget = d->maxDisconnectionPoints;
+        }
+        // What the hacked nodes paid: a nullified node pays nothing, the core no currency.
+        for (const Object* child : alert->GetObject().GetChildren()) {
+            const auto* node = child->GetComponent<ConnectionController>();
+            if (node == nullptr || child->IsDestroyRequested() || !node->isHacked() || node->isNullified() ||
+                node->IsCoreNode())
+                continue;
+            o.currency += node->CryptoCurrencyValue();
+            o.evidence += node->EvidenceValue();
+        }
+    }
+    const GameManager* game = GameManager::instance.Get();
+    if (game == nullptr || !game->HasLevelResult()) return o;
+    switch (game->LastLevelEndCause()) {
+        case LevelEndCause::CoreHacked:
+            o.result = "won", o.how = "core hacked";
+            break;
+        case LevelEndCause::VirusDestroyed:
+            o.result = "lost", o.how = "virus destroyed";
+            break;
+        case LevelEndCause::AlertCountdown:
+            o.result = "lost", o.how = "alert countdown";
+            break;
+        case LevelEndCause::PlayerLeft:
+            o.result = "left", o.how = "player left";
+            break;
+        case LevelEndCause::PlayerRestarted:
+            o.result = "restarted", o.how = "player restarted";
+            break;
+        case LevelEndCause::Unknown:
+            o.result = "lost", o.how = "unknown";
+            break;
+    }
+    return o;
+}
+
+void RunRecorder::Finish() {
+    finished_ = true;
+    int taps = 0;
+    for (const RunInput& in : record_.inputs) taps += in.kind == RunInputKind::Tap;
+    record_.outcome = OutcomeOf(GetWorld(), taps);
+    LevelRun::Deliver(record_);
+}
+
+}  // namespace hb

@@ -1,0 +1,220 @@
+#include "replay/RunVerifier.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/Random.h"
+#include "grid/GridGenerationData.h"
+#include "grid/LevelAssembler.h"
+#include "grid/MazeGenerator.h"
+#include "grid/NodeTemplateKind.h"
+#include "grid/NodeTypePlacer.h"
+#include "persistence/AbilitiesListSO.h"
+#include "persistence/AbilitySO.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
+#include "persistence/LevelsListSO.h"
+#include "replay/ContentVersion.h"
+
+namespace hb {
+
+namespace {
+
+std::mutex& GeneratorLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+bool Owns(const RunRecord& record, const AbilitySO* ability) {
+    return ability != nullptr && std::any_of(record.owned.begin(), record.owned.end(),
+                                             [&](const OwnedAbility& a) { return a.id == ability->id; });
+}
+
+std::string Short(std::string_view digest) {
+    return std::string(digest.substr(0, 12));
+}
+
+std::string VirusText(const RunVirus& v) {
+    return "health " + std::to_string(v.maxHealth) + ", power " + std::to_string(v.power) + ", complexity " +
+           std::to_string(v.complexity);
+}
+
+}  // namespace
+
+RunVirus VirusFromUpgrades(const ContentDatabase& content, const RunRecord& record, std::string& error) {
+    RunVirus v = record.virus;
+    int health = 0, power = 0, complexity = 0;
+    for (const OwnedAbility& owned : record.owned) {
+        const AbilitySO* a = content.FindAbility(owned.id);
+        if (a == nullptr) {
+            error =
+                "the record owns upgrade " + std::to_string(owned.id) + ", which the content does not have";
+            return v;
+        }
+        health += a->healthBonus;
+        power += a->powerBonus;
+        complexity += a->complexityBonus;
+    }
+    // As GameManager::RecomputeVirusParams builds the virus before a level.
+    v.maxHealth = health + record.tuning.baseHealth + record.virus.bonusHealth;
+    v.power = power + record.virus.bonusPower + 2;
+    v.complexity = complexity + record.virus.bonusComplexity + 1;
+    return v;
+}
+
+std::optional<LevelRules> BuildRunLevel(const RunRecord& record, const ContentDatabase& content,
+                                        std::string_view contentDigest, std::string& error) {
+    if (record.content != contentDigest) {
+        error = "the run was recorded on another version of the content (the record's " +
+                Short(record.content) + ", this game's " + Short(contentDigest) +
+                "): it cannot be played again here";
+        return std::nullopt;
+    }
+    if (record.survival) {
+        error = "survival runs cannot be played again by this version of the game";
+        return std::nullopt;
+    }
+    const LevelSO* level = content.FindLevel(record.level);
+    if (level == nullptr) {
+        error = "the content has no story level " + std::to_string(record.level);
+        return std::nullopt;
+    }
+    const RunVirus virus = VirusFromUpgrades(content, record, error);
+    if (!error.empty()) return std::nullopt;
+    if (!(virus == record.virus)) {
+        error = "the record's virus (" + VirusText(record.virus) + ") is not the one its upgrades give (" +
+                VirusText(virus) + ")";
+        return std::nullopt;
+    }
+    const ContentRoles& roles = content.Roles();
+    LevelRulesSetup setup;
+    setup.maxHealth = virus.maxHealth;
+    setup.power = virus.power;
+    setup.complexity = virus.complexity;
+    setup.alertPercentage = record.tuning.alertPercentage;
+    setup.alertPerComplexity = record.tuning.alertPerComplexity;
+    setup.levelAlertBonus = level->alertBudgetBonus;
+    setup.shieldCharges = roles.circumspectionShieldValue;
+    setup.instaHackCharges = record.tuning.instaHackCharges;
+    setup.shieldUnlocked = Owns(record, roles.circumspectionShieldAbility);
+    setup.instaHackUnlocked = Owns(record, roles.instaHackAbility);
+    setup.nullifierUnlocked = Owns(record, roles.blindNullifierAbility);
+    setup.repairUnlocked = Owns(record, roles.runtimeRepairAbility);
+    setup.act = level->actId;
+    setup.tutorial = roles.storyIds.IsTutorialLevel(level->id);
+    setup.harmlessResources = level->id == roles.storyIds.harmlessResourcesLevel;
+    setup.guards[0] = content.FindNode("security_l1");
+    setup.guards[1] = content.FindNode("security_l2");
+    setup.guards[2] = content.FindNode("security_l3");
+
+    // The maze as the level scene's generator grows it from the same seed.
+    std::vector<std::pair<Hex, const NodeSO*>> nodes;
+    Hex start;
+    {
+        const std::lock_guard<std::mutex> hold(GeneratorLock());
+        GridGenerationData data;
+        data.isSurvivalMode = false;
+        data.prepareAllCountsData(*level);
+        Random::Seed(record.seed);
+        MazeGenerator maze(data);
+        maze.generateNodesList();
+        maze.mazeGeneration();
+        maze.calculateConnectors();
+        maze.calculateSteps();
+        NodeTypePlacer(data).findOutNodesTypes();
+        CoreTemplateChoice core;
+        core.isAlwaysVictory = level->isAlwaysVictory;
+        core.actId = level->actId;
+        core.hasUnbeatableCoreTemplate = content.FindNode("core_unbeatable") != nullptr;
+        start = data.startNodeHex;
+        for (const NodePlacement& p : LevelAssembler::PlanMaze(data, core))
+            nodes.emplace_back(p.model->hex, content.FindNode(NodeContentKind(p.templateKind)));
+    }
+    return LevelRules(setup, nodes, start);
+}
+
+bool PlayRunInputs(const RunRecord& record, LevelRules& level, std::string& error) {
+    for (size_t i = 0; i < record.inputs.size(); ++i) {
+        const RunInput& in = record.inputs[i];
+        const std::string at = "input " + std::to_string(i + 1) + " (step " + std::to_string(in.step) + ")";
+        if (level.Ended()) {
+            error = at + " comes after the level ended";
+            return false;
+        }
+        switch (in.kind) {
+            case RunInputKind::Tap:
+                if (!level.Tap(in.node)) {
+                    error = at + " taps " + in.node.ToString() + ", where no node stands";
+                    return false;
+                }
+                break;
+            case RunInputKind::Button:
+                if (!level.Press(in.button)) {
+                    error = at + " presses the " + std::string(RunButtonName(in.button)) +
+                            " button, which would not take the tap";
+                    return false;
+                }
+                break;
+            case RunInputKind::CoreKey:
+                level.CoreKey();
+                break;
+            case RunInputKind::Leave:
+                level.Leave();
+                break;
+            case RunInputKind::Restart:
+                level.Restart();
+                break;
+        }
+    }
+    return true;
+}
+
+RunVerdict VerifyRun(const RunRecord& record, const ContentDatabase& content,
+                     std::string_view contentDigest) {
+    RunVerdict verdict;
+    std::optional<LevelRules> level = BuildRunLevel(record, content, contentDigest, verdict.reason);
+    if (!level) return verdict;
+    if (!PlayRunInputs(record, *level, verdict.reason)) return verdict;
+    verdict.outcome = level->Outcome();
+    if (verdict.outcome == record.outcome) {
+        verdict.kind = RunVerdict::Kind::Matches;
+    } else {
+        verdict.kind = RunVerdict::Kind::Differs;
+        verdict.reason = "recorded: " + OutcomeSummary(record.outcome) +
+                         "; played again: " + OutcomeSummary(verdict.outcome);
+    }
+    return verdict;
+}
+
+VerifierContent::VerifierContent(std::unique_ptr<ContentDatabase> database, std::string digest)
+    : database_(std::move(database)), digest_(std::move(digest)) {}
+
+VerifierContent::~VerifierContent() = default;
+
+std::shared_ptr<const VerifierContent> VerifierContent::Load(const std::filesystem::path& dir,
+                                                             std::string& error) {
+    std::optional<std::string> digest = ContentVersion::Digest(dir, error);
+    if (!digest) return nullptr;
+    ContentLoadResult loaded = ContentDatabase::Load(dir);
+    if (!loaded.database) {
+        error = "no content in " + dir.string();
+        return nullptr;
+    }
+    return std::shared_ptr<const VerifierContent>(new VerifierContent(std::move(loaded.database), *digest));
+}
+
+std::vector<int> VerifierContent::DailyLevels() const {
+    std::vector<int> ids;
+    const StoryIds& story = database_->Roles().storyIds;
+    for (const LevelSO* level : database_->Levels().allGameLevels)
+        if (level != nullptr && !level->isAlwaysVictory && !story.IsTutorialLevel(level->id))
+            ids.push_back(level->id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+RunVerdict VerifierContent::Verify(const RunRecord& record) const {
+    return VerifyRun(record, *database_, digest_);
+}
+
+}  // namespace hb
