@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package web
+.PHONY: all bootstrap configure build play test bench asan fuzz format clean install package web serve-web
 
 all: build
 
@@ -58,3 +58,11 @@ format:
 
 clean:
 	rm -rf build
+
+# The web build served by the game server, as players get it: http://127.0.0.1:3030/ (the
+# server's database in build/web-server.db).
+serve-web: configure
+	@test -f build/web/site/index.html || { echo "no web build: make web first" >&2; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS) --target hexbreach-server
+	@echo "Hexbreach at http://127.0.0.1:3030/ (Ctrl+C stops the server)"
+	@$(BUILD)/server/hexbreach-server --web build/web/site --db sqlite:build/web-server.db

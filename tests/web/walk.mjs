@@ -11,7 +11,7 @@
 // and the walk taps what a player would tap next. Screenshots of each step go to OUT_DIR.
 //
 //   node walk.mjs SITE_DIR HEXBREACH_SERVER [OUT_DIR]      (WALK=desktop or WALK=phone: one only)
-import { mkdir } from 'node:fs/promises';
+import { mkdir, readdir, rm } from 'node:fs/promises';
 import { join } from 'node:path';
 import { check, colourShare, launchBrowser, startGameServer, waitForGame, waitForLog, watch } from './lib.mjs';
 
@@ -129,6 +129,7 @@ async function winLevel(...args) {
 }
 
 async function walk(browser, server, name, profile, problems) {
+  for (const file of await readdir(out)) if (file.startsWith(`${name}-`)) await rm(join(out, file));
   const context = await browser.newContext(profile.context);
   const page = await context.newPage();
   const seen = watch(page);
