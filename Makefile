@@ -33,7 +33,7 @@ test: build
 bench: build
 	@scripts/run-bench $(BUILD)
 
-package: build
+package: build web
 	@cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/*.deb
 

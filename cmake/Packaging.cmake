@@ -23,6 +23,9 @@ install(CODE "
 ")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${HB_INSTALL_SHARE}/content)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${HB_INSTALL_SHARE}/assets)
+# The game for web browsers (`make web`; `make package` builds it first), which the installed
+# server serves at / by default. A build tree without it installs without it.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/build/web/site/ DESTINATION ${HB_INSTALL_SHARE}/web OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/hexbreach.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/hexbreach.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
