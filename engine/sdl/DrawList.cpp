@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace hb {
@@ -18,6 +19,9 @@ void DrawList::Begin(int w, int h, DrawColor clearColour) {
     height = h;
     clear = clearColour;
     textureEpoch = 0;
+    boardEnd = 0;
+    boardVertices = 0;
+    boardIndices = 0;
     commands.clear();
     vertices.clear();
     indices.clear();
@@ -64,6 +68,23 @@ void DrawList::Distort(PixelRect area, float offset) {
     commands.push_back(c);
 }
 
+void DrawList::EndBoard() {
+    boardEnd = commands.size();
+    boardVertices = vertices.size();
+    boardIndices = indices.size();
+}
+
+bool DrawList::SameBoard(const DrawList& a, const DrawList& b) {
+    const auto prefix = [](const auto& x, const auto& y, size_t n) {
+        return std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), y.begin());
+    };
+    return a.width == b.width && a.height == b.height && a.clear == b.clear &&
+           a.textureEpoch == b.textureEpoch && a.boardEnd == b.boardEnd &&
+           a.boardVertices == b.boardVertices && a.boardIndices == b.boardIndices &&
+           prefix(a.commands, b.commands, a.boardEnd) && prefix(a.vertices, b.vertices, a.boardVertices) &&
+           prefix(a.indices, b.indices, a.boardIndices);
+}
+
 bool DrawList::NeedsTarget() const {
     for (const DrawCommand& c : commands)
         if (c.kind == DrawCommand::Kind::Glitch || c.kind == DrawCommand::Kind::Distort) return true;
@@ -88,8 +109,8 @@ bool SameMaterial(const Material& a, const Material& b) {
 
 bool operator==(const DrawList& a, const DrawList& b) {
     if (a.width != b.width || a.height != b.height || a.clear != b.clear ||
-        a.textureEpoch != b.textureEpoch || a.commands != b.commands || a.vertices != b.vertices ||
-        a.indices != b.indices || a.glitches.size() != b.glitches.size())
+        a.textureEpoch != b.textureEpoch || a.boardEnd != b.boardEnd || a.commands != b.commands ||
+        a.vertices != b.vertices || a.indices != b.indices || a.glitches.size() != b.glitches.size())
         return false;
     for (size_t i = 0; i < a.glitches.size(); ++i)
         if (!SameMaterial(a.glitches[i], b.glitches[i])) return false;

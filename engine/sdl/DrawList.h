@@ -77,6 +77,12 @@ struct DrawList {
     int height = 0;
     DrawColor clear;
     uint64_t textureEpoch = 0;
+    /// The board: commands [0, boardEnd) (the backdrops and the world but its live parts),
+    /// with the vertices and indices before boardVertices and boardIndices. The drawer
+    /// keeps its picture and draws it again only when it changes. 0: no board.
+    size_t boardEnd = 0;
+    size_t boardVertices = 0;
+    size_t boardIndices = 0;
     std::vector<DrawCommand> commands;
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
@@ -89,6 +95,11 @@ struct DrawList {
                   size_t indexCount);
     void Glitch(const Material& material);
     void Distort(PixelRect area, float offset);
+
+    /// Ends the board at the commands so far.
+    void EndBoard();
+    /// Whether the boards of the two lists give the same picture (see the equality below).
+    static bool SameBoard(const DrawList& a, const DrawList& b);
 
     /// Whether a pass reads the picture back, so the frame must be drawn into a target.
     bool NeedsTarget() const;
