@@ -180,7 +180,7 @@ DrawList PlainList(LevelRig& rig) {
     std::erase_if(plain.commands, [](const DrawCommand& c) {
         return c.kind == DrawCommand::Kind::Glitch || c.kind == DrawCommand::Kind::Distort;
     });
-    plain.boardEnd = plain.boardVertices = plain.boardIndices = 0;
+    plain.boardEnd = 0;
     return plain;
 }
 

@@ -41,12 +41,12 @@ void BM_BareWindow(benchmark::State& state) {
             state.SkipWithError(SDL_GetError());
             return;
         }
-        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
-                                              SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280,
+                                              720, SDL_WINDOW_ALLOW_HIGHDPI);
         SDL_Renderer* renderer =
-            window ? SDL_CreateRenderer(window, -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                            SDL_RENDERER_TARGETTEXTURE)
+            window ? SDL_CreateRenderer(
+                         window, -1,
+                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)
                    : nullptr;
         if (window && !renderer)
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

@@ -89,6 +89,7 @@ void SceneTraversal::Walk(World& world, int w, int h) {
     list_.EndBoard();
     deferLive_ = false;
     for (Object* live : live_) WorldObject(*live, view, canvases);
+    const size_t liveEnd = list_.commands.size();
 
     if (glitch && postprocess::GlitchIsVisible(*glitch, screen.y)) list_.Glitch(*glitch);
 
@@ -98,6 +99,7 @@ void SceneTraversal::Walk(World& world, int w, int h) {
         canvas->SetScreenSize(screen);
         UiObject(canvas->GetObject(), Color{});
     }
+    list_.SettleLive(liveEnd);
 }
 
 void SceneTraversal::WorldObject(Object& o, const View& v, std::vector<Canvas*>& canvases) {

@@ -5,7 +5,8 @@
 //      order (a parent under its children), through the main camera; the objects drawn
 //      live (Object::SetDrawnLive) and their children wait until the rest of the world
 //      is drawn, which ends the board (DrawList::boardEnd), and come after it in the order
-//      they were met. An Image, a Slider
+//      they were met (and after everything, when nothing later touches them:
+//      DrawList::SettleLive). An Image, a Slider
 //      or a Text on a world object is drawn at the object's world position, scale and
 //      turn. World sizes: a UiRect's size and a Text's fontSize count 100 to a local unit
 //      (as on the canvas at 100 pixels per unit); an Image without a UiRect takes its

@@ -28,6 +28,7 @@ struct Board {
     World world;
     std::vector<Object*> boxes;
     Object* live = nullptr;
+    Object* bar = nullptr;
 
     Board() {
         world.CreateObject("Camera").AddComponent<Camera>().orthographicSize = 1.35f;
@@ -43,9 +44,9 @@ struct Board {
         live->SetDrawnLive(true);
         Object& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
-        Object& bar = world.CreateObject("Bar", &canvas);
-        bar.AddComponent<UiRect>().size = {2000, 120};
-        bar.AddComponent<Image>().color = {0.9f, 0.9f, 0.2f, 0.5f};
+        bar = &world.CreateObject("Bar", &canvas);
+        bar->AddComponent<UiRect>().size = {2000, 120};
+        bar->AddComponent<Image>().color = {0.9f, 0.9f, 0.2f, 0.5f};
     }
     void Pulse(float alpha) { live->GetComponent<Image>()->color.a = alpha; }
 };
@@ -124,6 +125,30 @@ TEST(KeptBoard, AChangingBoardIsDrawnWholeUntilItHoldsStill) {
     b.world.Frame(0.016f);
     EXPECT_EQ(stats.boardsDrawn, 3u);
     EXPECT_EQ(Picture(r), Fresh(b.world));
+}
+
+TEST(KeptBoard, InterfaceClearOfTheLiveObjectJoinsTheBoard) {
+    Board b;
+    b.bar->GetComponent<UiRect>()->position = {0, 400};  // at the top, clear of the boxes
+    OffscreenRenderer r(kW, kH);
+    ASSERT_TRUE(r.Ok());
+    b.world.SetRenderer(&r);
+    b.world.Frame(0.016f);
+    b.world.Frame(0.016f);
+    const DrawList& list = r.Drawer().LastList();
+    ASSERT_EQ(list.commands.size(), 13u);
+    EXPECT_EQ(list.boardEnd, 12u) << "the bar joins the board";
+    EXPECT_EQ(list.commands.back().color, ToDrawColor(b.live->GetComponent<Image>()->color))
+        << "the live box is drawn last";
+    for (float alpha : {0.3f, 0.8f}) {
+        b.Pulse(alpha);
+        b.world.Frame(0.016f);
+        EXPECT_TRUE(r.Drawer().LastStats().keptBoard);
+        EXPECT_EQ(Picture(r), Fresh(b.world));
+    }
+    b.bar->GetComponent<UiRect>()->position = {0, 0};  // over the live box: back after it
+    b.world.Frame(0.016f);
+    EXPECT_EQ(r.Drawer().LastList().boardEnd, 11u);
 }
 
 }  // namespace
