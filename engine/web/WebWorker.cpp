@@ -1,7 +1,7 @@
+#include "engine/platform/Worker.h"
+
 #include <deque>
 #include <utility>
-
-#include "engine/platform/Worker.h"
 
 namespace hb {
 
