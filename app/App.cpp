@@ -223,6 +223,7 @@ bool Running::Frame() {
         dt = std::chrono::duration<float>(frameStart - previous).count();
         previous = frameStart;
     }
+    if (sound) sound->Update();  // the clips synthesised since the frame before
     world.Frame(dt);
     if (world.Scenes().SceneLoadCount() != shownLoads) {  // a reload counts too
         shownLoads = world.Scenes().SceneLoadCount();

@@ -1,17 +1,30 @@
 // One frame of a level (update and draw, SDL's software renderer, 1920 x 1080) on a level
 // of about 60 nodes and one of about 600, beside a bare loop that issues the very same
-// textured copies and texts straight to SDL (what the renderer itself costs). Compare
-// BM_LevelFrame/N with BM_BareCopies/N of the same N in one run: the target is a game
-// frame within 2x of the bare loop. The bare loop issues the draw list the drawer built
-// for the level's last frame, again and again.
+// textured copies and texts straight to SDL (what the renderer itself costs), in one run:
 //
-// The levels are made once and kept for every run; main() tears them down before the
-// program's static objects go (the audio back end a level's sources stop on is one).
+//   BM_LevelFrame/N      a frame in which the board moves (the camera nudged by a hair, as
+//                        in a drag), so it is drawn whole: update, build, draw
+//   BM_BareCopies/N      the copies of that frame as a plain list (no board kept, no screen
+//                        passes), issued and flushed the same way, with no game
+//   BM_LevelIdleFrame/N  a frame with nothing moving: the kept board and what lies over it
+//   BM_FrameBesideBare/N the first two in turn, frame by frame (the figures judged)
+//
+// Goals, checked at the end (the program exits 1 when one is missed): the 60-node frame
+// within 16.7 ms (60 frames a second) and within 1.5x of its bare list, and the bare
+// list faster than the game's frame.
+//
+// The levels are made once and kept; only one lives at a time, since the managers of a
+// level are reached through their `instance` and a second level would take them over.
+// main() tears the last one down before the program's static objects go (the audio back
+// end a level's sources stop on is one).
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +34,8 @@
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "engine/Camera.h"
+#include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -118,7 +133,9 @@ std::map<int, std::unique_ptr<LevelRig>>& Rigs() {
 }
 
 LevelRig& Rig(int nodes) {
-    auto& rig = Rigs()[nodes];
+    auto& rigs = Rigs();
+    std::erase_if(rigs, [&](const auto& entry) { return entry.first != nodes; });
+    auto& rig = rigs[nodes];
     if (!rig) {
         Log::SetConsoleLevel(LogLevel::Error);
         auto [w, h] = GridFor(nodes);
@@ -127,30 +144,105 @@ LevelRig& Rig(int nodes) {
     return *rig;
 }
 
+void Counters(benchmark::State& state, LevelRig& rig, size_t copies) {
+    state.counters["nodes"] = rig.Nodes();
+    state.counters["copies"] = static_cast<double>(copies);
+}
+
+// The camera a hair to one side and back, frame by frame: every world quad moves.
+void Nudge(World& world, uint64_t frame) {
+    if (Camera* camera = Camera::Main(world)) {
+        Vec3 p = camera->GetObject().GetTransform().localPosition;
+        p.x += (frame % 2 == 0 ? 0.001f : -0.001f);
+        camera->GetObject().SetLocalPosition(p);
+    }
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     LevelRig& rig = Rig(static_cast<int>(state.range(0)));
-    for (auto _ : state) rig.GetWorld().Frame(kFrame);
-    state.counters["nodes"] = rig.Nodes();
-    state.counters["copies"] = static_cast<double>(rig.Renderer().Drawer().LastStats().images +
-                                                   rig.Renderer().Drawer().LastStats().texts);
+    uint64_t frame = 0;
+    for (auto _ : state) {
+        Nudge(rig.GetWorld(), frame++);
+        rig.GetWorld().Frame(kFrame);
+    }
+    if (rig.Renderer().Drawer().LastStats().keptBoard) state.SkipWithError("the moving board was kept");
+    Counters(state, rig, rig.Renderer().Drawer().LastList().CopyCount());
+}
+
+// The copies of the level's frame as a plain list.
+DrawList PlainList(LevelRig& rig) {
+    Nudge(rig.GetWorld(), 0);
+    rig.GetWorld().Frame(kFrame);
+    DrawList plain = rig.Renderer().Drawer().LastList();
+    // The copies alone: a screen effect that happens to show in this frame (the camera
+    // glitch, a damage jolt) is a pass of its own, not what the renderer costs per copy;
+    // and a plain list keeps no board.
+    std::erase_if(plain.commands, [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Glitch || c.kind == DrawCommand::Kind::Distort;
+    });
+    plain.boardEnd = 0;
+    return plain;
 }
 
 void BM_BareCopies(benchmark::State& state) {
     LevelRig& rig = Rig(static_cast<int>(state.range(0)));
-    rig.GetWorld().Frame(kFrame);
-    DrawList recorded = rig.Renderer().Drawer().LastList();
-    // The copies alone: a screen effect that happens to show in this frame (the camera
-    // glitch, a damage jolt) is a pass of its own, not what the renderer costs per copy.
-    std::erase_if(recorded.commands, [](const DrawCommand& c) {
-        return c.kind == DrawCommand::Kind::Glitch || c.kind == DrawCommand::Kind::Distort;
-    });
-    for (auto _ : state) rig.Renderer().Submit(recorded);
-    state.counters["nodes"] = rig.Nodes();
-    state.counters["copies"] = static_cast<double>(recorded.CopyCount());
+    const DrawList plain = PlainList(rig);
+    for (auto _ : state) rig.Renderer().Submit(plain);
+    Counters(state, rig, plain.CopyCount());
 }
 
-BENCHMARK(BM_LevelFrame)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCopies)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
+// The two above, frame by frame in turn, so that a machine whose load changes during the
+// run weighs on both alike: the ratio the goals judge.
+void BM_FrameBesideBare(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    LevelRig& rig = Rig(static_cast<int>(state.range(0)));
+    DrawList plain = PlainList(rig);
+    Clock::duration game{}, bare{};
+    uint64_t frame = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        Nudge(rig.GetWorld(), frame++);
+        rig.GetWorld().Frame(kFrame);
+        const auto b = Clock::now();
+        rig.Renderer().Submit(plain);
+        const auto c = Clock::now();
+        game += b - a;
+        bare += c - b;
+    }
+    const double n = static_cast<double>(std::max<uint64_t>(frame, 1));
+    state.counters["frame_ms"] = std::chrono::duration<double, std::milli>(game).count() / n;
+    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(game).count() /
+                              std::max(std::chrono::duration<double>(bare).count(), 1e-9);
+}
+
+void BM_LevelIdleFrame(benchmark::State& state) {
+    LevelRig& rig = Rig(static_cast<int>(state.range(0)));
+    for (auto _ : state) rig.GetWorld().Frame(kFrame);
+    if (!rig.Renderer().Drawer().LastStats().keptBoard) state.SkipWithError("the idle board was not kept");
+    Counters(state, rig, rig.Renderer().Drawer().LastList().CopyCount());
+}
+
+// Each level size in turn, so that a level is made once for its three.
+BENCHMARK(BM_LevelFrame)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCopies)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelIdleFrame)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBesideBare)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCopies)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelIdleFrame)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's counters, by name, beside the console's table.
+class Collect : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, benchmark::UserCounters> counters;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                counters[run.benchmark_name()] = run.counters;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace
 }  // namespace hb
@@ -159,8 +251,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     hb::GameServerSettings::Current().offline = true;  // story levels: no survival requests
-    benchmark::RunSpecifiedBenchmarks();
+    hb::Collect report;
+    benchmark::RunSpecifiedBenchmarks(&report);
     hb::Rigs().clear();  // while everything the worlds use is still there
     benchmark::Shutdown();
-    return 0;
+    const auto judged = report.counters.find("BM_FrameBesideBare/60");
+    if (judged == report.counters.end()) return 0;  // filtered out
+    const double frameMs = judged->second["frame_ms"];
+    const double ratio = judged->second["ratio"];
+    bool ok = true;
+    auto verdict = [&](bool met) {
+        ok = ok && met;
+        return met ? "" : "  MISSED";
+    };
+    std::printf("60-node frame: %.2f ms (goal <= 16.7 ms)%s\n", frameMs, verdict(frameMs <= 16.7));
+    std::printf("60-node frame / its bare list: %.2fx (goal > 1.0x and <= 1.5x)%s\n", ratio,
+                verdict(ratio > 1.0 && ratio <= 1.5));
+    return ok ? 0 : 1;
 }

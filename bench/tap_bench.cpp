@@ -69,8 +69,9 @@ public:
         world_.Frame(1.0f / 60.0f);  // every node started
         alert_ = world_.FindObjectOfType<AlertProximityController>();
         OrderTaps();
-        // The physics index is built at the first query after the level was made; in
-        // play that is a node's neighbourhood, whose radius sizes the index's cells.
+        // The physics index is built at the first query after the level was made (in
+        // play, the cost preview's point under the pointer, every frame); its cells grow
+        // to the neighbourhoods the taps ask for. Both before the clock starts.
         world_.GetPhysics().OverlapSphere({}, 4.0f);
     }
 

@@ -13,6 +13,7 @@ set(HB_DESKTOP_ONLY_SOURCES
   engine/platform/DesktopServices.cpp   # engine/web/WebServices.cpp (window.open, no programs)
   engine/base/FilesSync.cpp             # engine/base/web/WebFilesSync.cpp (IndexedDB)
   engine/sdl/SystemFonts.cpp            # engine/web/WebSystemFonts.cpp (the preloaded font)
+  engine/platform/Worker.cpp            # engine/web/WebWorker.cpp (jobs run one a frame)
 )
 
 function(hb_platform_sources list_var)

@@ -44,6 +44,12 @@ public:
     /// children (they are not resumed when it comes back).
     void SetActive(bool active);
 
+    /// A world object whose look changes from frame to frame for a while (a looping
+    /// animation) is drawn live: it and its children go over the kept picture of the rest
+    /// of the world (the board), which is then not drawn again for its sake. Off by default.
+    void SetDrawnLive(bool live) { drawnLive_ = live; }
+    bool IsDrawnLive() const { return drawnLive_; }
+
     /// Writable access counts as a move (the physics index looks again).
     Transform& GetTransform() {
         MarkTransformChanged();
@@ -142,7 +148,8 @@ private:
     bool activeInHierarchy_ = true;
     bool beingDestroyed_ = false;    // in the batch the world is destroying now
     bool transformChanged_ = false;  // queued with the physics index since its last look
-    uint32_t colliderCount_ = 0;     // CircleColliders on this object
+    bool drawnLive_ = false;
+    uint32_t colliderCount_ = 0;  // CircleColliders on this object
     Transform transform_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

@@ -103,7 +103,11 @@ void Physics::Sync() {
     moved_.clear();
     if (colliders_.empty()) return;
     const size_t n = colliders_.size();
-    if (cellSize_ == 0.0f || n > 2 * countAtRebuild_ || 4 * n < countAtRebuild_) {
+    // The grid is made again when the count doubles or falls to a quarter, and when the
+    // typical query has outgrown its cells: a grid first made for point queries (taps)
+    // would have a neighbourhood look at a number of cells that grows with the level.
+    if (cellSize_ == 0.0f || n > 2 * countAtRebuild_ || 4 * n < countAtRebuild_ ||
+        typicalQueryRadius_ > 2.0 * cellSize_) {
         Rebuild();
         return;
     }

@@ -41,6 +41,9 @@ public:
     CircleCollider* ColliderAt(Vec3 point);
 
     size_t ColliderCount() const { return colliders_.size(); }
+    /// The grid's cell size in world units (0 before the first query): it follows the
+    /// typical collider diameter and the typical OverlapSphere radius, whichever is larger.
+    float CellSize() const { return cellSize_; }
 
 private:
     friend class World;

@@ -353,12 +353,14 @@ void SpriteController::StartFirstTapPulse() {
 
 Task SpriteController::FirstTapPulse() {
     float elapsed = 0.0f;
+    GetObject().SetDrawnLive(true);
     for (;;) {
         const ConnectionController* node = Connection();
         Object* glow = nodeGlow.Get();
         if (node == nullptr || glow == nullptr || !node->isAvailable() || node->WasOnceConnected()) break;
         glow->SetActive(true);
-        const float beat = 0.5f + 0.5f * std::sin(elapsed / kPulseSeconds * 6.2831853f);
+        const float step = std::floor(elapsed / kPulseStepSeconds) * kPulseStepSeconds;
+        const float beat = 0.5f + 0.5f * std::sin(step / kPulseSeconds * 6.2831853f);
         const float scale = 1.0f + 0.14f * beat;
         glow->SetLocalScale({scale, scale, scale});
         if (Image* image = glow->GetComponent<Image>()) image->color.a = 0.45f + 0.55f * beat;
@@ -371,6 +373,7 @@ Task SpriteController::FirstTapPulse() {
         const ConnectionController* node = Connection();
         if (node == nullptr || !node->isConnected()) glow->SetActive(false);
     }
+    GetObject().SetDrawnLive(false);
     pulse_ = 0;
 }
 

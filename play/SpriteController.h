@@ -97,6 +97,9 @@ public:
     // --- Tap feedback ---
     static constexpr float kRefusalSeconds = 0.4f;
     static constexpr float kPulseSeconds = 1.2f;  ///< one beat of the start node's pulse
+    /// How often the pulse's look changes: a slow beat needs no more, and the frames in
+    /// between are left as they are. The pulsing node is drawn live (Object::SetDrawnLive).
+    static constexpr float kPulseStepSeconds = 1.0f / 30.0f;
     /// A refused tap (a node out of reach): the node's pictures shake sideways and flash
     /// red for kRefusalSeconds, then are put back exactly; a new refusal restarts it.
     void ShowRefusedTap();

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace hb {
 
@@ -18,6 +20,7 @@ void DrawList::Begin(int w, int h, DrawColor clearColour) {
     height = h;
     clear = clearColour;
     textureEpoch = 0;
+    boardEnd = 0;
     commands.clear();
     vertices.clear();
     indices.clear();
@@ -64,6 +67,87 @@ void DrawList::Distort(PixelRect area, float offset) {
     commands.push_back(c);
 }
 
+void DrawList::EndBoard() {
+    boardEnd = commands.size();
+}
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Touches(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// Where a copy may change pixels, a pixel wider on every side; nullopt for a pass.
+std::optional<Box> Reach(const DrawList& list, const DrawCommand& c) {
+    constexpr float kMargin = 1.0f;
+    switch (c.kind) {
+        case DrawCommand::Kind::Copy:
+            return Box{std::min(c.dst.x, c.dst.x + c.dst.w) - kMargin,
+                       std::min(c.dst.y, c.dst.y + c.dst.h) - kMargin,
+                       std::max(c.dst.x, c.dst.x + c.dst.w) + kMargin,
+                       std::max(c.dst.y, c.dst.y + c.dst.h) + kMargin};
+        case DrawCommand::Kind::Geometry: {
+            Box b{1e30f, 1e30f, -1e30f, -1e30f};
+            for (uint32_t i = c.first; i < c.first + c.count; ++i) {
+                const Vec2 p = list.vertices[i].position;
+                b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+            }
+            return Box{b.x0 - kMargin, b.y0 - kMargin, b.x1 + kMargin, b.y1 + kMargin};
+        }
+        case DrawCommand::Kind::Glitch:
+        case DrawCommand::Kind::Distort:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DrawList::SettleLive(size_t liveEnd) {
+    if (boardEnd >= liveEnd || liveEnd >= commands.size()) return;
+    std::vector<Box> live;
+    for (size_t i = boardEnd; i < liveEnd; ++i) {
+        const std::optional<Box> b = Reach(*this, commands[i]);
+        if (!b) return;
+        live.push_back(*b);
+    }
+    for (size_t i = liveEnd; i < commands.size(); ++i) {
+        const std::optional<Box> b = Reach(*this, commands[i]);
+        if (!b) return;
+        for (const Box& l : live)
+            if (l.Touches(*b)) return;
+    }
+    const auto first = commands.begin() + static_cast<std::ptrdiff_t>(boardEnd);
+    const auto middle = commands.begin() + static_cast<std::ptrdiff_t>(liveEnd);
+    std::rotate(first, middle, commands.end());
+    boardEnd += commands.size() - liveEnd;
+}
+
+bool DrawList::SameBoard(const DrawList& a, const DrawList& b) {
+    if (a.width != b.width || a.height != b.height || a.clear != b.clear ||
+        a.textureEpoch != b.textureEpoch || a.boardEnd != b.boardEnd || a.commands.size() < a.boardEnd ||
+        b.commands.size() < b.boardEnd)
+        return false;
+    for (size_t i = 0; i < a.boardEnd; ++i) {
+        const DrawCommand& x = a.commands[i];
+        const DrawCommand& y = b.commands[i];
+        if (x.kind == DrawCommand::Kind::Geometry) {
+            // The same triangles, wherever they sit in the two lists' arrays.
+            if (x.kind != y.kind || x.texture != y.texture || x.count != y.count ||
+                x.indexCount != y.indexCount ||
+                !std::equal(a.vertices.begin() + x.first, a.vertices.begin() + x.first + x.count,
+                            b.vertices.begin() + y.first) ||
+                !std::equal(a.indices.begin() + x.firstIndex, a.indices.begin() + x.firstIndex + x.indexCount,
+                            b.indices.begin() + y.firstIndex))
+                return false;
+        } else if (!(x == y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DrawList::NeedsTarget() const {
     for (const DrawCommand& c : commands)
         if (c.kind == DrawCommand::Kind::Glitch || c.kind == DrawCommand::Kind::Distort) return true;
@@ -88,8 +172,8 @@ bool SameMaterial(const Material& a, const Material& b) {
 
 bool operator==(const DrawList& a, const DrawList& b) {
     if (a.width != b.width || a.height != b.height || a.clear != b.clear ||
-        a.textureEpoch != b.textureEpoch || a.commands != b.commands || a.vertices != b.vertices ||
-        a.indices != b.indices || a.glitches.size() != b.glitches.size())
+        a.textureEpoch != b.textureEpoch || a.boardEnd != b.boardEnd || a.commands != b.commands ||
+        a.vertices != b.vertices || a.indices != b.indices || a.glitches.size() != b.glitches.size())
         return false;
     for (size_t i = 0; i < a.glitches.size(); ++i)
         if (!SameMaterial(a.glitches[i], b.glitches[i])) return false;

@@ -77,6 +77,10 @@ struct DrawList {
     int height = 0;
     DrawColor clear;
     uint64_t textureEpoch = 0;
+    /// The board: commands [0, boardEnd) (the backdrops and the world but its live parts,
+    /// and what lies over neither, see SettleLive). The drawer keeps its picture and draws
+    /// it again only when it changes. 0: no board.
+    size_t boardEnd = 0;
     std::vector<DrawCommand> commands;
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
@@ -89,6 +93,16 @@ struct DrawList {
                   size_t indexCount);
     void Glitch(const Material& material);
     void Distort(PixelRect area, float offset);
+
+    /// Ends the board at the commands so far.
+    void EndBoard();
+    /// The live parts are commands [boardEnd, liveEnd). When none of the commands after
+    /// them overlaps them (by a pixel's margin) or reads the picture back, those commands
+    /// join the board and go before the live parts: the picture is the same, as the two
+    /// do not touch, and a frame in which only the live parts change draws only them.
+    void SettleLive(size_t liveEnd);
+    /// Whether the boards of the two lists give the same picture (see the equality below).
+    static bool SameBoard(const DrawList& a, const DrawList& b);
 
     /// Whether a pass reads the picture back, so the frame must be drawn into a target.
     bool NeedsTarget() const;

@@ -17,6 +17,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLib
 }
 
 SceneDrawer::~SceneDrawer() {
+    if (board_) SDL_DestroyTexture(board_);
     cache_.reset();
     effects_.reset();
 }
@@ -42,13 +43,62 @@ const DrawList& SceneDrawer::Build(World& world, int w, int h) {
     return list;
 }
 
+bool SceneDrawer::PrepareBoard(const DrawList& list) {
+    if (noTargets_ || list.boardEnd < kMinBoardCommands) return false;
+    if (boardValid_ && DrawList::SameBoard(list, boardList_)) return true;
+    // A board that changed since the frame before may be on the move (a drag, a zoom):
+    // it is drawn with its frames until it holds still for one.
+    const bool built = &list == &lists_[current_] && built_ >= 2;
+    if (!built || !DrawList::SameBoard(list, lists_[current_ ^ 1])) return false;
+    int w = 0, h = 0;
+    if (board_) SDL_QueryTexture(board_, nullptr, nullptr, &w, &h);
+    if (!board_ || w != list.width || h != list.height) {
+        if (board_) SDL_DestroyTexture(board_);
+        board_ = nullptr;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0)
+            board_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       list.width, list.height);
+        if (!board_) {
+            noTargets_ = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(board_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* output = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, board_) != 0) {
+        noTargets_ = true;
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, 255);
+    SDL_RenderClear(renderer_);
+    Issue(list, 0, list.boardEnd, false);
+    SDL_SetRenderTarget(renderer_, output);
+    boardList_ = list;
+    boardValid_ = true;
+    ++stats_.boardsDrawn;
+    return true;
+}
+
 void SceneDrawer::Submit(const DrawList& list) {
+    const bool kept = PrepareBoard(list);
+    stats_.keptBoard = kept;
     SDL_Texture* output = SDL_GetRenderTarget(renderer_);
     const bool target = list.NeedsTarget() && effects_->Begin(list.width, list.height);
     stats_.usedTarget = target;
-    SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& c : list.commands) {
+    if (kept) {
+        SDL_RenderCopy(renderer_, board_, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    Issue(list, kept ? list.boardEnd : 0, list.commands.size(), target);
+    if (target) effects_->End(output);
+}
+
+void SceneDrawer::Issue(const DrawList& list, size_t first, size_t end, bool effects) {
+    for (size_t i = first; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::Copy: {
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
@@ -70,14 +120,13 @@ void SceneDrawer::Submit(const DrawList& list) {
                 break;
             }
             case DrawCommand::Kind::Glitch:
-                if (target) effects_->Glitch(list.glitches[c.first]);
+                if (effects) effects_->Glitch(list.glitches[c.first]);
                 break;
             case DrawCommand::Kind::Distort:
-                if (target) effects_->Distort(c.src, c.offset);
+                if (effects) effects_->Distort(c.src, c.offset);
                 break;
         }
     }
-    if (target) effects_->End(output);
 }
 
 }  // namespace hb

@@ -8,6 +8,16 @@
 // drawer keeps the list of the frame before, so that a caller can tell an unchanged
 // frame and leave the screen as it is (an idle menu need not be drawn again).
 //
+// The board (the backdrops and the world but its live parts, DrawList::boardEnd) is kept
+// in a target texture: a frame whose board is the one kept starts with a copy of it and
+// issues only what follows (the live parts, the passes, the interface). A board that
+// changed is drawn into the target again once it has held still for a frame (the board
+// of the list built before is the same); until then (a drag, a zoom, a node's shrinking
+// cover) frames are drawn whole. Where the renderer
+// has no targets (SDL_RENDERER_TARGETTEXTURE), every frame is drawn whole. The picture
+// is the same either way: the board is drawn into the target as it would be on screen
+// and copied over unblended.
+//
 // Engine-internal: only engine/sdl uses it (and the benchmarks and tests of drawing).
 
 #include <cstdint>
@@ -29,10 +39,12 @@ class World;
 class SceneDrawer {
 public:
     struct Stats {
-        int images = 0;           ///< texture copies of images and slider art
-        int texts = 0;            ///< text copies
-        int culled = 0;           ///< elements left out because they miss the screen
-        bool usedTarget = false;  ///< the last submitted frame went through the effect targets
+        int images = 0;            ///< texture copies of images and slider art
+        int texts = 0;             ///< text copies
+        int culled = 0;            ///< elements left out because they miss the screen
+        bool usedTarget = false;   ///< the last submitted frame went through the effect targets
+        bool keptBoard = false;    ///< the last submitted frame started with the kept board
+        uint64_t boardsDrawn = 0;  ///< boards drawn into the target (since the drawer was made)
     };
 
     SceneDrawer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts);
@@ -59,12 +71,24 @@ public:
     /// The last built list.
     const DrawList& LastList() const { return lists_[current_]; }
 
+    /// Forgets the kept board (its target's pixels were lost, or the window must be drawn
+    /// afresh): the next frame draws it again.
+    void ForgetBoard() { boardValid_ = false; }
+
     TextureCache& Cache() { return *cache_; }
     const Stats& LastStats() const { return stats_; }
     /// The colour behind everything.
     Color clearColor{0.02f, 0.03f, 0.055f, 1.0f};
 
+    /// Boards shorter than this are drawn with the frame: a copy of the target would cost
+    /// about as much.
+    static constexpr size_t kMinBoardCommands = 8;
+
 private:
+    /// Whether `list`'s board is in the target after this call (drawn there if needed).
+    bool PrepareBoard(const DrawList& list);
+    void Issue(const DrawList& list, size_t first, size_t end, bool effects);
+
     SDL_Renderer* renderer_;
     std::unique_ptr<TextureCache> cache_;
     std::unique_ptr<EffectTargets> effects_;
@@ -72,6 +96,10 @@ private:
     int current_ = 0;
     uint64_t built_ = 0;
     Stats stats_;
+    SDL_Texture* board_ = nullptr;  // the kept board, or nullptr
+    bool noTargets_ = false;        // the renderer makes no target textures
+    bool boardValid_ = false;       // board_ holds the board of boardList_
+    DrawList boardList_;            // the list whose board board_ holds
 };
 
 }  // namespace hb

@@ -86,6 +86,10 @@ void SceneTraversal::Walk(World& world, int w, int h) {
     canvases.erase(canvases.begin(), canvases.begin() + static_cast<std::ptrdiff_t>(firstFront));
 
     for (Object* root : worldRoots) WorldObject(*root, view, canvases);
+    list_.EndBoard();
+    deferLive_ = false;
+    for (Object* live : live_) WorldObject(*live, view, canvases);
+    const size_t liveEnd = list_.commands.size();
 
     if (glitch && postprocess::GlitchIsVisible(*glitch, screen.y)) list_.Glitch(*glitch);
 
@@ -95,10 +99,15 @@ void SceneTraversal::Walk(World& world, int w, int h) {
         canvas->SetScreenSize(screen);
         UiObject(canvas->GetObject(), Color{});
     }
+    list_.SettleLive(liveEnd);
 }
 
 void SceneTraversal::WorldObject(Object& o, const View& v, std::vector<Canvas*>& canvases) {
     if (!o.IsActiveSelf()) return;
+    if (deferLive_ && o.IsDrawnLive()) {
+        live_.push_back(&o);
+        return;
+    }
     if (auto* canvas = o.GetComponent<Canvas>()) {
         canvases.push_back(canvas);
         return;

@@ -2,7 +2,11 @@
 // SceneTraversal: walks a World and writes its frame into a DrawList, back to front:
 //   0. canvases with a sortingOrder below 0 (backdrops), by order then creation;
 //   1. the world: every active root object that is not a canvas, depth first in child
-//      order (a parent under its children), through the main camera; an Image, a Slider
+//      order (a parent under its children), through the main camera; the objects drawn
+//      live (Object::SetDrawnLive) and their children wait until the rest of the world
+//      is drawn, which ends the board (DrawList::boardEnd), and come after it in the order
+//      they were met (and after everything, when nothing later touches them:
+//      DrawList::SettleLive). An Image, a Slider
 //      or a Text on a world object is drawn at the object's world position, scale and
 //      turn. World sizes: a UiRect's size and a Text's fontSize count 100 to a local unit
 //      (as on the canvas at 100 pixels per unit); an Image without a UiRect takes its
@@ -68,6 +72,8 @@ private:
     void Parts(Object& o, const ScreenQuad& q, float textScale, bool world, Color tint);
 
     DrawList& list_;
+    std::vector<Object*> live_;  // world objects drawn after the board
+    bool deferLive_ = true;
     TextureCache& cache_;
     Counts& counts_;
     QuadPainter painter_;

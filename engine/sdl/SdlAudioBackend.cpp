@@ -1,7 +1,8 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
 // Sections: the synthesiser (recipes to samples to WAV), the device (open, fall back to
-// the dummy driver, close), voices (play, stop, pause, group volumes).
+// the dummy driver, close; the clips synthesised on a worker and loaded as they come in),
+// voices (play, stop, pause, group volumes).
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,13 +12,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <set>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Worker.h"
 
 namespace hb {
 
@@ -237,6 +241,19 @@ double GroupGain(float decibels) {
 }  // namespace
 
 struct SdlAudioBackend::State {
+    // A clip of the recipes: synthesised on the worker, loaded into the mixer on the main
+    // thread once `rendered` is set (the worker writes `wav` before it sets it).
+    struct Clip {
+        std::string name;
+        std::atomic<bool> rendered{false};
+        std::vector<uint8_t> wav;
+        bool loaded = false;
+    };
+    // A voice asked for before its clip was ready: it starts when the clip loads.
+    struct Waiting {
+        AudioPlayback playback;
+        bool paused = false;
+    };
     struct Channel {
         uint64_t voice = 0;
         AudioGroup group = AudioGroup::Sound;
@@ -252,6 +269,45 @@ struct SdlAudioBackend::State {
     std::array<Channel, kChannels> channels;
     std::map<AudioGroup, float> groupDb{{AudioGroup::Sound, 0.0f}, {AudioGroup::Music, 0.0f}};
     std::set<std::string, std::less<>> missingLogged;
+
+    std::shared_ptr<const Json> recipes;
+    std::vector<std::unique_ptr<Clip>> pending;  // in the recipes' order; never resized after Open
+    size_t unloaded = 0;                         // clips of `pending` not yet in `clips`
+    std::mutex orderMutex;
+    std::deque<size_t> renderOrder;  // indices into `pending` the worker has not taken yet
+    std::vector<Waiting> waiting;
+    // Last: it goes first, so no job outlives what it writes into.
+    std::unique_ptr<Worker> worker;
+
+    Clip* PendingClip(std::string_view name) {
+        for (auto& c : pending)
+            if (!c->loaded && c->name == name) return c.get();
+        return nullptr;
+    }
+    // The worker's job: synthesise the next clip in the order (one a job).
+    void RenderNext() {
+        size_t index = 0;
+        {
+            std::lock_guard lock(orderMutex);
+            if (renderOrder.empty()) return;
+            index = renderOrder.front();
+            renderOrder.pop_front();
+        }
+        Clip& clip = *pending[index];
+        clip.wav = RenderWav(*recipes, clip.name);
+        clip.rendered.store(true, std::memory_order_release);
+    }
+    // A clip somebody waits for goes to the front of the order.
+    void Hurry(const Clip& clip) {
+        std::lock_guard lock(orderMutex);
+        for (auto it = renderOrder.begin(); it != renderOrder.end(); ++it)
+            if (pending[*it].get() == &clip) {
+                const size_t index = *it;
+                renderOrder.erase(it);
+                renderOrder.push_front(index);
+                return;
+            }
+    }
 
     bool Sounding(int c) const {
         return g_finished[static_cast<size_t>(c)].load() < channels[static_cast<size_t>(c)].started;
@@ -343,26 +399,62 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::filesystem::pa
     Mix_ChannelFinished(OnChannelFinished);
 
     const std::optional<std::string> text = Files::ReadText(recipesFile);
-    const std::optional<Json> recipes = text ? ParseJson(*text) : std::nullopt;
+    std::optional<Json> recipes = text ? ParseJson(*text) : std::nullopt;
     if (!recipes || !recipes->contains("clips") || !(*recipes)["clips"].is_object()) {
         Log::Error("sound recipes missing or unreadable: " + recipesFile.string() +
                    "; the game stays silent");
     } else {
-        for (const auto& [name, clip] : (*recipes)["clips"].items()) {
-            const std::vector<uint8_t> wav = RenderWav(*recipes, name);
-            if (wav.empty()) continue;
-            Mix_Chunk* chunk =
-                Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (!chunk) {
-                Log::Error("sound " + name + " does not load: " + Mix_GetError());
-                continue;
-            }
-            state->clips.emplace(name, ChunkPtr(chunk));
+        // The first frame does not wait for the synthesis: the worker renders the clips
+        // while the game starts, and a voice asked for early starts when its clip is in.
+        state->recipes = std::make_shared<const Json>(std::move(*recipes));
+        for (const auto& [name, clip] : (*state->recipes)["clips"].items()) {
+            if (!clip.is_object()) continue;
+            auto c = std::make_unique<State::Clip>();
+            c->name = name;
+            state->renderOrder.push_back(state->pending.size());
+            state->pending.push_back(std::move(c));
         }
+        state->unloaded = state->pending.size();
+        state->worker = std::make_unique<Worker>();
+        for (size_t i = 0; i < state->pending.size(); ++i)
+            state->worker->Post([s = state.get()] { s->RenderNext(); });
     }
     Log::Trace("audio: " + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-               ", " + std::to_string(state->clips.size()) + " clips");
+               ", " + std::to_string(state->pending.size()) + " clips");
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(state)));
+}
+
+void SdlAudioBackend::Update() {
+    if (state_->unloaded == 0) return;
+    if (state_->worker) state_->worker->Pump();
+    for (auto& clip : state_->pending) {
+        if (clip->loaded || !clip->rendered.load(std::memory_order_acquire)) continue;
+        clip->loaded = true;
+        --state_->unloaded;
+        const std::vector<uint8_t> wav = std::move(clip->wav);
+        if (wav.empty()) continue;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!chunk) {
+            Log::Error("sound " + clip->name + " does not load: " + Mix_GetError());
+            continue;
+        }
+        state_->clips.emplace(clip->name, ChunkPtr(chunk));
+    }
+    // The voices that waited for a clip now in start, in the order they were asked for.
+    std::vector<State::Waiting> ready;
+    std::erase_if(state_->waiting, [&](State::Waiting& w) {
+        if (state_->PendingClip(w.playback.clip)) return false;
+        ready.push_back(std::move(w));
+        return true;
+    });
+    for (const State::Waiting& w : ready) {
+        Play(w.playback);
+        if (w.paused) Pause(w.playback.voice);
+    }
+}
+
+bool SdlAudioBackend::ClipsReady() const {
+    return state_->unloaded == 0;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -378,6 +470,12 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::Play(const AudioPlayback& playback) {
     auto it = state_->clips.find(playback.clip);
+    if (it == state_->clips.end())
+        if (const State::Clip* early = state_->PendingClip(playback.clip)) {
+            state_->Hurry(*early);
+            state_->waiting.push_back({playback, false});
+            return;
+        }
     if (it == state_->clips.end()) {
         if (state_->missingLogged.insert(playback.clip).second) Log::Error("no sound named " + playback.clip);
         return;
@@ -417,14 +515,19 @@ void SdlAudioBackend::Play(const AudioPlayback& playback) {
 }
 
 void SdlAudioBackend::Stop(uint64_t voice) {
+    std::erase_if(state_->waiting, [&](const State::Waiting& w) { return w.playback.voice == voice; });
     if (const int c = state_->ChannelOf(voice); c >= 0) Mix_HaltChannel(c);
 }
 
 void SdlAudioBackend::Pause(uint64_t voice) {
+    for (State::Waiting& w : state_->waiting)
+        if (w.playback.voice == voice) w.paused = true;
     if (const int c = state_->ChannelOf(voice); c >= 0) Mix_Pause(c);
 }
 
 void SdlAudioBackend::Resume(uint64_t voice) {
+    for (State::Waiting& w : state_->waiting)
+        if (w.playback.voice == voice) w.paused = false;
     if (const int c = state_->ChannelOf(voice); c >= 0) Mix_Resume(c);
 }
 
@@ -440,11 +543,14 @@ std::string SdlAudioBackend::DriverName() const {
 }
 
 bool SdlAudioBackend::HasClip(std::string_view name) const {
-    return state_->clips.contains(name);
+    if (state_->clips.contains(name)) return true;
+    for (const auto& c : state_->pending)
+        if (c->name == name) return !c->loaded;  // loaded and not in `clips`: it failed
+    return false;
 }
 
 int SdlAudioBackend::SoundingVoices() const {
-    int n = 0;
+    int n = static_cast<int>(state_->waiting.size());
     for (int c = 0; c < kChannels; ++c)
         if (state_->Sounding(c)) ++n;
     return n;

@@ -124,6 +124,7 @@ bool SdlWindow::PumpEvents(Input& input) {
             case SDL_RENDER_DEVICE_RESET:
                 // The textures went with the device: draw them again.
                 renderer_->Drawer().Cache().Clear();
+                renderer_->Drawer().ForgetBoard();
                 break;
             default:
                 input_->Handle(e, input, size);

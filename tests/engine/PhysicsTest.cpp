@@ -74,6 +74,29 @@ TEST(PhysicsTest, RandomFieldsAgreeWithTheBruteForceReadingInContentAndOrder) {
     }
 }
 
+TEST(PhysicsTest, TheCellsFollowTheNeighbourhoodsAskedForAfterTheFirstTaps) {
+    // A level's first queries are taps (points); then come the neighbourhoods of a node.
+    World world;
+    for (int x = 0; x < 60; ++x)
+        for (int y = 0; y < 60; ++y) {
+            Object& o = world.CreateObject("n");
+            o.SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
+            o.AddComponent<CircleCollider>(0.3f);
+        }
+    Physics& physics = world.GetPhysics();
+    ASSERT_NE(physics.ColliderAt({10.0f, 10.0f, 0.0f}), nullptr);
+    EXPECT_FLOAT_EQ(physics.CellSize(), 0.6f);
+    for (int q = 0; q < 30; ++q) {
+        const Vec3 centre{static_cast<float>(q), 20.0f, 0.0f};
+        ASSERT_EQ(physics.OverlapSphere(centre, 4.0f), BruteForce(world, centre, 4.0f)) << q;
+    }
+    EXPECT_GE(physics.CellSize(), 2.0f) << "a 4-unit neighbourhood looks at a few cells, not hundreds";
+    const float settled = physics.CellSize();
+    for (int q = 0; q < 30; ++q) physics.OverlapSphere({10.0f, 10.0f, 0.0f}, 4.0f);
+    EXPECT_EQ(physics.CellSize(), settled) << "made once, not again at every query";
+    ASSERT_EQ(physics.ColliderAt({10.0f, 10.0f, 0.0f}), BruteForce(world, {10.0f, 10.0f, 0.0f}, 0.0f).back());
+}
+
 TEST(PhysicsTest, TouchingCountsAndTheCentreIsInTheXYPlane) {
     World world;
     Object& a = world.CreateObject("a");

@@ -1,6 +1,7 @@
 // The SDL mixer back end on SDL's dummy driver (real time, no sound card): every clip
-// the game names is synthesised, voices start, end by themselves on the audio thread,
-// stop, and follow their group's volume. And the recipes stay quiet.
+// the game names is synthesised (on a worker, while the game goes on), voices start, end
+// by themselves on the audio thread, stop, and follow their group's volume. And the
+// recipes stay quiet.
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,19 @@ TEST(SdlAudioBackendTest, PlaysStopsAndEndsVoicesOnTheDummyDriver) {
     click.clip = "click";
     backend->Play(click);
     EXPECT_EQ(backend->SoundingVoices(), 1);
-    // 80 ms of click: the end arrives from the audio thread.
-    EXPECT_TRUE(WaitUntil([&] { return backend->SoundingVoices() == 0; }, 3.0));
+    // 80 ms of click once its clip is in: the end arrives from the audio thread.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            backend->Update();
+            return backend->SoundingVoices() == 0;
+        },
+        5.0));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            backend->Update();
+            return backend->ClipsReady();
+        },
+        5.0));
 
     AudioPlayback music;
     music.voice = 2;
@@ -119,6 +131,44 @@ TEST(SdlAudioBackendTest, PlaysStopsAndEndsVoicesOnTheDummyDriver) {
     unknown.voice = 5;
     unknown.clip = "no_such_clip";
     backend->Play(unknown);
+    EXPECT_EQ(backend->SoundingVoices(), 0);
+}
+
+TEST(SdlAudioBackendTest, VoicesAskedForBeforeTheirClipsStartWhenTheClipsComeIn) {
+    test::ShellFolders folders;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = SdlAudioBackend::Open(SoundClipCatalog::DefaultRecipesFile(), &error);
+    ASSERT_TRUE(backend) << error;
+    // Open leaves the synthesis to the worker: nothing is loaded before the first Update.
+    EXPECT_FALSE(backend->ClipsReady());
+    EXPECT_TRUE(backend->HasClip("menu_background"));
+    EXPECT_FALSE(backend->HasClip("no_such_clip"));
+
+    auto loop = [](uint64_t voice, const char* clip) {
+        AudioPlayback p;
+        p.voice = voice;
+        p.clip = clip;
+        p.loop = true;
+        p.group = AudioGroup::Music;
+        return p;
+    };
+    backend->Play(loop(1, "menu_background"));
+    backend->Play(loop(2, "main_ost"));
+    backend->Stop(2);  // stopped while it waits: it never starts
+    backend->Play(loop(3, "main_ost_second"));
+    backend->Pause(3);
+    EXPECT_EQ(backend->SoundingVoices(), 2);
+
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            backend->Update();
+            return backend->ClipsReady();
+        },
+        10.0));
+    EXPECT_EQ(backend->SoundingVoices(), 2) << "the waiting voices started, the stopped one did not";
+    backend->Stop(1);
+    backend->Stop(3);
     EXPECT_EQ(backend->SoundingVoices(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,10 +197,24 @@ TEST_F(LevelEndTest, TheStartNodePulsesWhileItIsTheOnlyNodeToTap) {
     const float scaleA = glow.GetTransform().localScale.x;
     Frames(15);
     EXPECT_NE(glow.GetTransform().localScale.x, scaleA) << "it beats";
+    EXPECT_TRUE(start.GetObject().IsDrawnLive()) << "over the kept board";
+    EXPECT_FALSE(next.GetObject().IsDrawnLive());
+    // Its look changes at the pulse's own rate, not at every frame: at 240 frames a
+    // second, a beat shows about one look per step.
+    std::vector<float> scales;
+    for (int i = 0; i < 240; ++i) {
+        Frame(1.0f / 240.0f);
+        const float scale = glow.GetTransform().localScale.x;
+        if (scales.empty() || scales.back() != scale) scales.push_back(scale);
+    }
+    EXPECT_LE(scales.size(),
+              static_cast<size_t>(std::lround(1.0f / SpriteController::kPulseStepSeconds)) + 1);
+    EXPECT_GE(scales.size(), static_cast<size_t>(0.8f / SpriteController::kPulseStepSeconds));
 
     Tap(start);
     Frame();
     EXPECT_FALSE(Look(start).IsPulsing()) << "its neighbours are open now";
+    EXPECT_FALSE(start.GetObject().IsDrawnLive());
     EXPECT_EQ(glow.GetTransform().localScale.x, 1.0f);
     EXPECT_TRUE(glow.IsActiveSelf()) << "the connected node keeps its own glow";
 }
