@@ -47,7 +47,7 @@ constexpr float kShieldAtSuspicionShare = 0.7f;
 constexpr int kNullifierRise = 6;
 // Strikes the nullifier must spare to be worth using.
 constexpr int kNullifierWorth = 3;
-// Share of the suspicion budget a player lets side work (wallets, heals) fill.
+// Share of the suspicion budget a player lets side work (stashes, heals) fill.
 constexpr float kSideWorkSuspicionShare = 0.5f;
 
 /// Hears the level end, as the result screen does.
@@ -252,7 +252,7 @@ int DamageToHack(const ConnectionController& n) {
     return n.DamageOnHackStep() * (n.IsCoreNode() ? std::max(0, steps - 1) : steps);
 }
 
-/// A wallet or a vulnerability within reach that is worth its price now, as a player
+/// A stash or a vulnerability within reach that is worth its price now, as a player
 /// weighs it: its strikes leave the health bar above half (and above what the seen core
 /// will take), a vulnerability heals no more than is missing, and the suspicion bar stays
 /// below its share for side work.
@@ -269,10 +269,10 @@ ConnectionController* RewardWorthTaking(const Board& board, const AlertProximity
     for (size_t i = 0; i < board.nodes.size(); ++i) {
         ConnectionController* n = board.nodes[i];
         if (!board.Sees(i) || n->isHacked() || !(n->isConnected() || n->isAvailable())) continue;
-        const bool wallet = n->IsResource() && n->CryptoCurrencyValue() > 0;
+        const bool stash = n->IsResource() && n->CryptoCurrencyValue() > 0;
         const bool heal = n->IsVulnerabilityNode() && n->HealthBonusOnHack() > 0 &&
                           maxHealth - health >= n->HealthBonusOnHack();
-        if (!wallet && !heal) continue;
+        if (!stash && !heal) continue;
         const int steps = StepsToHack(*n);
         const int points = (n->isAvailable() ? 1 : 0) + 2 * steps;
         const int gain = heal ? n->HealthBonusOnHack() : 0;
@@ -349,7 +349,7 @@ ConnectionController* LevelBot::ChooseTap() const {
         return board.core;
     }
 
-    // 3. A wallet or a heal within reach, while the health and suspicion bars allow.
+    // 3. A stash or a heal within reach, while the health and suspicion bars allow.
     if (ConnectionController* reward = RewardWorthTaking(board, *alert, health, maxHealth)) return reward;
 
     // 4. The core within reach: connect it, unless the alert would break out while it is

@@ -13,7 +13,7 @@
 //      its neighbours until it falls), healing first if its next strike would end the virus;
 //   2. when the core is connected, hack it, first healing on a vulnerability when the
 //      remaining strikes of the core would end the virus;
-//   3. take a wallet or a vulnerability within reach when it is worth it: its strikes leave
+//   3. take a stash or a vulnerability within reach when it is worth it: its strikes leave
 //      the health bar above half (and above what a seen core will take), a heal is not
 //      wasted, and the suspicion bar stays under half its budget;
 //   4. when the core is within reach, connect it; but if the suspicion would reach its

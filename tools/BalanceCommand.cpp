@@ -593,7 +593,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         "the screen shows: where the nodes stand, the kind of a node once its picture has been on screen, "
         "the "
         "figures of connected nodes, the bars, the cost preview and the ability cards; it looks for the core "
-        "in the far reaches of the network, takes wallets and heals within reach while the health bar stays "
+        "in the far reaches of the network, takes stashes and heals within reach while the health bar stays "
         "above half and the suspicion bar under half, and uses the ability buttons by the figures on screen. "
         "Between levels it reads the waiting dialogs and e-mails (their unlocks and rewards apply), buys the "
         "cheapest upgrade it can afford until the coin runs out (upgrades with a bonus first, then the "

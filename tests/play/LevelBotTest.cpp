@@ -1,5 +1,5 @@
 // The level bot plays by what the screen shows: a node out of reach is a hatched cell whose
-// kind it does not know, and a wallet is taken only while the health bar allows.
+// kind it does not know, and a stash is taken only while the health bar allows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,9 +31,9 @@ protected:
         return ring;
     }
 
-    /// start - plain - core, and a wallet (one strike of 1) beside the start. The core falls in
-    /// one step, so only the reserve of half the health bar can keep the bot off the wallet.
-    /// Whether the bot took the wallet when it entered with `damageBefore` health lost.
+    /// start - plain - core, and a stash (one strike of 1) beside the start. The core falls in
+    /// one step, so only the reserve of half the health bar can keep the bot off the stash.
+    /// Whether the bot took the stash when it entered with `damageBefore` health lost.
     bool WalletTaken(int damageBefore) {
         NodeSO weakCore;
         weakCore.isCore = true;
@@ -41,7 +41,7 @@ protected:
         weakCore.damageOnHackStep = 1;
         test::HandBuiltLevel line(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
         line.Place(Kind("start"), {0, 0});
-        ConnectionController& wallet = line.Place(Kind("resource_l1"), {0, 1});
+        ConnectionController& stash = line.Place(Kind("resource_l1"), {0, 1});
         line.Place(Kind("empty"), {1, 0});
         line.Place(Custom("core", weakCore), {2, 0});
         line.Initialize();
@@ -50,8 +50,8 @@ protected:
         const int coinBefore = gm->GetCurrentCurrencyVaule();
         const LevelBotResult r = LevelBot(world).Play(30);
         EXPECT_TRUE(r.won) << r.ending;
-        EXPECT_EQ(gm->GetCurrentCurrencyVaule() > coinBefore, wallet.isHacked());
-        return wallet.isHacked();
+        EXPECT_EQ(gm->GetCurrentCurrencyVaule() > coinBefore, stash.isHacked());
+        return stash.isHacked();
     }
 };
 
@@ -79,11 +79,11 @@ TEST_F(LevelBotTest, AGuardOutOfSightDoesNotChooseTheWay) {
     EXPECT_EQ(firstStepWentLeft[0], firstStepWentLeft[1]);
 }
 
-TEST_F(LevelBotTest, AWalletBesideTheWayIsTakenAtFullHealth) {
+TEST_F(LevelBotTest, AStashBesideTheWayIsTakenAtFullHealth) {
     EXPECT_TRUE(WalletTaken(0));
 }
 
-TEST_F(LevelBotTest, AWalletIsLeftWhenItsStrikeWouldTakeTheHealthBarUnderHalf) {
+TEST_F(LevelBotTest, AStashIsLeftWhenItsStrikeWouldTakeTheHealthBarUnderHalf) {
     EXPECT_FALSE(WalletTaken(3));
 }
 
