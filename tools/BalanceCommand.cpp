@@ -8,6 +8,11 @@
 // normal difficulty the act from its first level). A player gives up after `patience`
 // defeats in one act.
 //
+// Every difficulty is played with two base seeds; a run's seed is a hash of (base seed,
+// difficulty, run), so the two share no run, and the report fails when they disagree
+// beyond sampling noise. A second pass of the same runs with one more point of complexity
+// all campaign measures what stealth is worth.
+//
 // Sections: options; one run; the report.
 
 #include <algorithm>
@@ -68,6 +73,7 @@ struct BalanceOptions {
     bool quiet = false;
     bool verbose = false;
     bool abilityButtons = true;  ///< buy the upgrades behind the level's ability buttons
+    bool ablation = true;        ///< also play every run with one more point of complexity
     std::string error;
 };
 
@@ -106,6 +112,8 @@ BalanceOptions ParseOptions(const std::vector<std::string>& args) {
             o.quiet = true;
         } else if (r.Is("--verbose")) {
             o.verbose = true;
+        } else if (r.Is("--no-ablation")) {
+            o.ablation = false;
         } else if (r.Is("--no-ability-buttons")) {
             o.abilityButtons = false;
         } else {
@@ -140,6 +148,7 @@ void PrintHelp() {
         "  --quiet          no progress lines\n"
         "  --verbose        one line per game\n"
         "  --no-ability-buttons  never buy the upgrades behind the level's ability buttons\n"
+        "  --no-ablation    skip the second pass of every run with +1 complexity (the stealth table)\n"
         "  --content DIR    content folder (default: %s)\n\n"
         "Exit status: 0 when every goal is met and the two seeds agree, 3 when not (listed\n"
         "on the output and in the report), 1 when the content cannot be read or the report written,\n"
@@ -237,7 +246,7 @@ int BuyUpgrades(GameManager& gm, bool abilityButtons, int actReached) {
 /// A visit of the story map between two levels: the game state is created from the save
 /// files as on every start, the waiting dialogs are read, the upgrades bought.
 int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool easy, bool first,
-             LevelSO* last, bool abilityButtons) {
+             LevelSO* last, bool abilityButtons, int extraComplexity) {
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterLevelScene(world, templates);
@@ -251,6 +260,8 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
             gm->SetGameModeToEasy();
         else
             gm->SetGameModeToDefault();
+        // A permanent bonus, kept in the player's file like a dialog's reward.
+        if (extraComplexity != 0) gm->UpdateBonusComplexityCount(extraComplexity);
     }
     if (roles.welcomeDialog && !roles.welcomeDialog->wasShowed) gm->FinishDialog(*roles.welcomeDialog);
     if (last && last->isComplete && last->afterLevelDoneDialog && !last->afterLevelDoneDialog->wasShowed)
@@ -304,7 +315,8 @@ uint64_t RunSeed(uint64_t seed, bool easy, int run) {
     return mix(mix(mix(seed) ^ (easy ? 1u : 2u)) ^ static_cast<uint64_t>(run));
 }
 
-RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<int, LevelFigures>& figures) {
+RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<int, LevelFigures>& figures,
+                  int extraComplexity = 0) {
     RunResult run;
     ScratchDataFolder scratch;
     if (scratch.Path().empty()) return run;
@@ -318,7 +330,8 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
     std::set<int> dialogsShown;  // dialogs this run has read
     LevelSO* last = nullptr;
     for (int game = 0; game < o.maxGames; ++game) {
-        run.upgradesBought += VisitMap(templates, content.Roles(), easy, game == 0, last, o.abilityButtons);
+        run.upgradesBought +=
+            VisitMap(templates, content.Roles(), easy, game == 0, last, o.abilityButtons, extraComplexity);
         std::vector<LevelSO*> open;
         for (LevelSO* l : content.Levels().allGameLevels)
             if (l->isAvailable && !l->blockedForThisRun && !l->isComplete) open.push_back(l);
@@ -394,6 +407,7 @@ struct DifficultyReport {
     const char* name;
     bool easy;
     SeedRuns seeds[2];
+    SeedRuns stealthier[2];  ///< the same seeds with +1 complexity all campaign
 };
 
 std::map<int, std::string> ReadNotes(const std::filesystem::path& file) {
@@ -573,6 +587,53 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
+/// First attempts won and alerts of a level over both seeds of `pair`.
+LevelFigures Pooled(const SeedRuns (&pair)[2], int level) {
+    LevelFigures f;
+    for (const SeedRuns& s : pair)
+        if (auto it = s.levels.find(level); it != s.levels.end()) {
+            f.firstGames += it->second.firstGames;
+            f.firstWins += it->second.firstWins;
+            f.games += it->second.games;
+            f.alerts += it->second.alerts;
+        }
+    return f;
+}
+
+/// What one more point of complexity (five more points of suspicion budget) is worth: the
+/// first attempts won at every level of acts 2 and 3, without and with it, both seeds
+/// together. Stealth matters when it moves at least half of those levels by 3 points.
+std::string StealthTable(const DifficultyReport& r, const ContentDatabase& content,
+                         std::vector<std::string>& failures) {
+    constexpr double kWorthIt = 3.0;
+    std::string md =
+        "One more point of complexity all campaign (the same seeds; both seeds together), acts 2 and 3:\n\n"
+        "| Level | Title | First attempts won | With +1 complexity | Change | Alert | With +1 |\n"
+        "|---|---|---|---|---|---|---|\n";
+    int levels = 0, moved = 0;
+    for (const LevelSO* level : content.Levels().allGameLevels) {
+        if (level->actId < 2 || level->isAlwaysVictory) continue;
+        const LevelFigures base = Pooled(r.seeds, level->id);
+        const LevelFigures more = Pooled(r.stealthier, level->id);
+        if (base.firstGames == 0 || more.firstGames == 0) continue;
+        const double a = Percent(base.firstWins, base.firstGames),
+                     b = Percent(more.firstWins, more.firstGames);
+        ++levels;
+        moved += b - a >= kWorthIt;
+        md += "| " + std::to_string(level->id) + " | " + level->title + " | " + Fixed(a, 0) + " % | " +
+              Fixed(b, 0) + " % | " + (b >= a ? "+" : "") + Fixed(b - a, 1) + " | " +
+              Fixed(Percent(base.alerts, base.games), 0) + " % | " +
+              Fixed(Percent(more.alerts, more.games), 0) + " % |\n";
+    }
+    md += "\n" + std::to_string(moved) + " of " + std::to_string(levels) + " levels win at least " +
+          Fixed(kWorthIt, 0) + " points more often with the extra point.\n\n";
+    if (levels > 0 && moved * 2 < levels)
+        failures.push_back(std::string(r.name) + ": +1 complexity moves " + std::to_string(moved) + " of " +
+                           std::to_string(levels) + " levels of acts 2 and 3 by " + Fixed(kWorthIt, 0) +
+                           " points, fewer than half");
+    return md;
+}
+
 std::string WriteReport(const std::vector<DifficultyReport>& reports, const BalanceOptions& o,
                         const std::map<int, std::string>& notes, std::vector<std::string>& failures) {
     const ContentDatabase& content = *ContentDatabase::Get();
@@ -705,6 +766,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         }
         md += "\n";
         for (const SeedRuns* seed : {&a, &b}) CheckGoals(r, *seed, content, depth, notes, failures);
+        if (!r.stealthier[0].runs.empty()) md += StealthTable(r, content, failures);
         double largestZ = 0;
         CheckAgreement(r, failures, largestZ);
         md += "The two seeds agree within " + Fixed(largestZ, 1) + " standard errors at most (the bound is " +
@@ -731,7 +793,10 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         "act's start over the previous act's finale, and the finale is the act's hardest step (within twice "
         "the sampling error); the campaign finished by at least 70 % of runs in easy and 30 to 60 % in "
         "normal, "
-        "normal at least 20 points below easy. And the two seeds agree: no share of first attempts won, nor "
+        "normal at least 20 points below easy; one more point of complexity wins at least 3 points more "
+        "first "
+        "attempts on at least half of the levels of acts 2 and 3. And the two seeds agree: no share of first "
+        "attempts won, nor "
         "the share of runs that finish, differs between them by more than " +
         Fixed(kDisagreementZ, 1) + " standard errors.\n\n";
     if (failures.empty()) md += "All goals are met.\n";
@@ -768,8 +833,8 @@ int RunBalance(const std::vector<std::string>& args) {
     const auto notes = ReadNotes(o.notes.value_or(docs / "balance-notes.json"));
 
     std::vector<DifficultyReport> reports;
-    if (o.easy) reports.push_back({"Easy", true, {}});
-    if (o.normal) reports.push_back({"Normal", false, {}});
+    if (o.easy) reports.push_back({"Easy", true, {}, {}});
+    if (o.normal) reports.push_back({"Normal", false, {}, {}});
     const uint64_t seeds[2] = {o.seed, o.secondSeed.value_or(o.seed + 1)};
     for (DifficultyReport& r : reports)
         for (int s = 0; s < 2; ++s) {
@@ -781,6 +846,16 @@ int RunBalance(const std::vector<std::string>& args) {
                     std::fprintf(stderr, "\r%s, seed %llu: run %d of %d (%d games)   ", r.name,
                                  static_cast<unsigned long long>(runs.seed), i + 1, o.runs,
                                  runs.runs.back().games);
+            }
+            if (!o.quiet) std::fprintf(stderr, "\n");
+            if (!o.ablation) continue;
+            SeedRuns& more = r.stealthier[s];
+            more.seed = seeds[s];
+            for (int i = 0; i < o.runs; ++i) {
+                more.runs.push_back(PlayRun(r.easy, RunSeed(more.seed, r.easy, i), o, more.levels, 1));
+                if (!o.quiet)
+                    std::fprintf(stderr, "\r%s, seed %llu, +1 complexity: run %d of %d   ", r.name,
+                                 static_cast<unsigned long long>(more.seed), i + 1, o.runs);
             }
             if (!o.quiet) std::fprintf(stderr, "\n");
         }
