@@ -10,8 +10,9 @@
 //
 // Every difficulty is played with two base seeds; a run's seed is a hash of (base seed,
 // difficulty, run), so the two share no run, and the report fails when they disagree
-// beyond sampling noise. A second pass of the same runs with one more point of complexity
-// all campaign measures what stealth is worth.
+// beyond sampling noise. Every first attempt in acts 2 and 3 is also played with the same
+// seed and one more point of complexity, in a forked copy of the tool that leaves the run
+// untouched, to measure what stealth is worth.
 //
 // Sections: options; one run; the report.
 
@@ -25,6 +26,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
@@ -73,7 +77,7 @@ struct BalanceOptions {
     bool quiet = false;
     bool verbose = false;
     bool abilityButtons = true;  ///< buy the upgrades behind the level's ability buttons
-    bool ablation = true;        ///< also play every run with one more point of complexity
+    bool ablation = true;        ///< also play first attempts with one more point of complexity
     std::string error;
 };
 
@@ -148,7 +152,7 @@ void PrintHelp() {
         "  --quiet          no progress lines\n"
         "  --verbose        one line per game\n"
         "  --no-ability-buttons  never buy the upgrades behind the level's ability buttons\n"
-        "  --no-ablation    skip the second pass of every run with +1 complexity (the stealth table)\n"
+        "  --no-ablation    do not replay first attempts with +1 complexity (the stealth table)\n"
         "  --content DIR    content folder (default: %s)\n\n"
         "Exit status: 0 when every goal is met and the two seeds agree, 3 when not (listed\n"
         "on the output and in the report), 1 when the content cannot be read or the report written,\n"
@@ -168,6 +172,10 @@ struct LevelFigures {
     long long healthLeftOnWins = 0;
     long long coinOnWins = 0;
     int alerts = 0;
+    int firstAlerts = 0;
+    int stealthierGames = 0;   ///< first attempts replayed with +1 complexity
+    int stealthierWins = 0;    ///< of them, those won
+    int stealthierAlerts = 0;  ///< and those that met the alert
 };
 
 /// Where a run ended.
@@ -246,7 +254,7 @@ int BuyUpgrades(GameManager& gm, bool abilityButtons, int actReached) {
 /// A visit of the story map between two levels: the game state is created from the save
 /// files as on every start, the waiting dialogs are read, the upgrades bought.
 int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool easy, bool first,
-             LevelSO* last, bool abilityButtons, int extraComplexity) {
+             LevelSO* last, bool abilityButtons) {
     World world;
     SceneCatalog::RegisterAll(world, templates);
     RegisterLevelScene(world, templates);
@@ -260,8 +268,6 @@ int VisitMap(const ManagerTemplates& templates, const ContentRoles& roles, bool 
             gm->SetGameModeToEasy();
         else
             gm->SetGameModeToDefault();
-        // A permanent bonus, kept in the player's file like a dialog's reward.
-        if (extraComplexity != 0) gm->UpdateBonusComplexityCount(extraComplexity);
     }
     if (roles.welcomeDialog && !roles.welcomeDialog->wasShowed) gm->FinishDialog(*roles.welcomeDialog);
     if (last && last->isComplete && last->afterLevelDoneDialog && !last->afterLevelDoneDialog->wasShowed)
@@ -315,8 +321,54 @@ uint64_t RunSeed(uint64_t seed, bool easy, int run) {
     return mix(mix(mix(seed) ^ (easy ? 1u : 2u)) ^ static_cast<uint64_t>(run));
 }
 
-RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<int, LevelFigures>& figures,
-                  int extraComplexity = 0) {
+/// A game played in a copy of this process (fork) and of its data folder, so that nothing
+/// of it reaches the run: whether the level was won and the alert met, or nothing when the
+/// copy could not be made.
+struct AsideResult {
+    bool won = false;
+    bool alert = false;
+};
+std::optional<AsideResult> PlayAside(LevelSO& level, uint64_t seed, const ManagerTemplates& templates,
+                                     const BotGameOptions& options) {
+    int channel[2];
+    if (pipe(channel) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        char verdict[2] = {'-', '-'};
+        ScratchDataFolder copy;
+        std::error_code ec;
+        if (!copy.Path().empty()) {
+            for (const auto& entry : std::filesystem::directory_iterator(Files::PersistentDataPath(), ec))
+                if (entry.is_regular_file())
+                    std::filesystem::copy_file(entry.path(), copy.Path() / entry.path().filename(), ec);
+            copy.Use();
+            Preferences::Reload();
+            const LevelBotResult r = PlayStoryLevelWithBot(level, seed, templates, options);
+            verdict[0] = level.isComplete ? '1' : '0';
+            verdict[1] = r.alertEngaged ? '1' : '0';
+            std::filesystem::remove_all(copy.Path(), ec);
+        }
+        const ssize_t written = write(channel[1], verdict, sizeof verdict);
+        _exit(written == static_cast<ssize_t>(sizeof verdict) ? 0 : 1);
+    }
+    close(channel[1]);
+    char verdict[2] = {'-', '-'};
+    const ssize_t got = read(channel[0], verdict, sizeof verdict);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof verdict) || verdict[0] == '-') return std::nullopt;
+    return AsideResult{verdict[0] == '1', verdict[1] == '1'};
+}
+
+RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<int, LevelFigures>& figures) {
     RunResult run;
     ScratchDataFolder scratch;
     if (scratch.Path().empty()) return run;
@@ -330,8 +382,7 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
     std::set<int> dialogsShown;  // dialogs this run has read
     LevelSO* last = nullptr;
     for (int game = 0; game < o.maxGames; ++game) {
-        run.upgradesBought +=
-            VisitMap(templates, content.Roles(), easy, game == 0, last, o.abilityButtons, extraComplexity);
+        run.upgradesBought += VisitMap(templates, content.Roles(), easy, game == 0, last, o.abilityButtons);
         std::vector<LevelSO*> open;
         for (LevelSO* l : content.Levels().allGameLevels)
             if (l->isAvailable && !l->blockedForThisRun && !l->isComplete) open.push_back(l);
@@ -349,11 +400,23 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         LevelSO* level = open[std::uniform_int_distribution<size_t>(0, pick)(choice)];
         const bool firstAttempt = attempted.insert(level->id).second;
 
+        const uint64_t gameSeed = seed * 1000003ULL + static_cast<uint64_t>(game);
+        LevelFigures& f = figures[level->id];
+        if (firstAttempt && o.ablation && level->actId >= 2) {
+            // The same game with one more point of complexity, played aside: the run goes
+            // on as if it had not been played.
+            BotGameOptions stealthier;
+            stealthier.prepare = [](GameManager& gm) { gm.UpdateBonusComplexityCount(1); };
+            if (const auto aside = PlayAside(*level, gameSeed, templates, stealthier)) {
+                ++f.stealthierGames;
+                f.stealthierWins += aside->won;
+                f.stealthierAlerts += aside->alert;
+            }
+        }
         int coinBefore = 0;
         BotGameOptions bot;
         bot.prepare = [&coinBefore](GameManager& gm) { coinBefore = gm.GetCurrentCurrencyVaule(); };
-        const LevelBotResult r =
-            PlayStoryLevelWithBot(*level, seed * 1000003ULL + static_cast<uint64_t>(game), templates, bot);
+        const LevelBotResult r = PlayStoryLevelWithBot(*level, gameSeed, templates, bot);
         ++run.games;
         if (o.verbose)
             std::fprintf(stderr, "  game %d: level %d %s after %d taps, health %d, %d upgrades\n", game,
@@ -365,7 +428,6 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         run.personSeconds[Segment(*level)] += kPersonSecondsPerLevel +
                                               kPersonSecondsPerTap * (r.turns + r.abilityTaps) +
                                               60.0 * words / kPersonWordsPerMinute;
-        LevelFigures& f = figures[level->id];
         ++f.games;
         f.turns += r.turns;
         f.gameSeconds += r.gameSeconds;
@@ -374,6 +436,7 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         if (firstAttempt) {
             ++f.firstGames;
             f.firstWins += won;
+            f.firstAlerts += r.alertEngaged;
         }
         if (won) {
             ++f.wins;
@@ -407,7 +470,6 @@ struct DifficultyReport {
     const char* name;
     bool easy;
     SeedRuns seeds[2];
-    SeedRuns stealthier[2];  ///< the same seeds with +1 complexity all campaign
 };
 
 std::map<int, std::string> ReadNotes(const std::filesystem::path& file) {
@@ -587,43 +649,45 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
-/// First attempts won and alerts of a level over both seeds of `pair`.
+/// The first attempts at a level over both seeds of `pair`, and their replays with +1 complexity.
 LevelFigures Pooled(const SeedRuns (&pair)[2], int level) {
     LevelFigures f;
     for (const SeedRuns& s : pair)
         if (auto it = s.levels.find(level); it != s.levels.end()) {
             f.firstGames += it->second.firstGames;
             f.firstWins += it->second.firstWins;
-            f.games += it->second.games;
-            f.alerts += it->second.alerts;
+            f.firstAlerts += it->second.firstAlerts;
+            f.stealthierGames += it->second.stealthierGames;
+            f.stealthierWins += it->second.stealthierWins;
+            f.stealthierAlerts += it->second.stealthierAlerts;
         }
     return f;
 }
 
-/// What one more point of complexity (five more points of suspicion budget) is worth: the
-/// first attempts won at every level of acts 2 and 3, without and with it, both seeds
-/// together. Stealth matters when it moves at least half of those levels by 3 points.
+/// What one more point of complexity (five more points of suspicion budget) is worth: every
+/// first attempt at a level of acts 2 and 3 is also played with the same seed and the
+/// extra point, so the two columns differ by the complexity alone (both seeds together).
+/// Stealth matters when it moves at least half of those levels by 3 points.
 std::string StealthTable(const DifficultyReport& r, const ContentDatabase& content,
                          std::vector<std::string>& failures) {
     constexpr double kWorthIt = 3.0;
     std::string md =
-        "One more point of complexity all campaign (the same seeds; both seeds together), acts 2 and 3:\n\n"
+        "One more point of complexity: each first attempt at a level of acts 2 and 3 played again with the "
+        "same seed and +1 complexity (both seeds together):\n\n"
         "| Level | Title | First attempts won | With +1 complexity | Change | Alert | With +1 |\n"
         "|---|---|---|---|---|---|---|\n";
     int levels = 0, moved = 0;
     for (const LevelSO* level : content.Levels().allGameLevels) {
         if (level->actId < 2 || level->isAlwaysVictory) continue;
-        const LevelFigures base = Pooled(r.seeds, level->id);
-        const LevelFigures more = Pooled(r.stealthier, level->id);
-        if (base.firstGames == 0 || more.firstGames == 0) continue;
-        const double a = Percent(base.firstWins, base.firstGames),
-                     b = Percent(more.firstWins, more.firstGames);
+        const LevelFigures f = Pooled(r.seeds, level->id);
+        if (f.firstGames == 0 || f.stealthierGames == 0) continue;
+        const double a = Percent(f.firstWins, f.firstGames), b = Percent(f.stealthierWins, f.stealthierGames);
         ++levels;
         moved += b - a >= kWorthIt;
         md += "| " + std::to_string(level->id) + " | " + level->title + " | " + Fixed(a, 0) + " % | " +
               Fixed(b, 0) + " % | " + (b >= a ? "+" : "") + Fixed(b - a, 1) + " | " +
-              Fixed(Percent(base.alerts, base.games), 0) + " % | " +
-              Fixed(Percent(more.alerts, more.games), 0) + " % |\n";
+              Fixed(Percent(f.firstAlerts, f.firstGames), 0) + " % | " +
+              Fixed(Percent(f.stealthierAlerts, f.stealthierGames), 0) + " % |\n";
     }
     md += "\n" + std::to_string(moved) + " of " + std::to_string(levels) + " levels win at least " +
           Fixed(kWorthIt, 0) + " points more often with the extra point.\n\n";
@@ -766,7 +830,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         }
         md += "\n";
         for (const SeedRuns* seed : {&a, &b}) CheckGoals(r, *seed, content, depth, notes, failures);
-        if (!r.stealthier[0].runs.empty()) md += StealthTable(r, content, failures);
+        if (o.ablation) md += StealthTable(r, content, failures);
         double largestZ = 0;
         CheckAgreement(r, failures, largestZ);
         md += "The two seeds agree within " + Fixed(largestZ, 1) + " standard errors at most (the bound is " +
@@ -833,8 +897,8 @@ int RunBalance(const std::vector<std::string>& args) {
     const auto notes = ReadNotes(o.notes.value_or(docs / "balance-notes.json"));
 
     std::vector<DifficultyReport> reports;
-    if (o.easy) reports.push_back({"Easy", true, {}, {}});
-    if (o.normal) reports.push_back({"Normal", false, {}, {}});
+    if (o.easy) reports.push_back({"Easy", true, {}});
+    if (o.normal) reports.push_back({"Normal", false, {}});
     const uint64_t seeds[2] = {o.seed, o.secondSeed.value_or(o.seed + 1)};
     for (DifficultyReport& r : reports)
         for (int s = 0; s < 2; ++s) {
@@ -846,16 +910,6 @@ int RunBalance(const std::vector<std::string>& args) {
                     std::fprintf(stderr, "\r%s, seed %llu: run %d of %d (%d games)   ", r.name,
                                  static_cast<unsigned long long>(runs.seed), i + 1, o.runs,
                                  runs.runs.back().games);
-            }
-            if (!o.quiet) std::fprintf(stderr, "\n");
-            if (!o.ablation) continue;
-            SeedRuns& more = r.stealthier[s];
-            more.seed = seeds[s];
-            for (int i = 0; i < o.runs; ++i) {
-                more.runs.push_back(PlayRun(r.easy, RunSeed(more.seed, r.easy, i), o, more.levels, 1));
-                if (!o.quiet)
-                    std::fprintf(stderr, "\r%s, seed %llu, +1 complexity: run %d of %d   ", r.name,
-                                 static_cast<unsigned long long>(more.seed), i + 1, o.runs);
             }
             if (!o.quiet) std::fprintf(stderr, "\n");
         }
