@@ -6,6 +6,7 @@
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
 #include "play/DisconnectionController.h"
+#include "play/NodeTemplates.h"
 #include "play/PlayerVirus.h"
 
 namespace hb {
@@ -45,6 +47,8 @@ constexpr float kShieldAtSuspicionShare = 0.7f;
 constexpr int kNullifierRise = 6;
 // Strikes the nullifier must spare to be worth using.
 constexpr int kNullifierWorth = 3;
+// Share of the suspicion budget a player lets side work (stashes, heals) fill.
+constexpr float kSideWorkSuspicionShare = 0.5f;
 
 /// Hears the level end, as the result screen does.
 class LevelEndWatcher : public Component {
@@ -59,22 +63,43 @@ public:
     void OnEnd() { ended = true; }
 };
 
-/// What the player sees of the level: every node on the board and where it stands.
+/// Whether the screen shows the node's kind now: its picture is drawn (reachable, connected,
+/// hacked, or shut after it was once seen). A node out of reach is a hatched cell.
+bool PictureShown(const ConnectionController& n) {
+    const Object* main = n.GetObject().FindChild(NodeTemplates::kMainImage);
+    return main != nullptr && main->IsActiveSelf();
+}
+
+/// What a player sees of the level: where every node stands (the hatched cells and their
+/// links are drawn from the start), the kind of those whose picture has been on screen
+/// (remembered, as a player remembers them), and the figures of the connected ones.
 struct Board {
     std::vector<ConnectionController*> nodes;
+    std::vector<bool> known;  ///< the node's kind has been on screen
+    std::vector<int> depth;   ///< links from the start along the drawn network, -1 unreached
     std::unordered_map<Hex, size_t> byCell;
-    ConnectionController* core = nullptr;
+    ConnectionController* core = nullptr;  ///< the core, once its picture has been seen
+    int deepest = 0;
+    double unknownCost = 0;  ///< what a player expects an unseen node to cost
 
-    explicit Board(const Object& container) {
+    Board(const Object& container, std::unordered_set<std::string>& seen) {
+        size_t start = SIZE_MAX;
         for (Object* child : container.GetChildren()) {
             if (child->IsDestroyRequested()) continue;
             auto* node = child->GetComponent<ConnectionController>();
             if (node == nullptr) continue;
+            const std::string id = node->GetNodeUniqId().ToString();
+            if (PictureShown(*node)) seen.insert(id);
             byCell[Hex::FromWorld(std::as_const(*child).GetTransform().localPosition)] = nodes.size();
+            if (node->IsStartNode()) start = nodes.size();
+            known.push_back(seen.count(id) > 0);
             nodes.push_back(node);
-            if (node->IsCoreNode()) core = node;
+            if (known.back() && node->IsCoreNode()) core = node;
         }
+        MeasureDepths(start);
+        EstimateUnknownCost();
     }
+    bool Sees(size_t i) const { return known[i]; }
     Hex CellOf(const ConnectionController& n) const {
         return Hex::FromWorld(std::as_const(n.GetObject()).GetTransform().localPosition);
     }
@@ -83,6 +108,28 @@ struct Board {
         for (Hex h : CellOf(n).Neighbours())
             if (auto it = byCell.find(h); it != byCell.end()) visit(it->second);
     }
+    /// Whether an unseen node lies where a player learns the core hides: in the last few
+    /// layers of the network, seen from the start.
+    bool MayHoldTheCore(size_t i) const { return !known[i] && depth[i] >= std::max(1, deepest - 3); }
+
+private:
+    /// Layers of neighbouring nodes from the start, the way the network spreads on screen.
+    void MeasureDepths(size_t start) {
+        depth.assign(nodes.size(), -1);
+        if (start == SIZE_MAX) return;
+        std::vector<size_t> todo{start};
+        depth[start] = 0;
+        for (size_t k = 0; k < todo.size(); ++k)
+            ForNeighbours(*nodes[todo[k]], [&](size_t v) {
+                if (depth[v] >= 0) return;
+                depth[v] = depth[todo[k]] + 1;
+                deepest = std::max(deepest, depth[v]);
+                todo.push_back(v);
+            });
+    }
+    /// A player's guess at an unseen node: a plain connection, or a guard as often as the
+    /// seen part of the network has them, costing what the seen guards cost.
+    void EstimateUnknownCost();
 };
 
 int StepsToHack(const ConnectionController& n) {
@@ -94,8 +141,10 @@ bool IsOpen(const ConnectionController& n) {
     return n.isConnected() || n.isHacked();
 }
 
-/// Suspicion points (and weighted health) of making `n` part of the way.
-double EntryCost(const ConnectionController& n) {
+/// Suspicion points (and weighted health) of making a seen node part of the way. The
+/// figures are those its kind shows once connected, which a player knows from the first
+/// ones met.
+double KnownEntryCost(const ConnectionController& n) {
     if (!n.IsSecurityNode()) return 1.0;
     const int steps = StepsToHack(n);
     double cost = 1.0 + 2.0 * steps + 1.5 * n.DamageOnHackStep() * steps;
@@ -104,8 +153,29 @@ double EntryCost(const ConnectionController& n) {
     return cost;
 }
 
+void Board::EstimateUnknownCost() {
+    int seenNodes = 0, guards = 0;
+    double guardCost = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!known[i] || nodes[i]->IsStartNode()) continue;
+        ++seenNodes;
+        if (nodes[i]->IsSecurityNode()) {
+            ++guards;
+            guardCost += KnownEntryCost(*nodes[i]);
+        }
+    }
+    const double share = (guards + 1.0) / (seenNodes + 4.0);
+    const double perGuard = guards > 0 ? guardCost / guards : 7.0;
+    unknownCost = 1.0 + share * (perGuard - 1.0);
+}
+
+double EntryCost(const Board& board, size_t i) {
+    return board.Sees(i) ? KnownEntryCost(*board.nodes[i]) : board.unknownCost;
+}
+
 /// The first tap of the cheapest way from the open part of the network to a node that
-/// `isGoal` accepts, or nullptr when none is reachable.
+/// `isGoal(index)` accepts, or nullptr when none is reachable. Unseen nodes on the way cost
+/// what a player expects of them.
 template <class Goal>
 ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
     const size_t n = board.nodes.size();
@@ -115,7 +185,7 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
     std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
     for (size_t i = 0; i < n; ++i) {
         if (!board.nodes[i]->isAvailable()) continue;
-        dist[i] = EntryCost(*board.nodes[i]);
+        dist[i] = EntryCost(board, i);
         queue.push({dist[i], i});
     }
     while (!queue.empty()) {
@@ -124,7 +194,7 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
         const size_t u = queue.top().second;
         queue.pop();
         if (d > dist[u]) continue;
-        if (isGoal(*board.nodes[u])) {
+        if (isGoal(u)) {
             size_t step = u;
             while (from[step] != SIZE_MAX) step = from[step];
             return board.nodes[step];
@@ -132,7 +202,8 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
         board.ForNeighbours(*board.nodes[u], [&](size_t v) {
             const ConnectionController& next = *board.nodes[v];
             if (IsOpen(next) || next.isAvailable()) return;
-            const double nd = d + EntryCost(next);
+            // A seen node that is hacked, or shut for good, is no way on.
+            const double nd = d + EntryCost(board, v);
             if (nd < dist[v]) {
                 dist[v] = nd;
                 from[v] = u;
@@ -143,12 +214,24 @@ ConnectionController* FirstStepTowards(const Board& board, Goal isGoal) {
     return nullptr;
 }
 
-/// A tap that heals the virus: a connected vulnerability to hack, or the way to one.
+/// The next tap towards the core: straight at it once it has been seen, else into the far
+/// reaches of the network where it hides.
+ConnectionController* StepTowardsTheCore(const Board& board) {
+    if (board.core != nullptr)
+        return FirstStepTowards(board, [&](size_t i) { return board.nodes[i] == board.core; });
+    if (ConnectionController* step =
+            FirstStepTowards(board, [&](size_t i) { return board.MayHoldTheCore(i); }))
+        return step;
+    return FirstStepTowards(board, [&](size_t i) { return !board.Sees(i); });
+}
+
+/// A tap that heals the virus: a connected vulnerability to hack, or the way to a seen one.
 ConnectionController* HealingTap(const Board& board, int health) {
     for (ConnectionController* n : board.nodes)
         if (n->IsVulnerabilityNode() && n->isConnected() && n->DamageOnHackStep() < health) return n;
-    return FirstStepTowards(
-        board, [](const ConnectionController& n) { return n.IsVulnerabilityNode() && !n.isHacked(); });
+    return FirstStepTowards(board, [&](size_t i) {
+        return board.Sees(i) && board.nodes[i]->IsVulnerabilityNode() && !board.nodes[i]->isHacked();
+    });
 }
 
 /// A tap that only spends suspicion: a hack step that cannot hurt, or a plain connection.
@@ -167,6 +250,41 @@ int DamageToHack(const ConnectionController& n) {
     const int steps = StepsToHack(n);
     // The core's last step strikes no more.
     return n.DamageOnHackStep() * (n.IsCoreNode() ? std::max(0, steps - 1) : steps);
+}
+
+/// A stash or a vulnerability within reach that is worth its price now, as a player
+/// weighs it: its strikes leave the health bar above half (and above what the seen core
+/// will take), a vulnerability heals no more than is missing, and the suspicion bar stays
+/// below its share for side work.
+ConnectionController* RewardWorthTaking(const Board& board, const AlertProximityController& alert, int health,
+                                        int maxHealth) {
+    if (alert.isDefenceEngaged || alert.maxCircumspectionAlertPoints <= 0) return nullptr;
+    const int coreTakes = board.core != nullptr ? DamageToHack(*board.core) : 0;
+    const int reserve = std::max((maxHealth + 1) / 2, coreTakes + 1);
+    const int room =
+        static_cast<int>(kSideWorkSuspicionShare * static_cast<float>(alert.maxCircumspectionAlertPoints)) -
+        alert.currentCircumspectionAlertPoints;
+    ConnectionController* best = nullptr;
+    int bestPoints = std::numeric_limits<int>::max();
+    for (size_t i = 0; i < board.nodes.size(); ++i) {
+        ConnectionController* n = board.nodes[i];
+        if (!board.Sees(i) || n->isHacked() || !(n->isConnected() || n->isAvailable())) continue;
+        const bool stash = n->IsResource() && n->CryptoCurrencyValue() > 0;
+        const bool heal = n->IsVulnerabilityNode() && n->HealthBonusOnHack() > 0 &&
+                          maxHealth - health >= n->HealthBonusOnHack();
+        if (!stash && !heal) continue;
+        const int steps = StepsToHack(*n);
+        const int points = (n->isAvailable() ? 1 : 0) + 2 * steps;
+        const int gain = heal ? n->HealthBonusOnHack() : 0;
+        if (points > room || health - DamageToHack(*n) < reserve - gain) continue;
+        // A node already connected first: the work begun is finished.
+        const int rank = points - (n->isConnected() ? 100 : 0);
+        if (rank < bestPoints) {
+            bestPoints = rank;
+            best = n;
+        }
+    }
+    return best;
 }
 
 /// A connected node beside `target` to fire the nullifier from: not the core, and
@@ -204,9 +322,11 @@ ConnectionController* NullifierTarget(const Board& board) {
 
 ConnectionController* LevelBot::ChooseTap() const {
     auto* alert = world_.FindObjectOfType<AlertProximityController>();
+    GameManager* game = GameManager::instance.Get();
     if (alert == nullptr) return nullptr;
-    const Board board(alert->GetObject());
+    const Board board(alert->GetObject(), seen_);
     const int health = PlayerVirus::Health();
+    const int maxHealth = game != nullptr ? game->GetMaxVirusHealth() : health;
     auto healFirst = [&](const ConnectionController& risky) -> ConnectionController* {
         if (health - DamageToHack(risky) > 0) return nullptr;
         ConnectionController* heal = HealingTap(board, health);
@@ -223,39 +343,42 @@ ConnectionController* LevelBot::ChooseTap() const {
         return guard;
     }
 
-    if (board.core != nullptr) {
-        // 2. The core: strike until it falls, healing first when its blows would end the virus.
-        if (board.core->isConnected()) {
-            if (ConnectionController* heal = healFirst(*board.core)) return heal;
-            return board.core;
-        }
-        // 3. Within reach: connect it, unless the alert would break out while it is being
-        //    hacked. A core that is not connected when the alert starts keeps its
-        //    surroundings, and each of its steps then costs one disconnection point instead
-        //    of two points of suspicion: spend the rest of the suspicion harmlessly first.
-        if (board.core->isAvailable()) {
-            const int steps = StepsToHack(*board.core);
-            const int corePoints = 1 + 2 * std::max(0, steps - 1);
-            const bool alertWouldShutTheCore =
-                !alert->isDefenceEngaged && !AlertEventController::IsTutorialLevel() &&
-                alert->currentCircumspectionAlertPoints + corePoints >= alert->maxCircumspectionAlertPoints;
-            // After the alert the core costs a point per connection and per strike.
-            const bool countdownAffordsTheCore = steps < alert->maxCircumspectionAlertPoints / 2;
-            if (alertWouldShutTheCore && countdownAffordsTheCore)
-                if (ConnectionController* spend = HarmlessTap(board)) return spend;
-            if (ConnectionController* heal = healFirst(*board.core)) return heal;
-            return board.core;
-        }
-        // 4. The cheapest way to the core, healing before a guard that would end the virus.
-        if (ConnectionController* step =
-                FirstStepTowards(board, [](const ConnectionController& n) { return n.IsCoreNode(); })) {
-            if (step->IsSecurityNode())
-                if (ConnectionController* heal = healFirst(*step)) return heal;
-            return step;
-        }
+    // 2. The core: strike until it falls, healing first when its blows would end the virus.
+    if (board.core != nullptr && board.core->isConnected()) {
+        if (ConnectionController* heal = healFirst(*board.core)) return heal;
+        return board.core;
     }
 
-    // 5. Anything still open that is not a guard, then anything at all.
+    // 3. A stash or a heal within reach, while the health and suspicion bars allow.
+    if (ConnectionController* reward = RewardWorthTaking(board, *alert, health, maxHealth)) return reward;
+
+    // 4. The core within reach: connect it, unless the alert would break out while it is
+    //    being hacked. A core that is not connected when the alert starts keeps its
+    //    surroundings, and each of its steps then costs one disconnection point instead
+    //    of two points of suspicion: spend the rest of the suspicion harmlessly first.
+    if (board.core != nullptr && board.core->isAvailable()) {
+        const int steps = StepsToHack(*board.core);
+        const int corePoints = 1 + 2 * std::max(0, steps - 1);
+        const bool alertWouldShutTheCore =
+            !alert->isDefenceEngaged && !AlertEventController::IsTutorialLevel() &&
+            alert->currentCircumspectionAlertPoints + corePoints >= alert->maxCircumspectionAlertPoints;
+        // After the alert the core costs a point per connection and per strike.
+        const bool countdownAffordsTheCore = steps < alert->maxCircumspectionAlertPoints / 2;
+        if (alertWouldShutTheCore && countdownAffordsTheCore)
+            if (ConnectionController* spend = HarmlessTap(board)) return spend;
+        if (ConnectionController* heal = healFirst(*board.core)) return heal;
+        return board.core;
+    }
+
+    // 5. The cheapest way to the core (or to where it hides), healing before a guard that
+    //    would end the virus.
+    if (ConnectionController* step = StepTowardsTheCore(board)) {
+        if (step->IsSecurityNode())
+            if (ConnectionController* heal = healFirst(*step)) return heal;
+        return step;
+    }
+
+    // 6. Anything still open that is not a guard, then anything at all.
     for (ConnectionController* n : board.nodes)
         if (n->isAvailable() && !n->IsSecurityNode()) return n;
     for (ConnectionController* n : board.nodes)
@@ -329,7 +452,7 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
     GameManager* game = GameManager::instance.Get();
     auto* alert = world_.FindObjectOfType<AlertProximityController>();
     if (game == nullptr || alert == nullptr) return false;
-    const Board board(alert->GetObject());
+    const Board board(alert->GetObject(), seen_);
     const DisconnectionController* disconnection = alert->GetObject().GetComponent<DisconnectionController>();
     const bool engaged = alert->isDefenceEngaged;
     const int health = PlayerVirus::Health();
@@ -433,6 +556,8 @@ bool LevelBot::UseAbilitiesBefore(ConnectionController& next, LevelBotResult& re
 
 LevelBotResult LevelBot::Play(int maxTurns) {
     LevelBotResult result;
+    seen_.clear();
+    const double startedAt = world_.GetTime().time;
     Object& watcherObject = world_.CreateObject("LevelBotWatcher");
     auto& watcher = watcherObject.AddComponent<LevelEndWatcher>();
     auto* alert = world_.FindObjectOfType<AlertProximityController>();
@@ -497,6 +622,7 @@ LevelBotResult LevelBot::Play(int maxTurns) {
     }
 
     result.healthLeft = PlayerVirus::Health();
+    result.gameSeconds = world_.GetTime().time - startedAt;
     if (auto* a = alertRef.Get()) {
         result.alertEngaged = a->isDefenceEngaged;
         result.alertPoints = a->currentCircumspectionAlertPoints;

@@ -17,7 +17,7 @@ class Text;
 
 class PromoUITextTypeWriter : public Component {
 public:
-    static constexpr std::string_view kPrompt = "root@kelvaro> ";
+    static constexpr std::string_view kPrompt = "root@meridian> ";
     static constexpr float kPromptSeconds = 1.0f;
     static constexpr float kSecondsPerCharacter = 0.02f;
 

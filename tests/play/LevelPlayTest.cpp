@@ -122,6 +122,7 @@ TEST_F(LevelPlayTest, TheBotWinsALevelAndTheSameSeedPlaysTheSameGame) {
 }
 
 TEST_F(LevelPlayTest, AVirusOnItsLastLegsLosesByDamage) {
+    level.vulnerabilityNodesCount = 0;  // nothing to heal on: the first strike ends it
     BotGameOptions weak;
     weak.beforePlay = [](World&) { test::WoundVirusTo(*GameManager::instance, 1); };
     const LevelBotResult r = Play(11, weak);

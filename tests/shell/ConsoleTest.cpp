@@ -33,21 +33,21 @@ TEST_F(ConsoleTest, AKeyShowsItsLineAndTypesItAfterThePromptAndAgainFromThePromp
     ASSERT_TRUE(Shown("LineOne"));
     const std::string line = Console().lineOne->GetComponent<PromoUITextTypeWriter>()->dialogTextContent;
     ASSERT_FALSE(line.empty());
-    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> ");
+    EXPECT_EQ(TextIn("LineOne"), "root@meridian> ");
     Run(1.0f + 0.02f * 2);  // the first character at 1 s, then one a frame of 0.02 s
-    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> " + line.substr(0, 3));
+    EXPECT_EQ(TextIn("LineOne"), "root@meridian> " + line.substr(0, 3));
 
     Press(Key::Q);  // again: from the bare prompt
-    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> ");
+    EXPECT_EQ(TextIn("LineOne"), "root@meridian> ");
     Run(1.0f + 0.02f * (line.size() + 2));
-    EXPECT_EQ(TextIn("LineOne"), "root@kelvaro> " + line);
+    EXPECT_EQ(TextIn("LineOne"), "root@meridian> " + line);
 }
 
 TEST_F(ConsoleTest, AnEmptyLineShowsOnlyThePrompt) {
     Console().lineTwo->GetComponent<PromoUITextTypeWriter>()->dialogTextContent.clear();
     Press(Key::W);
     Run(1.5f);
-    EXPECT_EQ(TextIn("LineTwo"), "root@kelvaro> ");
+    EXPECT_EQ(TextIn("LineTwo"), "root@meridian> ");
 }
 
 TEST_F(ConsoleTest, KeysOfOneFrameAllActAndTheWindowsComeOneAfterAnother) {
