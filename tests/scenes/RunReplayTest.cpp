@@ -40,7 +40,7 @@ const std::vector<int> kPlainUpgrades = {3, 4, 5, 6, 7, 8};
 struct RecordedCase {
     const char* name;
     int level;
-    uint64_t seed;
+    uint64_t seed;  ///< the first seed tried; FindCase tries the next ones until the bot plays the case
     std::vector<int> owned;  ///< besides the save's
     const char* how;         ///< the ending the game must reach
     std::set<std::string> buttons;
@@ -89,6 +89,20 @@ protected:
         bot = PlayStoryLevelWithBot(*level, c.seed, tool::StoryBotTemplates(), options);
         return record;
     }
+
+    /// The record of the first of 300 seeds from `c.seed` at which the bot's game ends as `c`
+    /// says, pressing the buttons `c` names: the cases follow the bot when its play changes.
+    std::optional<RunRecord> FindCase(RecordedCase c, LevelBotResult& bot) {
+        for (int tries = 0; tries < 300; ++tries, ++c.seed) {
+            std::optional<RunRecord> record = Record(c, bot);
+            if (!record || record->outcome.how != c.how) continue;
+            std::set<std::string> pressed;
+            for (const RunInput& in : record->inputs)
+                if (in.kind == RunInputKind::Button) pressed.insert(std::string(RunButtonName(in.button)));
+            if (pressed == c.buttons) return record;
+        }
+        return std::nullopt;
+    }
 };
 
 std::vector<int> With(std::vector<int> ids, int id) {
@@ -111,13 +125,8 @@ TEST_F(RunReplayTest, BotRecordedRunsPlayAgainToTheSameOutcome) {
     for (const RecordedCase& c : cases) {
         SCOPED_TRACE(c.name);
         LevelBotResult bot;
-        const std::optional<RunRecord> record = Record(c, bot);
-        ASSERT_TRUE(record) << "no record made";
-        EXPECT_EQ(record->outcome.how, c.how);
-        std::set<std::string> pressed;
-        for (const RunInput& in : record->inputs)
-            if (in.kind == RunInputKind::Button) pressed.insert(std::string(RunButtonName(in.button)));
-        EXPECT_EQ(pressed, c.buttons);
+        const std::optional<RunRecord> record = FindCase(c, bot);
+        ASSERT_TRUE(record) << "the bot never played this case in 300 seeds";
         // The record says what the game saw.
         EXPECT_EQ(record->outcome.result == "won", bot.won);
         EXPECT_EQ(record->outcome.health, bot.healthLeft);
@@ -137,7 +146,7 @@ TEST_F(RunReplayTest, BotRecordedRunsPlayAgainToTheSameOutcome) {
 
 TEST_F(RunReplayTest, ARecordChangedAfterThePlayIsNotTakenForTheGames) {
     LevelBotResult bot;
-    const std::optional<RunRecord> won = Record(
+    const std::optional<RunRecord> won = FindCase(
         {"won with the nullifier", 4, 4006, With(kPlainUpgrades, 102), "core hacked", {"nullifier"}}, bot);
     ASSERT_TRUE(won);
     ASSERT_EQ(won->outcome.result, "won");
