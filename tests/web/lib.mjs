@@ -55,7 +55,7 @@ export function watch(page) {
 }
 
 /// Waits until a line of the game's log (from `from` on) contains `text`; its index.
-export async function waitForLog(page, seen, text, from = 0, timeout = 30000) {
+export async function waitForLog(page, seen, text, from = 0, timeout = 60000) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const i = seen.log.findIndex((line, k) => k >= from && line.includes(text));
@@ -77,7 +77,7 @@ export async function click(page, x, y) {
 /// Waits for the loading screen to give way to the game.
 export async function waitForGame(page) {
   await page.waitForFunction(() => document.getElementById('screen').className === 'hidden', null,
-                             { timeout: 30000 });
+                             { timeout: 60000 });
 }
 
 /// Share of the screenshot's pixels near `colour` ([r, g, b] and a tolerance), in the

@@ -7,8 +7,8 @@ if(TARGET hexbreach-server)
     string(REPLACE "-" "_" name "web_${check}")
     add_test(NAME ${name}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/browser-check ${check} ${HB_WEB_SITE} $<TARGET_FILE:hexbreach-server>)
-    # One browser at a time: each is several processes and a software GPU.
-    set_tests_properties(${name} PROPERTIES LABELS "web" SKIP_RETURN_CODE 77 TIMEOUT 600
-                                             RESOURCE_LOCK browser)
+    # Alone: a browser is several processes and a software GPU, and beside a loaded machine's
+    # other tests its timings (compiling the wasm, the first frames) stretch past any bound.
+    set_tests_properties(${name} PROPERTIES LABELS "web" SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
   endforeach()
 endif()
