@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -377,7 +378,12 @@ size_t CodePoints(const std::string& s) {
 }  // namespace
 
 void NicknameField::Update() {
-    if (!GetObject().IsActiveInHierarchy()) return;
+    const bool shown = GetObject().IsActiveInHierarchy();
+    if (shown != entryWanted_) {
+        entryWanted_ = shown;
+        Platform::WantTextEntry(shown);
+    }
+    if (!shown) return;
     Input& input = GetObject().GetWorld().GetInput();
     bool changed = false;
     if (input.GetKeyDown(Key::Backspace) && !value.empty()) {
@@ -393,6 +399,11 @@ void NicknameField::Update() {
     }
     if (display && (changed || display->text.empty() != value.empty())) display->text = value;
     if (changed) onValueChanged.Invoke();
+}
+
+void NicknameField::EndEntry() {
+    if (entryWanted_) Platform::WantTextEntry(false);
+    entryWanted_ = false;
 }
 
 void FirstTimeEnterMultyplayerController::Start() {
@@ -469,6 +480,7 @@ std::string FirstTimeEnterMultyplayerController::RuleBroken(const std::string& n
 }
 
 void FirstTimeEnterMultyplayerController::ClosePanel() {
+    if (nickname) nickname->EndEntry();
     GetObject().SetActive(false);
 }
 

@@ -201,7 +201,15 @@ public:
     /// After a key changed `value`.
     UiEvent<> onValueChanged;
 
+    /// While the field is on screen the platform knows that it takes typing (a phone's
+    /// browser then brings up its on-screen keyboard at the next tap).
     void Update() override;
+    void OnDestroy() override { EndEntry(); }
+    /// The field leaves the screen (its panel closes; a hidden object runs no Update).
+    void EndEntry();
+
+private:
+    bool entryWanted_ = false;
 };
 
 /// The nickname panel of a player's first visit. Hidden when a player is registered.

@@ -39,6 +39,8 @@ std::string PageOrigin() {
     return {};
 }
 
+void WantTextEntry(bool) {}
+
 bool CanStartPrograms() {
     return true;
 }

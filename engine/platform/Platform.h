@@ -45,6 +45,11 @@ bool StartThisProgram(const std::vector<std::string>& args);
 /// empty on the desktop. The server that handed out the page is the game's server there.
 std::string PageOrigin();
 
+/// Whether a field on screen takes typing. On the desktop the keyboard is always there; in
+/// a phone's browser the next tap on the page then brings up the on-screen keyboard, whose
+/// text reaches the game as typed text (and its delete key as Backspace).
+void WantTextEntry(bool wanted);
+
 /// Asks the main loop to end after the current frame.
 void RequestQuit();
 bool QuitRequested();

@@ -27,7 +27,7 @@ const PROFILES = {
     at: {
       story: [640, 279], normal: [839, 306], dialog: [640, 600], handshake: [186, 230], connect: [1066, 647],
       gotIt: [640, 530], mapBack: [102, 50], settings: [640, 445], language: [793, 320], russian: [786, 340], close: [640, 460], settingsBack: [640, 646],
-      survival: [640, 362], register: [640, 520], target: [315, 238], raid: [1043, 437],
+      survival: [640, 362], nameField: [640, 430], register: [640, 520], target: [315, 238], raid: [1043, 437],
     },
   },
   phone: {
@@ -36,7 +36,7 @@ const PROFILES = {
     at: {
       story: [457, 160], normal: [600, 160], dialog: [457, 360], handshake: [198, 131], connect: [701, 370],
       gotIt: [457, 303], mapBack: [60, 28], settings: [457, 254], language: [555, 204], russian: [551, 193], close: [457, 270], settingsBack: [457, 365],
-      survival: [457, 207], register: [457, 297], target: [202, 127], raid: [763, 280],
+      survival: [457, 207], nameField: [457, 205], register: [457, 297], target: [202, 127], raid: [763, 280],
     },
   },
 };
@@ -201,12 +201,27 @@ async function walk(browser, server, name, profile, problems) {
   // Survival against the server that handed out the page: a hacker, then a raid.
   await go('survival', 'SurvivalMap');
   await shot('survival-register');
-  await page.keyboard.type(`${name}_walker`);
+  if (profile.touch) {
+    // As on a phone: a tap on the field brings up the on-screen keyboard (the page's hidden
+    // entry field takes the focus), which types without key presses.
+    await press('nameField', 300);
+    const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+    if (focused !== 'entry') problems.push(`${name}: a tap on the name field brought up no keyboard`);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.insertText', { text: `${name}_walker` });
+  } else {
+    await page.keyboard.type(`${name}_walker`);
+  }
   await page.waitForTimeout(300);
+  await shot('survival-name');
   const registering = seen.log.length;
   await press('register', 300);
   const registered = await waitForLog(page, seen, 'playerInfo set: ', registering);
   const id = seen.log[registered].split('playerInfo set: ')[1];
+  const named = (await (await fetch(`${server.url}getUser/${id}`)).json()).playerData.nickname;
+  if (named !== `${name}_walker`) problems.push(`${name}: the hacker was registered as "${named}"`);
+  if (profile.touch && (await page.evaluate(() => document.activeElement && document.activeElement.id)) === 'entry')
+    problems.push(`${name}: the on-screen keyboard stayed up after the registration`);
   await page.waitForTimeout(1000);
   await shot('survival-map');
   await press('target');
