@@ -17,7 +17,7 @@
 #include "shell/ShellSettings.h"
 #include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalMapButtons.h"
 
 namespace hb {
 

@@ -28,10 +28,11 @@
 #include "scenes/SceneCatalog.h"
 #include "survival/FindHackerController.h"
 #include "survival/GameServerSettings.h"
+#include "survival/NicknamePanel.h"
 #include "survival/RequestsController.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalHideoutManager.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalMapEntries.h"
 #include "survival/SurvivalVirusManager.h"
 
 namespace hb {

@@ -24,9 +24,14 @@
 #include "shell/SoundManager.h"
 #include "shell/TextKeys.h"
 #include "survival/FindHackerController.h"
+#include "survival/NicknamePanel.h"
 #include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalMapButtons.h"
+#include "survival/SurvivalMapCounters.h"
+#include "survival/SurvivalMapEntries.h"
+#include "survival/SurvivalStartLevelButton.h"
+#include "survival/Top10Controller.h"
 
 namespace hb {
 

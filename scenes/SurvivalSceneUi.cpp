@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalMapButtons.h"
 
 namespace hb::survival_ui {
 

@@ -27,7 +27,8 @@
 #include "shell/TextKeys.h"
 #include "survival/RequestsController.h"
 #include "survival/ServerLoaderController.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalMapButtons.h"
+#include "survival/SurvivalMapCounters.h"
 
 namespace hb {
 

@@ -15,7 +15,7 @@
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/SurvivalMapEntries.h"
 #include "tests/survival/SurvivalServerFixture.h"
 
 namespace hb {

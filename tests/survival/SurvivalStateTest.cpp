@@ -9,7 +9,7 @@
 #include "survival/LocalGameServer.h"
 #include "survival/ServerLoaderController.h"
 #include "survival/SurvivalAbilitiesHelper.h"
-#include "survival/SurvivalMapComponents.h"
+#include "survival/Top10Controller.h"
 #include "tests/survival/SurvivalServerFixture.h"
 
 namespace hb {

@@ -1,0 +1,54 @@
+#include "survival/SurvivalStartLevelButton.h"
+
+#include <algorithm>
+#include "engine/Object.h"
+#include "engine/ui/Slider.h"
+
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
+#include "engine/Coroutine.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "survival/SurvivalGameManager.h"
+#include "survival/SurvivalMapUi.h"
+#include "survival/SurvivalVirusManager.h"
+
+namespace hb {
+
+using survival_map::ButtonOn;
+using survival_map::OnClick;
+using survival_map::PlayClick;
+using survival_map::TextOn;
+
+// ---- Connect ----
+
+void SurvivalStartLevelButton::Start() {
+    OnClick(*this, [this] { TaskOnClick(); });
+    if (Button* b = ButtonOn(*this)) b->AddPointerDownListener(Ref<Component>(this), [] { PlayClick(); });
+}
+
+void SurvivalStartLevelButton::TaskOnClick() {
+    if (loading_) return;  // already on the way
+    if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
+    if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->BeginLevel();
+    LoadAsynchronosly(std::string(scenes::kLevel));
+}
+
+namespace {
+Task ShowLoadProgress(Ref<SurvivalStartLevelButton> self, std::shared_ptr<AsyncOperation> operation) {
+    while (!operation->isDone) {
+        if (!self.IsAlive()) co_return;
+        if (self->slider) self->slider->SetValue(std::clamp(operation->progress / 0.9f, 0.0f, 1.0f));
+        co_await NextFrame{};
+    }
+}
+}  // namespace
+
+void SurvivalStartLevelButton::LoadAsynchronosly(std::string SceneTitle) {
+    loading_ = LoadSceneAsync(SceneTitle);
+    if (loadingScreen) loadingScreen->SetActive(true);
+    StartCoroutine(ShowLoadProgress(Ref<SurvivalStartLevelButton>(this), loading_));
+}
+
+}  // namespace hb
