@@ -152,8 +152,9 @@ void BuildSurvivalMapScene(World& world) {
         .AddComponent<FameAmountController>();
 
     // --- info panel (right) ---
+    // 790 tall from 166 down: its foot stays on a 20:9 screen too (the canvas is 966 high there).
     Object& info =
-        Panel(world, root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 330.0f, 156.0f + 450.0f}, {660.0f, 880.0f});
+        Panel(world, root, "InfoPanel", {1.0f, 0.0f}, {-24.0f - 330.0f, 166.0f + 395.0f}, {660.0f, 790.0f});
     auto& mapInfo = info.AddComponent<SurvivalMapLevelInfoController>();
     mapInfo.titleObject =
         &Words(Ui(world, &info, "SurvivalLevelTitle", {0.5f, 0.0f}, {0.0f, 70.0f}, {600.0f, 70.0f}),
@@ -162,12 +163,12 @@ void BuildSurvivalMapScene(World& world) {
         &Words(Ui(world, &info, "SurvivalLevelDescription", {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 260.0f}),
                Say(texts::kSurvivalPickTargetHelp), 30.0f, kInk, TextAlignment::UpperLeft, true);
     auto& selected = info.AddComponent<SurvivalSelectedLevelController>();
-    Button& connect = CaptionButton(world, info, "ConnectButton", {0.5f, 1.0f}, {0.0f, -390.0f},
+    Button& connect = CaptionButton(world, info, "ConnectButton", {0.5f, 1.0f}, {0.0f, -350.0f},
                                     {600.0f, 100.0f}, Say(texts::kMapConnect), kGreen, 40.0f);
     connect.interactable = false;
     selected.connectButton = &connect.GetObject();
     auto& start = connect.GetObject().AddComponent<SurvivalStartLevelButton>();
-    Button& find = CaptionButton(world, info, "FindHackerButton", {0.5f, 1.0f}, {0.0f, -270.0f},
+    Button& find = CaptionButton(world, info, "FindHackerButton", {0.5f, 1.0f}, {0.0f, -230.0f},
                                  {600.0f, 100.0f}, Say(texts::kSurvivalSearchHideout), kRed);
     find.GetObject().AddComponent<CouldFindHackerController>();
     // Too little evidence: the tap is refused, and the panel says what it takes.
@@ -177,9 +178,9 @@ void BuildSurvivalMapScene(World& world) {
         if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayMistake();
         if (infoText) infoText->text = Say(texts::kSurvivalNeedEvidence);
     });
-    Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -140.0f},
+    Button& topTen = CaptionButton(world, info, "TopTenButton", {0.5f, 1.0f}, {-152.0f, -110.0f},
                                    {296.0f, 100.0f}, Say(texts::kSurvivalTopTen), kAmber, 28.0f);
-    Button& upgrades = CaptionButton(world, info, "SurvivalUpgradesButton", {0.5f, 1.0f}, {152.0f, -140.0f},
+    Button& upgrades = CaptionButton(world, info, "SurvivalUpgradesButton", {0.5f, 1.0f}, {152.0f, -110.0f},
                                      {296.0f, 100.0f}, Say(texts::kSurvivalUpgradesShort), kViolet, 28.0f);
     upgrades.GetObject().AddComponent<ToSurvivalUpgradesButton>();
 
