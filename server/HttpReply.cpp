@@ -4,19 +4,13 @@
 #include <boost/beast/http/status.hpp>
 #include <charconv>
 
+#include "server/AsciiText.h"
 #include "server/GameRules.h"
 #include "server/ReplyWriter.h"
 
 namespace hb {
 
 namespace {
-
-bool LessNoCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) < lower(y);
-    });
-}
 
 std::string_view WordForHttpStatus(int code) {
     switch (code) {
@@ -86,7 +80,7 @@ HttpReply::Wire HttpReply::ToWire(bool keepAlive, bool headRequest, int keepAliv
         all.emplace_back("Connection", "close");
     }
     std::stable_sort(all.begin(), all.end(),
-                     [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
+                     [](const auto& a, const auto& b) { return ascii::LessNoCase(a.first, b.first); });
 
     Wire wire;
     std::string& out = wire.head;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/Version.h"
+#include "server/AsciiText.h"
 #include "server/DailyNetwork.h"
 #include "server/FormReader.h"
 #include "server/GameRules.h"
@@ -59,23 +60,12 @@ HttpReply SiteReply(const HttpRequest& in, const SiteFile& file) {
     return reply;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i], b = prefix[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
-}
-
 /// The fields of a POST's url-encoded body (none for another body type); a refusal when the
 /// request also carries a query string, a second source of the same fields.
 std::optional<HttpReply> ReadForm(const HttpRequest& in, FormReader::Fields& fields) {
     if (!in.query.empty())
         return HttpReply::Envelope(Refuse(400, status::kBadRequest, "fields in the query string"));
-    if (StartsWithNoCase(in.contentType, "application/x-www-form-urlencoded"))
+    if (ascii::StartsWithNoCase(in.contentType, "application/x-www-form-urlencoded"))
         ParseFormFields(in.body, fields);
     return std::nullopt;
 }

@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/base/Files.h"
+#include "server/AsciiText.h"
 
 namespace hb {
 
@@ -40,13 +41,6 @@ std::string_view TypeOf(const fs::path& file) {
     return "application/octet-stream";
 }
 
-bool ReadWhole(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 /// FNV-1a, 64 bits: a validator, not a defence; a changed file changes it.
 std::string QuotedDigest(std::string_view bytes) {
     uint64_t hash = 14695981039346656037ull;
@@ -65,13 +59,12 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+/// Takes the next comma-separated item off the front of `list`, trimmed.
+std::string_view NextItem(std::string_view& list) {
+    const size_t comma = list.find(',');
+    const std::string_view item = Trim(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    return item;
 }
 
 }  // namespace
@@ -92,11 +85,12 @@ std::optional<WebSite> WebSite::Load(const fs::path& dir, std::string& error) {
             error = dir.string() + " holds more than " + std::to_string(kMaxFiles) + " files";
             return std::nullopt;
         }
-        std::string bytes;
-        if (!ReadWhole(entry.path(), bytes)) {
+        std::optional<std::string> read = Files::ReadText(entry.path());
+        if (!read) {
             error = "cannot read " + entry.path().string();
             return std::nullopt;
         }
+        std::string bytes = std::move(*read);
         site.bytes_ += bytes.size();
         if (site.bytes_ > kMaxBytes) {
             error = dir.string() + " holds more than " + std::to_string(kMaxBytes >> 20) + " MB";
@@ -136,9 +130,7 @@ const SiteFile* WebSite::Find(std::string_view path) const {
 
 bool WebSite::MatchesTag(std::string_view header, std::string_view etag) {
     while (!header.empty()) {
-        size_t comma = header.find(',');
-        std::string_view tag = Trim(header.substr(0, comma));
-        header = comma == std::string_view::npos ? std::string_view{} : header.substr(comma + 1);
+        std::string_view tag = NextItem(header);
         if (tag.starts_with("W/")) tag.remove_prefix(2);
         if (tag == "*" || tag == etag) return true;
     }
@@ -147,12 +139,10 @@ bool WebSite::MatchesTag(std::string_view header, std::string_view etag) {
 
 bool WebSite::AcceptsGzip(std::string_view header) {
     while (!header.empty()) {
-        size_t comma = header.find(',');
-        std::string_view item = header.substr(0, comma);
-        header = comma == std::string_view::npos ? std::string_view{} : header.substr(comma + 1);
-        size_t semicolon = item.find(';');
-        std::string_view coding = Trim(item.substr(0, semicolon));
-        if (!EqualsNoCase(coding, "gzip") && coding != "*") continue;
+        const std::string_view item = NextItem(header);
+        const size_t semicolon = item.find(';');
+        const std::string_view coding = Trim(item.substr(0, semicolon));
+        if (!ascii::EqualsNoCase(coding, "gzip") && coding != "*") continue;
         if (semicolon == std::string_view::npos) return true;
         std::string_view parameter = Trim(item.substr(semicolon + 1));
         if (!parameter.starts_with("q=") && !parameter.starts_with("Q=")) return true;
