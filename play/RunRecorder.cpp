@@ -140,26 +140,29 @@ RunOutcome RunRecorder::OutcomeOf(const World& world, int taps) {
     }
     const GameManager* game = GameManager::instance.Get();
     if (game == nullptr || !game->HasLevelResult()) return o;
+    RunEnd end = run_end::kUnknown;
     switch (game->LastLevelEndCause()) {
         case LevelEndCause::CoreHacked:
-            o.result = "won", o.how = "core hacked";
+            end = run_end::kCoreHacked;
             break;
         case LevelEndCause::VirusDestroyed:
-            o.result = "lost", o.how = "virus destroyed";
+            end = run_end::kVirusDestroyed;
             break;
         case LevelEndCause::AlertCountdown:
-            o.result = "lost", o.how = "alert countdown";
+            end = run_end::kAlertCountdown;
             break;
         case LevelEndCause::PlayerLeft:
-            o.result = "left", o.how = "player left";
+            end = run_end::kPlayerLeft;
             break;
         case LevelEndCause::PlayerRestarted:
-            o.result = "restarted", o.how = "player restarted";
+            end = run_end::kPlayerRestarted;
             break;
         case LevelEndCause::Unknown:
-            o.result = "lost", o.how = "unknown";
+            end = run_end::kUnknown;
             break;
     }
+    o.result = end.result;
+    o.how = end.how;
     return o;
 }
 

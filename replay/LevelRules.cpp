@@ -160,11 +160,11 @@ bool LevelRules::Press(RunButton button) {
 }
 
 void LevelRules::Leave() {
-    End("left", "player left");
+    End(run_end::kPlayerLeft);
 }
 
 void LevelRules::Restart() {
-    End("restarted", "player restarted");
+    End(run_end::kPlayerRestarted);
 }
 
 // ---------------------------------------------------------------- connect and hack step
@@ -195,7 +195,7 @@ void LevelRules::HackStep(Index n) {
     node = &nodes_[n];
     if (node->status.state == State::hacked) {
         if (node->kind.core) {
-            End("won", "core hacked");
+            End(run_end::kCoreHacked);
             return;
         }
         if (node->kind.security || node->kind.vulnerability) {
@@ -213,7 +213,7 @@ void LevelRules::HackStep(Index n) {
             --instaHack_;
         } else {
             health_ -= node->damage;
-            if (health_ <= 0) End("lost", "virus destroyed");
+            if (health_ <= 0) End(run_end::kVirusDestroyed);
         }
     }
     // A strike that ended the level is its last step: the alert does not count it.
@@ -307,7 +307,7 @@ void LevelRules::DisconnectionPoint() {
         return;
     }
     ++disconnection_;
-    if (disconnection_ >= disconnectionBudget_) End("lost", "alert countdown");
+    if (disconnection_ >= disconnectionBudget_) End(run_end::kAlertCountdown);
 }
 
 void LevelRules::StartAlert() {
@@ -349,10 +349,10 @@ void LevelRules::StartAlert() {
     disconnectionBudget_ = alertBudget_ / 2;
 }
 
-void LevelRules::End(const char* result, const char* how) {
+void LevelRules::End(const RunEnd& end) {
     if (Ended()) return;
-    outcome_.result = result;
-    outcome_.how = how;
+    outcome_.result = end.result;
+    outcome_.how = end.how;
 }
 
 RunOutcome LevelRules::Outcome() const {

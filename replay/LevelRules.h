@@ -111,7 +111,7 @@ private:
     void Rise(int points);
     void DisconnectionPoint();
     void StartAlert();
-    void End(const char* result, const char* how);
+    void End(const RunEnd& end);
 
     LevelRulesSetup setup_;
     std::vector<RulesNode> nodes_;

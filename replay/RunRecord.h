@@ -34,6 +34,21 @@ struct RunInput {
     bool operator==(const RunInput&) const = default;
 };
 
+/// The ways a run ends, as a (result, how) pair: the one spelling the game's recorder and
+/// the verifier both write, and records keep.
+struct RunEnd {
+    std::string_view result;
+    std::string_view how;
+};
+namespace run_end {
+inline constexpr RunEnd kCoreHacked{"won", "core hacked"};
+inline constexpr RunEnd kVirusDestroyed{"lost", "virus destroyed"};
+inline constexpr RunEnd kAlertCountdown{"lost", "alert countdown"};
+inline constexpr RunEnd kPlayerLeft{"left", "player left"};
+inline constexpr RunEnd kPlayerRestarted{"restarted", "player restarted"};
+inline constexpr RunEnd kUnknown{"lost", "unknown"};
+}  // namespace run_end
+
 /// How a run ended, as the game and the verifier report it.
 struct RunOutcome {
     /// "won", "lost", "left", "restarted", or "unfinished" (the record stops before the end).

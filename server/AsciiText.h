@@ -12,9 +12,8 @@ constexpr char Lower(char c) {
 }
 
 constexpr bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 constexpr bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
