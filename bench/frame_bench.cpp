@@ -13,7 +13,8 @@
 // within 16.7 ms (60 frames a second) and within 1.5x of its bare list, and the bare
 // list faster than the game's frame.
 //
-// The levels are made once and kept; only one lives at a time, since the managers of a
+// The level is scenes/FrameBenchLevel.h's (the web page measures its frame on the same one,
+// bench/web/frame). The levels are made once and kept; only one lives at a time, since the managers of a
 // level are reached through their `instance` and a second level would take them over.
 // main() tears the last one down before the program's static objects go (the audio back
 // end a level's sources stop on is one).
@@ -32,12 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/SceneNames.h"
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -46,10 +41,7 @@
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "persistence/ContentDatabase.h"
-#include "persistence/LevelSO.h"
-#include "play/ConnectionController.h"
-#include "play/LevelBot.h"
-#include "scenes/LevelScene.h"
+#include "scenes/FrameBenchLevel.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
 #include "survival/GameServerSettings.h"
@@ -59,10 +51,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A level of `width` x `height` cells, played for a few taps so that every look shows.
+// The frame benchmark's level of about `nodes` nodes, played for a few taps so that every look
+// shows, in a data folder of its own.
 class LevelRig {
 public:
-    LevelRig(int width, int height) : renderer_(1920, 1080) {
+    explicit LevelRig(int nodes) : renderer_(1920, 1080) {
         std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-bench-XXXXXX").string();
         root_ = mkdtemp(pattern.data());
         Files::SetPersistentDataPath(root_);
@@ -72,33 +65,11 @@ public:
             ContentLoadResult loaded = ContentDatabase::Load(Files::ResourcePath());
             ContentDatabase::Install(std::move(loaded.database));
         }
-        Random::Seed(3);
         world_ = std::make_unique<World>();
         SceneCatalog::RegisterAll(*world_, ManagerTemplates::Game());
-        RegisterLevelScene(*world_, ManagerTemplates::Game());
-        world_->Scenes().LoadScene(scenes::kStoryModeMap);
-        world_->Frame(kFrame);
-        const LevelSO* model = ContentDatabase::Get()->FindLevel(4);
-        level_ = *model;
-        level_.gridWidth = width;
-        level_.gridHeight = height;
-        const int cells = width * height;
-        // Keep the mix of node kinds of the model level.
-        level_.securityNodesCount = cells / 12;
-        level_.resourceNodesCount = cells / 14;
-        level_.vulnerabilityNodesCount = cells / 12;
-        GameManager& game = *GameManager::instance;
-        game.setCurrentLevel(&level_);
-        VirusTuning tough = game.Tuning();
-        tough.baseHealth = 1000;  // the bot must not lose early
-        game.SetTuning(tough);
-        game.RecomputeVirusParams();
         world_->SetRenderer(&renderer_);
-        world_->Scenes().LoadScene(scenes::kLevel);
-        world_->Frame(kFrame);
-        world_->Frame(kFrame);
-        LevelBot(*world_).Play(12);
-        for (int i = 0; i < 90; ++i) world_->Frame(kFrame);  // the animations settle
+        level_ = *FrameBenchLevel::Make(nodes);
+        FrameBenchLevel::Open(*world_, level_, kFrame);
     }
     ~LevelRig() {
         world_.reset();
@@ -109,11 +80,7 @@ public:
     }
     World& GetWorld() { return *world_; }
     OffscreenRenderer& Renderer() { return renderer_; }
-    int Nodes() const {
-        int n = 0;
-        for (Object* o : world_->AllObjects()) n += o->GetComponent<ConnectionController>() != nullptr;
-        return n;
-    }
+    int Nodes() const { return FrameBenchLevel::CountNodes(*world_); }
 
 private:
     std::filesystem::path root_;
@@ -121,11 +88,6 @@ private:
     std::unique_ptr<World> world_;
     LevelSO level_;
 };
-
-// Grid sizes that give about 60 and about 600 nodes.
-std::pair<int, int> GridFor(int nodes) {
-    return nodes <= 60 ? std::pair{12, 7} : std::pair{35, 25};
-}
 
 std::map<int, std::unique_ptr<LevelRig>>& Rigs() {
     static std::map<int, std::unique_ptr<LevelRig>> rigs;
@@ -138,8 +100,7 @@ LevelRig& Rig(int nodes) {
     auto& rig = rigs[nodes];
     if (!rig) {
         Log::SetConsoleLevel(LogLevel::Error);
-        auto [w, h] = GridFor(nodes);
-        rig = std::make_unique<LevelRig>(w, h);
+        rig = std::make_unique<LevelRig>(nodes);
     }
     return *rig;
 }
@@ -151,11 +112,7 @@ void Counters(benchmark::State& state, LevelRig& rig, size_t copies) {
 
 // The camera a hair to one side and back, frame by frame: every world quad moves.
 void Nudge(World& world, uint64_t frame) {
-    if (Camera* camera = Camera::Main(world)) {
-        Vec3 p = camera->GetObject().GetTransform().localPosition;
-        p.x += (frame % 2 == 0 ? 0.001f : -0.001f);
-        camera->GetObject().SetLocalPosition(p);
-    }
+    FrameBenchLevel::Nudge(world, frame);
 }
 
 void BM_LevelFrame(benchmark::State& state) {
