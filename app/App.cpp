@@ -23,6 +23,7 @@
 #include "persistence/ContentDatabase.h"
 #include "play/LevelRun.h"
 #include "replay/RunVerifier.h"
+#include "scenes/FrameBenchLevel.h"
 #include "scenes/LevelScene.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/RunReplay.h"
@@ -84,6 +85,7 @@ struct Running {
     AppOptions options;
     std::unique_ptr<SdlAudioBackend> sound;
     std::optional<ScopedAudioBackend> useSound;
+    std::optional<LevelSO> benchLevel;  // the level scene keeps a pointer to it
     World world;
     std::unique_ptr<AppWindow> window;
     std::optional<InterruptScope> interrupts;
@@ -191,6 +193,15 @@ int App::Run() {
             return 2;
         }
         RunReplay::Begin(world, *options_.replay);
+    } else if (options_.benchFrame) {
+        run->benchLevel = FrameBenchLevel::Make(60);
+        if (!run->benchLevel) {
+            std::fprintf(stderr, "hexbreach: the content has no level for the frame benchmark\n");
+            return 2;
+        }
+        FrameBenchLevel::Open(world, *run->benchLevel, kFrameSeconds);
+        Log::Info("hexbreach: frame benchmark level ready, " +
+                  std::to_string(FrameBenchLevel::CountNodes(world)) + " nodes");
     } else {
         world.Scenes().LoadScene(options_.scene);
     }
@@ -198,7 +209,7 @@ int App::Run() {
     // --headless steps a fixed 1/60 s per frame as fast as it can (reproducible runs);
     // otherwise frames take the time they really took, and the main loop holds the
     // frame rate.
-    run->fixedStep = options_.headless || options_.fixedStep;
+    run->fixedStep = options_.headless || options_.fixedStep || options_.benchFrame;
     const int frameRate = ChooseFrameRate(options_, run->window ? run->window->RefreshRate() : 0);
     MainLoop::Frames frames{.frame = [run] { return run->Frame(); }, .finish = [run] { run->Finish(); }};
     if (!run->fixedStep) {
@@ -224,6 +235,7 @@ bool Running::Frame() {
         previous = frameStart;
     }
     if (sound) sound->Update();  // the clips synthesised since the frame before
+    if (options.benchFrame) FrameBenchLevel::Nudge(world, frames);
     world.Frame(dt);
     if (world.Scenes().SceneLoadCount() != shownLoads) {  // a reload counts too
         shownLoads = world.Scenes().SceneLoadCount();

@@ -41,6 +41,10 @@ struct AppOptions {
     std::function<bool(World&)> beforeFrame;
     /// --replay: this run record is played again in the window instead of the first scene.
     std::optional<RunRecord> replay;
+    /// --bench-frame: the frame benchmark's level (scenes/FrameBenchLevel.h) instead of the
+    /// first scene, stepped 1/60 s a frame with the camera nudged each frame; for measuring
+    /// a frame (the web page's, bench/web/frame), not for playing.
+    bool benchFrame = false;
 };
 
 /// A window (or any presentation surface) that the frame loop drives.

@@ -130,6 +130,12 @@ int main(int argc, char** argv) {
         "--level-seed", levelSeed,
         "Every level of this run grows from this seed (the same network each time) (default: a fresh seed)");
 
+    // Measurements only, kept out of --help (docs/performance.md).
+    cli.add_flag("--bench-frame", options.benchFrame,
+                 "The frame benchmark's level, the camera nudged every frame, in a fresh data folder, "
+                 "silent and offline")
+        ->group("");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -171,8 +177,9 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path scratch;
-    if (options.replay && !options.dataDir) {
-        // A replay never touches the player's saves: a fresh folder, removed after.
+    if (options.benchFrame) options.mute = true;
+    if ((options.replay || options.benchFrame) && !options.dataDir) {
+        // A replay or a measurement never touches the player's saves: a fresh folder, removed after.
         std::string pattern = (std::filesystem::temp_directory_path() / "hexbreach-replay-XXXXXX").string();
         if (mkdtemp(pattern.data())) scratch = pattern;
         options.dataDir = scratch;
@@ -250,6 +257,7 @@ int main(int argc, char** argv) {
         server.readTimeout = std::chrono::milliseconds(ms);
     if (int ms = hb::Preferences::GetInt(hb::prefs::kServerRequestTimeoutMs, 0); ms > 0)
         server.requestTimeout = std::chrono::milliseconds(ms);
+    if (options.benchFrame) offline = true;
     server.offline = offline;
     // Given no address, survival plays on the game's own local server of the data folder,
     // where the game may start programs (not in the browser, whose page's server is the

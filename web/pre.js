@@ -17,3 +17,13 @@ Module['preRun'].push(function () {
     removeRunDependency('hexbreach-saves');
   });
 });
+
+// Measurements (bench/web/frame): the main-thread milliseconds of the game's last frames
+// (performance.now() around each, engine/web/WebMainLoop.cpp), oldest first, at most 1024;
+// `since` (a count from Module.framesTimed()) keeps only the frames after it.
+Module['framesTimed'] = function () { return Module['_hb_frames_timed'](); };
+Module['frameTimes'] = function (since) {
+  var end = Module['_hb_frames_timed'](), times = [];
+  for (var frame = Math.max(since || 0, end - 1024); frame < end; ++frame) times.push(Module['_hb_frame_ms'](frame));
+  return times;
+};
