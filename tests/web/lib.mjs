@@ -35,11 +35,12 @@ export async function startGameServer(program, site) {
   };
 }
 
-export async function launchBrowser() {
+/// Debian's Chromium, headless; `args` adds switches.
+export async function launchBrowser(args = []) {
   return chromium.launch({
     executablePath: process.env.HB_CHROMIUM || '/usr/bin/chromium',
     // SwiftShader gives headless Chromium its WebGL.
-    args: ['--enable-unsafe-swiftshader', '--no-sandbox'],
+    args: ['--enable-unsafe-swiftshader', '--no-sandbox', ...args],
   });
 }
 
