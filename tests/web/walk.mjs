@@ -350,9 +350,12 @@ async function walk(browser, server, name, profile, problems) {
     const [w, h] = [profile.context.viewport.width, profile.context.viewport.height];
     await turn(page, name, [h, w], problems);
     await shot('menu-portrait');
-    const title = await colourShare(page, await page.screenshot(), CYAN, [0, 0, 1, 0.3]);
-    if (title < 0.01) problems.push(`${name}: in portrait the menu shows no title`);
+    // Upright, the page asks for the device to be turned (the screens are laid out for
+    // landscape), and takes the notice away again once it is.
+    const notice = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    if (!(await notice())) problems.push(`${name}: in portrait the page does not ask to turn the device`);
     await turn(page, name, [w, h], problems);
+    if (await notice()) problems.push(`${name}: turned back to landscape, the page still asks to turn`);
   }
   await press('story');
   await page.waitForTimeout(300);
