@@ -27,6 +27,7 @@
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
 #include "scenes/LevelAbilityButtons.h"
+#include "scenes/StatChip.h"
 #include "shell/Palette.h"
 #include "shell/RefusedTapFlash.h"
 #include "shell/ShellUi.h"
@@ -51,31 +52,6 @@ constexpr Vec2 kChipSize{290.0f, 108.0f};
 constexpr Vec2 kCurrencySize{330.0f, 108.0f};
 constexpr Vec2 kZoomSize{120.0f, 120.0f};
 constexpr float kGap = 14.0f;  // between the panels of a corner
-
-struct ChipParts {
-    Object& panel;
-    Text& value;
-};
-
-/// A stat chip: [icon | label over value] on a panel.
-ChipParts Chip(World& world, Object& hud, const char* name, Spot spot, Vec2 size, const char* icon,
-               Color color, std::string_view labelKey) {
-    Object& panel = Ui(world, &hud, name, spot, size);
-    Picture(panel, "panel", kWhite);
-    const float iconSide = Inside(size, {18.0f, 15.0f}).y;
-    Run row = Run::Row(at::kLeft, {18.0f, 0.0f}, 12.0f);
-    Picture(Ui(world, &panel, "Icon", row.Next({iconSide, iconSide}), {iconSide, iconSide}), icon, kWhite,
-            {.keepAspect = true});
-    const float wordsLeft = row.Reached();
-    const float wordsWidth = row.Rest(size.x);
-    Label(Ui(world, &panel, "Label", Pin(at::kTopLeft, {wordsWidth, 30.0f}, {wordsLeft, 11.0f}),
-             {wordsWidth, 30.0f}),
-          labelKey, kLabelSize, kLabel, TextAlignment::MiddleLeft);
-    Text& value = Words(Ui(world, &panel, "Value",
-                           Pin(at::kBottomLeft, {wordsWidth, 52.0f}, {wordsLeft, 8.0f}), {wordsWidth, 52.0f}),
-                        "0", kValueSize, color, TextAlignment::MiddleLeft);
-    return {panel, value};
-}
 
 Object& ZoomButton(World& world, Object& hud, const char* name, Spot spot, const char* icon) {
     Object& o = Ui(world, &hud, name, spot, kZoomSize);
@@ -135,16 +111,17 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     bar.GetComponent<UiRect>()->raycastTarget = false;
 
     // Under it, power at its left edge and complexity at its right.
-    Text& powerText = Chip(world, hud, "PowerPanel", Below(health, kChipSize, kGap, Align::Start), kChipSize,
-                           "icon_power", kYellow, texts::kLevelPower)
+    Text& powerText = StatChip(world, hud, "PowerPanel", Below(health, kChipSize, kGap, Align::Start),
+                               kChipSize, "icon_power", kYellow, texts::kLevelPower, kLabelSize)
                           .value;
-    Text& complexityText = Chip(world, hud, "ComplexityPanel", Below(health, kChipSize, kGap, Align::End),
-                                kChipSize, "icon_complexity", kViolet, texts::kLevelComplexity)
-                               .value;
+    Text& complexityText =
+        StatChip(world, hud, "ComplexityPanel", Below(health, kChipSize, kGap, Align::End), kChipSize,
+                 "icon_complexity", kViolet, texts::kLevelComplexity, kLabelSize)
+            .value;
     // The currency, top right.
     Text& currencyText =
-        Chip(world, hud, "CurrencyPanel", Pin(at::kTopRight, kCurrencySize, {kMargin, kMargin}),
-             kCurrencySize, "icon_currency", kAmber, texts::kLevelCrypto)
+        StatChip(world, hud, "CurrencyPanel", Pin(at::kTopRight, kCurrencySize, {kMargin, kMargin}),
+                 kCurrencySize, "icon_currency", kAmber, texts::kLevelCrypto, kLabelSize)
             .value;
 
     // Zoom, bottom right, within a thumb's reach: out in the corner, in above it.

@@ -34,6 +34,7 @@
 #include "play/VirusPowerController.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/StatChip.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
 #include "shell/TextKeys.h"
@@ -56,34 +57,10 @@ constexpr Color kLinkLit = kCyan;
 constexpr float kMargin = 24.0f;
 constexpr Vec2 kBackSize{220.0f, 108.0f};
 constexpr Vec2 kChipSize{310.0f, 108.0f};  // "МАКС. ЗДОРОВЬЕ" clears the chamfer
+constexpr float kChipLabelSize = 21.0f;
 constexpr Vec2 kTreeSize{1280.0f, 900.0f};
 constexpr Vec2 kInfoSize{568.0f, 900.0f};
 constexpr float kLinkThickness = 6.0f;
-
-struct ChipParts {
-    Object& panel;
-    Text& value;
-};
-
-/// A stat chip as in the level HUD: [icon | label over value] on a panel.
-ChipParts Chip(World& world, Object& parent, const char* name, Spot spot, const char* icon, Color color,
-               const std::string& label) {
-    Object& panel = Ui(world, &parent, name, spot, kChipSize);
-    Picture(panel, "panel", kWhite);
-    const float iconSide = Inside(kChipSize, {18.0f, 15.0f}).y;
-    Run row = Run::Row(at::kLeft, {18.0f, 0.0f}, 12.0f);
-    Picture(Ui(world, &panel, "Icon", row.Next({iconSide, iconSide}), {iconSide, iconSide}), icon, kWhite,
-            {.keepAspect = true});
-    const float wordsLeft = row.Reached();
-    const float wordsWidth = row.Rest(kChipSize.x);
-    Words(Ui(world, &panel, "Label", Pin(at::kTopLeft, {wordsWidth, 30.0f}, {wordsLeft, 11.0f}),
-             {wordsWidth, 30.0f}),
-          label, 21.0f, kLabel, TextAlignment::MiddleLeft);
-    Text& value = Words(Ui(world, &panel, "Value",
-                           Pin(at::kBottomLeft, {wordsWidth, 52.0f}, {wordsLeft, 8.0f}), {wordsWidth, 52.0f}),
-                        "0", 46.0f, color, TextAlignment::MiddleLeft);
-    return {panel, value};
-}
 
 /// One straight piece of a link, from `a` to `b` (same x or same y), in tree-panel units.
 void Segment(World& world, Object& parent, Vec2 a, Vec2 b, Color color) {
@@ -228,16 +205,16 @@ void BuildUpgradesScene(World& world) {
 
     // --- and the chips on the right, from the corner leftwards ---
     Run chips = Run::Row(at::kTopRight, {kMargin, kMargin}, 14.0f);
-    const ChipParts currency = Chip(world, root, "CurrencyPanel", chips.Next(kChipSize), "icon_currency",
-                                    kAmber, Say(texts::kLevelCrypto));
-    Text& complexityText = Chip(world, root, "ComplexityPanel", chips.Next(kChipSize), "icon_complexity",
-                                kViolet, Say(texts::kLevelComplexity))
+    const StatChipParts currency = StatChip(world, root, "CurrencyPanel", chips.Next(kChipSize), kChipSize,
+                                            "icon_currency", kAmber, texts::kLevelCrypto, kChipLabelSize);
+    Text& complexityText = StatChip(world, root, "ComplexityPanel", chips.Next(kChipSize), kChipSize,
+                                    "icon_complexity", kViolet, texts::kLevelComplexity, kChipLabelSize)
                                .value;
-    Text& powerText =
-        Chip(world, root, "PowerPanel", chips.Next(kChipSize), "icon_power", kYellow, Say(texts::kLevelPower))
-            .value;
-    Text& healthText = Chip(world, root, "HealthPanel", chips.Next(kChipSize), "icon_health", kGreen,
-                            Say(texts::kUpgradesMaxHealth))
+    Text& powerText = StatChip(world, root, "PowerPanel", chips.Next(kChipSize), kChipSize, "icon_power",
+                               kYellow, texts::kLevelPower, kChipLabelSize)
+                          .value;
+    Text& healthText = StatChip(world, root, "HealthPanel", chips.Next(kChipSize), kChipSize, "icon_health",
+                                kGreen, texts::kUpgradesMaxHealth, kChipLabelSize)
                            .value;
 
     // --- under the bar: the tree on the left ---
