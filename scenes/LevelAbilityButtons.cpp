@@ -62,36 +62,33 @@ struct Slot {
 Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon,
                  const std::string& label, bool withSteps, bool withReady) {
     Slot s;
-    Object& o = Ui(world, &hud, name, RowSpots()[static_cast<size_t>(index)], kSize);
+    Object& o = Ui(world, &hud, name, RowSpots()[static_cast<size_t>(index)]);
     Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>().interactable = false;
     s.button = &o;
     if (withReady) {
         // Behind the icon: the button glows while the nullifier waits for its node.
-        Object& ready = Ui(world, &o, "Ready", Pin(at::kCentre, Inside(kSize, {6.0f, 6.0f})),
-                           Inside(kSize, {6.0f, 6.0f}));
+        Object& ready = Ui(world, &o, "Ready", Pin(at::kCentre, Inside(kSize, {6.0f, 6.0f})));
         Picture(ready, nullptr, kArmed);
         ready.SetActive(false);
         s.ready = &ready;
     }
-    Object& iconObject = Ui(world, &o, "Icon", Pin(at::kCentre, {76.0f, 76.0f}), {76.0f, 76.0f});
+    Object& iconObject = Ui(world, &o, "Icon", Pin(at::kCentre, {76.0f, 76.0f}));
     s.icon = &Picture(iconObject, icon, kWhite, {.keepAspect = true});
     iconObject.SetActive(false);
-    Object& overlay = Ui(world, &o, "DisableOverlay", Pin(at::kCentre, Inside(kSize, {5.0f, 5.0f})),
-                         Inside(kSize, {5.0f, 5.0f}));
+    Object& overlay = Ui(world, &o, "DisableOverlay", Pin(at::kCentre, Inside(kSize, {5.0f, 5.0f})));
     s.overlay = &Picture(overlay, nullptr, kUsed);
     s.overlay->fillMethod = FillMethod::Vertical;
     s.overlay->fillOrigin = 0;
     s.overlay->SetFillAmount(0.0f);
-    Object& lock = Ui(world, &o, "Lock", Pin(at::kCentre, {56.0f, 56.0f}), {56.0f, 56.0f});
+    Object& lock = Ui(world, &o, "Lock", Pin(at::kCentre, {56.0f, 56.0f}));
     Picture(lock, "icon_lock", kLabel, {.keepAspect = true});
     s.lock = &lock;
     if (withSteps)
-        s.steps =
-            &Words(Ui(world, &o, "Steps", Pin(at::kTopRight, {48.0f, 40.0f}, {0.0f, 4.0f}), {48.0f, 40.0f}),
-                   "", 34.0f, kAmber, TextAlignment::MiddleCenter);
+        s.steps = &Words(Ui(world, &o, "Steps", Pin(at::kTopRight, {48.0f, 40.0f}, {0.0f, 4.0f})), "", 34.0f,
+                         kAmber, TextAlignment::MiddleCenter);
     // The name over the button, as wide as the button and its gap.
-    Words(Ui(world, &o, "Label", Spot{at::kTop, {0.0f, -18.0f}}, {kSize.x + kGap, 26.0f}), label, 17.0f,
+    Words(Ui(world, &o, "Label", Spot{at::kTop, {0.0f, -18.0f}, {kSize.x + kGap, 26.0f}}), label, 17.0f,
           kLabel, TextAlignment::MiddleCenter);
     return s;
 }

@@ -54,11 +54,10 @@ constexpr Vec2 kZoomSize{120.0f, 120.0f};
 constexpr float kGap = 14.0f;  // between the panels of a corner
 
 Object& ZoomButton(World& world, Object& hud, const char* name, Spot spot, const char* icon) {
-    Object& o = Ui(world, &hud, name, spot, kZoomSize);
+    Object& o = Ui(world, &hud, name, spot);
     Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>();
-    Picture(Ui(world, &o, "Icon", Pin(at::kCentre, {76.0f, 76.0f}), {76.0f, 76.0f}), icon, kWhite,
-            {.keepAspect = true});
+    Picture(Ui(world, &o, "Icon", Pin(at::kCentre, {76.0f, 76.0f})), icon, kWhite, {.keepAspect = true});
     return o;
 }
 
@@ -69,8 +68,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     // --- the backdrop, behind the network ---
     Canvas& back = MakeCanvas(world, "LevelBackdrop", -100);
-    Object& backdrop =
-        Ui(world, &back.GetObject(), "Backdrop", Pin(at::kCentre, {2600.0f, 1600.0f}), {2600.0f, 1600.0f});
+    Object& backdrop = Ui(world, &back.GetObject(), "Backdrop", Pin(at::kCentre, {2600.0f, 1600.0f}));
     Picture(backdrop, "hexgrid", kWhite);
     parts.backdrop = &backdrop;
 
@@ -80,7 +78,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.hud = &hud;
 
     // The drag surface lies under every other element of the HUD, across any screen.
-    Object& drag = Ui(world, &hud, "dragPanel", Pin(at::kCentre, {6000.0f, 6000.0f}), {6000.0f, 6000.0f});
+    Object& drag = Ui(world, &hud, "dragPanel", Pin(at::kCentre, {6000.0f, 6000.0f}));
     Picture(drag, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     auto& dragController = drag.AddComponent<LevelDragController>();
     dragController.nodePanelToMove = &nodesPanel;
@@ -89,21 +87,17 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.drag = &dragController;
 
     // Health, top left: [heart | label and "4 / 6" over the segmented bar].
-    Object& health =
-        Ui(world, &hud, "HealthPanel", Pin(at::kTopLeft, kHealthSize, {kMargin, kMargin}), kHealthSize);
+    Object& health = Ui(world, &hud, "HealthPanel", Pin(at::kTopLeft, kHealthSize, {kMargin, kMargin}));
     Picture(health, "panel", kWhite);
     Run healthRow = Run::Row(at::kLeft, {20.0f, 0.0f}, 14.0f);
-    Picture(Ui(world, &health, "Icon", healthRow.Next({92.0f, 92.0f}), {92.0f, 92.0f}), "icon_health", kWhite,
+    Picture(Ui(world, &health, "Icon", healthRow.Next({92.0f, 92.0f})), "icon_health", kWhite,
             {.keepAspect = true});
     const float wordsLeft = healthRow.Reached();
-    Label(
-        Ui(world, &health, "Label", Pin(at::kTopLeft, {260.0f, 36.0f}, {wordsLeft, 20.0f}), {260.0f, 36.0f}),
-        texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
-    Text& healthText = Words(
-        Ui(world, &health, "Value", Pin(at::kTopRight, {220.0f, 52.0f}, {22.0f, 12.0f}), {220.0f, 52.0f}),
-        "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
-    Object& bar = Ui(world, &health, "HealthBar", Pin(at::kBottomLeft, {452.0f, 34.0f}, {wordsLeft, 23.0f}),
-                     {452.0f, 34.0f});
+    Label(Ui(world, &health, "Label", Pin(at::kTopLeft, {260.0f, 36.0f}, {wordsLeft, 20.0f})),
+          texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
+    Text& healthText = Words(Ui(world, &health, "Value", Pin(at::kTopRight, {220.0f, 52.0f}, {22.0f, 12.0f})),
+                             "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
+    Object& bar = Ui(world, &health, "HealthBar", Pin(at::kBottomLeft, {452.0f, 34.0f}, {wordsLeft, 23.0f}));
     bar.AddComponent<Image>().color = kGreen;
     auto& slider = bar.AddComponent<Slider>();
     slider.interactable = false;
@@ -112,16 +106,15 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     // Under it, power at its left edge and complexity at its right.
     Text& powerText = StatChip(world, hud, "PowerPanel", Below(health, kChipSize, kGap, Align::Start),
-                               kChipSize, "icon_power", kYellow, texts::kLevelPower, kLabelSize)
+                               "icon_power", kYellow, texts::kLevelPower, kLabelSize)
                           .value;
-    Text& complexityText =
-        StatChip(world, hud, "ComplexityPanel", Below(health, kChipSize, kGap, Align::End), kChipSize,
-                 "icon_complexity", kViolet, texts::kLevelComplexity, kLabelSize)
-            .value;
+    Text& complexityText = StatChip(world, hud, "ComplexityPanel", Below(health, kChipSize, kGap, Align::End),
+                                    "icon_complexity", kViolet, texts::kLevelComplexity, kLabelSize)
+                               .value;
     // The currency, top right.
     Text& currencyText =
         StatChip(world, hud, "CurrencyPanel", Pin(at::kTopRight, kCurrencySize, {kMargin, kMargin}),
-                 kCurrencySize, "icon_currency", kAmber, texts::kLevelCrypto, kLabelSize)
+                 "icon_currency", kAmber, texts::kLevelCrypto, kLabelSize)
             .value;
 
     // Zoom, bottom right, within a thumb's reach: out in the corner, in above it.
@@ -138,8 +131,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     // --- effects ---
     Canvas& effects = MakeCanvas(world, "LevelEffects", 50);
-    Object& overlay = Ui(world, &effects.GetObject(), "DamageOverlay", Pin(at::kCentre, {2600.0f, 1300.0f}),
-                         {2600.0f, 1300.0f});
+    Object& overlay = Ui(world, &effects.GetObject(), "DamageOverlay", Pin(at::kCentre, {2600.0f, 1300.0f}));
     Picture(overlay, "vignette", Color{1.0f, 0.12f, 0.25f, 0.9f});
     overlay.AddComponent<DamageEffectController>();
     overlay.SetActive(false);
@@ -147,15 +139,12 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     Canvas& blackoutCanvas = MakeCanvas(world, "Blackout", 100);
     Object& wrapper = blackoutCanvas.GetObject();
-    Object& blackoutPanel =
-        Ui(world, &wrapper, "BlackoutPanel", Pin(at::kCentre, {2600.0f, 1300.0f}), {2600.0f, 1300.0f});
+    Object& blackoutPanel = Ui(world, &wrapper, "BlackoutPanel", Pin(at::kCentre, {2600.0f, 1300.0f}));
     Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f});
     blackoutPanel.AddComponent<DamageEffectController>();
-    Object& fade =
-        Ui(world, &wrapper, "BlackoutOverlay", Pin(at::kCentre, {6000.0f, 6000.0f}), {6000.0f, 6000.0f});
+    Object& fade = Ui(world, &wrapper, "BlackoutOverlay", Pin(at::kCentre, {6000.0f, 6000.0f}));
     Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
-    Object& farewell =
-        Ui(world, &wrapper, "BlackoutText", Pin(at::kCentre, {1600.0f, 120.0f}), {1600.0f, 120.0f});
+    Object& farewell = Ui(world, &wrapper, "BlackoutText", Pin(at::kCentre, {1600.0f, 120.0f}));
     Label(farewell, texts::kLevelTerminated, 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
           TextAlignment::MiddleCenter);
     auto& animator = farewell.AddComponent<Animator>();

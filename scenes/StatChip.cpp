@@ -11,21 +11,20 @@ namespace hb {
 using namespace palette;
 using namespace ui;
 
-StatChipParts StatChip(World& world, Object& parent, const char* name, Spot spot, Vec2 size, const char* icon,
+StatChipParts StatChip(World& world, Object& parent, const char* name, Spot spot, const char* icon,
                        Color color, std::string_view labelKey, float labelSize) {
-    Object& panel = Ui(world, &parent, name, spot, size);
+    const Vec2 size = spot.size;
+    Object& panel = Ui(world, &parent, name, spot);
     Picture(panel, "panel", kWhite);
     const float iconSide = Inside(size, {18.0f, 15.0f}).y;
     Run row = Run::Row(at::kLeft, {18.0f, 0.0f}, 12.0f);
-    Picture(Ui(world, &panel, "Icon", row.Next({iconSide, iconSide}), {iconSide, iconSide}), icon, kWhite,
-            {.keepAspect = true});
+    Picture(Ui(world, &panel, "Icon", row.Next({iconSide, iconSide})), icon, kWhite, {.keepAspect = true});
     const Vec2 label{row.Rest(size.x), 30.0f};
     const Vec2 value{row.Rest(size.x), 52.0f};
-    shellui::Label(Ui(world, &panel, "Label", Pin(at::kTopLeft, label, {row.Reached(), 11.0f}), label),
-                   labelKey, labelSize, kLabel, TextAlignment::MiddleLeft);
-    Text& valueText =
-        Words(Ui(world, &panel, "Value", Pin(at::kBottomLeft, value, {row.Reached(), 8.0f}), value), "0",
-              46.0f, color, TextAlignment::MiddleLeft);
+    shellui::Label(Ui(world, &panel, "Label", Pin(at::kTopLeft, label, {row.Reached(), 11.0f})), labelKey,
+                   labelSize, kLabel, TextAlignment::MiddleLeft);
+    Text& valueText = Words(Ui(world, &panel, "Value", Pin(at::kBottomLeft, value, {row.Reached(), 8.0f})),
+                            "0", 46.0f, color, TextAlignment::MiddleLeft);
     return {panel, valueText};
 }
 

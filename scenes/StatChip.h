@@ -25,9 +25,9 @@ struct StatChipParts {
     Text& value;  ///< "0" until its display component writes it
 };
 
-/// A chip `name` of `size` at `spot` under `parent`: `icon`, the interface text `labelKey`
-/// at `labelSize`, and the value in `color`.
-StatChipParts StatChip(World& world, Object& parent, const char* name, ui::Spot spot, Vec2 size,
-                       const char* icon, Color color, std::string_view labelKey, float labelSize);
+/// A chip `name` at `spot` (its place and size) under `parent`: `icon`, the interface text
+/// `labelKey` at `labelSize`, and the value in `color`.
+StatChipParts StatChip(World& world, Object& parent, const char* name, ui::Spot spot, const char* icon,
+                       Color color, std::string_view labelKey, float labelSize);
 
 }  // namespace hb

@@ -67,7 +67,7 @@ void Segment(World& world, Object& parent, Vec2 a, Vec2 b, Color color) {
     const Vec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
     const float w = std::abs(b.x - a.x) + kLinkThickness;
     const float h = std::abs(b.y - a.y) + kLinkThickness;
-    Picture(Ui(world, &parent, "Segment", Spot{at::kTopLeft, centre}, {w, h}), nullptr, color);
+    Picture(Ui(world, &parent, "Segment", Spot{at::kTopLeft, centre, {w, h}}), nullptr, color);
 }
 
 /// The elbow from the right edge of one card to the left edge of another, drawn twice:
@@ -75,10 +75,10 @@ void Segment(World& world, Object& parent, Vec2 a, Vec2 b, Color color) {
 ConnectorController& Link(World& world, Object& tree, const AbilitySO& from, const AbilitySO& to, Vec2 start,
                           Vec2 end, float bendAt) {
     Object& link = Ui(world, &tree, "Connector" + std::to_string(from.id) + "_" + std::to_string(to.id),
-                      Spot{at::kTopLeft, {}}, {0.0f, 0.0f});
+                      Spot{at::kTopLeft, {}, {}});
     auto& controller = link.AddComponent<ConnectorController>();
     auto layer = [&](const char* name, Color color) -> Image& {
-        Object& holder = Ui(world, &link, name, Spot{at::kTopLeft, {}}, {0.0f, 0.0f});
+        Object& holder = Ui(world, &link, name, Spot{at::kTopLeft, {}, {}});
         Image& image = Picture(holder, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f});
         const float midX = start.x + (end.x - start.x) * bendAt;
         if (std::abs(start.y - end.y) < 0.5f) {
@@ -106,11 +106,11 @@ Vec2 CardSize(const Grid& grid) {
 
 UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, Spot spot, Vec2 size) {
     const std::string id = std::to_string(ability.id);
-    Object& frame = Ui(world, &tree, "Selection" + id, spot, Inside(size, {-7.0f, -7.0f}));
+    Object& frame = Ui(world, &tree, "Selection" + id, spot.Sized(Inside(size, {-7.0f, -7.0f})));
     Picture(frame, nullptr, Color{kAmber.r, kAmber.g, kAmber.b, 0.9f});
     frame.SetActive(false);
 
-    Object& card = Ui(world, &tree, "UpgradeCard" + id, spot, size);
+    Object& card = Ui(world, &tree, "UpgradeCard" + id, spot.Sized(size));
     Picture(card, "button", kLockedFrame, {.catchesPointer = true});
     card.AddComponent<Button>();
     auto& controller = card.AddComponent<UpgradeAbilityController>();
@@ -126,22 +126,19 @@ UpgradeAbilityController& Card(World& world, Object& tree, AbilitySO& ability, S
     const float pictureSide = std::max(24.0f, std::min(96.0f, column.Rest(size.y)));
     // The card's picture comes when it starts.
     controller.imageObject =
-        &Picture(Ui(world, &card, "Picture", column.Middle({pictureSide, pictureSide}, size.y),
-                    {pictureSide, pictureSide}),
-                 nullptr, kLockedPicture, {.keepAspect = true});
-    controller.nameText = &Words(Ui(world, &card, "Name", name, {size.x - 12.0f, 46.0f}), "", 18.0f, kInk,
-                                 TextAlignment::MiddleCenter, true);
-    Object& coin = Ui(world, &card, "Coin", priceLine.Moved({-30.0f, 0.0f}), {26.0f, 26.0f});
+        &Picture(Ui(world, &card, "Picture", column.Middle({pictureSide, pictureSide}, size.y)), nullptr,
+                 kLockedPicture, {.keepAspect = true});
+    controller.nameText =
+        &Words(Ui(world, &card, "Name", name), "", 18.0f, kInk, TextAlignment::MiddleCenter, true);
+    Object& coin = Ui(world, &card, "Coin", priceLine.Moved({-30.0f, 0.0f}).Sized({26.0f, 26.0f}));
     controller.bitcoinImageObject = &Picture(coin, "icon_currency", kWhite, {.keepAspect = true});
-    controller.costObject =
-        &Words(Ui(world, &card, "Cost", RightOf(coin, {80.0f, 30.0f}, 5.0f), {80.0f, 30.0f}), "", 24.0f,
-               kWhite, TextAlignment::MiddleLeft);
-    Object& lock = Ui(world, &card, "Lock", Pin(at::kTopRight, {34.0f, 34.0f}, {7.0f, 7.0f}), {34.0f, 34.0f});
+    controller.costObject = &Words(Ui(world, &card, "Cost", RightOf(coin, {80.0f, 30.0f}, 5.0f)), "", 24.0f,
+                                   kWhite, TextAlignment::MiddleLeft);
+    Object& lock = Ui(world, &card, "Lock", Pin(at::kTopRight, {34.0f, 34.0f}, {7.0f, 7.0f}));
     Picture(lock, "icon_lock", kLabel, {.keepAspect = true});
     controller.lockOverlay = &lock;
-    controller.actBadge =
-        &Words(Ui(world, &card, "Act", Pin(at::kTopLeft, {80.0f, 26.0f}, {8.0f, 9.0f}), {80.0f, 26.0f}), "",
-               18.0f, kAmber, TextAlignment::MiddleLeft);
+    controller.actBadge = &Words(Ui(world, &card, "Act", Pin(at::kTopLeft, {80.0f, 26.0f}, {8.0f, 9.0f})), "",
+                                 18.0f, kAmber, TextAlignment::MiddleLeft);
     return controller;
 }
 
@@ -183,9 +180,8 @@ void BuildTree(World& world, Object& tree, const AbilitiesListSO* abilities) {
 void BuildUpgradesScene(World& world) {
     ui::InstallUiRaycaster(world);
     Canvas& back = MakeCanvas(world, "UpgradesBackdrop", -100);
-    Picture(
-        Ui(world, &back.GetObject(), "Backdrop", Pin(at::kCentre, {2600.0f, 1600.0f}), {2600.0f, 1600.0f}),
-        "hexgrid", kWhite);
+    Picture(Ui(world, &back.GetObject(), "Backdrop", Pin(at::kCentre, {2600.0f, 1600.0f})), "hexgrid",
+            kWhite);
 
     Canvas& canvas = MakeCanvas(world, "UpgradesCanvas", 10);
     canvas.GetObject()
@@ -194,68 +190,63 @@ void BuildUpgradesScene(World& world) {
 
     // --- the bar: the way back and the title on the left ---
     Object& backButton =
-        Ui(world, &root, "UpgradesBackButton", Pin(at::kTopLeft, kBackSize, {kMargin, kMargin}), kBackSize);
+        Ui(world, &root, "UpgradesBackButton", Pin(at::kTopLeft, kBackSize, {kMargin, kMargin}));
     Picture(backButton, "button", kWhite, {.catchesPointer = true});
     backButton.AddComponent<Button>();
     backButton.AddComponent<UpgradesBackButton>();
-    Words(Ui(world, &backButton, "Label", Pin(at::kCentre, {200.0f, 60.0f}), {200.0f, 60.0f}),
-          "< " + Say(texts::kMenuBack), 36.0f, kCyan, TextAlignment::MiddleCenter);
-    Words(Ui(world, &root, "UpgradesTitle", RightOf(backButton, {340.0f, 80.0f}, 30.0f), {340.0f, 80.0f}),
+    Words(Ui(world, &backButton, "Label", Pin(at::kCentre, {200.0f, 60.0f})), "< " + Say(texts::kMenuBack),
+          36.0f, kCyan, TextAlignment::MiddleCenter);
+    Words(Ui(world, &root, "UpgradesTitle", RightOf(backButton, {340.0f, 80.0f}, 30.0f)),
           Say(texts::kUpgradesTitle), 56.0f, kCyan, TextAlignment::MiddleLeft);
 
     // --- and the chips on the right, from the corner leftwards ---
     Run chips = Run::Row(at::kTopRight, {kMargin, kMargin}, 14.0f);
-    const StatChipParts currency = StatChip(world, root, "CurrencyPanel", chips.Next(kChipSize), kChipSize,
+    const StatChipParts currency = StatChip(world, root, "CurrencyPanel", chips.Next(kChipSize),
                                             "icon_currency", kAmber, texts::kLevelCrypto, kChipLabelSize);
-    Text& complexityText = StatChip(world, root, "ComplexityPanel", chips.Next(kChipSize), kChipSize,
-                                    "icon_complexity", kViolet, texts::kLevelComplexity, kChipLabelSize)
+    Text& complexityText = StatChip(world, root, "ComplexityPanel", chips.Next(kChipSize), "icon_complexity",
+                                    kViolet, texts::kLevelComplexity, kChipLabelSize)
                                .value;
-    Text& powerText = StatChip(world, root, "PowerPanel", chips.Next(kChipSize), kChipSize, "icon_power",
-                               kYellow, texts::kLevelPower, kChipLabelSize)
+    Text& powerText = StatChip(world, root, "PowerPanel", chips.Next(kChipSize), "icon_power", kYellow,
+                               texts::kLevelPower, kChipLabelSize)
                           .value;
-    Text& healthText = StatChip(world, root, "HealthPanel", chips.Next(kChipSize), kChipSize, "icon_health",
-                                kGreen, texts::kUpgradesMaxHealth, kChipLabelSize)
+    Text& healthText = StatChip(world, root, "HealthPanel", chips.Next(kChipSize), "icon_health", kGreen,
+                                texts::kUpgradesMaxHealth, kChipLabelSize)
                            .value;
 
     // --- under the bar: the tree on the left ---
-    Object& tree =
-        Ui(world, &root, "TreePanel", Below(backButton, kTreeSize, kMargin, Align::Start), kTreeSize);
+    Object& tree = Ui(world, &root, "TreePanel", Below(backButton, kTreeSize, kMargin, Align::Start));
     Picture(tree, "panel", Color{1.0f, 1.0f, 1.0f, 0.55f});
     const GameManager* game = GameManager::instance.Get();
     BuildTree(world, tree, game ? game->GetAllAbilitiesSO() : nullptr);
 
     // --- and the selected upgrade on the right: its title, what it does, why it cannot be
     // bought yet, and the purchase ---
-    Object& info =
-        Ui(world, &root, "InfoPanel", Below(currency.panel, kInfoSize, kMargin, Align::End), kInfoSize);
+    Object& info = Ui(world, &root, "InfoPanel", Below(currency.panel, kInfoSize, kMargin, Align::End));
     Picture(info, "panel", kWhite);
     const float innerWidth = Inside(kInfoSize, {24.0f, 0.0f}).x;
     Object& title = Ui(world, &info, UpgradeAbilityController::kTitleObjectName,
-                       Pin(at::kTopLeft, {innerWidth, 130.0f}, {24.0f, 31.0f}), {innerWidth, 130.0f});
+                       Pin(at::kTopLeft, {innerWidth, 130.0f}, {24.0f, 31.0f}));
     Words(title, Say(texts::kUpgradesChoose), 44.0f, kCyan, TextAlignment::MiddleLeft, true);
     Object& description = Ui(world, &info, UpgradeAbilityController::kDescriptionObjectName,
-                             Below(title, {innerWidth, 340.0f}, 29.0f), {innerWidth, 340.0f});
+                             Below(title, {innerWidth, 340.0f}, 29.0f));
     Words(description, Say(texts::kUpgradesHelp), 30.0f, kInk, TextAlignment::UpperLeft, true);
-    Object& statusLine = Ui(world, &info, "UpgradeStatus", Below(description, {innerWidth, 90.0f}, 115.0f),
-                            {innerWidth, 90.0f});
+    Object& statusLine = Ui(world, &info, "UpgradeStatus", Below(description, {innerWidth, 90.0f}, 115.0f));
     Text& status = Words(statusLine, "", 28.0f, kInk, TextAlignment::MiddleCenter, true);
 
-    Object& purchase = Ui(world, &info, "PurchaseUpgradeButton",
-                          Below(statusLine, {innerWidth, 120.0f}, 17.0f), {innerWidth, 120.0f});
+    Object& purchase =
+        Ui(world, &info, "PurchaseUpgradeButton", Below(statusLine, {innerWidth, 120.0f}, 17.0f));
     Picture(purchase, "button", kWhite, {.catchesPointer = true});
     purchase.AddComponent<Button>().interactable = false;
     // The enabled state first: the button's own look reads it on the same events.
     purchase.AddComponent<SelectedUpgradeController>().upgradeButton = purchase.GetComponent<Button>();
     auto& purchaseButton = purchase.AddComponent<PurchaseUpgradeButton>();
     // [caption | coin price], the caption left of the middle.
-    Object& caption =
-        Ui(world, &purchase, "Caption", Pin(at::kCentre, {320.0f, 64.0f}, {-80.0f, 0.0f}), {320.0f, 64.0f});
+    Object& caption = Ui(world, &purchase, "Caption", Pin(at::kCentre, {320.0f, 64.0f}, {-80.0f, 0.0f}));
     purchaseButton.captionText = &Words(caption, "", 40.0f, kCyan, TextAlignment::MiddleCenter);
-    Object& coin = Ui(world, &purchase, "Coin", RightOf(caption, {48.0f, 48.0f}, 16.0f), {48.0f, 48.0f});
+    Object& coin = Ui(world, &purchase, "Coin", RightOf(caption, {48.0f, 48.0f}, 16.0f));
     purchaseButton.coinIcon = &Picture(coin, "icon_currency", kWhite, {.keepAspect = true});
-    purchaseButton.priceText =
-        &Words(Ui(world, &purchase, "Price", RightOf(coin, {110.0f, 64.0f}, 7.0f), {110.0f, 64.0f}), "",
-               40.0f, kAmber, TextAlignment::MiddleLeft);
+    purchaseButton.priceText = &Words(Ui(world, &purchase, "Price", RightOf(coin, {110.0f, 64.0f}, 7.0f)), "",
+                                      40.0f, kAmber, TextAlignment::MiddleLeft);
     purchaseButton.statusText = &status;
 
     // --- the displays of the virus, as in the level (health shows its maximum) ---

@@ -42,7 +42,7 @@ const UiRect& RectOf(const Object& sibling) {
 /// `direction`: +1 or -1 along x (`horizontal`) or y.
 Spot Beside(const Object& sibling, Vec2 size, float gap, Align align, bool horizontal, float direction) {
     const UiRect& rect = RectOf(sibling);
-    Spot spot{rect.anchor, rect.position};
+    Spot spot{rect.anchor, rect.position, size};
     if (horizontal) {
         spot.position.x = rect.position.x + direction * (rect.size.x * 0.5f + gap + size.x * 0.5f);
         spot.position.y = Line(rect.position.y, rect.size.y, size.y, align);
@@ -56,7 +56,7 @@ Spot Beside(const Object& sibling, Vec2 size, float gap, Align align, bool horiz
 }  // namespace
 
 Spot Pin(Vec2 point, Vec2 size, Vec2 inset) {
-    return {point, {PinAxis(point.x, size.x, inset.x), PinAxis(point.y, size.y, inset.y)}};
+    return {point, {PinAxis(point.x, size.x, inset.x), PinAxis(point.y, size.y, inset.y)}, size};
 }
 
 Spot RightOf(const Object& sibling, Vec2 size, float gap, Align align) {
@@ -112,11 +112,12 @@ Spot Grid::Centre(int column, int row) const {
     const Vec2 cell = Cell();
     return {at::kTopLeft,
             {padding.x + cell.x * 0.5f + cell.x * static_cast<float>(column),
-             padding.y + cell.y * 0.5f + cell.y * static_cast<float>(row)}};
+             padding.y + cell.y * 0.5f + cell.y * static_cast<float>(row)},
+            cell};
 }
 
-Object& Ui(World& world, Object* parent, std::string name, Spot spot, Vec2 size) {
-    return Ui(world, parent, std::move(name), spot.anchor, spot.position, size);
+Object& Ui(World& world, Object* parent, std::string name, Spot spot) {
+    return Ui(world, parent, std::move(name), spot.anchor, spot.position, spot.size);
 }
 
 }  // namespace hb::ui

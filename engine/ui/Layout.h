@@ -13,8 +13,8 @@
 //   CanvasFit (engine/ui/CanvasFit.h)        the whole arrangement kept on any screen shape,
 //                                            16:9 or a 20:9 phone
 //
-// Every word answers a Spot: the UiRect's anchor and the offset of the box's centre from
-// it (engine/ui/UiRect.h), which Ui(world, parent, name, spot, size) puts on a new element.
+// Every word answers a Spot: the UiRect's anchor, the offset of the box's centre from it and
+// the box's size (engine/ui/UiRect.h), which Ui(world, parent, name, spot) puts on a new element.
 // A sibling's spot shares the sibling's anchor, so the pair moves together when the parent
 // changes shape; the sibling must already have its UiRect.
 
@@ -29,14 +29,17 @@ class World;
 
 namespace ui {
 
-/// Where an element sits on its parent: the anchor (in parent fractions) and the offset of
-/// the element's centre from it, as UiRect keeps them.
+/// Where an element sits on its parent and how big it is: the anchor (in parent fractions),
+/// the offset of the element's centre from it and the size, as UiRect keeps them.
 struct Spot {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 position;
+    Vec2 size;
 
     /// The same spot moved by `by` (positive: right or down).
-    Spot Moved(Vec2 by) const { return {anchor, {position.x + by.x, position.y + by.y}}; }
+    Spot Moved(Vec2 by) const { return {anchor, {position.x + by.x, position.y + by.y}, size}; }
+    /// A box of `other` size on the same centre.
+    Spot Sized(Vec2 other) const { return {anchor, position, other}; }
     friend bool operator==(const Spot&, const Spot&) = default;
 };
 
@@ -114,12 +117,12 @@ struct Grid {
 
     /// The size of one cell.
     Vec2 Cell() const;
-    /// The spot of the centre of cell (`column`, `row`), 0-based from the top left.
+    /// Cell (`column`, `row`), 0-based from the top left, at its centre and of its size.
     Spot Centre(int column, int row) const;
 };
 
-/// An object under `parent` with a UiRect at `spot`, `size` in canvas units.
-Object& Ui(World& world, Object* parent, std::string name, Spot spot, Vec2 size);
+/// An object under `parent` with a UiRect at `spot`, in canvas units.
+Object& Ui(World& world, Object* parent, std::string name, Spot spot);
 
 }  // namespace ui
 }  // namespace hb

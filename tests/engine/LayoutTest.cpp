@@ -25,8 +25,8 @@ protected:
         canvas_.matchWidthOrHeight = 1.0f;
     }
 
-    Object& Box(Spot spot, Vec2 size, Object* parent = nullptr) {
-        return Ui(world_, parent ? parent : &canvas_.GetObject(), "Box", spot, size);
+    Object& Box(Spot spot, Object* parent = nullptr) {
+        return Ui(world_, parent ? parent : &canvas_.GetObject(), "Box", spot);
     }
     static UiBox On(const Object& o) { return o.GetComponent<UiRect>()->CanvasBox(); }
     /// Left, top, right, bottom.
@@ -59,13 +59,13 @@ TEST_F(LayoutTest, PinnedBoxesKeepTheirInsetFromTheEdgesTheyArePinnedTo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "point " << c.point.x << "," << c.point.y);
-        EXPECT_EQ(Edges(Box(Pin(c.point, size, {10.0f, 20.0f}), size)), c.edges);
+        EXPECT_EQ(Edges(Box(Pin(c.point, size, {10.0f, 20.0f}))), c.edges);
     }
 }
 
 TEST_F(LayoutTest, SiblingsSitBesideEachOtherWithTheGapAndTheAlignmentAsked) {
     // The sibling is pinned to the bottom right, so its neighbours must follow that corner.
-    Object& anchor = Box(Pin(at::kBottomRight, {100.0f, 100.0f}, {50.0f, 50.0f}), {100.0f, 100.0f});
+    Object& anchor = Box(Pin(at::kBottomRight, {100.0f, 100.0f}, {50.0f, 50.0f}));
     const auto [l, t, r, b] = Edges(anchor);
     const Vec2 size{40.0f, 20.0f};
     struct Case {
@@ -80,7 +80,7 @@ TEST_F(LayoutTest, SiblingsSitBesideEachOtherWithTheGapAndTheAlignmentAsked) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.spot.anchor, at::kBottomRight);
-        EXPECT_EQ(Edges(Box(c.spot, size)), c.edges);
+        EXPECT_EQ(Edges(Box(c.spot)), c.edges);
     }
 }
 
@@ -88,28 +88,27 @@ TEST_F(LayoutTest, RunsGoAwayFromTheirCornerAndLeaveWhatIsLeft) {
     // A row from the top right corner runs leftwards, each box 10 from the one before it.
     ui::Run row = ui::Run::Row(at::kTopRight, {24.0f, 16.0f}, 10.0f);
     const float right = canvas_.CanvasSize().x;
-    EXPECT_EQ(Edges(Box(row.Next({100.0f, 50.0f}), {100.0f, 50.0f})),
+    EXPECT_EQ(Edges(Box(row.Next({100.0f, 50.0f}))),
               (std::array{right - 124.0f, 16.0f, right - 24.0f, 66.0f}));
-    EXPECT_EQ(Edges(Box(row.Next({60.0f, 30.0f}), {60.0f, 30.0f})),
+    EXPECT_EQ(Edges(Box(row.Next({60.0f, 30.0f}))),
               (std::array{right - 194.0f, 16.0f, right - 134.0f, 46.0f}));
 
     // A column up from the foot of a 300-tall panel; the last box takes the middle of the rest.
-    Object& panel = Box(Pin(at::kTopLeft, {200.0f, 300.0f}), {200.0f, 300.0f});
+    Object& panel = Box(Pin(at::kTopLeft, {200.0f, 300.0f}));
     ui::Run column = ui::Run::Column(at::kBottom, {0.0f, 8.0f}, 2.0f);
-    EXPECT_EQ(Edges(Box(column.Next({200.0f, 30.0f}), {200.0f, 30.0f}, &panel)),
-              (std::array{0.0f, 262.0f, 200.0f, 292.0f}));
+    EXPECT_EQ(Edges(Box(column.Next({200.0f, 30.0f}), &panel)), (std::array{0.0f, 262.0f, 200.0f, 292.0f}));
     column.Skip(10.0f);
     EXPECT_EQ(column.Reached(), 50.0f);
     EXPECT_EQ(column.Rest(300.0f), 242.0f);
-    EXPECT_EQ(Edges(Box(column.Middle({100.0f, 100.0f}, 300.0f), {100.0f, 100.0f}, &panel)),
+    EXPECT_EQ(Edges(Box(column.Middle({100.0f, 100.0f}, 300.0f), &panel)),
               (std::array{50.0f, 79.0f, 150.0f, 179.0f}));
 }
 
 TEST_F(LayoutTest, GridCellsShareThePaddedArea) {
     const Grid grid{{1000.0f, 420.0f}, {20.0f, 10.0f}, 3, 2};
     EXPECT_EQ(grid.Cell(), (Vec2{320.0f, 200.0f}));
-    EXPECT_EQ(grid.Centre(0, 0), (Spot{at::kTopLeft, {180.0f, 110.0f}}));
-    EXPECT_EQ(grid.Centre(2, 1), (Spot{at::kTopLeft, {820.0f, 310.0f}}));
+    EXPECT_EQ(grid.Centre(0, 0), (Spot{at::kTopLeft, {180.0f, 110.0f}, {320.0f, 200.0f}}));
+    EXPECT_EQ(grid.Centre(2, 1), (Spot{at::kTopLeft, {820.0f, 310.0f}, {320.0f, 200.0f}}));
     // No columns or rows still means one cell.
     EXPECT_EQ((Grid{{100.0f, 100.0f}, {}, 0, 0}).Cell(), (Vec2{100.0f, 100.0f}));
 }
