@@ -81,9 +81,10 @@ int FreePort() {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        addr.sin_port = 0;
     ::close(fd);
     return ntohs(addr.sin_port);
 }
@@ -305,7 +306,7 @@ void BM_SoakSurvivalRaids(benchmark::State& state) {
                     o.nickname =
                         "soak_" + std::to_string(::getpid() % 100000) + "_" + std::to_string(run % 2);
                     o.raidHideouts = run % 2 == 1;
-                    o.seed = static_cast<unsigned long long>(run + 1);
+                    o.seed = static_cast<unsigned long long>(run) + 1;
                     const SurvivalBotReport r =
                         PlaySurvivalWithBot(root / ("player" + std::to_string(run % 2)), templates, o);
                     error = r.error;

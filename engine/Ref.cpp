@@ -26,7 +26,7 @@ struct Table {
 Table* g_table = nullptr;
 
 Table& GetTable() {
-    if (!g_table) g_table = new Table();
+    if (!g_table) g_table = new Table();  // NOLINT(cppcoreguidelines-owning-memory): never destroyed, above
     return *g_table;
 }
 

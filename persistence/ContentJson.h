@@ -21,7 +21,9 @@
 
 namespace hb {
 
-// References: written as ids (null for no record), ignored when read.
+// References: written as ids (null for no record), ignored when read. `Type` is a type
+// name, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define HB_CONTENT_REFERENCE(Type)                                 \
     inline void to_json(Json& j, Type* const& ref) {               \
         j = ref ? Json(ref->id) : Json(nullptr);                   \
@@ -33,6 +35,7 @@ namespace hb {
     }                                                              \
     inline void from_json(const Json&, Type*&) {}                  \
     inline void from_json(const Json&, std::vector<Type*>&) {}
+// NOLINTEND(bugprone-macro-parentheses)
 
 HB_CONTENT_REFERENCE(LevelSO)
 HB_CONTENT_REFERENCE(DialogSO)

@@ -114,7 +114,6 @@ public:
     bool ShouldBeDisabledByAlert() const;
     /// Remaining health; may end below 0.
     int NodeHealth() const { return nodeHealth_; }
-    int NodeMaxHealth() const { return nodeMaxHealth_; }
     /// Record damage plus the spider (or survival) modifier, or 0.
     int DamageOnHackStep() const { return damageOnHackStep_; }
     int HealthBonusOnHack() const { return healthBonusOnHack_; }

@@ -15,30 +15,6 @@ NodeSounds::Observer& TheObserver() {
 
 }  // namespace
 
-std::string_view NodeSoundOperation(NodeSound sound) {
-    switch (sound) {
-        case NodeSound::Mistake:
-            return "PlayMistake";
-        case NodeSound::SecurityNodeAppear:
-            return "PlaySecurityNodeAppear";
-        case NodeSound::SecurityNodeHacked:
-            return "PlaySecurityNodeHacked";
-        case NodeSound::SecurityAlarm:
-            return "PlaySecurityAlarm";
-        case NodeSound::ReceiveMoney:
-            return "PlayReceiveMoney";
-        case NodeSound::ReceiveVirusHP:
-            return "PlayReceiveVirusHP";
-        case NodeSound::ReceiveDamage:
-            return "ReceiveDamage";
-        case NodeSound::NullifierUse:
-            return "PlayNullifierUse";
-        case NodeSound::NodeConnection:
-            return "PlayNodeConnection";
-    }
-    return {};
-}
-
 void NodeSounds::SetObserver(Observer observer) {
     TheObserver() = std::move(observer);
 }

@@ -4,7 +4,6 @@
 // manager's effect operation of the same name; nothing plays without a sound manager.
 
 #include <functional>
-#include <string_view>
 
 namespace hb {
 
@@ -19,9 +18,6 @@ enum class NodeSound {
     NullifierUse,
     NodeConnection,  ///< a plain, resource or vulnerability node connected
 };
-
-/// The sound manager operation that plays it ("PlayMistake", ..., "ReceiveDamage").
-std::string_view NodeSoundOperation(NodeSound sound);
 
 class NodeSounds {
 public:

@@ -86,9 +86,6 @@ public:
     const std::vector<RulesNode>& Nodes() const { return nodes_; }
     int Health() const { return health_; }
     int Power() const;
-    int AlertPoints() const { return alertPoints_; }
-    int AlertBudget() const { return alertBudget_; }
-    bool AlertEngaged() const { return alertEngaged_; }
 
 private:
     using Index = size_t;

@@ -1,5 +1,7 @@
 #include "scenes/LevelAbilityButtons.h"
 
+#include <array>
+
 #include <string>
 
 #include "abilities/BlindNullifierController.h"
@@ -11,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiRect.h"
@@ -30,9 +33,21 @@ constexpr Color kUsed{0.0f, 0.02f, 0.05f, 0.78f};
 constexpr Color kArmed{1.0f, 0.5f, 0.15f, 0.8f};
 
 constexpr float kMargin = 24.0f;
-constexpr float kSize = 120.0f;
+constexpr Vec2 kSize{120.0f, 120.0f};
 constexpr float kGap = 18.0f;
-constexpr float kZoomColumn = 120.0f;  // the level HUD's zoom buttons, bottom right
+constexpr Vec2 kZoomColumn{120.0f, 120.0f};  // the level HUD's zoom buttons, bottom right
+constexpr int kButtons = 4;
+
+/// A row along the bottom edge, from the corner leftwards, the zoom column first: under the
+/// thumb, and clear of the level menu at the bottom left on a 4:3 screen too. Left to right
+/// by index.
+std::array<Spot, kButtons> RowSpots() {
+    Run row = Run::Row(at::kBottomRight, {kMargin, kMargin}, kGap);
+    row.Next(kZoomColumn);
+    std::array<Spot, kButtons> spots;
+    for (int i = kButtons - 1; i >= 0; --i) spots[static_cast<size_t>(i)] = row.Next(kSize);
+    return spots;
+}
 
 struct Slot {
     Object* button = nullptr;
@@ -47,37 +62,34 @@ struct Slot {
 Slot AbilitySlot(World& world, Object& hud, const char* name, int index, const char* icon,
                  const std::string& label, bool withSteps, bool withReady) {
     Slot s;
-    // A row along the bottom edge, ending beside the zoom buttons (bottom right): under the
-    // thumb, and clear of the level menu at the bottom left on a 4:3 screen too.
-    const float fromRight =
-        kMargin + kZoomColumn + kGap + kSize * 0.5f + static_cast<float>(3 - index) * (kSize + kGap);
-    Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, {-fromRight, -kMargin - kSize * 0.5f}, {kSize, kSize});
+    Object& o = Ui(world, &hud, name, RowSpots()[static_cast<size_t>(index)]);
     Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>().interactable = false;
     s.button = &o;
     if (withReady) {
         // Behind the icon: the button glows while the nullifier waits for its node.
-        Object& ready = Ui(world, &o, "Ready", {0.5f, 0.5f}, {}, {kSize - 12.0f, kSize - 12.0f});
+        Object& ready = Ui(world, &o, "Ready", Pin(at::kCentre, Inside(kSize, {6.0f, 6.0f})));
         Picture(ready, nullptr, kArmed);
         ready.SetActive(false);
         s.ready = &ready;
     }
-    Object& iconObject = Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f});
+    Object& iconObject = Ui(world, &o, "Icon", Pin(at::kCentre, {76.0f, 76.0f}));
     s.icon = &Picture(iconObject, icon, kWhite, {.keepAspect = true});
     iconObject.SetActive(false);
-    Object& overlay = Ui(world, &o, "DisableOverlay", {0.5f, 0.5f}, {}, {kSize - 10.0f, kSize - 10.0f});
+    Object& overlay = Ui(world, &o, "DisableOverlay", Pin(at::kCentre, Inside(kSize, {5.0f, 5.0f})));
     s.overlay = &Picture(overlay, nullptr, kUsed);
     s.overlay->fillMethod = FillMethod::Vertical;
     s.overlay->fillOrigin = 0;
     s.overlay->SetFillAmount(0.0f);
-    Object& lock = Ui(world, &o, "Lock", {0.5f, 0.5f}, {}, {56.0f, 56.0f});
+    Object& lock = Ui(world, &o, "Lock", Pin(at::kCentre, {56.0f, 56.0f}));
     Picture(lock, "icon_lock", kLabel, {.keepAspect = true});
     s.lock = &lock;
     if (withSteps)
-        s.steps = &Words(Ui(world, &o, "Steps", {1.0f, 0.0f}, {-24.0f, 24.0f}, {48.0f, 40.0f}), "", 34.0f,
+        s.steps = &Words(Ui(world, &o, "Steps", Pin(at::kTopRight, {48.0f, 40.0f}, {0.0f, 4.0f})), "", 34.0f,
                          kAmber, TextAlignment::MiddleCenter);
-    Words(Ui(world, &o, "Label", {0.5f, 0.0f}, {0.0f, -18.0f}, {kSize + kGap, 26.0f}), label, 17.0f, kLabel,
-          TextAlignment::MiddleCenter);
+    // The name over the button, as wide as the button and its gap.
+    Words(Ui(world, &o, "Label", Spot{at::kTop, {0.0f, -18.0f}, {kSize.x + kGap, 26.0f}}), label, 17.0f,
+          kLabel, TextAlignment::MiddleCenter);
     return s;
 }
 

@@ -13,6 +13,7 @@
 // "Lock" and a "Label" above it. The HUD also gets the
 // FirstTimeActiveAbilityUsedDialogController with the three first-use dialogs.
 
+#include "engine/Ref.h"
 #include "play/LevelBot.h"
 
 namespace hb {
@@ -26,11 +27,11 @@ class ShieldAbilityController;
 class World;
 
 struct LevelAbilityButtonsParts {
-    ShieldAbilityController* shield = nullptr;
-    InstaHackAbilityController* instaHack = nullptr;
-    BlindNullifierController* nullifier = nullptr;
-    RuntimeRepairController* repair = nullptr;
-    FirstTimeActiveAbilityUsedDialogController* firstUse = nullptr;
+    Ref<ShieldAbilityController> shield;
+    Ref<InstaHackAbilityController> instaHack;
+    Ref<BlindNullifierController> nullifier;
+    Ref<RuntimeRepairController> repair;
+    Ref<FirstTimeActiveAbilityUsedDialogController> firstUse;
 };
 
 class LevelAbilityButtons {

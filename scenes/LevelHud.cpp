@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
@@ -26,6 +27,7 @@
 #include "play/VirusHealthController.h"
 #include "play/VirusPowerController.h"
 #include "scenes/LevelAbilityButtons.h"
+#include "scenes/StatChip.h"
 #include "shell/Palette.h"
 #include "shell/RefusedTapFlash.h"
 #include "shell/ShellUi.h"
@@ -40,32 +42,22 @@ using namespace palette;
 using namespace ui;
 using shellui::Label;
 
+// The HUD, corner by corner: the virus at the top left (health over power and complexity),
+// the currency at the top right, the zoom and the ability buttons at the bottom right.
 constexpr float kMargin = 24.0f;
 constexpr float kValueSize = 46.0f;
 constexpr float kLabelSize = 24.0f;
+constexpr Vec2 kHealthSize{600.0f, 136.0f};
+constexpr Vec2 kChipSize{290.0f, 108.0f};
+constexpr Vec2 kCurrencySize{330.0f, 108.0f};
+constexpr Vec2 kZoomSize{120.0f, 120.0f};
+constexpr float kGap = 14.0f;  // between the panels of a corner
 
-/// A stat chip: a panel with an icon, a small label and a big value. Returns the value text.
-Text& Chip(World& world, Object& hud, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
-           const char* icon, Color color, std::string_view labelKey) {
-    Object& panel = Ui(world, &hud, name, anchor, position, size);
-    Picture(panel, "panel", kWhite);
-    const float iconSize = size.y - 30.0f;
-    Picture(Ui(world, &panel, "Icon", {0.0f, 0.5f}, {18.0f + iconSize * 0.5f, 0.0f}, {iconSize, iconSize}),
-            icon, kWhite, {.keepAspect = true});
-    const float textLeft = 30.0f + iconSize;
-    const float textWidth = size.x - textLeft - 18.0f;
-    Label(Ui(world, &panel, "Label", {0.0f, 0.0f}, {textLeft + textWidth * 0.5f, 26.0f}, {textWidth, 30.0f}),
-          labelKey, kLabelSize, kLabel, TextAlignment::MiddleLeft);
-    return Words(
-        Ui(world, &panel, "Value", {0.0f, 1.0f}, {textLeft + textWidth * 0.5f, -34.0f}, {textWidth, 52.0f}),
-        "0", kValueSize, color, TextAlignment::MiddleLeft);
-}
-
-Object& ZoomButton(World& world, Object& hud, const char* name, Vec2 position, const char* icon) {
-    Object& o = Ui(world, &hud, name, {1.0f, 1.0f}, position, {120.0f, 120.0f});
+Object& ZoomButton(World& world, Object& hud, const char* name, Spot spot, const char* icon) {
+    Object& o = Ui(world, &hud, name, spot);
     Picture(o, "button", kWhite, {.catchesPointer = true});
     o.AddComponent<Button>();
-    Picture(Ui(world, &o, "Icon", {0.5f, 0.5f}, {}, {76.0f, 76.0f}), icon, kWhite, {.keepAspect = true});
+    Picture(Ui(world, &o, "Icon", Pin(at::kCentre, {76.0f, 76.0f})), icon, kWhite, {.keepAspect = true});
     return o;
 }
 
@@ -76,7 +68,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     // --- the backdrop, behind the network ---
     Canvas& back = MakeCanvas(world, "LevelBackdrop", -100);
-    Object& backdrop = Ui(world, &back.GetObject(), "Backdrop", {0.5f, 0.5f}, {}, {2600.0f, 1600.0f});
+    Object& backdrop = Ui(world, &back.GetObject(), "Backdrop", Pin(at::kCentre, {2600.0f, 1600.0f}));
     Picture(backdrop, "hexgrid", kWhite);
     parts.backdrop = &backdrop;
 
@@ -86,7 +78,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.hud = &hud;
 
     // The drag surface lies under every other element of the HUD, across any screen.
-    Object& drag = Ui(world, &hud, "dragPanel", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Object& drag = Ui(world, &hud, "dragPanel", Pin(at::kCentre, {6000.0f, 6000.0f}));
     Picture(drag, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     auto& dragController = drag.AddComponent<LevelDragController>();
     dragController.nodePanelToMove = &nodesPanel;
@@ -94,42 +86,43 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
     parts.dragPanel = &drag;
     parts.drag = &dragController;
 
-    // Health: heart, label and "4 / 6", with the segmented bar below.
-    const Vec2 healthSize{600.0f, 136.0f};
-    Object& health = Ui(world, &hud, "HealthPanel", {0.0f, 0.0f},
-                        {kMargin + healthSize.x * 0.5f, kMargin + healthSize.y * 0.5f}, healthSize);
+    // Health, top left: [heart | label and "4 / 6" over the segmented bar].
+    Object& health = Ui(world, &hud, "HealthPanel", Pin(at::kTopLeft, kHealthSize, {kMargin, kMargin}));
     Picture(health, "panel", kWhite);
-    Picture(Ui(world, &health, "Icon", {0.0f, 0.5f}, {66.0f, 0.0f}, {92.0f, 92.0f}), "icon_health", kWhite,
+    Run healthRow = Run::Row(at::kLeft, {20.0f, 0.0f}, 14.0f);
+    Picture(Ui(world, &health, "Icon", healthRow.Next({92.0f, 92.0f})), "icon_health", kWhite,
             {.keepAspect = true});
-    Label(Ui(world, &health, "Label", {0.0f, 0.0f}, {126.0f + 130.0f, 38.0f}, {260.0f, 36.0f}),
+    const float wordsLeft = healthRow.Reached();
+    Label(Ui(world, &health, "Label", Pin(at::kTopLeft, {260.0f, 36.0f}, {wordsLeft, 20.0f})),
           texts::kLevelHealth, kLabelSize, kLabel, TextAlignment::MiddleLeft);
-    Text& healthText =
-        Words(Ui(world, &health, "Value", {1.0f, 0.0f}, {-22.0f - 110.0f, 38.0f}, {220.0f, 52.0f}), "0 / 0",
-              kValueSize, kGreen, TextAlignment::MiddleRight);
-    Object& bar = Ui(world, &health, "HealthBar", {0.0f, 1.0f}, {126.0f + 226.0f, -40.0f}, {452.0f, 34.0f});
+    Text& healthText = Words(Ui(world, &health, "Value", Pin(at::kTopRight, {220.0f, 52.0f}, {22.0f, 12.0f})),
+                             "0 / 0", kValueSize, kGreen, TextAlignment::MiddleRight);
+    Object& bar = Ui(world, &health, "HealthBar", Pin(at::kBottomLeft, {452.0f, 34.0f}, {wordsLeft, 23.0f}));
     bar.AddComponent<Image>().color = kGreen;
     auto& slider = bar.AddComponent<Slider>();
     slider.interactable = false;
     slider.SetWholeNumbers(true);
     bar.GetComponent<UiRect>()->raycastTarget = false;
 
-    const Vec2 chip{290.0f, 108.0f};
-    const float chipY = kMargin + healthSize.y + 14.0f + chip.y * 0.5f;
-    Text& powerText = Chip(world, hud, "PowerPanel", {0.0f, 0.0f}, {kMargin + chip.x * 0.5f, chipY}, chip,
-                           "icon_power", kYellow, texts::kLevelPower);
-    Text& complexityText =
-        Chip(world, hud, "ComplexityPanel", {0.0f, 0.0f}, {kMargin + healthSize.x - chip.x * 0.5f, chipY},
-             chip, "icon_complexity", kViolet, texts::kLevelComplexity);
-    const Vec2 currencySize{330.0f, 108.0f};
-    Text& currencyText = Chip(world, hud, "CurrencyPanel", {1.0f, 0.0f},
-                              {-kMargin - currencySize.x * 0.5f, kMargin + currencySize.y * 0.5f},
-                              currencySize, "icon_currency", kAmber, texts::kLevelCrypto);
+    // Under it, power at its left edge and complexity at its right.
+    Text& powerText = StatChip(world, hud, "PowerPanel", Below(health, kChipSize, kGap, Align::Start),
+                               "icon_power", kYellow, texts::kLevelPower, kLabelSize)
+                          .value;
+    Text& complexityText = StatChip(world, hud, "ComplexityPanel", Below(health, kChipSize, kGap, Align::End),
+                                    "icon_complexity", kViolet, texts::kLevelComplexity, kLabelSize)
+                               .value;
+    // The currency, top right.
+    Text& currencyText =
+        StatChip(world, hud, "CurrencyPanel", Pin(at::kTopRight, kCurrencySize, {kMargin, kMargin}),
+                 "icon_currency", kAmber, texts::kLevelCrypto, kLabelSize)
+            .value;
 
-    // Zoom, bottom right, within a thumb's reach.
-    Object& zoomIn =
-        ZoomButton(world, hud, "ZoomIn", {-kMargin - 60.0f, -kMargin - 60.0f - 136.0f}, "icon_zoom_in");
-    Object& zoomOut =
-        ZoomButton(world, hud, "ZoomOut", {-kMargin - 60.0f, -kMargin - 60.0f}, "icon_zoom_out");
+    // Zoom, bottom right, within a thumb's reach: out in the corner, in above it.
+    Run zoomColumn = Run::Column(at::kBottomRight, {kMargin, kMargin}, 16.0f);
+    const Spot zoomOutSpot = zoomColumn.Next(kZoomSize);
+    const Spot zoomInSpot = zoomColumn.Next(kZoomSize);
+    Object& zoomIn = ZoomButton(world, hud, "ZoomIn", zoomInSpot, "icon_zoom_in");
+    Object& zoomOut = ZoomButton(world, hud, "ZoomOut", zoomOutSpot, "icon_zoom_out");
     parts.zoomIn = &zoomIn;
     parts.zoomOut = &zoomOut;
 
@@ -138,7 +131,7 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     // --- effects ---
     Canvas& effects = MakeCanvas(world, "LevelEffects", 50);
-    Object& overlay = Ui(world, &effects.GetObject(), "DamageOverlay", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
+    Object& overlay = Ui(world, &effects.GetObject(), "DamageOverlay", Pin(at::kCentre, {2600.0f, 1300.0f}));
     Picture(overlay, "vignette", Color{1.0f, 0.12f, 0.25f, 0.9f});
     overlay.AddComponent<DamageEffectController>();
     overlay.SetActive(false);
@@ -146,12 +139,12 @@ LevelHudParts LevelHud::Build(World& world, Object& nodesPanel) {
 
     Canvas& blackoutCanvas = MakeCanvas(world, "Blackout", 100);
     Object& wrapper = blackoutCanvas.GetObject();
-    Object& blackoutPanel = Ui(world, &wrapper, "BlackoutPanel", {0.5f, 0.5f}, {}, {2600.0f, 1300.0f});
+    Object& blackoutPanel = Ui(world, &wrapper, "BlackoutPanel", Pin(at::kCentre, {2600.0f, 1300.0f}));
     Picture(blackoutPanel, "vignette", Color{0.05f, 0.0f, 0.02f, 1.0f});
     blackoutPanel.AddComponent<DamageEffectController>();
-    Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
+    Object& fade = Ui(world, &wrapper, "BlackoutOverlay", Pin(at::kCentre, {6000.0f, 6000.0f}));
     Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
-    Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
+    Object& farewell = Ui(world, &wrapper, "BlackoutText", Pin(at::kCentre, {1600.0f, 120.0f}));
     Label(farewell, texts::kLevelTerminated, 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
           TextAlignment::MiddleCenter);
     auto& animator = farewell.AddComponent<Animator>();

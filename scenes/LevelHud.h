@@ -23,6 +23,7 @@
 // Labels follow GameManager's language (English or Russian) when the HUD is built.
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "scenes/LevelAbilityButtons.h"
 
 namespace hb {
@@ -40,24 +41,26 @@ class VirusHealthController;
 class VirusPowerController;
 class World;
 
+/// The parts the level and its tests talk to, by handle: each answers "gone" once the
+/// level scene is unloaded.
 struct LevelHudParts {
-    Object* backdrop = nullptr;  ///< the moving background image
-    Object* hud = nullptr;       ///< the HUD canvas
-    Object* dragPanel = nullptr;
-    Object* damageOverlay = nullptr;
-    Object* blackoutWrapper = nullptr;
-    Object* zoomIn = nullptr;
-    Object* zoomOut = nullptr;
-    VirusHealthController* health = nullptr;
-    VirusPowerController* power = nullptr;
-    VirusComplexityController* complexity = nullptr;
-    CurrencyController* currency = nullptr;
-    CameraScaleController* zoom = nullptr;
-    BoardView* view = nullptr;
-    LevelDragController* drag = nullptr;
-    BlackoutController* blackout = nullptr;
-    Camera* camera = nullptr;
-    GlitchEffect* glitch = nullptr;
+    Ref<Object> backdrop;  ///< the moving background image
+    Ref<Object> hud;       ///< the HUD canvas
+    Ref<Object> dragPanel;
+    Ref<Object> damageOverlay;
+    Ref<Object> blackoutWrapper;
+    Ref<Object> zoomIn;
+    Ref<Object> zoomOut;
+    Ref<VirusHealthController> health;
+    Ref<VirusPowerController> power;
+    Ref<VirusComplexityController> complexity;
+    Ref<CurrencyController> currency;
+    Ref<CameraScaleController> zoom;
+    Ref<BoardView> view;
+    Ref<LevelDragController> drag;
+    Ref<BlackoutController> blackout;
+    Ref<Camera> camera;
+    Ref<GlitchEffect> glitch;
     LevelAbilityButtonsParts abilities;  ///< the four ability buttons, bottom right
 };
 

@@ -141,8 +141,9 @@ public:
         }
         if (next) Next();
         if (!paused_) {
-            clock_ += GetWorld().GetTime().deltaTime / GetWorld().GetTime().fixedDeltaTime * speed_;
-            while (next_ < record->inputs.size() && record->inputs[next_].step <= clock_)
+            clock_ += GetWorld().GetTime().deltaTime / GetWorld().GetTime().fixedDeltaTime *
+                      static_cast<float>(speed_);
+            while (next_ < record->inputs.size() && static_cast<double>(record->inputs[next_].step) <= clock_)
                 PerformNext(*record);
         }
         Show(*record);

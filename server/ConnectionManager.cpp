@@ -319,7 +319,7 @@ asio::awaitable<void> ConnectionManager::Impl::LingeringClose(Connection& c) {
     SetDeadline(c, std::chrono::milliseconds(500));
     std::array<char, 4096> sink{};
     size_t drained = 0;
-    while (!ec && !c.expired && drained < 256 * 1024) {
+    while (!ec && !c.expired && drained < size_t{256} * 1024) {
         drained += co_await c.socket.async_read_some(asio::buffer(sink),
                                                      asio::redirect_error(asio::use_awaitable, ec));
     }

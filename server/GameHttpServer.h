@@ -47,8 +47,6 @@ public:
     int MaxConnections() const { return connections_.MaxConnections(); }
     int MaxConnectionsPerAddress() const { return connections_.MaxConnectionsPerAddress(); }
 
-    Metrics& RequestMetrics() { return metrics_; }
-
 private:
     // In the order they are built; the connections go first, their threads joined, before
     // what they call.

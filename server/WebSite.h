@@ -34,8 +34,6 @@ public:
 
     /// The file at `path` ("/" is "/index.html"), or null.
     const SiteFile* Find(std::string_view path) const;
-    std::size_t FileCount() const { return files_.size(); }
-    std::size_t ByteCount() const { return bytes_; }
 
     /// Whether an If-None-Match value names `etag` (a list of tags, weak or strong, or "*").
     static bool MatchesTag(std::string_view ifNoneMatch, std::string_view etag);

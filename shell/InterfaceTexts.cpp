@@ -12,7 +12,7 @@ namespace hb::InterfaceTexts {
 namespace {
 
 /// Logs `line` the first time it comes; a screen built every frame logs a gap only once.
-void LogOnce(std::string line) {
+void LogOnce(const std::string& line) {
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(line).second) Log::Error(line);
 }

@@ -15,7 +15,8 @@ void ChoosePlayerLanguage(std::string_view language, Ref<Object> dialog) {
     else
         Log::Error("language button: there is no game state");
     if (Object* shown = dialog.Get()) shown->SetActive(false);
-    const std::string scene = ActiveSceneName();  // a copy: the load replaces it
+    const std::string scene = ActiveSceneName();  // NOLINT(performance-unnecessary-copy-initialization): a
+                                                  // copy, the load replaces it
     LoadScene(scene);
 }
 

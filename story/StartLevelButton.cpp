@@ -43,7 +43,7 @@ void StartLevelButton::TaskOnClick() {
     Log::Info("Here we could play inGameOst");
 }
 
-void StartLevelButton::LoadAsynchronosly(std::string SceneTitle) {
+void StartLevelButton::LoadAsynchronosly(const std::string& SceneTitle) {
     operation_ = GetWorld().Scenes().LoadSceneAsync(SceneTitle);
     if (Object* screen = loadingScreen.Get()) screen->SetActive(true);
     StartCoroutine(FollowLoad());

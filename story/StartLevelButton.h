@@ -24,7 +24,7 @@ public:
     /// Attaches TaskOnClick to the button's click and the click sound to its press.
     void Start() override;
     void TaskOnClick();
-    void LoadAsynchronosly(std::string SceneTitle);
+    void LoadAsynchronosly(const std::string& SceneTitle);
     /// The background load in progress (empty before the tap).
     const std::shared_ptr<AsyncOperation>& Operation() const { return operation_; }
 

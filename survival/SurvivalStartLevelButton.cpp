@@ -45,7 +45,7 @@ Task ShowLoadProgress(Ref<SurvivalStartLevelButton> self, std::shared_ptr<AsyncO
 }
 }  // namespace
 
-void SurvivalStartLevelButton::LoadAsynchronosly(std::string SceneTitle) {
+void SurvivalStartLevelButton::LoadAsynchronosly(const std::string& SceneTitle) {
     loading_ = LoadSceneAsync(SceneTitle);
     if (loadingScreen) loadingScreen->SetActive(true);
     StartCoroutine(ShowLoadProgress(Ref<SurvivalStartLevelButton>(this), loading_));

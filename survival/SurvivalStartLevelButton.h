@@ -19,7 +19,7 @@ public:
 
     void Start() override;
     void TaskOnClick();
-    void LoadAsynchronosly(std::string SceneTitle);
+    void LoadAsynchronosly(const std::string& SceneTitle);
 
 private:
     std::shared_ptr<AsyncOperation> loading_;

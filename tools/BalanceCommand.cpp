@@ -811,10 +811,11 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
             md += (fa.firstGames ? Fixed(Percent(fa.firstWins, fa.firstGames), 0) : std::string("-")) +
                   " / " +
                   (fb.firstGames ? Fixed(Percent(fb.firstWins, fb.firstGames), 0) : std::string("-")) +
-                  " % | " + Fixed(Percent(f.wins, f.games), 0) + " % | " + Fixed(f.turns / games, 1) + " | " +
-                  Fixed(f.gameSeconds / games, 1) + " | " + Fixed(f.healthLeftOnWins / wins, 1) + " | " +
-                  Fixed(f.coinOnWins / wins, 0) + " | " + Fixed(Percent(f.alerts, f.games), 0) + " % | " +
-                  noteText + " |\n";
+                  " % | " + Fixed(Percent(f.wins, f.games), 0) + " % | " +
+                  Fixed(static_cast<double>(f.turns) / games, 1) + " | " + Fixed(f.gameSeconds / games, 1) +
+                  " | " + Fixed(static_cast<double>(f.healthLeftOnWins) / wins, 1) + " | " +
+                  Fixed(static_cast<double>(f.coinOnWins) / wins, 0) + " | " +
+                  Fixed(Percent(f.alerts, f.games), 0) + " % | " + noteText + " |\n";
         }
         md += "\nFirst attempts won along the story (levels at the same step, branches together), seed " +
               std::to_string(a.seed) + " / seed " + std::to_string(b.seed) + ":\n\n";

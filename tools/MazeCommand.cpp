@@ -259,7 +259,8 @@ std::string Ascii(const GridGenerationData& d, uint64_t seed, bool survival) {
     std::vector<std::string> lines(static_cast<size_t>(rows), std::string(static_cast<size_t>(width), ' '));
     auto at = [&](Hex h, int dx) -> char& {
         const int line = 2 * (maxR - h.r);
-        return lines[static_cast<size_t>(line)][static_cast<size_t>(2 * (2 * h.q + h.r - minU) + dx)];
+        const int column = 2 * (2 * h.q + h.r - minU) + dx;
+        return lines[static_cast<size_t>(line)][static_cast<size_t>(column)];
     };
     for (const auto& m : d.inMazeWithStepsModel) {
         at(m.hex, 0) = Letter(m.nodeType);

@@ -245,15 +245,16 @@ int RunPlay(const std::vector<std::string>& args) {
         }
         const double n = stats.games;
         char suspicion[32];
-        std::snprintf(suspicion, sizeof suspicion, "%.1f/%.1f", stats.alertPoints / n, stats.alertBudget / n);
+        std::snprintf(suspicion, sizeof suspicion, "%.1f/%.1f", static_cast<double>(stats.alertPoints) / n,
+                      static_cast<double>(stats.alertBudget) / n);
         char health[16] = "-";
         if (stats.wins)
             std::snprintf(health, sizeof health, "%.1f",
                           static_cast<double>(stats.healthLeftOnWins) / stats.wins);
         std::printf("%-6d %-4d %-6d %-6d %-6d %-7.1f %-7.1f %-7s %-7.1f %-11s %s%s\n", level->id,
                     level->actId, stats.nodes, stats.games, stats.wins, 100.0 * stats.wins / n,
-                    stats.turns / n, health, 100.0 * stats.alerts / n, suspicion, endings.c_str(),
-                    level->isAlwaysVictory ? " (always victory)" : "");
+                    static_cast<double>(stats.turns) / n, health, 100.0 * stats.alerts / n, suspicion,
+                    endings.c_str(), level->isAlwaysVictory ? " (always victory)" : "");
         unwinnable += stats.wins == 0;
     }
     if (unwinnable > 0) std::printf("%d level(s) never won by the bot\n", unwinnable);

@@ -272,7 +272,10 @@ int Purchase(Store& store, const AbilityCatalogue& catalogue, const std::string&
         failed += failures[t];
     }
     std::sort(all.begin(), all.end());
-    double p99 = all.empty() ? 0 : all[std::min(all.size() - 1, static_cast<size_t>(all.size() * 0.99))];
+    double p99 =
+        all.empty()
+            ? 0
+            : all[std::min(all.size() - 1, static_cast<size_t>(static_cast<double>(all.size()) * 0.99))];
     std::printf("purchases %zu failures %ld seconds %.2f rate %.0f p99_ms %.3f\n", all.size(), failed,
                 elapsed, static_cast<double>(all.size() - static_cast<size_t>(failed)) / elapsed, p99);
     return failed > 0 ? 1 : 0;

@@ -126,7 +126,7 @@ std::optional<uintmax_t> FileSize(const fs::path& file) {
     return size;
 }
 
-void SetThrowawayFolder(fs::path folder) {
+void SetThrowawayFolder(const fs::path& folder) {
     std::error_code ec;
     fs::path absolute = folder.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(folder, ec), ec);
     if (ec) absolute = fs::absolute(folder);

@@ -41,7 +41,7 @@ std::optional<std::string> WriteTextAtomic(const std::filesystem::path& file, st
 /// through a temporary and a rename, so a reader never sees half a file, but skip both
 /// fsyncs, so a power cut may lose the last writes. For the data folders of bots and
 /// tools that play thousands of games; never a player's folder. An empty path ends it.
-void SetThrowawayFolder(std::filesystem::path folder);
+void SetThrowawayFolder(const std::filesystem::path& folder);
 /// Whether writes to `file` skip fsync (it lies inside the throwaway folder).
 bool IsThrowaway(const std::filesystem::path& file);
 

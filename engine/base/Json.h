@@ -308,7 +308,7 @@ std::string ToJsonText(const T& record, bool pretty = true) {
 
 /// Declares to_json / from_json for a record; use in the record's namespace.
 #define HB_JSON_RECORD(Type, ...)                                                      \
-    inline void to_json(::hb::Json& j, const Type& r) {                                \
+    [[maybe_unused]] inline void to_json(::hb::Json& j, const Type& r) {               \
         j = ::hb::Json::object();                                                      \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(HB_JSON_TO_MEMBER, __VA_ARGS__))      \
     }                                                                                  \

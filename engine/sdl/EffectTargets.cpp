@@ -43,8 +43,8 @@ const std::vector<unsigned char>& EffectTargets::DisplacementRows(const std::str
     if (SDL_Surface* s = sprites_.Rasterize(id, 4, 128)) {
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
-            const auto* px =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                               static_cast<ptrdiff_t>(y) * s->pitch);
             rows.push_back(static_cast<unsigned char>((px[0] >> 16) & 0xFFu));
         }
         SDL_UnlockSurface(s);

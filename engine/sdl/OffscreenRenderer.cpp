@@ -72,7 +72,7 @@ std::optional<std::string> OffscreenRenderer::SavePng(const std::filesystem::pat
 uint32_t OffscreenRenderer::Pixel(int x, int y) const {
     if (!s_->surface || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return 0;
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s_->surface->pixels) +
-                                                        y * s_->surface->pitch);
+                                                        static_cast<ptrdiff_t>(y) * s_->surface->pitch);
     return row[x];
 }
 

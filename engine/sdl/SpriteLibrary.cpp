@@ -22,6 +22,8 @@ std::string PanelSvg(int w, int h, const char* fill, const char* fillOpacity, co
                      int cut) {
     const int c = std::min({cut, w / 3, h / 3});
     const float s = static_cast<float>(strokeW) * 0.5f;
+    const float wf = static_cast<float>(w), hf = static_cast<float>(h), cf = static_cast<float>(c);
+    const float sw = static_cast<float>(strokeW);
     char buf[1400];
     std::snprintf(buf, sizeof buf,
                   "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 %d %d'>"
@@ -32,19 +34,19 @@ std::string PanelSvg(int w, int h, const char* fill, const char* fillOpacity, co
                   "</svg>",
                   w, h, w, h,
                   // outline: top-left and bottom-right corners cut
-                  c + s, s, w - s, s, w - s, h - c - s, w - c - s, h - s, s, h - s, s, c + s, fill,
+                  cf + s, s, wf - s, s, wf - s, hf - cf - s, wf - cf - s, hf - s, s, hf - s, s, cf + s, fill,
                   fillOpacity, stroke, strokeW,
                   // accent ticks along the top-left cut and the bottom-right cut
-                  s + 2.0f * strokeW, c + 2.0f * strokeW + s, c + 2.0f * strokeW + s, s + 2.0f * strokeW,
-                  stroke, strokeW, w - s - 2.0f * strokeW, h - c - 2.0f * strokeW - s,
-                  w - c - 2.0f * strokeW - s, h - s - 2.0f * strokeW, stroke, strokeW);
+                  s + 2.0f * sw, cf + 2.0f * sw + s, cf + 2.0f * sw + s, s + 2.0f * sw, stroke, strokeW,
+                  wf - s - 2.0f * sw, hf - cf - 2.0f * sw - s, wf - cf - 2.0f * sw - s, hf - s - 2.0f * sw,
+                  stroke, strokeW);
     return buf;
 }
 
 // The network's backdrop: a faint pointy-top hex lattice over a deep blue wash.
 std::string HexGridSvg(int w, int h) {
     std::string out;
-    out.reserve(64 * 1024);
+    out.reserve(size_t{64} * 1024);
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "<svg xmlns='http://www.w3.org/2000/svg' width='%d' height='%d' viewBox='0 0 %d %d'>"
@@ -58,9 +60,9 @@ std::string HexGridSvg(int w, int h) {
     const float dy = r * 1.5f;
     out += "<g fill='none' stroke='#12263d' stroke-width='1.5'>";
     int row = 0;
-    for (float y = -r; y < h + r; y += dy, ++row) {
+    for (float y = -r; y < static_cast<float>(h) + r; y += dy, ++row) {
         const float off = (row % 2) ? dx * 0.5f : 0.0f;
-        for (float x = -dx + off; x < w + dx; x += dx) {
+        for (float x = -dx + off; x < static_cast<float>(w) + dx; x += dx) {
             std::snprintf(buf, sizeof buf,
                           "<polygon points='%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f'/>",
                           x, y - r, x + dx * 0.5f, y - r * 0.5f, x + dx * 0.5f, y + r * 0.5f, x, y + r,

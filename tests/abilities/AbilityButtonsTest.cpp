@@ -94,10 +94,10 @@ TEST_P(AbilityUnlock, FollowsThePurchaseAndTheGameMode) {
     StartScene();
     test::WoundVirusTo(*gm, 1);  // so that the repair has something to do
     const std::vector<std::pair<ActiveAbilityButton*, bool>> all = {
-        {buttons.shield, c.storyButtonsOpen},
-        {buttons.instaHack, c.storyButtonsOpen},
-        {buttons.repair, c.storyButtonsOpen},
-        {buttons.nullifier, c.nullifierOpen},
+        {buttons.shield.Get(), c.storyButtonsOpen},
+        {buttons.instaHack.Get(), c.storyButtonsOpen},
+        {buttons.repair.Get(), c.storyButtonsOpen},
+        {buttons.nullifier.Get(), c.nullifierOpen},
     };
     for (auto [button, open] : all) {
         SCOPED_TRACE(button->GetObject().GetName());

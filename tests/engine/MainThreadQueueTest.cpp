@@ -19,7 +19,7 @@ TEST(MainThreadQueueTest, WorkFromManyThreadsArrivesWholeAndInEachThreadsOrder) 
             for (int i = 0; i < kEach; ++i) queue.Post([&seen, t, i] { seen[t].push_back(i); });
         });
     for (auto& th : threads) th.join();
-    EXPECT_EQ(queue.PendingCount(), size_t{kThreads * kEach});
+    EXPECT_EQ(queue.PendingCount(), size_t{kThreads} * kEach);
     queue.Pump();
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), size_t{kEach});

@@ -50,10 +50,10 @@ public:
 
     /// Fills what is left with one file; returns its path.
     fs::path Fill() const {
-        const fs::path filler = path_ / "filler";
+        fs::path filler = path_ / "filler";
         std::ofstream out(filler, std::ios::binary);
         const std::string block(4096, 'x');
-        while (out.write(block.data(), block.size())) {
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
         for (int i = 0; i < 4096 && out; ++i) out.put('x');  // the last partial block
         return filler;

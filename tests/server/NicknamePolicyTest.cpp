@@ -125,10 +125,9 @@ TEST(NicknamePolicy, DisplayKeepsWhatWasTypedInComposedForm) {
 
 TEST(NicknamePolicy, NothingInvisibleAndLookAlikesShareAKey) {
     const std::string filler = "\xE3\x85\xA4";  // U+3164 HANGUL FILLER, a letter that shows nothing
-    for (const std::string& invisible : std::vector<std::string>{filler + filler + filler, "ab" + filler,
-                                                                 "Ze\xE2\x80\x8Cro", "Neo\xEF\xB8\x8F",
-                                                                 "ab\xC2\xAD"
-                                                                 "c"})
+    for (const std::string& invisible :
+         std::vector<std::string>{filler + filler + filler, "ab" + filler, "Ze\xE2\x80\x8Cro",
+                                  "Neo\xEF\xB8\x8F", std::string("ab\xC2\xAD") + "c"})
         EXPECT_FALSE(NicknamePolicy::Check(invisible).has_value()) << invisible;
     auto key = [](const std::string& text) { return NicknamePolicy::Check(text).value().key; };
     EXPECT_EQ(key("Zero_Cool"), key("Z\xD0\xB5ro_Cool"));   // Cyrillic e

@@ -39,7 +39,7 @@ TEST_F(ConsoleTest, AKeyShowsItsLineAndTypesItAfterThePromptAndAgainFromThePromp
 
     Press(Key::Q);  // again: from the bare prompt
     EXPECT_EQ(TextIn("LineOne"), "root@meridian> ");
-    Run(1.0f + 0.02f * (line.size() + 2));
+    Run(1.0f + 0.02f * static_cast<float>(line.size() + 2));
     EXPECT_EQ(TextIn("LineOne"), "root@meridian> " + line);
 }
 

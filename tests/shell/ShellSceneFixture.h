@@ -6,6 +6,7 @@
 // says there is none).
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -93,7 +94,7 @@ protected:
     }
     void Frame(float seconds = 0.02f) { world->Frame(seconds); }
     void Run(float seconds, float step = 0.02f) {
-        const int n = static_cast<int>(seconds / step + 0.5f);
+        const int n = static_cast<int>(std::lround(seconds / step));
         for (int i = 0; i < n; ++i) Frame(step);
     }
     const std::string& Scene() const { return world->Scenes().ActiveSceneName(); }

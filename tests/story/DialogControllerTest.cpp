@@ -112,7 +112,7 @@ TEST_F(DialogTest, TypingTimeCountsSixteenBitUnits) {
 
     // Cyrillic letters are two bytes but one unit: they type as fast as Latin ones; a
     // character outside the basic plane costs two steps.
-    auto framesFor = [this](std::string text) {
+    auto framesFor = [this](const std::string& text) {
         dialog.messages = {Message("x", "x"), Message(text, text)};
         OpenDialog(dialog);
         Tap("DialogShade");

@@ -4,6 +4,7 @@
 // taps go through the engine's pointer input at the centre of what a player would tap.
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ protected:
     void Frame(float seconds = 0.02f) { world->Frame(seconds); }
     /// Frames of `step` seconds until `seconds` have passed.
     void Run(float seconds, float step = 0.02f) {
-        const int n = static_cast<int>(seconds / step + 0.5f);
+        const int n = static_cast<int>(std::lround(seconds / step));
         for (int i = 0; i < n; ++i) Frame(step);
     }
     const std::string& Scene() const { return world->Scenes().ActiveSceneName(); }

@@ -55,11 +55,12 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = 0;
-        bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listen_, 16);
         socklen_t len = sizeof a;
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        // A server that could not listen has port 0: its clients fail at once, visibly.
+        const bool listening = bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                               listen(listen_, 16) == 0 &&
+                               getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+        port_ = listening ? ntohs(a.sin_port) : 0;
         thread_ = std::thread([this] { Run(); });
     }
     ~LoopbackServer() {

@@ -1,4 +1,4 @@
-#include "shell/CanvasFit.h"
+#include "engine/ui/CanvasFit.h"
 
 #include "engine/Object.h"
 #include "engine/ui/Canvas.h"
