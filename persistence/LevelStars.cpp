@@ -8,7 +8,8 @@ ThirdStarGoal ThirdStarGoalOf(const LevelSO& level) {
     if (level.thirdStarGoal == kThirdStarGoalStashes) return ThirdStarGoal::Stashes;
     if (level.thirdStarGoal == kThirdStarGoalHealth) return ThirdStarGoal::Health;
     const int stashes = level.resourceNodesCount + level.resourceNodesL2Count + level.resourceNodesL3Count;
-    return stashes >= 1 && stashes <= kMostStashesForTheStashGoal ? ThirdStarGoal::Stashes : ThirdStarGoal::Health;
+    return stashes >= 1 && stashes <= kMostStashesForTheStashGoal ? ThirdStarGoal::Stashes
+                                                                  : ThirdStarGoal::Health;
 }
 
 bool IsThirdStarGoalWord(std::string_view word) {

@@ -23,7 +23,8 @@ bool StarOf(const LevelStars& stars, std::size_t i) {
 
 std::array<std::string_view, 3> LevelStarsRow::GoalKeys(const LevelSO* forLevel) {
     const bool health = forLevel != nullptr && ThirdStarGoalOf(*forLevel) == ThirdStarGoal::Health;
-    return {texts::kMapStarWon, texts::kMapStarNoAlert, health ? texts::kMapStarHealth : texts::kMapStarStashes};
+    return {texts::kMapStarWon, texts::kMapStarNoAlert,
+            health ? texts::kMapStarHealth : texts::kMapStarStashes};
 }
 
 void LevelStarsRow::Start() {
@@ -65,8 +66,7 @@ LevelStarsRow& BuildLevelStarsRow(World& world, Object& parent, Vec2 anchor, Vec
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string name = "Star" + std::to_string(i);
         const float x = -look.step + look.step * static_cast<float>(i);
-        Object& star =
-            Ui(world, &row, name.c_str(), {0.5f, 0.5f}, {x, 0.0f}, {look.starSize, look.starSize});
+        Object& star = Ui(world, &row, name.c_str(), {0.5f, 0.5f}, {x, 0.0f}, {look.starSize, look.starSize});
         component.stars[i] = &Picture(star, "star", LevelStarsRow::kUnlit, {.keepAspect = true});
         if (look.labelFont > 0.0f) {
             const Vec2 at = look.labelsBelow

@@ -32,7 +32,7 @@ public:
     static constexpr Color kUnlit{0.22f, 0.3f, 0.42f, 0.85f};
 
     std::array<Ref<Image>, 3> stars;
-    std::array<Ref<Text>, 3> labels;     ///< optional
+    std::array<Ref<Text>, 3> labels;      ///< optional
     std::array<Ref<Object>, 3> newMarks;  ///< optional
     /// The level whose record the row follows; null: the row shows what Show was given.
     const LevelSO* level = nullptr;

@@ -23,11 +23,19 @@ TEST(LevelStarsTest, AGameEarnsItsStarsOnlyWithAWinAndTheThirdByTheLevelsGoal) {
         {"quiet win with every stash", {true, false, 2, 2, 1, 6}, ThirdStarGoal::Stashes, {true, true, true}},
         {"a stash left", {true, false, 2, 1, 6, 6}, ThirdStarGoal::Stashes, {true, true, false}},
         {"the alert fired", {true, true, 1, 1, 6, 6}, ThirdStarGoal::Stashes, {true, false, true}},
-        {"no stash placed: nothing to miss", {true, false, 0, 0, 1, 6}, ThirdStarGoal::Stashes, {true, true, true}},
+        {"no stash placed: nothing to miss",
+         {true, false, 0, 0, 1, 6},
+         ThirdStarGoal::Stashes,
+         {true, true, true}},
         {"health above half", {true, false, 0, 0, 4, 7}, ThirdStarGoal::Health, {true, true, true}},
-        {"health at exactly half is not above it", {true, false, 0, 0, 3, 6}, ThirdStarGoal::Health,
+        {"health at exactly half is not above it",
+         {true, false, 0, 0, 3, 6},
+         ThirdStarGoal::Health,
          {true, true, false}},
-        {"health goal ignores the stashes", {true, true, 3, 0, 7, 7}, ThirdStarGoal::Health, {true, false, true}},
+        {"health goal ignores the stashes",
+         {true, true, 3, 0, 7, 7},
+         ThirdStarGoal::Health,
+         {true, false, true}},
     };
     for (const Case& c : cases) EXPECT_EQ(StarsEarned(c.facts, c.goal), c.expected) << c.name;
 }
@@ -39,11 +47,10 @@ TEST(LevelStarsTest, TheThirdGoalFollowsTheRuleUnlessTheLevelNamesOne) {
         ThirdStarGoal expected;
     };
     const Case cases[] = {
-        {0, 0, 0, "", ThirdStarGoal::Health},         {1, 0, 0, "", ThirdStarGoal::Stashes},
-        {1, 1, 0, "", ThirdStarGoal::Stashes},        {0, 0, 3, "", ThirdStarGoal::Stashes},
-        {2, 1, 0, "", ThirdStarGoal::Stashes},        {2, 2, 0, "", ThirdStarGoal::Health},
-        {1, 0, 0, "health", ThirdStarGoal::Health},
-        {4, 2, 1, "stashes", ThirdStarGoal::Stashes},
+        {0, 0, 0, "", ThirdStarGoal::Health},       {1, 0, 0, "", ThirdStarGoal::Stashes},
+        {1, 1, 0, "", ThirdStarGoal::Stashes},      {0, 0, 3, "", ThirdStarGoal::Stashes},
+        {2, 1, 0, "", ThirdStarGoal::Stashes},      {2, 2, 0, "", ThirdStarGoal::Health},
+        {1, 0, 0, "health", ThirdStarGoal::Health}, {4, 2, 1, "stashes", ThirdStarGoal::Stashes},
     };
     for (const Case& c : cases) {
         LevelSO level;
