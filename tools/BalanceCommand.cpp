@@ -688,7 +688,8 @@ std::string StarsTable(const DifficultyReport& r, const ContentDatabase& content
     std::string md =
         "Stars, of all games (a win earns the first; the second is a win without the alert; the third the "
         "level's own goal), and the runs that left the level with all three (first attempts and replays "
-        "after a defeat; the bot replays no won level for its stars):\n\n"
+        "after a defeat; the bot replays no won level for its stars). The bot takes a stash only when it is "
+        "worth it on its way, never for a star, so the rate of the stash goal is a floor:\n\n"
         "| Level | Title | Third goal | Won | No alert | Third star | All three | Runs with all three "
         "|\n|---|---|---|---|---|---|---|---|\n";
     int games = 0, all = 0;
@@ -972,7 +973,12 @@ int RunBalance(const std::vector<std::string>& args) {
     Files::SetPersistentDataPath({});
 
     std::vector<std::string> failures;
-    const std::string md = WriteReport(reports, o, notes, failures);
+    std::string md = WriteReport(reports, o, notes, failures);
+    // The survival economy's section is balance-survival's: it stays as that command wrote it.
+    if (const auto old = Files::ReadText(out)) {
+        constexpr const char* kSurvivalSection = "\n## Survival economy\n";
+        if (const size_t at = old->find(kSurvivalSection); at != std::string::npos) md += old->substr(at);
+    }
     ContentDatabase::Install(nullptr);
     if (auto error = Files::WriteTextAtomic(out, md)) {
         std::fprintf(stderr, "balance: cannot write %s: %s\n", out.string().c_str(), error->c_str());
