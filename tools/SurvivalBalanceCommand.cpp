@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -54,12 +54,12 @@ constexpr const char* kSectionTitle = "## Survival economy";
 
 struct Options {
     bool help = false;
-    int players = 4;   ///< players the survival bot plays
-    int raids = 14;    ///< raids of each
+    int players = 4;  ///< players the survival bot plays
+    int raids = 14;   ///< raids of each
     int dayPlayers = 20;
-    int days = 20;              ///< days played, each with its own draws
-    int sessionMinutes = 45;    ///< the length of a session of play
-    int sessionsPerDay = 3;     ///< sessions of each player of the day
+    int days = 20;            ///< days played, each with its own draws
+    int sessionMinutes = 45;  ///< the length of a session of play
+    int sessionsPerDay = 3;   ///< sessions of each player of the day
     uint64_t seed = 1;
     std::optional<fs::path> out;
     std::optional<fs::path> keepMeasurement;  ///< writes the measured raids there
@@ -164,7 +164,8 @@ Measurement Measure(const Options& o, const fs::path& contentDir) {
     // The server as installed, but without its per-address request limit: every bot player
     // comes from this one address, faster than any person taps.
     const fs::path wrapper = scratch.Path() / "hexbreach-server";
-    if (Files::WriteTextAtomic(wrapper, "#!/bin/sh\nexec '" + program->string() + "' \"$@\" --rate-limit 0\n")) {
+    if (Files::WriteTextAtomic(wrapper,
+                               "#!/bin/sh\nexec '" + program->string() + "' \"$@\" --rate-limit 0\n")) {
         m.error = "cannot write the server's starter";
         return m;
     }
@@ -183,8 +184,11 @@ Measurement Measure(const Options& o, const fs::path& contentDir) {
         bot.seed = o.seed * 7919ULL + static_cast<unsigned long long>(p);
         bot.nickname = "measure_" + std::to_string(p + 1);
         bot.raidHideouts = p > 0;  // the first only farms, so that the others have a hideout to raid
-        const SurvivalBotReport r = PlaySurvivalWithBot(scratch.Path() / ("player" + std::to_string(p)), templates, bot);
-        if (!o.quiet) std::fprintf(stderr, "\rmeasuring: player %d of %d, %zu raids   ", p + 1, o.players, r.raids.size());
+        const SurvivalBotReport r =
+            PlaySurvivalWithBot(scratch.Path() / ("player" + std::to_string(p)), templates, bot);
+        if (!o.quiet)
+            std::fprintf(stderr, "\rmeasuring: player %d of %d, %zu raids   ", p + 1, o.players,
+                         r.raids.size());
         if (!r.error.empty() && r.raids.empty()) {
             m.error = r.error;
             break;
@@ -360,7 +364,8 @@ private:
 
 std::vector<std::pair<std::string, int>> TopTenOf(GameRules& rules) {
     std::vector<std::pair<std::string, int>> top;
-    for (const ServerSurvivalPlayerInfoDTO& u : rules.TopTen().users) top.emplace_back(u.nickname, u.fameAmount);
+    for (const ServerSurvivalPlayerInfoDTO& u : rules.TopTen().users)
+        top.emplace_back(u.nickname, u.fameAmount);
     return top;
 }
 
@@ -389,9 +394,11 @@ std::optional<DayResult> PlayDay(const Options& o, const Measurement& m, const A
         players.push_back(*p);
         for (int s = 0; s < o.sessionsPerDay; ++s)
             sittings.push_back(
-                {midnight + std::uniform_int_distribution<std::int64_t>(0, 86400 - session)(draw), players.size() - 1});
+                {midnight + std::uniform_int_distribution<std::int64_t>(0, 86400 - session)(draw),
+                 players.size() - 1});
     }
-    std::sort(sittings.begin(), sittings.end(), [](const Sitting& a, const Sitting& b) { return a.at < b.at; });
+    std::sort(sittings.begin(), sittings.end(),
+              [](const Sitting& a, const Sitting& b) { return a.at < b.at; });
     DayResult result;
     int nextReading = 0;
     auto readUpTo = [&](std::int64_t t) {
@@ -435,17 +442,18 @@ std::string Fixed(double v, int decimals) {
 
 std::string Report(const Options& o, const Measurement& m, const std::vector<DayResult>& days, bool& met) {
     std::string md = std::string(kSectionTitle) + "\n\n";
-    md += "Written by `hexbreach-tool balance-survival --players " + std::to_string(o.players) + " --raids " +
-          std::to_string(o.raids) + " --seed " + std::to_string(o.seed) + " --days " + std::to_string(o.days) +
-          " --session-minutes " + std::to_string(o.sessionMinutes) + "`: the survival bot plays " +
-          std::to_string(o.players) + " players of " + std::to_string(o.raids) +
-          " raids each through the game's screens against a game server of its own (each buys the two "
-          "cheapest abilities first, raids the two easiest corporate networks in turn, and every second raid "
-          "another hacker's hideout once it holds 3 evidence; the first player never raids a hideout, so "
-          "that the others find one). A person's time is " +
-          Fixed(kPersonSecondsPerTap, 1) + " s per tap and " + Fixed(kPersonSecondsPerRaid, 0) +
-          " s per raid (the map, the entry's panel, the loading, the result screen); what a raid pays is what "
-          "the server's counters moved by.\n\n";
+    md +=
+        "Written by `hexbreach-tool balance-survival --players " + std::to_string(o.players) + " --raids " +
+        std::to_string(o.raids) + " --seed " + std::to_string(o.seed) + " --days " + std::to_string(o.days) +
+        " --session-minutes " + std::to_string(o.sessionMinutes) + "`: the survival bot plays " +
+        std::to_string(o.players) + " players of " + std::to_string(o.raids) +
+        " raids each through the game's screens against a game server of its own (each buys the two "
+        "cheapest abilities first, raids the two easiest corporate networks in turn, and every second raid "
+        "another hacker's hideout once it holds 3 evidence; the first player never raids a hideout, so "
+        "that the others find one). A person's time is " +
+        Fixed(kPersonSecondsPerTap, 1) + " s per tap and " + Fixed(kPersonSecondsPerRaid, 0) +
+        " s per raid (the map, the entry's panel, the loading, the result screen); what a raid pays is what "
+        "the server's counters moved by.\n\n";
     double seconds = 0;
     long long currency = 0, fame = 0;
     struct Kind {
@@ -458,7 +466,8 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
         seconds += r.seconds;
         currency += r.currency;
         fame += r.fame;
-        Kind& k = kinds[r.hideout ? std::string("hideout") : "corporate, difficulty " + std::to_string(r.difficulty)];
+        Kind& k = kinds[r.hideout ? std::string("hideout")
+                                  : "corporate, difficulty " + std::to_string(r.difficulty)];
         ++k.raids;
         k.won += r.won;
         k.currency += r.currency;
@@ -467,29 +476,33 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
         k.seconds += r.seconds;
     }
     const double hours = std::max(seconds, 1.0) / 3600.0;
-    md += "| Raid | Raids | Won | Minutes each | Currency each | Fame each | Evidence each |\n|---|---|---|---|---|---|---|\n";
+    md +=
+        "| Raid | Raids | Won | Minutes each | Currency each | Fame each | Evidence each "
+        "|\n|---|---|---|---|---|---|---|\n";
     for (const auto& [name, k] : kinds) {
         const double n = std::max(1, k.raids);
         md += "| " + name + " | " + std::to_string(k.raids) + " | " + Fixed(100.0 * k.won / n, 0) + " % | " +
-              Fixed(k.seconds / n / 60.0, 1) + " | " + Fixed(k.currency / n, 0) + " | " + Fixed(k.fame / n, 1) +
-              " | " + Fixed(k.evidence / n, 1) + " |\n";
+              Fixed(k.seconds / n / 60.0, 1) + " | " + Fixed(k.currency / n, 0) + " | " +
+              Fixed(k.fame / n, 1) + " | " + Fixed(k.evidence / n, 1) + " |\n";
     }
     double firstHideout = 0;
     for (double s : m.secondsToFirstHideout) firstHideout += s;
-    md += "\nPer hour of play: **" + Fixed(currency / hours, 0) + " currency** and **" + Fixed(fame / hours, 0) +
-          " fame** (" + std::to_string(m.raids.size()) + " raids, " + Fixed(hours * 60.0, 0) +
-          " minutes of a person's play). The first hideout raid comes after " +
-          (m.secondsToFirstHideout.empty()
-               ? std::string("no raid (no player reached one)")
-               : Fixed(firstHideout / m.secondsToFirstHideout.size() / 60.0, 0) + " minutes of play on average") +
-          (m.playersWithoutHideout ? " (" + std::to_string(m.playersWithoutHideout) + " players never got there)"
-                                   : std::string()) +
+    md += "\nPer hour of play: **" + Fixed(currency / hours, 0) + " currency** and **" +
+          Fixed(fame / hours, 0) + " fame** (" + std::to_string(m.raids.size()) + " raids, " +
+          Fixed(hours * 60.0, 0) + " minutes of a person's play). The first hideout raid comes after " +
+          (m.secondsToFirstHideout.empty() ? std::string("no raid (no player reached one)")
+                                           : Fixed(firstHideout / m.secondsToFirstHideout.size() / 60.0, 0) +
+                                                 " minutes of play on average") +
+          (m.playersWithoutHideout
+               ? " (" + std::to_string(m.playersWithoutHideout) + " players never got there)"
+               : std::string()) +
           ".\n\n";
 
-    md += "A day of " + std::to_string(o.dayPlayers) + " players on the server's own rules (server/GameRules, "
-          "its numbers as they stand), " + std::to_string(o.days) +
-          " days with their own draws: each player plays " + std::to_string(o.sessionsPerDay) + " sessions of " +
-          std::to_string(o.sessionMinutes) +
+    md += "A day of " + std::to_string(o.dayPlayers) +
+          " players on the server's own rules (server/GameRules, "
+          "its numbers as they stand), " +
+          std::to_string(o.days) + " days with their own draws: each player plays " +
+          std::to_string(o.sessionsPerDay) + " sessions of " + std::to_string(o.sessionMinutes) +
           " minutes at random times of the day, raid after raid, each raid one of the measured ones drawn at "
           "random (with its time, its result and what it paid; a hideout raid claims what the measured one "
           "carried off and the rules cut it), as the bot chooses them. Then a newcomer registers on the "
@@ -497,8 +510,10 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
           std::to_string(o.sessionMinutes) + " minutes (the session assumed for a new player).\n\n";
     if (!days.empty()) {
         const DayResult& first = days.front();
-        md += "The top ten through the first day (fame of the first and the tenth, and how many of the ten "
-              "are new since the reading before):\n\n| Hour | First | Tenth | New in the ten |\n|---|---|---|---|\n";
+        md +=
+            "The top ten through the first day (fame of the first and the tenth, and how many of the ten "
+            "are new since the reading before):\n\n| Hour | First | Tenth | New in the ten "
+            "|\n|---|---|---|---|\n";
         for (size_t i = 0; i < first.topTens.size(); ++i) {
             const auto& top = first.topTens[i];
             int fresh = 0;
@@ -529,15 +544,17 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
     const double n = std::max<size_t>(1, days.size());
     md += "\nThe newcomer reaches the top ten within its session on " + std::to_string(reached) + " of " +
           std::to_string(days.size()) + " days" +
-          (minutes.empty() ? std::string()
-                           : " (after " + std::to_string(minutes[minutes.size() / 2]) + " minutes, the median)") +
-          "; the tenth place holds " + Fixed(tenth / n, 0) + " fame when it arrives, and it ends the session with " +
-          Fixed(newcomerFame / n, 0) + ".\n\n";
+          (minutes.empty()
+               ? std::string()
+               : " (after " + std::to_string(minutes[minutes.size() / 2]) + " minutes, the median)") +
+          "; the tenth place holds " + Fixed(tenth / n, 0) +
+          " fame when it arrives, and it ends the session with " + Fixed(newcomerFame / n, 0) + ".\n\n";
     met = !days.empty() && reached * 2 >= static_cast<int>(days.size());
-    md += met ? "Goal met: a new player reaches the top ten of a day-old server in one session of play on at "
-                "least half of the days.\n"
-              : "- Not met: a new player reaches the top ten of a day-old server in one session on fewer than "
-                "half of the days.\n";
+    md +=
+        met ? "Goal met: a new player reaches the top ten of a day-old server in one session of play on at "
+              "least half of the days.\n"
+            : "- Not met: a new player reaches the top ten of a day-old server in one session on fewer than "
+              "half of the days.\n";
     return md;
 }
 
@@ -580,10 +597,11 @@ int RunSurvivalBalance(const std::vector<std::string>& args) {
     ContentDatabase::Install(nullptr);
     if (o.keepMeasurement && m.error.empty())
         if (auto failure = Files::WriteTextAtomic(*o.keepMeasurement, DumpJson(MeasurementJson(m))))
-            std::fprintf(stderr, "balance-survival: cannot write %s: %s\n", o.keepMeasurement->string().c_str(),
-                         failure->c_str());
+            std::fprintf(stderr, "balance-survival: cannot write %s: %s\n",
+                         o.keepMeasurement->string().c_str(), failure->c_str());
     if (!m.error.empty() || m.raids.empty()) {
-        std::fprintf(stderr, "balance-survival: %s\n", m.error.empty() ? "no raid was played" : m.error.c_str());
+        std::fprintf(stderr, "balance-survival: %s\n",
+                     m.error.empty() ? "no raid was played" : m.error.c_str());
         return 1;
     }
     bool corporate = false;
@@ -601,7 +619,8 @@ int RunSurvivalBalance(const std::vector<std::string>& args) {
     ScratchDataFolder scratch;
     std::vector<DayResult> days;
     for (int d = 0; d < o.days; ++d) {
-        if (auto day = PlayDay(o, m, *catalogue, o.seed * 1000003ULL + static_cast<uint64_t>(d), scratch.Path()))
+        if (auto day =
+                PlayDay(o, m, *catalogue, o.seed * 1000003ULL + static_cast<uint64_t>(d), scratch.Path()))
             days.push_back(*day);
         if (!o.quiet) std::fprintf(stderr, "\rthe day: %d of %d   ", d + 1, o.days);
     }
@@ -610,7 +629,8 @@ int RunSurvivalBalance(const std::vector<std::string>& args) {
     const std::string section = Report(o, m, days, met);
     const std::string old = Files::ReadText(out).value_or("");
     if (auto failure = Files::WriteTextAtomic(out, WithSection(old, section))) {
-        std::fprintf(stderr, "balance-survival: cannot write %s: %s\n", out.string().c_str(), failure->c_str());
+        std::fprintf(stderr, "balance-survival: cannot write %s: %s\n", out.string().c_str(),
+                     failure->c_str());
         return 1;
     }
     std::printf("wrote %s\n", out.string().c_str());
@@ -620,9 +640,10 @@ int RunSurvivalBalance(const std::vector<std::string>& args) {
 
 }  // namespace
 
-HB_TOOL_COMMAND(balanceSurvival, "balance-survival",
-                "measure survival's economy with the survival bot and a day of players; writes its section of "
-                "docs/balance.md",
-                RunSurvivalBalance);
+HB_TOOL_COMMAND(
+    balanceSurvival, "balance-survival",
+    "measure survival's economy with the survival bot and a day of players; writes its section of "
+    "docs/balance.md",
+    RunSurvivalBalance);
 
 }  // namespace hb::tool
