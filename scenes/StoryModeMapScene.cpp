@@ -278,7 +278,7 @@ void BuildStoryModeMapScene(World& world) {
         Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 30.0f}, {infoSize.x - 70.0f, 44.0f}), "",
               36.0f, kCyan, TextAlignment::MiddleLeft);
     Text& infoText =
-        Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 88.0f}, {infoSize.x - 70.0f, 68.0f}),
+        Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 88.0f}, {infoSize.x - 70.0f, 72.0f}),
               "", 26.0f, kInk, TextAlignment::UpperLeft, true);
     // The selected level's stars with the words of their goals, along the panel's foot.
     constexpr LevelStarsRowLook kInfoStars{
