@@ -453,7 +453,11 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
         "that the others find one). A person's time is " +
         Fixed(kPersonSecondsPerTap, 1) + " s per tap and " + Fixed(kPersonSecondsPerRaid, 0) +
         " s per raid (the map, the entry's panel, the loading, the result screen); what a raid pays is what "
-        "the server's counters moved by.\n\n";
+        "the server's counters moved by. The bot plays its raids minutes apart, so a hideout it raids was "
+        "mostly broken a moment before and is still shielded: the hideout row moves little, and the day "
+        "below pays hideout raids by the rules on the day's own clock (a hideout raid spends the evidence "
+        "its search cost). The server's draws and the timing of its answers differ from run to run, so two "
+        "runs of this command differ by sampling noise.\n\n";
     double seconds = 0;
     long long currency = 0, fame = 0;
     struct Kind {
