@@ -36,7 +36,8 @@ TEST(SurvivalBalanceReport, TheDayIsPlayedOnTheRulesAndOnlyTheSurvivalSectionIsR
         {"hideout": true, "difficulty": 0, "won": true, "seconds": 70, "currency": 0, "fame": 10, "evidence": 0}],
         "secondsToFirstHideout": [120], "playersWithoutHideout": 0})"));
     const std::string story = "# Balance\n\nThe story's part, as balance wrote it.\n";
-    ASSERT_FALSE(Files::WriteTextAtomic(dir / "balance.md", story + "\n## Survival economy\n\nAn old section.\n"));
+    ASSERT_FALSE(
+        Files::WriteTextAtomic(dir / "balance.md", story + "\n## Survival economy\n\nAn old section.\n"));
 
     const std::string command = tool.string() + " balance-survival --quiet --days 3 --from-measurement " +
                                 (dir / "measured.json").string() + " --out " + (dir / "balance.md").string() +
