@@ -7,6 +7,7 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "core/InterfaceSlot.h"
+#include "core/LevelTally.h"
 #include "core/PreferenceKeys.h"
 #include "core/SingletonRule.h"
 #include "core/StoryAnalytics.h"
@@ -389,6 +390,7 @@ bool GameManager::GetShouldAnimateNodes() const {
 
 void GameManager::setCurrentLevel(LevelSO* levelStarted) {
     levelResultSceneLoad_ = 0;
+    lastStars_ = {};
     story_.SetCurrentLevel(levelStarted);
 }
 
@@ -494,6 +496,11 @@ void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
         return;
     }
     virus_.SetBusy(false);
+    if (LevelSO* level = story_.CurrentLevel()) {
+        // Before the result screen opens: it shows the stars of this game.
+        lastStars_ = {level->id, StarsOfEndingGame(isVictory || level->isAlwaysVictory), level->stars};
+        story_.AddStars(*level, lastStars_.earned);
+    }
     if (!story_.CurrentLevel()) {
         // Only reachable from code that ends a level nobody started; nothing to record.
         Log::Error("CompleteLevel called without a current level");
@@ -522,6 +529,26 @@ void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
 
 void GameManager::PersistCompletedLevel() {
     story_.PersistCompletedLevel();
+}
+
+LevelStars GameManager::StarsOfEndingGame(bool isVictory) const {
+    const LevelSO* level = story_.CurrentLevel();
+    if (level == nullptr) return {};
+    LevelRunFacts facts;
+    facts.won = isVictory;
+    facts.health = virus_.Health();
+    facts.maxHealth = virus_.MaxHealth();
+    if (const LevelTally* tally = InterfaceSlot<LevelTally>::Current()) {
+        facts.alertFired = tally->AlertFired();
+        facts.stashesPlaced = tally->StashesPlaced();
+        facts.stashesHacked = tally->StashesHacked();
+    } else if (isVictory) {
+        Log::Info("the level ended without its tally: a win earns its first star only");
+        LevelStars only;
+        only.won = true;
+        return only;
+    }
+    return StarsEarned(facts, ThirdStarGoalOf(*level));
 }
 void GameManager::UnlockNextLevels() {
     story_.UnlockNextLevels();
@@ -563,6 +590,9 @@ void GameManager::RestartStoryMode() {
     if (defaults.abilities) story_.SetAbilities(*defaults.abilities.record);
     if (defaults.dialogs) story_.SetDialogs(*defaults.dialogs.record);
     if (defaults.levels) story_.SetLevels(*defaults.levels.record);
+    // The stars are the player's record of each level, the best of every attempt: a story
+    // from scratch keeps them (the records still hold them).
+    story_.KeepStarsOfRecords();
     // A restart forgets the first appearances, the help panel and the mode; the first
     // alert, the language and the audio settings stay.
     std::vector<std::string_view> forgotten{prefs::kLevelHelpPanelAppeared};

@@ -32,6 +32,7 @@
 #include "engine/Component.h"
 #include "engine/Guid.h"
 #include "engine/Ref.h"
+#include "persistence/LevelStars.h"
 #include "persistence/PlayerInfoDTO.h"
 
 namespace hb {
@@ -178,6 +179,15 @@ public:
     void CompleteLevel(bool isVictory, LevelEndCause cause = LevelEndCause::Unknown);
     /// How the running level ended: the cause noted in this scene, else Unknown.
     LevelEndCause LastLevelEndCause() const;
+    /// The stars of the story level that ended last: what that game earned, and what the
+    /// level had before it (the new ones are earned.Without(before)). Cleared when a level
+    /// is made current.
+    struct StarsOfLastGame {
+        int levelId = -1;  ///< -1: no story level has ended since one was made current
+        LevelStars earned;
+        LevelStars before;
+    };
+    const StarsOfLastGame& LastLevelStars() const { return lastStars_; }
     /// Notes how the running level ends, for an end that goes straight to the survival run
     /// (CompleteLevel notes its own cause).
     void NoteLevelEndCause(LevelEndCause cause);
@@ -254,7 +264,11 @@ private:
     float scaleCoeff_ = 1.0f;
     Guid lastClickedNode_;
     bool shouldAnimateNodes_ = true;
+    /// The stars of the current level's game as it ends (the running level's tally).
+    LevelStars StarsOfEndingGame(bool isVictory) const;
+
     LevelEndCause lastEndCause_ = LevelEndCause::Unknown;
+    StarsOfLastGame lastStars_;
     uint64_t lastEndCauseSceneLoad_ = 0;  ///< as levelResultSceneLoad_, for the cause
     /// The scene load in which the running level got its result; 0: none yet.
     uint64_t levelResultSceneLoad_ = 0;

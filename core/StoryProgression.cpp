@@ -126,6 +126,33 @@ void StoryProgression::MarkDialogAsShown(DialogSO* dialog) {
     PersistanceHelper::UpdateDialogDataFromSO(dialogs_, *dialog);
 }
 
+void StoryProgression::AddStars(LevelSO& level, const LevelStars& earned) {
+    level.stars = level.stars.With(earned);
+    for (LevelDTO& entry : levels_.allGameLevels)
+        if (entry.id == level.id) {
+            entry.starWon = level.stars.won;
+            entry.starNoAlert = level.stars.noAlert;
+            entry.starGoal = level.stars.goal;
+            break;
+        }
+}
+
+void StoryProgression::KeepStarsOfRecords() {
+    if (!content_.levels) return;
+    bool changed = false;
+    for (LevelDTO& entry : levels_.allGameLevels) {
+        const LevelSO* level = FindLevel(entry.id);
+        if (!level) continue;
+        const LevelStars saved{entry.starWon, entry.starNoAlert, entry.starGoal};
+        if (saved == level->stars) continue;
+        entry.starWon = level->stars.won;
+        entry.starNoAlert = level->stars.noAlert;
+        entry.starGoal = level->stars.goal;
+        changed = true;
+    }
+    if (changed) PersistanceHelper::SaveLevelsToFile(levels_);
+}
+
 void StoryProgression::UpdateSOWithUsersData() {
     if (content_.levels) ContentRecordsHelper::UpdateLevelsListSOWithUsersData(*content_.levels, levels_);
     if (content_.dialogs) ContentRecordsHelper::UpdateDialogsListSOWithUserData(*content_.dialogs, dialogs_);

@@ -12,6 +12,7 @@
 #include "core/GameMode.h"
 #include "persistence/AbilitiesListDTO.h"
 #include "persistence/DialogsListDTO.h"
+#include "persistence/LevelStars.h"
 #include "persistence/LevelsListDTO.h"
 #include "persistence/StoryIds.h"
 
@@ -74,6 +75,12 @@ public:
     /// A defeat in normal difficulty: the current act starts again from its first level.
     void MarkAllLevelsAsLocked();
     void MarkDialogAsShown(DialogSO* dialog);
+    /// Adds `earned` to the level's stars, in the record and its saved state; the file is
+    /// written with the level's next change (a win writes it at once).
+    void AddStars(LevelSO& level, const LevelStars& earned);
+    /// Writes the level records' stars into the saved level states (and their file) when
+    /// they differ: after the states were replaced by a new story's.
+    void KeepStarsOfRecords();
     /// Applies the saved level, dialog and upgrade states to the records.
     void UpdateSOWithUsersData();
 

@@ -87,6 +87,7 @@ private:
         if (!list) return sources;
         Json expected;
         to_json(expected, T{});
+        if constexpr (std::is_same_v<T, LevelSO>) expected[kThirdStarGoalMember] = "";
         std::map<int, size_t> firstIndexById;
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& item = (*list)[i];
@@ -97,6 +98,9 @@ private:
             }
             auto record = std::make_unique<T>();
             from_json(item, *record);
+            if constexpr (std::is_same_v<T, LevelSO>)
+                if (auto goal = item.find(kThirdStarGoalMember); goal != item.end() && goal->is_string())
+                    record->thirdStarGoal = goal->template get<std::string>();
             std::string name = kind + " " + std::to_string(record->id);
             if (!item.contains("id")) name = kind + " #" + std::to_string(i);
             ContentFile::CheckMembers(item, expected, FileName(file), name, errors_);

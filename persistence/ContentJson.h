@@ -48,6 +48,8 @@ HB_JSON_RECORD(MessageSO, id, index, title, titleRu, content, contentRu, author)
 HB_JSON_RECORD(DialogSO, id, title, dialogType, wasShowed, messages, levelsToUnlockOnFinish, rewardType,
                rewardValue)
 
+// A level's `thirdStarGoal` is read by the content loader only when the record has it
+// (ContentDatabaseLoader), so that a level written back keeps the bytes it was read from.
 HB_JSON_RECORD(LevelSO, id, actId, title, description, titleRU, descriptionRU, isComplete, isAvailable,
                isUnlocked, isAlwaysVictory, blockedForThisRun, nextLevels, afterLevelDoneDialog,
                afterLevelDoneThroughDialogs, levelToBlockForThisRun, HB_NODE_COUNT_FIELDS, gridWidth,

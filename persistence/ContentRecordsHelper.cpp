@@ -38,6 +38,7 @@ void ContentRecordsHelper::UpdateLevelsListSOWithUsersData(LevelsListSO& allGame
         level->isComplete = entry.isComplete;
         level->isUnlocked = entry.isUnlocked;
         level->blockedForThisRun = entry.blockedForThisRun;
+        level->stars = {entry.starWon, entry.starNoAlert, entry.starGoal};
     }
 }
 

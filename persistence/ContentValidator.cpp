@@ -167,6 +167,13 @@ void CheckLevels(Checker& c, const ContentDatabase& db) {
             if (blocked == level) c.Error(f, n, "levelToBlockForThisRun names the level itself");
         c.NodeCountsFit(f, n, level->gridWidth, level->gridHeight, *level, 0);
         if (level->alertBudgetBonus < 0) c.Error(f, n, "alertBudgetBonus must not be negative");
+        if (!IsThirdStarGoalWord(level->thirdStarGoal))
+            c.Error(f, n,
+                    "thirdStarGoal must be \"stashes\", \"health\" or absent, not \"" + level->thirdStarGoal +
+                        "\"");
+        else if (level->thirdStarGoal == kThirdStarGoalStashes &&
+                 level->resourceNodesCount + level->resourceNodesL2Count + level->resourceNodesL3Count == 0)
+            c.Error(f, n, "thirdStarGoal \"stashes\" needs a stash in the level (a star nobody can miss)");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/NodeCounts.h"
+#include "persistence/LevelStars.h"
 
 namespace hb {
 
@@ -37,6 +38,10 @@ struct LevelSO : NodeCounts {
     /// Suspicion the network tolerates beyond its size and the virus's complexity: a
     /// sleepy network for a player who has not met the alert yet.
     int alertBudgetBonus = 0;
+    /// The third star's goal ("stashes", "health"); empty: the rule of LevelStars.h.
+    std::string thirdStarGoal;
+    /// state: the best stars of all attempts (kept in the levels save file, not in content)
+    LevelStars stars;
 };
 
 }  // namespace hb

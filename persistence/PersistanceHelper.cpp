@@ -407,6 +407,9 @@ void PersistanceHelper::UpdateLevelDataFromSO(LevelsListDTO& saved, const LevelS
     entry->isComplete = levelSO.isComplete;
     entry->isUnlocked = levelSO.isUnlocked;
     entry->blockedForThisRun = levelSO.blockedForThisRun;
+    entry->starWon = levelSO.stars.won;
+    entry->starNoAlert = levelSO.stars.noAlert;
+    entry->starGoal = levelSO.stars.goal;
     SaveLevelsToFile(saved);
 }
 
@@ -453,6 +456,7 @@ void PersistanceHelper::ResetRecords(LevelsListSO* levels, DialogsListSO* dialog
             level->isAvailable = false;
             level->isUnlocked = false;
             level->blockedForThisRun = false;  // isAlwaysVictory is content, not state
+            // The stars are the player's record of the level: a story restart keeps them.
         }
     if (dialogs)
         for (DialogSO* dialog : dialogs->allDialogs)

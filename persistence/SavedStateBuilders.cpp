@@ -21,6 +21,9 @@ LevelDTO LevelDTO::CreateFromSO(const LevelSO& levelSO) {
     dto.isUnlocked = levelSO.isUnlocked;
     dto.actId = levelSO.actId;
     dto.blockedForThisRun = levelSO.blockedForThisRun;
+    dto.starWon = levelSO.stars.won;
+    dto.starNoAlert = levelSO.stars.noAlert;
+    dto.starGoal = levelSO.stars.goal;
     return dto;
 }
 

@@ -26,6 +26,7 @@
 #include "play/DisconnectionController.h"
 #include "play/GridGenerationController.h"
 #include "play/LevelRun.h"
+#include "play/LevelTallyWatch.h"
 #include "play/NodeTemplates.h"
 #include "play/RunRecorder.h"
 #include "play/SpiderNodesController.h"
@@ -102,6 +103,7 @@ void BuildLevelScene(World& world) {
     alertEvents.securityNodePrefabL3 = NodeTemplates::ForKind(*content, "security_l3");
     auto& disconnection = container.AddComponent<DisconnectionController>();
     container.AddComponent<ActionCostPreview>();
+    container.AddComponent<LevelTallyWatch>();  // after the generator: it counts the stashes built
 
     Object& hud = world.CreateObject("AlertHud");
     hud.AddComponent<Canvas>().sortingOrder = 20;

@@ -42,6 +42,7 @@
 #include "story/FirstAppearOnMapController.h"
 #include "story/LevelAccessController.h"
 #include "story/LevelInformationController.h"
+#include "story/LevelStarsRow.h"
 #include "story/MapMessageController.h"
 #include "story/SelectedLevelController.h"
 #include "story/StartLevelButton.h"
@@ -274,11 +275,18 @@ void BuildStoryModeMapScene(World& world) {
         Ui(world, &map, "InfoPanel", {0.5f, 1.0f}, {-150.0f, -24.0f - infoSize.y * 0.5f}, infoSize);
     Picture(info, "panel", kWhite);
     Text& infoTitle =
-        Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 38.0f}, {infoSize.x - 70.0f, 46.0f}), "",
+        Words(Ui(world, &info, "LevelTitle", {0.5f, 0.0f}, {0.0f, 30.0f}, {infoSize.x - 70.0f, 44.0f}), "",
               36.0f, kCyan, TextAlignment::MiddleLeft);
     Text& infoText =
-        Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 110.0f}, {infoSize.x - 70.0f, 90.0f}),
+        Words(Ui(world, &info, "LevelDescription", {0.5f, 0.0f}, {0.0f, 88.0f}, {infoSize.x - 70.0f, 72.0f}),
               "", 26.0f, kInk, TextAlignment::UpperLeft, true);
+    // The selected level's stars with the words of their goals, along the panel's foot.
+    constexpr LevelStarsRowLook kInfoStars{
+        .starSize = 28.0f, .step = 270.0f, .labelFont = 21.0f, .labelWidth = 220.0f};
+    LevelStarsRow& infoStars =
+        BuildLevelStarsRow(world, info, {0.0f, 1.0f},
+                           {35.0f + kInfoStars.step + kInfoStars.starSize * 0.5f, -22.0f}, kInfoStars);
+    infoStars.GetObject().SetActive(false);
     Object& connect = MapButton(world, &map, "ConnectButton", {0.5f, 1.0f},
                                 {infoSize.x * 0.5f - 150.0f + 30.0f + 170.0f, -24.0f - infoSize.y * 0.5f},
                                 {340.0f, infoSize.y}, Say(texts::kMapConnect), 36.0f);
@@ -329,6 +337,12 @@ void BuildStoryModeMapScene(World& world) {
         LabelPlate(world, node, LevelLabel(*level));
         Words(Ui(world, &node, "Title", {0.5f, 1.0f}, {0.0f, kLabelTop}, {kLabelWidth, 56.0f}),
               LevelLabel(*level), kLabelFont, kLabel, TextAlignment::UpperCenter, true);
+        // The level's best stars along its top edge, once it has any: inside the node, so that a
+        // tap on them is a tap on the level (the pictures let it through).
+        LevelStarsRow& stars =
+            BuildLevelStarsRow(world, node, {0.5f, 0.0f}, {0.0f, 13.0f}, {.starSize = 28.0f, .step = 30.0f});
+        stars.hideWithoutStars = true;
+        stars.level = level;
 
         auto& access = node.AddComponent<LevelAccessController>();
         access.levelSO = level;
@@ -339,6 +353,7 @@ void BuildStoryModeMapScene(World& world) {
         auto& information = node.AddComponent<LevelInformationController>();
         information.titleObject = &infoTitle;
         information.descriptionObject = &infoText;
+        information.starsRow = &infoStars;
     }
     // Start the strip on the act of the level played last (ActWrapperController does it
     // when it starts; the page arrows move it).

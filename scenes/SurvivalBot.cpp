@@ -238,6 +238,10 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder,
         return report;
     }
     report.purchases = BuyAbilities(world, options.maxPurchases);
+    ReadCounters(report);
+    report.startVault = report.vault;
+    report.startFame = report.fame;
+    report.startEvidence = report.evidence;
 
     for (int g = 0; g < options.games; ++g) {
         OpenMap(world);
@@ -249,8 +253,8 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder,
             report.error = "no raid could be started";
             break;
         }
-        const bool onHideout = SurvivalGameManager::instance->GetCurrentLevel() &&
-                               SurvivalGameManager::instance->GetCurrentLevel()->isHideoutLevel;
+        const SurvivalLevelSO* raided = SurvivalGameManager::instance->GetCurrentLevel();
+        const bool onHideout = raided && raided->isHideoutLevel;
         if (!FramesUntil(
                 world, [&] { return world.Scenes().ActiveSceneName() == scenes::kLevel; }, 5.0)) {
             report.error = "the level did not load";
@@ -271,6 +275,17 @@ SurvivalBotReport PlaySurvivalWithBot(const std::filesystem::path& dataFolder,
         if (onHideout && result.won) ++report.hideoutRaidsWon;
         // The report to the server and its answer.
         FramesUntil(world, [&] { return Settled(world); });
+        SurvivalRaidLine line;
+        line.hideout = onHideout;
+        line.difficulty = onHideout ? 0 : SurvivalGameManager::instance->CalculateLevelDifficulty();
+        line.won = result.won;
+        line.taps = result.turns + result.abilityTaps;
+        line.purchasesBefore = report.purchases;
+        ReadCounters(report);
+        line.vault = report.vault;
+        line.fame = report.fame;
+        line.evidence = report.evidence;
+        report.raids.push_back(line);
     }
     OpenMap(world);
     ReadCounters(report);

@@ -27,6 +27,16 @@ struct SurvivalBotOptions {
     std::function<void(const SurvivalBotReport&)> beforeQuitting;
 };
 
+/// One raid of a survival bot's run, with the counters the server reported after it.
+struct SurvivalRaidLine {
+    bool hideout = false;  ///< another hacker's hideout, else a corporate network
+    int difficulty = 0;    ///< the corporate network's rank (0 for a hideout)
+    bool won = false;
+    int taps = 0;                           ///< node and ability taps
+    int vault = 0, fame = 0, evidence = 0;  ///< after the raid, as the server answered
+    int purchasesBefore = 0;                ///< abilities bought before this raid in the run
+};
+
 struct SurvivalBotReport {
     int playerId = 0;
     std::string nickname;
@@ -37,7 +47,9 @@ struct SurvivalBotReport {
     int purchases = 0;
     int vault = 0, fame = 0, evidence = 0;  ///< as the server last reported
     std::vector<std::string> topTen;
-    std::string error;  ///< empty when the run went through
+    std::vector<SurvivalRaidLine> raids;                   ///< in the order played
+    int startVault = 0, startFame = 0, startEvidence = 0;  ///< before the first raid
+    std::string error;                                     ///< empty when the run went through
 };
 
 /// Plays with the player of `dataFolder` against the configured game server

@@ -64,7 +64,7 @@ public:
     static constexpr int kMaxDifficulty = 5;
     static constexpr std::int64_t kFameRaidWon = 10;
     static constexpr std::int64_t kFameRaidLost = 5;
-    static constexpr std::int64_t kFameHideoutBroken = 5;
+    static constexpr std::int64_t kFameHideoutBroken = 12;
     static constexpr std::int64_t kFameHideoutHeld = 5;
     static constexpr std::int64_t kMaxEvidencePerRaid = 3;
     static constexpr std::int64_t kShieldSeconds = 600;

@@ -118,6 +118,10 @@ inline constexpr std::string_view kMapConnect = "map.connect";
 inline constexpr std::string_view kMapUpgrades = "map.upgrades";
 inline constexpr std::string_view kMapAccept = "map.accept";
 inline constexpr std::string_view kMapLoading = "map.loading";
+inline constexpr std::string_view kMapStarWon = "map.starWon";
+inline constexpr std::string_view kMapStarNoAlert = "map.starNoAlert";
+inline constexpr std::string_view kMapStarStashes = "map.starStashes";
+inline constexpr std::string_view kMapStarHealth = "map.starHealth";
 
 // --- the level's result dialog ---
 inline constexpr std::string_view kEndWin = "end.win";
@@ -126,6 +130,7 @@ inline constexpr std::string_view kEndReasonCore = "end.reasonCore";
 inline constexpr std::string_view kEndReasonDestroyed = "end.reasonDestroyed";
 inline constexpr std::string_view kEndReasonCountdown = "end.reasonCountdown";
 inline constexpr std::string_view kEndReasonLeft = "end.reasonLeft";
+inline constexpr std::string_view kEndStarNew = "end.starNew";
 
 // --- the level's ability buttons ---
 inline constexpr std::string_view kLevelShield = "level.shield";
@@ -295,12 +300,17 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kMapUpgrades,
     kMapAccept,
     kMapLoading,
+    kMapStarWon,
+    kMapStarNoAlert,
+    kMapStarStashes,
+    kMapStarHealth,
     kEndWin,
     kEndLose,
     kEndReasonCore,
     kEndReasonDestroyed,
     kEndReasonCountdown,
     kEndReasonLeft,
+    kEndStarNew,
     kLevelShield,
     kLevelInstaHack,
     kLevelNullifier,

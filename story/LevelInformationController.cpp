@@ -6,6 +6,7 @@
 #include "persistence/LevelSO.h"
 #include "shell/InterfaceTexts.h"
 #include "story/LevelAccessController.h"
+#include "story/LevelStarsRow.h"
 
 namespace hb {
 
@@ -25,6 +26,10 @@ void LevelInformationController::SelectLevel() {
     if (Text* t = titleObject.Get()) t->text = InterfaceTexts::Pick(levelData->title, levelData->titleRU);
     if (Text* t = descriptionObject.Get())
         t->text = InterfaceTexts::Pick(levelData->description, levelData->descriptionRU);
+    if (LevelStarsRow* row = starsRow.Get()) {
+        row->GetObject().SetActive(true);
+        row->Follow(levelData);
+    }
 }
 
 }  // namespace hb

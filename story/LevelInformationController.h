@@ -1,6 +1,7 @@
 #pragma once
 // LevelInformationController: a tap on an available level node selects its level and
-// shows its title and description in the map's information panel.
+// shows its title, its description and its stars (with their goals) in the map's
+// information panel.
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -8,12 +9,14 @@
 namespace hb {
 
 struct LevelSO;
+class LevelStarsRow;
 class Text;
 
 class LevelInformationController : public Component {
 public:
     Ref<Text> titleObject;
     Ref<Text> descriptionObject;
+    Ref<LevelStarsRow> starsRow;  ///< optional
     LevelSO* levelData = nullptr;
 
     /// Takes the level of the LevelAccessController on the same node.

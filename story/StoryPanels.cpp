@@ -15,6 +15,7 @@
 #include "shell/TextKeys.h"
 #include "story/DialogController.h"
 #include "story/FirstNodeAppearanceController.h"
+#include "story/LevelStarsRow.h"
 #include "story/LevelTitleController.h"
 #include "story/MessageAuthorAvatarController.h"
 #include "story/StoryUi.h"
@@ -96,18 +97,27 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     Object& block = Ui(world, &root, "ResultBlock", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(block, nullptr, kDim, {.catchesPointer = true});
 
-    const Vec2 size{1000.0f, 400.0f};
+    const Vec2 size{1000.0f, 480.0f};
     Object& frame = Ui(world, &root, "ResultFrame", {0.5f, 0.5f}, {}, size);
     Picture(frame, "panel", kWhite);
     auto& opening = frame.AddComponent<Animator>();
     opening.AddTween(WinScreenController::kOpenTrigger,
                      Tweens::Scale({0.6f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.35f));
     Object& message =
-        Ui(world, &frame, "ResultMessage", {0.5f, 0.5f}, {0.0f, -90.0f}, {size.x - 80.0f, 100.0f});
+        Ui(world, &frame, "ResultMessage", {0.5f, 0.5f}, {0.0f, -150.0f}, {size.x - 80.0f, 100.0f});
     Text& text = Words(message, "", 64.0f, kGreen, TextAlignment::MiddleCenter);
-    Object& reason = Ui(world, &frame, "ResultReason", {0.5f, 0.5f}, {0.0f, 10.0f}, {size.x - 100.0f, 90.0f});
+    Object& reason =
+        Ui(world, &frame, "ResultReason", {0.5f, 0.5f}, {0.0f, -60.0f}, {size.x - 100.0f, 90.0f});
     Text& reasonText = Words(reason, "", 34.0f, kInk, TextAlignment::MiddleCenter, true);
-    Object& bar = Ui(world, &frame, "ReturnBar", {0.5f, 0.5f}, {0.0f, 110.0f}, {size.x - 200.0f, 26.0f});
+    LevelStarsRow& stars = BuildLevelStarsRow(world, frame, {0.5f, 0.5f}, {0.0f, 40.0f},
+                                              {.starSize = 60.0f,
+                                               .step = 300.0f,
+                                               .labelFont = 26.0f,
+                                               .labelWidth = 290.0f,
+                                               .labelsBelow = true,
+                                               .newMarks = true});
+    stars.GetObject().SetActive(false);
+    Object& bar = Ui(world, &frame, "ReturnBar", {0.5f, 0.5f}, {0.0f, 180.0f}, {size.x - 200.0f, 26.0f});
     Picture(bar, nullptr, kCyan);
     auto& slider = bar.AddComponent<Slider>();
     slider.interactable = false;
@@ -119,6 +129,7 @@ WinScreenController& StoryPanels::BuildResultDialog(World& world) {
     controller.sliderObject = &bar;
     controller.messageText = &text;
     controller.reasonText = &reasonText;
+    controller.starsRow = &stars;
     controller.winMessage = MessageFromText(texts::kEndWin);
     controller.loseMessage = MessageFromText(texts::kEndLose);
     block.SetActive(false);

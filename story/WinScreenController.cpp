@@ -12,9 +12,11 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "persistence/LevelSO.h"
 #include "shell/InterfaceTexts.h"
 #include "shell/Palette.h"
 #include "shell/TextKeys.h"
+#include "story/LevelStarsRow.h"
 
 namespace hb {
 
@@ -55,6 +57,13 @@ void WinScreenController::LocalizationChooser(bool isWin) {
     if (Text* t = reasonText.Get()) {
         const std::string_view key = ReasonKey(game ? game->LastLevelEndCause() : LevelEndCause::Unknown);
         t->text = key.empty() ? std::string() : InterfaceTexts::Say(key);
+    }
+    if (LevelStarsRow* row = starsRow.Get()) {
+        const GameManager::StarsOfLastGame* stars =
+            game != nullptr && !game->IsInSurvivalMode() && isWin ? &game->LastLevelStars() : nullptr;
+        const bool shown = stars != nullptr && stars->levelId >= 0;
+        row->GetObject().SetActive(shown);
+        if (shown) row->Show(stars->earned, game->getCurrentLevel(), stars->earned.Without(stars->before));
     }
 }
 

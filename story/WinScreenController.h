@@ -1,7 +1,9 @@
 #pragma once
 // WinScreenController: the result dialog over a level. On the end of a level (story or
 // survival) it shows the win or loss message in the player's language with the reason
-// (the core hacked, the virus destroyed, the alert's countdown, leaving), blocks the level
+// (the core hacked, the virus destroyed, the alert's countdown, leaving) and, after a story
+// win, the level's three stars with the ones this game earned lit and the new ones marked
+// (GameManager::LastLevelStars), blocks the level
 // under it, waits a second, fills its bar over two seconds and returns to the map of the
 // mode being played. The result itself (rewards, unlocks, saving) is settled by the game
 // state in the step that raised the event; this screen only shows it.
@@ -16,6 +18,7 @@
 
 namespace hb {
 
+class LevelStarsRow;
 class Object;
 class Text;
 
@@ -32,7 +35,8 @@ public:
     Ref<Object> winLoseDialogObject;  ///< optional: only its opening animation is skipped without it
     Ref<Object> sliderObject;         ///< carries the return-to-map bar
     Ref<Text> messageText;
-    Ref<Text> reasonText;  ///< optional: why the level ended, when the game state knows
+    Ref<Text> reasonText;         ///< optional: why the level ended, when the game state knows
+    Ref<LevelStarsRow> starsRow;  ///< optional: shown after a story win only
     MessageSO winMessage;
     MessageSO loseMessage;
 

@@ -46,6 +46,7 @@
 #include "persistence/DialogSO.h"
 #include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
+#include "persistence/LevelStars.h"
 #include "persistence/LevelsListSO.h"
 #include "persistence/MessageSO.h"
 #include "persistence/PersistanceHelper.h"
@@ -138,7 +139,8 @@ void PrintHelp() {
         "random) and plays it. Two independent seeds are played and compared. Writes the\n"
         "difficulty curve (per level: win rate of first attempts and of all attempts, taps, game\n"
         "seconds, health left, coin earned, alert rate; per act: the share of runs that finish\n"
-        "it and a person's estimated minutes) as Markdown.\n\nOptions:\n"
+        "it and a person's estimated minutes; the stars the games earned) as Markdown. The\n"
+        "survival economy's section, written by balance-survival, stays.\n\nOptions:\n"
         "  --runs N         runs per difficulty (default 40)\n"
         "  --difficulty D   easy, normal or both (default both)\n"
         "  --seed S         first seed (default 1); run r of a difficulty plays with a hash\n"
@@ -176,6 +178,10 @@ struct LevelFigures {
     int stealthierGames = 0;   ///< first attempts replayed with +1 complexity
     int stealthierWins = 0;    ///< of them, those won
     int stealthierAlerts = 0;  ///< and those that met the alert
+    int starNoAlert = 0;       ///< games that earned the star for a win without the alert
+    int starGoal = 0;          ///< games that earned the level's third star
+    int starAll = 0;           ///< games that earned all three
+    int runsWithAllStars = 0;  ///< runs whose best of their attempts is all three stars
 };
 
 /// Where a run ended.
@@ -377,9 +383,10 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
     ContentDatabase& content = *ContentDatabase::Get();
     const ManagerTemplates templates = StoryBotTemplates();
     std::mt19937_64 choice(seed * 7919 + 17);
-    std::map<int, int> defeats;  // per segment
-    std::set<int> attempted;     // levels this run has played
-    std::set<int> dialogsShown;  // dialogs this run has read
+    std::map<int, int> defeats;           // per segment
+    std::set<int> attempted;              // levels this run has played
+    std::set<int> dialogsShown;           // dialogs this run has read
+    std::map<int, LevelStars> bestStars;  // per level, the best of this run's attempts
     LevelSO* last = nullptr;
     for (int game = 0; game < o.maxGames; ++game) {
         run.upgradesBought += VisitMap(templates, content.Roles(), easy, game == 0, last, o.abilityButtons);
@@ -416,6 +423,10 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         int coinBefore = 0;
         BotGameOptions bot;
         bot.prepare = [&coinBefore](GameManager& gm) { coinBefore = gm.GetCurrentCurrencyVaule(); };
+        LevelStars stars;  // what the game itself awarded, as the result screen shows it
+        bot.afterPlay = [&stars](World&) {
+            if (const GameManager* gm = GameManager::instance.Get()) stars = gm->LastLevelStars().earned;
+        };
         const LevelBotResult r = PlayStoryLevelWithBot(*level, gameSeed, templates, bot);
         ++run.games;
         if (o.verbose)
@@ -432,6 +443,12 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         f.turns += r.turns;
         f.gameSeconds += r.gameSeconds;
         f.alerts += r.alertEngaged;
+        f.starNoAlert += stars.noAlert;
+        f.starGoal += stars.goal;
+        f.starAll += stars.Count() == 3;
+        const int starsBefore = bestStars[level->id].Count();
+        bestStars[level->id] = bestStars[level->id].With(stars);
+        f.runsWithAllStars += starsBefore < 3 && bestStars[level->id].Count() == 3;
         const bool won = level->isComplete;  // the game's own verdict (always-victory included)
         if (firstAttempt) {
             ++f.firstGames;
@@ -664,6 +681,46 @@ LevelFigures Pooled(const SeedRuns (&pair)[2], int level) {
     return f;
 }
 
+/// The stars the game awarded the bot's games (both seeds together): per level, the share of
+/// games that earned the second star (won without the alert), the third (the level's goal)
+/// and all three, and the share of runs that left the level with all three (the bot does not
+/// replay a won level for its stars, as a person may).
+std::string StarsTable(const DifficultyReport& r, const ContentDatabase& content) {
+    std::string md =
+        "Stars, of all games (a win earns the first; the second is a win without the alert; the third the "
+        "level's own goal), and the runs that left the level with all three (first attempts and replays "
+        "after a defeat; the bot replays no won level for its stars). The bot takes a stash only when it is "
+        "worth it on its way, never for a star, so the rate of the stash goal is a floor:\n\n"
+        "| Level | Title | Third goal | Won | No alert | Third star | All three | Runs with all three "
+        "|\n|---|---|---|---|---|---|---|---|\n";
+    int games = 0, all = 0;
+    for (const LevelSO* level : content.Levels().allGameLevels) {
+        LevelFigures f;
+        for (const SeedRuns& s : r.seeds)
+            if (auto it = s.levels.find(level->id); it != s.levels.end()) {
+                f.games += it->second.games;
+                f.wins += it->second.wins;
+                f.firstGames += it->second.firstGames;
+                f.starNoAlert += it->second.starNoAlert;
+                f.starGoal += it->second.starGoal;
+                f.starAll += it->second.starAll;
+                f.runsWithAllStars += it->second.runsWithAllStars;
+            }
+        if (f.games == 0) continue;
+        games += f.games;
+        all += f.starAll;
+        const char* goal =
+            ThirdStarGoalOf(*level) == ThirdStarGoal::Health ? "health above half" : "every stash";
+        md += "| " + std::to_string(level->id) + " | " + level->title + " | " + goal + " | " +
+              Fixed(Percent(f.wins, f.games), 0) + " % | " + Fixed(Percent(f.starNoAlert, f.games), 0) +
+              " % | " + Fixed(Percent(f.starGoal, f.games), 0) + " % | " +
+              Fixed(Percent(f.starAll, f.games), 0) + " % | " +
+              Fixed(Percent(f.runsWithAllStars, f.firstGames), 0) + " % |\n";
+    }
+    md += "\nAll three stars in " + Fixed(Percent(all, games), 0) + " % of all games.\n\n";
+    return md;
+}
+
 /// What one more point of complexity (five more points of suspicion budget) is worth: every
 /// first attempt at a level of acts 2 and 3 is also played with the same seed and the
 /// extra point, so the two columns differ by the complexity alone (both seeds together).
@@ -831,6 +888,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         }
         md += "\n";
         for (const SeedRuns* seed : {&a, &b}) CheckGoals(r, *seed, content, depth, notes, failures);
+        md += StarsTable(r, content);
         if (o.ablation) md += StealthTable(r, content, failures);
         double largestZ = 0;
         CheckAgreement(r, failures, largestZ);
@@ -917,7 +975,12 @@ int RunBalance(const std::vector<std::string>& args) {
     Files::SetPersistentDataPath({});
 
     std::vector<std::string> failures;
-    const std::string md = WriteReport(reports, o, notes, failures);
+    std::string md = WriteReport(reports, o, notes, failures);
+    // The survival economy's section is balance-survival's: it stays as that command wrote it.
+    if (const auto old = Files::ReadText(out)) {
+        constexpr const char* kSurvivalSection = "\n## Survival economy\n";
+        if (const size_t at = old->find(kSurvivalSection); at != std::string::npos) md += old->substr(at);
+    }
     ContentDatabase::Install(nullptr);
     if (auto error = Files::WriteTextAtomic(out, md)) {
         std::fprintf(stderr, "balance: cannot write %s: %s\n", out.string().c_str(), error->c_str());

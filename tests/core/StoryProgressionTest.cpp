@@ -10,6 +10,8 @@
 
 #include "core/Events.h"
 #include "core/GameManager.h"
+#include "core/InterfaceSlot.h"
+#include "core/LevelTally.h"
 #include "core/StoryTestFixture.h"
 #include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
@@ -338,6 +340,91 @@ TEST_F(StoryProgressionTest, RestartGoesBackToTheDefaultsButKeepsTheAlertFlagAnd
     EXPECT_EQ(Preferences::GetString("playerLanguage"), "RU");
     EXPECT_TRUE(log.Contains("Here we reset whole user data to default state", LogLevel::Info));
     EXPECT_FALSE(test::LastReport(folders, "progressReseted").is_null());
+}
+
+/// The running level's tally, as the level's own component would report it.
+class FakeTally : public Component, public LevelTally {
+public:
+    bool alert = false;
+    int placed = 0, hacked = 0;
+    void Awake() override { InterfaceSlot<LevelTally>::Register(*this, *this); }
+    bool AlertFired() const override { return alert; }
+    int StashesPlaced() const override { return placed; }
+    int StashesHacked() const override { return hacked; }
+};
+
+LevelStars SavedStars(const test::TempFolders& folders, int id) {
+    const LevelsListDTO saved = test::ReadLevelsFile(folders);
+    const LevelDTO* e = EntryOf(saved, id);
+    return e ? LevelStars{e->starWon, e->starNoAlert, e->starGoal} : LevelStars{};
+}
+
+// One level played again and again: each game's stars, the best kept in the record and the
+// file, the new ones named for the result screen; defeats (an act relocked in normal
+// difficulty included) and a story restart take none away.
+TEST_F(StoryProgressionTest, StarsAreTheBestOfEveryAttemptAndOutliveDefeatsAndARestart) {
+    content.Level(11).thirdStarGoal = "stashes";
+    StartSavedGame(GameMode::Story, [](LevelDTO& e) {
+        ReachedAct2UpTo(12)(e);
+        if (e.id == 10) e.starWon = e.starGoal = true;  // won before, loudly
+    });
+    ASSERT_EQ(content.Level(10).stars, (LevelStars{true, false, true}));
+    FakeTally& tally = world->CreateObject("tally").AddComponent<FakeTally>();
+    struct Game {
+        const char* what;
+        bool win, alert;
+        int hacked;
+        LevelStars earned, best;
+    };
+    const Game games[] = {
+        {"a loud win leaving a stash", true, true, 1, {true, false, false}, {true, false, false}},
+        {"a defeat, quiet, every stash", false, false, 2, {}, {true, false, false}},
+        {"a quiet win leaving a stash", true, false, 1, {true, true, false}, {true, true, false}},
+        {"a loud win with every stash", true, true, 2, {true, false, true}, {true, true, true}},
+    };
+    for (const Game& g : games) {
+        SCOPED_TRACE(g.what);
+        gm->StartStoryLevel(&content.Level(11));
+        EXPECT_EQ(gm->LastLevelStars().levelId, -1) << "a new game has no stars yet";
+        tally.alert = g.alert;
+        tally.placed = 2;
+        tally.hacked = g.hacked;
+        const LevelStars before = content.Level(11).stars;
+        gm->CompleteLevel(g.win);
+        EXPECT_EQ(gm->LastLevelStars().levelId, 11);
+        EXPECT_EQ(gm->LastLevelStars().earned, g.earned);
+        EXPECT_EQ(gm->LastLevelStars().before, before);
+        EXPECT_EQ(content.Level(11).stars, g.best);
+        EXPECT_EQ(SavedStars(folders, 11), g.best);
+    }
+    EXPECT_EQ(FlagsOf(content.Level(10)), kOpenAgain) << "the defeat relocked the act";
+    EXPECT_EQ(SavedStars(folders, 10), (LevelStars{true, false, true}));
+
+    gm->RestartStoryMode();
+    EXPECT_EQ(FlagsOf(content.Level(11)), kLocked);
+    EXPECT_EQ(content.Level(11).stars, (LevelStars{true, true, true}));
+    EXPECT_EQ(SavedStars(folders, 11), (LevelStars{true, true, true}));
+    EXPECT_EQ(SavedStars(folders, 10), (LevelStars{true, false, true}));
+}
+
+TEST_F(StoryProgressionTest, TheHealthGoalReadsTheVirusAtTheEndAndAWinWithoutATallyEarnsOneStar) {
+    StartSavedGame(GameMode::Story, ReachedAct2UpTo(12));
+    ASSERT_EQ(ThirdStarGoalOf(content.Level(12)), ThirdStarGoal::Health) << "no stash in the fixture";
+    gm->StartStoryLevel(&content.Level(12));
+    gm->CompleteLevel(true);
+    EXPECT_EQ(gm->LastLevelStars().earned, (LevelStars{true, false, false}));
+
+    world->CreateObject("tally").AddComponent<FakeTally>();
+    gm->StartStoryLevel(&content.Level(12));
+    const int max = gm->GetMaxVirusHealth();
+    gm->DealDamageToVirus(max - (max / 2 + 1), true);  // just above half left
+    gm->CompleteLevel(true);
+    EXPECT_EQ(gm->LastLevelStars().earned, (LevelStars{true, true, true}));
+    gm->StartStoryLevel(&content.Level(12));
+    gm->DealDamageToVirus(max - max / 2, true);  // half or less left
+    gm->CompleteLevel(true);
+    EXPECT_EQ(gm->LastLevelStars().earned, (LevelStars{true, true, false}));
+    EXPECT_EQ(gm->LastLevelStars().before, (LevelStars{true, true, true}));
 }
 
 }  // namespace

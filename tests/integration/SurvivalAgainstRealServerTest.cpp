@@ -17,6 +17,7 @@
 #include "persistence/ContentDatabase.h"
 #include "scenes/ManagerTemplates.h"
 #include "scenes/SurvivalBot.h"
+#include "server/GameRules.h"
 #include "survival/GameServerSettings.h"
 #include "survival/LocalGameServer.h"
 
@@ -108,7 +109,7 @@ TEST_F(RealServer, TwoPlayersRegisterBuyRaidAndSeeEachOtherInTheTopTen) {
     ASSERT_GT(b.hideoutRaids, 0);
     if (b.hideoutRaidsWon > 0) {
         // The first won raid took fame from the defender (later ones hit the shield).
-        EXPECT_EQ(a3.fame, std::max(0, a2.fame - 5));
+        EXPECT_EQ(a3.fame, std::max(0, a2.fame - static_cast<int>(GameRules::kFameHideoutBroken)));
         EXPECT_LE(a3.vault, a2.vault);
     } else {
         EXPECT_GT(a3.fame, a2.fame);  // a lost raid gives the defender fame

@@ -155,6 +155,19 @@ const BrokenCase kBrokenCases[] = {
      "roles.json", "role \"startingAbilities\"", "names ability 200, which does not exist"},
     {"no starting abilities", "roles.json", [](Json& j) { j.erase("startingAbilities"); }, "roles.json",
      "role \"startingAbilities\"", "is not set"},
+    {"unknown third star goal", "levels.json",
+     [](Json& j) { Find(j["allGameLevels"], 4)["thirdStarGoal"] = "speed"; }, "levels.json", "level 4",
+     "thirdStarGoal must be \"stashes\", \"health\" or absent, not \"speed\""},
+    {"third star goal of the wrong type", "levels.json",
+     [](Json& j) { Find(j["allGameLevels"], 4)["thirdStarGoal"] = 2; }, "levels.json", "level 4",
+     "member \"thirdStarGoal\" should be a string"},
+    {"stash goal without a stash", "levels.json",
+     [](Json& j) {
+         Json& level = Find(j["allGameLevels"], 4);
+         level["thirdStarGoal"] = "stashes";
+         level["resourceNodesCount"] = level["resourceNodesL2Count"] = level["resourceNodesL3Count"] = 0;
+     },
+     "levels.json", "level 4", "thirdStarGoal \"stashes\" needs a stash"},
     {"Russian title missing", "levels.json", [](Json& j) { Find(j["allGameLevels"], 2)["titleRU"] = ""; },
      "levels.json", "level 2", "titleRU is empty while title is not"},
     {"English message missing", "dialogs.json",

@@ -173,6 +173,22 @@ TEST_F(SaveFilesTest, MembersOlderBuildsDidNotWriteAndUnknownMembersAreNotDamage
                           [](const LevelsListDTO& l) { return int(l.allGameLevels[3].isComplete); });
          },
          1},
+        {"levels without stars keep their progress and have none", "levels_data.json",
+         [&] {
+             return fromDefault("default_levels_data", [](Json& d) {
+                 for (Json& e : d["allGameLevels"])
+                     for (const char* star : {"starWon", "starNoAlert", "starGoal"}) e.erase(star);
+                 d["allGameLevels"][3]["isComplete"] = true;
+             });
+         },
+         [&] {
+             return value([] { return PersistanceHelper::ReadLevelsInfo(false); },
+                          [](const LevelsListDTO& l) {
+                              const LevelDTO& e = l.allGameLevels[3];
+                              return int(e.isComplete) * 10 + int(e.starWon || e.starNoAlert || e.starGoal);
+                          });
+         },
+         10},
         {"survival player from before tokens", "survival_player_data.json",
          [] {
              return R"({"id": 9, "nickname": "Old", "currencyCount": 0, "evidenceCount": 0, "fameCount": 0})";
@@ -277,6 +293,9 @@ TEST_F(SaveFilesTest, DamagedValuesAreKeptAsideNamedAndRepairedKeepingEveryReada
          "should be a boolean, found a string"},
         {"dialogs_info.json", "default_dialogs_data", "allDialogs", "wasShowed", "1", nullptr, 1, "wasShowed",
          "true", 2, "(id 1).wasShowed should be a boolean, found an integer"},
+        // A damaged star goes, the level's other stars stay.
+        {"levels_data.json", "default_levels_data", "allGameLevels", "starNoAlert", "\"yes\"", nullptr, 4,
+         "starWon", "true", 4, "(id 4).starNoAlert should be a boolean, found a string"},
         {"abilities_data.json", "default_abilities_data", "allAbilities", "isPurchased", "null", nullptr, 3,
          "isPurchased", "true", 4, "(id 3).isPurchased should be a boolean, found null"},
         {"player_data.json", "default_player_data", nullptr, "independentHealthBonus", "99999999999", nullptr,

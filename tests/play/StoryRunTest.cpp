@@ -1,7 +1,7 @@
 // A headless story run on the shipped content, the way a player goes through it: a level
 // selected and started from the map's managers, played through the pointer input by the
-// level bot, won; then a later level lost. Each game runs in a world of its own, so
-// everything one game leaves to the next is what the save files hold.
+// level bot, won (with the stars its tally earns); then a later level lost. Each game runs in a world of its
+// own, so everything one game leaves to the next is what the save files hold.
 
 #include <gtest/gtest.h>
 
@@ -123,9 +123,14 @@ TEST_F(StoryRunTest, TheFirstLevelIsWonByDoingAllItsDialogsSayWithoutMeetingTheA
                 if (c->IsCoreNode()) coreFell = c->isHacked();
             alert = world.FindObjectOfType<AlertProximityController>()->isDefenceEngaged;
         };
+        LevelStars stars;
+        options.afterPlay = [&stars](World&) { stars = GameManager::instance->LastLevelStars().earned; };
         PlayStoryLevelWithBot(*first, seed, ManagerTemplates::Game(), options);
         EXPECT_TRUE(coreFell);
         EXPECT_FALSE(alert);
+        // Every stash taken, no alert: the level's own tally gives all three stars.
+        EXPECT_EQ(stars, (LevelStars{true, true, true}));
+        EXPECT_TRUE(Flag(SavedLevel(first->id), "starGoal"));
     }
 }
 

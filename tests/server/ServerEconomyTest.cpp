@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ServerTestFixture.h"
+#include "server/GameRules.h"
 
 namespace hb::test {
 namespace {
@@ -99,7 +100,8 @@ TEST_P(ServerEconomy, AWonHideoutRaidMovesNoMoreThanTheVaultTheHideoutOrTheClaim
         EXPECT_EQ(c.Vault(r.defender->id), defenderBefore - r.moved) << r.defender->nickname;
         EXPECT_EQ(reply.json["playerData"]["currencyAmount"], attackerBefore + r.moved);
         EXPECT_EQ(Fame(c, attacker), attackerFame + 10);
-        EXPECT_EQ(Fame(c, *r.defender), std::max(0, defenderFame - 5));
+        EXPECT_EQ(Fame(c, *r.defender),
+                  std::max(0, defenderFame - static_cast<int>(hb::GameRules::kFameHideoutBroken)));
     }
 
     // A hideout broken into a moment ago has nothing more to give, and nobody's fame moves.

@@ -12,14 +12,17 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "persistence/ContentRoles.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
+#include "persistence/TextLocalizationSO.h"
 #include "play/ConnectorController.h"
 #include "story/ActWrapperController.h"
 #include "story/LevelAccessController.h"
+#include "story/LevelStarsRow.h"
 #include "story/MapMessageController.h"
 #include "story/StartLevelButton.h"
 #include "support/GameStateSetup.h"
@@ -99,6 +102,58 @@ TEST_F(StoryMapTest, OnlyAvailableLevelsCanBeTappedAndABlockedOneStaysDarkEvenWh
     Game().UnlockLevel(&Level(4));
     Frame();
     EXPECT_FALSE(Interactable(NodeName(4))) << "unlocking does not lift a block for this run";
+}
+
+// Each level's best stars over its node once it has any; the selected level's three in
+// the information panel with the words of their goals, dim until earned, in the player's
+// language; a star earned while the map is up shows at once.
+TEST_F(StoryMapTest, StarsShowOnTheLevelsNodesAndWithTheirGoalsInTheInformationPanel) {
+    auto lit = [](const Object& row) {
+        std::string look;
+        for (const char* star : {"Star0", "Star1", "Star2"})
+            look += row.FindChild(star)->GetComponent<Image>()->color == LevelStarsRow::kLit ? '*' : '.';
+        return look;
+    };
+    auto nodeStars = [&](int id) -> Object& { return *Named(NodeName(id)).FindChild("Stars"); };
+    Level(1).isAvailable = true;
+    Level(3).isComplete = true;
+    Level(3).stars = {true, false, true};
+    ASSERT_EQ(ThirdStarGoalOf(Level(1)), ThirdStarGoal::Stashes);
+    ASSERT_EQ(ThirdStarGoalOf(Level(3)), ThirdStarGoal::Health);
+    OpenMap();
+    EXPECT_TRUE(nodeStars(3).FindChild("Star0")->IsActiveInHierarchy());
+    EXPECT_EQ(lit(nodeStars(3)), "*.*");
+    EXPECT_FALSE(nodeStars(1).FindChild("Star0")->IsActiveInHierarchy()) << "no star yet: no row";
+    EXPECT_FALSE(Named("InfoPanel").FindChild("Stars")->IsActiveSelf()) << "no level selected";
+
+    struct Case {
+        const char* language;
+        const char* goal;
+    };
+    for (const Case& c : {Case{"EN", "map.starStashes"}, Case{"RU", "map.starStashes"}}) {
+        SCOPED_TRACE(c.language);
+        Game().SetPlayerLanguage(c.language);
+        OpenMap();
+        Tap(NodeName(1));
+        Object& panel = *Named("InfoPanel").FindChild("Stars");
+        ASSERT_TRUE(panel.IsActiveInHierarchy()) << "a level without stars still shows what they ask";
+        EXPECT_EQ(lit(panel), "...");
+        const bool ru = std::string(c.language) == "RU";
+        const char* keys[] = {"map.starWon", "map.starNoAlert", c.goal};
+        for (int i = 0; i < 3; ++i) {
+            const TextLocalizationSO* t = db->FindText(keys[i]);
+            ASSERT_NE(t, nullptr) << keys[i];
+            EXPECT_EQ(
+                panel.FindChild("Star" + std::to_string(i))->FindChild("Label")->GetComponent<Text>()->text,
+                ru ? t->contentRu : t->content);
+        }
+    }
+    Game().StartStoryLevel(&Level(1));  // a win arrives while the map is up (a dialog's, a test's)
+    Game().CompleteLevel(true);
+    Frame();
+    EXPECT_TRUE(nodeStars(1).FindChild("Star0")->IsActiveInHierarchy());
+    EXPECT_EQ(lit(nodeStars(1)), "*..") << "no tally outside a level: the win's star only";
+    EXPECT_EQ(lit(*Named("InfoPanel").FindChild("Stars")), "*..");
 }
 
 TEST_F(StoryMapTest, TheConnectButtonReplaysCompletedLevelsOnlyInEasyMode) {

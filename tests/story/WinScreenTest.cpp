@@ -9,8 +9,10 @@
 #include "StorySceneFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "persistence/TextLocalizationSO.h"
+#include "story/LevelStarsRow.h"
 #include "story/StoryPanels.h"
 #include "story/WinScreenController.h"
 
@@ -103,6 +105,51 @@ TEST_F(WinScreenTest, TheResultSaysWhyTheLevelEndedInThePlayersLanguage) {
     // A cause noted in an earlier scene is not this level's.
     Open(kBench);
     EXPECT_EQ(Game().LastLevelEndCause(), LevelEndCause::Unknown);
+}
+
+// After a story win the stars of this game are lit and the ones the level did not have
+// before are marked NEW; a defeat and a survival raid show no stars.
+TEST_F(WinScreenTest, AStoryWinShowsTheStarsThisGameEarnedAndMarksTheNewOnes) {
+    struct Case {
+        const char* what;
+        GameMode mode;
+        bool win;
+        LevelStars before;
+        bool shown;
+        const char* lit;
+        const char* fresh;
+    };
+    const Case cases[] = {
+        {"a first win", GameMode::Story, true, {}, true, "*..", "N.."},
+        {"a win the level had", GameMode::StoryEasy, true, {true, true, false}, true, "*..", "..."},
+        {"a defeat", GameMode::Story, false, {}, false, "", ""},
+        {"a survival raid", GameMode::Survival, true, {}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(kBench);
+        LevelSO& level = *Game().GetLevelsListSO()->allGameLevels.at(3);
+        level.stars = c.before;
+        Game().SetGameModeForRun(c.mode);
+        Game().StartStoryLevel(&level);
+        if (c.mode == GameMode::Survival)
+            EventManager::TriggerEvent(events::kSurvivalLevelCompleteWithWin);
+        else
+            Game().CompleteLevel(c.win);
+        ASSERT_TRUE(Shown("ResultFrame"));
+        Object& row = *Named("ResultFrame").FindChild("Stars");
+        ASSERT_EQ(row.IsActiveInHierarchy(), c.shown);
+        if (!c.shown) continue;
+        std::string lit, fresh;
+        for (const char* name : {"Star0", "Star1", "Star2"}) {
+            Object& star = *row.FindChild(name);
+            lit += star.GetComponent<Image>()->color == LevelStarsRow::kLit ? '*' : '.';
+            fresh += star.FindChild("New")->IsActiveSelf() ? 'N' : '.';
+        }
+        EXPECT_EQ(lit, c.lit);
+        EXPECT_EQ(fresh, c.fresh);
+        EXPECT_EQ(level.stars, c.before.With({true, false, false}));
+    }
 }
 
 TEST_F(WinScreenTest, LongFramesStillLeaveAfterThreeSecondsAndNoEarlier) {
