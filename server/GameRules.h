@@ -93,6 +93,9 @@ public:
     RuleReply CorporateRaid(std::string_view token, const CorporateRaidReport& report);
     RuleReply Purchase(std::string_view token, const PurchaseOrder& order);
 
+    /// The catalogue the rules sell from.
+    const AbilityCatalogue& Catalogue() const { return catalogue_; }
+
     /// Price of raising an ability from level - 1 to `level`: the base price times `level`.
     static std::int64_t PriceOfLevel(int currencyCost, int level);
     /// Most currency a won corporate raid of `difficulty` pays before theft bonuses.
