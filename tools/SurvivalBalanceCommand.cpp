@@ -281,7 +281,7 @@ struct DayClock {
 class Day {
 public:
     Day(GameRules& rules, const Measurement& m, std::mt19937_64& draw, DayClock& clock)
-        : rules_(rules), m_(m), draw_(draw), clock_(clock) {
+        : rules_(rules), draw_(draw), clock_(clock) {
         for (const MeasuredRaid& r : m.raids) (r.hideout ? hideout_ : corporate_).push_back(&r);
     }
 
@@ -356,7 +356,6 @@ private:
     }
 
     GameRules& rules_;
-    const Measurement& m_;
     std::mt19937_64& draw_;
     DayClock& clock_;
     std::vector<const MeasuredRaid*> corporate_, hideout_;
@@ -486,17 +485,20 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
     for (const auto& [name, k] : kinds) {
         const double n = std::max(1, k.raids);
         md += "| " + name + " | " + std::to_string(k.raids) + " | " + Fixed(100.0 * k.won / n, 0) + " % | " +
-              Fixed(k.seconds / n / 60.0, 1) + " | " + Fixed(k.currency / n, 0) + " | " +
-              Fixed(k.fame / n, 1) + " | " + Fixed(k.evidence / n, 1) + " |\n";
+              Fixed(k.seconds / n / 60.0, 1) + " | " + Fixed(static_cast<double>(k.currency) / n, 0) + " | " +
+              Fixed(static_cast<double>(k.fame) / n, 1) + " | " +
+              Fixed(static_cast<double>(k.evidence) / n, 1) + " |\n";
     }
     double firstHideout = 0;
     for (double s : m.secondsToFirstHideout) firstHideout += s;
-    md += "\nPer hour of play: **" + Fixed(currency / hours, 0) + " currency** and **" +
-          Fixed(fame / hours, 0) + " fame** (" + std::to_string(m.raids.size()) + " raids, " +
-          Fixed(hours * 60.0, 0) + " minutes of a person's play). The first hideout raid comes after " +
-          (m.secondsToFirstHideout.empty() ? std::string("no raid (no player reached one)")
-                                           : Fixed(firstHideout / m.secondsToFirstHideout.size() / 60.0, 0) +
-                                                 " minutes of play on average") +
+    md += "\nPer hour of play: **" + Fixed(static_cast<double>(currency) / hours, 0) + " currency** and **" +
+          Fixed(static_cast<double>(fame) / hours, 0) + " fame** (" + std::to_string(m.raids.size()) +
+          " raids, " + Fixed(hours * 60.0, 0) +
+          " minutes of a person's play). The first hideout raid comes after " +
+          (m.secondsToFirstHideout.empty()
+               ? std::string("no raid (no player reached one)")
+               : Fixed(firstHideout / static_cast<double>(m.secondsToFirstHideout.size()) / 60.0, 0) +
+                     " minutes of play on average") +
           (m.playersWithoutHideout
                ? " (" + std::to_string(m.playersWithoutHideout) + " players never got there)"
                : std::string()) +
@@ -545,7 +547,7 @@ std::string Report(const Options& o, const Measurement& m, const std::vector<Day
         newcomerFame += d.newcomerFame;
     }
     std::sort(minutes.begin(), minutes.end());
-    const double n = std::max<size_t>(1, days.size());
+    const auto n = static_cast<double>(std::max<size_t>(1, days.size()));
     md += "\nThe newcomer reaches the top ten within its session on " + std::to_string(reached) + " of " +
           std::to_string(days.size()) + " days" +
           (minutes.empty()
