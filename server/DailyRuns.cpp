@@ -56,7 +56,8 @@ Json DailyVerdict::ToJson() const {
     return out;
 }
 
-DailyVerdict PostDailyRun(Store& store, const DailyNetwork& daily, const ServerLog& log, const DailyPost& post) {
+DailyVerdict PostDailyRun(Store& store, const DailyNetwork& daily, const ServerLog& log,
+                          const DailyPost& post) {
     const std::string date = DailyNetwork::UtcDate(post.atMs / 1000);
     auto refuse = [&](int code, std::string_view word, std::string_view refusal, std::string reason) {
         log.Write(LogSeverity::Warn, "daily run refused",
@@ -133,12 +134,10 @@ std::optional<Json> DailyBoardJson(Store& store, const DailyNetwork& daily, std:
         error = read.message;
         return std::nullopt;
     }
-    return Json{{"date", today.date},
-                {"level", today.level},
-                {"seed", today.seed},
-                {"content", today.content},
-                {"runs", PlacesJson(places)},
-                {"yesterday", {{"date", yesterday}, {"runs", PlacesJson(winners)}}}};
+    return Json{
+        {"date", today.date},         {"level", today.level},
+        {"seed", today.seed},         {"content", today.content},
+        {"runs", PlacesJson(places)}, {"yesterday", {{"date", yesterday}, {"runs", PlacesJson(winners)}}}};
 }
 
 }  // namespace hb

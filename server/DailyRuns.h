@@ -31,9 +31,9 @@ struct DailyPost {
 
 /// Why a run was refused, as the reply's `refusal` names it (the game words it).
 namespace daily_refusal {
-inline constexpr std::string_view kUnauthorized = "unauthorized";    ///< not the player's token
-inline constexpr std::string_view kUnreadable = "unreadable";        ///< not a run record
-inline constexpr std::string_view kOtherNetwork = "other_network";   ///< not today's level and seed
+inline constexpr std::string_view kUnauthorized = "unauthorized";      ///< not the player's token
+inline constexpr std::string_view kUnreadable = "unreadable";          ///< not a run record
+inline constexpr std::string_view kOtherNetwork = "other_network";     ///< not today's level and seed
 inline constexpr std::string_view kDoesNotReplay = "does_not_replay";  ///< plays again to another outcome
 }  // namespace daily_refusal
 
@@ -44,14 +44,15 @@ struct DailyVerdict {
     std::string_view refusal;  ///< daily_refusal (refusals only)
     std::string reason;        ///< how it was judged, in words (also for the log)
     std::string date;
-    RunOutcome outcome;  ///< as played again (success only)
+    RunOutcome outcome;        ///< as played again (success only)
     std::optional<int> place;  ///< the place of the player's ranked run of the day, if it has one
     int runs = 0;              ///< the player's runs of the day, this one included
     Json ToJson() const;
 };
 
 /// Posts a run for the network of the day of `post.atMs`.
-DailyVerdict PostDailyRun(Store& store, const DailyNetwork& daily, const ServerLog& log, const DailyPost& post);
+DailyVerdict PostDailyRun(Store& store, const DailyNetwork& daily, const ServerLog& log,
+                          const DailyPost& post);
 
 /// Today's board (the day of `nowSeconds`): the network and its ranked runs, best first (at
 /// most 20), and yesterday's winners (the first three); nullopt and `error` when the store

@@ -22,7 +22,6 @@
 namespace hb {
 namespace {
 
-
 std::int64_t Now() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
@@ -49,7 +48,8 @@ struct DailyFixture {
         base.content = board.content;
         base.level = board.level;
         base.seed = board.seed;
-        for (const AbilitySO* a : content->Database().Abilities().allAbilities) base.owned.push_back({a->id, 1});
+        for (const AbilitySO* a : content->Database().Abilities().allAbilities)
+            base.owned.push_back({a->id, 1});
         std::string error;
         base.virus = VirusFromUpgrades(content->Database(), base, error);
         return base;
@@ -93,7 +93,8 @@ test::ServerConfig DailyServer(const std::string& db) {
     return config;
 }
 
-test::HttpReply PostRun(const test::GameClient& client, int id, const RunRecord& run, const std::string& token) {
+test::HttpReply PostRun(const test::GameClient& client, int id, const RunRecord& run,
+                        const std::string& token) {
     return client.Post("/daily", test::Form({{"id", std::to_string(id)}, {"record", RunRecordToText(run)}}),
                        token);
 }
@@ -156,10 +157,11 @@ TEST_F(DailyRunsTest, EveryForgedRunIsRefusedWithItsReasonAndLogged) {
         EXPECT_NE(reply.json.value("status", ""), "success");
     }
     EXPECT_EQ(PostRun(*client_, player.id, won, "").code, 401) << "no token at all";
-    EXPECT_EQ(client_->Post("/daily", test::Form({{"id", std::to_string(player.id)}, {"record", "{}"}}),
-                            player.token)
-                  .json.value("refusal", ""),
-              "unreadable");
+    EXPECT_EQ(
+        client_
+            ->Post("/daily", test::Form({{"id", std::to_string(player.id)}, {"record", "{}"}}), player.token)
+            .json.value("refusal", ""),
+        "unreadable");
 
     EXPECT_EQ(db_.Query("SELECT count(*) FROM daily_runs"), "0") << "nothing refused is kept";
     const std::string log = server_->Log();
@@ -177,7 +179,8 @@ TEST_F(DailyRunsTest, TheFirstVerifiedWinIsRankedAndEveryLaterRunIsPractice) {
     const RunRecord won = Fixture().WinOf(today_);
     // The same win with an extra tap on the start node, which hacks nothing: one tap more.
     RunRecord slower = won;
-    slower.inputs.insert(slower.inputs.begin(), RunInput{.step = 1, .kind = RunInputKind::Tap, .node = Hex{}});
+    slower.inputs.insert(slower.inputs.begin(),
+                         RunInput{.step = 1, .kind = RunInputKind::Tap, .node = Hex{}});
     ASSERT_TRUE(SetOutcomeFromRules(slower, *Fixture().content));
     ASSERT_EQ(slower.outcome.result, "won");
     ASSERT_EQ(slower.outcome.taps, won.outcome.taps + 1);
@@ -205,10 +208,11 @@ TEST_F(DailyRunsTest, TheFirstVerifiedWinIsRankedAndEveryLaterRunIsPractice) {
     sqlite3* file = nullptr;
     ASSERT_EQ(sqlite3_open(db_.Url().substr(7).c_str(), &file), SQLITE_OK);
     const std::string insert =
-        "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) VALUES ('" + yesterday +
-        "', " + std::to_string(second.id) + ", 1, 'won', 40, 2, 1, '{}')";
+        "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) VALUES ('" +
+        yesterday + "', " + std::to_string(second.id) + ", 1, 'won', 40, 2, 1, '{}')";
     sqlite3_busy_timeout(file, 5000);
-    EXPECT_EQ(sqlite3_exec(file, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+    EXPECT_EQ(sqlite3_exec(file, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(file);
     sqlite3_close(file);
 
     const test::HttpReply board = client_->Get("/dailyBoard");

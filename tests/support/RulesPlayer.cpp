@@ -86,7 +86,8 @@ private:
         if (!heals.empty() && (level_.Health() <= 4 || Chance(20))) return pick(heals);
         if (!openers.empty()) {
             // Mostly the node nearest the core, now and then another, so playouts differ.
-            std::sort(openers.begin(), openers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::sort(openers.begin(), openers.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
             if (Chance(70)) return openers.front().second;
             return openers[std::uniform_int_distribution<size_t>(0, openers.size() - 1)(random_)].second;
         }
@@ -115,7 +116,8 @@ std::optional<RunRecord> WinOnRules(RunRecord base, const VerifierContent& conte
         LevelRules level = *fresh;
         std::vector<RunInput> inputs = Playout(level, random).Play(options.maxTaps);
         const RunOutcome outcome = level.Outcome();
-        if (outcome.result != "won" || outcome.taps < options.minTaps || outcome.taps > options.maxTaps) continue;
+        if (outcome.result != "won" || outcome.taps < options.minTaps || outcome.taps > options.maxTaps)
+            continue;
         RunRecord won = base;
         won.inputs = std::move(inputs);
         won.outcome = outcome;

@@ -16,10 +16,10 @@ namespace hb {
 class VerifierContent;
 
 struct RulesPlayOptions {
-    int attempts = 400;   ///< playouts tried before giving up
-    int minTaps = 0;      ///< a win with fewer taps is not kept
-    int maxTaps = 400;    ///< nor one with more
-    uint64_t seed = 1;    ///< the playouts' random choices
+    int attempts = 400;  ///< playouts tried before giving up
+    int minTaps = 0;     ///< a win with fewer taps is not kept
+    int maxTaps = 400;   ///< nor one with more
+    uint64_t seed = 1;   ///< the playouts' random choices
 };
 
 /// `base` (its level, seed and virus; its inputs are replaced) played to a win on
