@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <httplib.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,7 +25,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <httplib.h>
 #include <latch>
 #include <string>
 #include <thread>
@@ -99,7 +99,8 @@ std::optional<Day> TypicalDay(const std::shared_ptr<const VerifierContent>& cont
         base.content = board.content;
         base.level = board.level;
         base.seed = board.seed;
-        for (const AbilitySO* a : content->Database().Abilities().allAbilities) base.owned.push_back({a->id, 1});
+        for (const AbilitySO* a : content->Database().Abilities().allAbilities)
+            base.owned.push_back({a->id, 1});
         base.virus = VirusFromUpgrades(content->Database(), base, error);
         std::optional<RunRecord> won =
             WinOnRules(base, *content, {.attempts = 100, .minTaps = 30, .maxTaps = 60, .seed = 7});
@@ -126,7 +127,8 @@ void Verification(const Day& day) {
     std::sort(ms.begin(), ms.end());
     std::printf("a daily run of level %d, %d taps, %zu inputs\n", day.run.level, day.run.outcome.taps,
                 day.run.inputs.size());
-    Figure("verification, one core, median", ms[ms.size() / 2], "ms", "< 5 ms", ms[ms.size() / 2] < kVerifyGoalMs);
+    Figure("verification, one core, median", ms[ms.size() / 2], "ms", "< 5 ms",
+           ms[ms.size() / 2] < kVerifyGoalMs);
     Figure("verification, one core, 99th percentile", ms[ms.size() * 99 / 100], "ms", "< 5 ms",
            ms[ms.size() * 99 / 100] < kVerifyGoalMs);
 }
@@ -147,8 +149,8 @@ std::vector<Account> Seed(const std::string& url, std::string& error) {
             auto nickname = NicknamePolicy::Check("daily_" + std::to_string(i));
             auto token = PlayerToken::Generate();
             if (!nickname || !token) throw std::runtime_error("cannot make player " + std::to_string(i));
-            auto id = s.InsertPlayer(
-                {nickname->display, nickname->key, PlayerToken::Sha256Hex(*token), GameRules::kStartingCurrency, 0});
+            auto id = s.InsertPlayer({nickname->display, nickname->key, PlayerToken::Sha256Hex(*token),
+                                      GameRules::kStartingCurrency, 0});
             if (!id) throw std::runtime_error("the player exists already");
             made.push_back({*id, *token});
         }
@@ -171,11 +173,23 @@ void Load(const Day& day, const std::string& program, const std::string& content
     }
     std::ofstream(work / "secret") << day.secret << "\n";
     const std::string portFile = (work / "port").string();
-    std::vector<std::string> args = {program,        "--port",        "0",         "--port-file",
-                                     portFile,       "--db",          db,          "--content",
-                                     contentDir,     "--daily-secret-file", (work / "secret").string(),
-                                     "--rate-limit", "0",             "--max-connections-per-address",
-                                     "0",            "--log-level",   "error"};
+    std::vector<std::string> args = {program,
+                                     "--port",
+                                     "0",
+                                     "--port-file",
+                                     portFile,
+                                     "--db",
+                                     db,
+                                     "--content",
+                                     contentDir,
+                                     "--daily-secret-file",
+                                     (work / "secret").string(),
+                                     "--rate-limit",
+                                     "0",
+                                     "--max-connections-per-address",
+                                     "0",
+                                     "--log-level",
+                                     "error"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -214,7 +228,8 @@ void Load(const Day& day, const std::string& program, const std::string& content
             const std::string body = "id=" + std::to_string(account.id) + "&record=" + record;
             ready.arrive_and_wait();
             auto reply = client.Post("/daily", headers, body, "application/x-www-form-urlencoded");
-            if (reply && reply->status == 200 && reply->body.find("\"verdict\":\"ranked\"") != std::string::npos)
+            if (reply && reply->status == 200 &&
+                reply->body.find("\"verdict\":\"ranked\"") != std::string::npos)
                 ++ranked;
             else
                 ++failed;
@@ -240,8 +255,8 @@ void Load(const Day& day, const std::string& program, const std::string& content
     sqlite3_close(file);
     fs::remove_all(work);
 
-    std::printf("%d concurrent posts of the day's run in %.2f s (%.0f verified posts a second)\n", kPosts, seconds,
-                kPosts / seconds);
+    std::printf("%d concurrent posts of the day's run in %.2f s (%.0f verified posts a second)\n", kPosts,
+                seconds, kPosts / seconds);
     Figure("posts answered ranked", ranked.load(), "", "1000", ranked.load() == kPosts);
     Figure("posts failed or refused", failed.load(), "", "0", failed.load() == 0);
     Figure("ranked runs in the database", stored, "", "1000", stored == kPosts);
