@@ -74,28 +74,30 @@ DailyVerdictView DailyClient::ParseVerdict(const HttpResponse& r) {
         if (v.refusal.empty()) v.refusal = TextOf(j, "status");
         return v;
     }
-    v.kind = TextOf(j, "verdict") == "ranked" ? DailyVerdictView::Kind::Ranked : DailyVerdictView::Kind::Practice;
+    v.kind =
+        TextOf(j, "verdict") == "ranked" ? DailyVerdictView::Kind::Ranked : DailyVerdictView::Kind::Practice;
     v.result = TextOf(j, "result");
     v.taps = IntOf(j, "taps");
     v.health = IntOf(j, "health");
-    if (auto place = j.find("place"); place != j.end() && place->is_number_integer()) v.place = place->get<int>();
+    if (auto place = j.find("place"); place != j.end() && place->is_number_integer())
+        v.place = place->get<int>();
     return v;
 }
 
 void DailyClient::FetchBoard(World& world, Ref<Component> owner,
                              std::function<void(std::optional<DailyBoardView>, DailyProblem)> done) {
     GameServerConnection& connection = GameServerConnection::For(world);
-    connection.Client().Get(connection.ServerUrl() + "dailyBoard", owner,
-                            [done = std::move(done)](const HttpResponse& r) {
-                                if (r.isNetworkError) {
-                                    Log::Error("The network of the day: no answer from the server: " + r.error);
-                                    return done(std::nullopt, DailyProblem::Unreachable);
-                                }
-                                if (r.status == 404) return done(std::nullopt, DailyProblem::NoDaily);
-                                std::optional<DailyBoardView> board = r.isHttpError ? std::nullopt : ParseBoard(r.body);
-                                if (!board) Log::Error("The network of the day: the board cannot be read");
-                                done(board, board ? DailyProblem::None : DailyProblem::BadReply);
-                            });
+    connection.Client().Get(
+        connection.ServerUrl() + "dailyBoard", owner, [done = std::move(done)](const HttpResponse& r) {
+            if (r.isNetworkError) {
+                Log::Error("The network of the day: no answer from the server: " + r.error);
+                return done(std::nullopt, DailyProblem::Unreachable);
+            }
+            if (r.status == 404) return done(std::nullopt, DailyProblem::NoDaily);
+            std::optional<DailyBoardView> board = r.isHttpError ? std::nullopt : ParseBoard(r.body);
+            if (!board) Log::Error("The network of the day: the board cannot be read");
+            done(board, board ? DailyProblem::None : DailyProblem::BadReply);
+        });
 }
 
 void DailyClient::PostRun(World& world, const RunRecord& record, std::function<void(DailyVerdictView)> done) {

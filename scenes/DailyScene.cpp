@@ -77,6 +77,7 @@ std::string RefusalWords(const std::string& refusal) {
     if (refusal == "does_not_replay") return InterfaceTexts::Say(texts::kDailyRefusedReplay);
     if (refusal == "other_network") return InterfaceTexts::Say(texts::kDailyRefusedNetwork);
     if (refusal == "unauthorized") return InterfaceTexts::Say(texts::kDailyRefusedToken);
+    if (refusal == "developer_key") return InterfaceTexts::Say(texts::kDailyRefusedDevKey);
     return InterfaceTexts::Say(texts::kDailyRefusedOther);
 }
 
@@ -200,8 +201,8 @@ private:
                 std::string line = InterfaceTexts::Say(texts::kDailyNetwork);
                 line = InterfaceTexts::Fill(line, "{date}", board->date);
                 line = InterfaceTexts::Fill(line, "{level}", std::to_string(board->level));
-                t->text = InterfaceTexts::Fill(line, "{title}",
-                                               level ? InterfaceTexts::Pick(level->title, level->titleRU) : "");
+                t->text = InterfaceTexts::Fill(
+                    line, "{title}", level ? InterfaceTexts::Pick(level->title, level->titleRU) : "");
             }
         }
         if (Text* t = today.Get()) t->text = board ? Lines(board->runs, kPlacesShown) : "";
@@ -258,17 +259,17 @@ void BuildDailyScene(World& world) {
     screen.AddComponent<CanvasFit>();
     auto& logic = screen.AddComponent<DailyScreen>();
 
-    Label(Ui(world, &screen, "Title", {0.5f, 0.0f}, {0.0f, 110.0f}, {1400.0f, 110.0f}), texts::kDailyTitle, 84.0f,
-          kCyan, TextAlignment::MiddleCenter);
+    Label(Ui(world, &screen, "Title", {0.5f, 0.0f}, {0.0f, 110.0f}, {1400.0f, 110.0f}), texts::kDailyTitle,
+          84.0f, kCyan, TextAlignment::MiddleCenter);
     Object& network = Ui(world, &screen, "Network", {0.5f, 0.0f}, {0.0f, 200.0f}, {1600.0f, 60.0f});
     logic.network = Ref<Text>(&Words(network, "", 36.0f, kInk, TextAlignment::MiddleCenter));
-    Label(Ui(world, &screen, "Help", {0.5f, 0.0f}, {0.0f, 285.0f}, {1560.0f, 110.0f}), texts::kDailyHelp, 26.0f,
-          kLabel, TextAlignment::MiddleCenter, true);
+    Label(Ui(world, &screen, "Help", {0.5f, 0.0f}, {0.0f, 285.0f}, {1560.0f, 110.0f}), texts::kDailyHelp,
+          26.0f, kLabel, TextAlignment::MiddleCenter, true);
     Object& status = Ui(world, &screen, "Status", {0.5f, 0.0f}, {0.0f, 385.0f}, {1600.0f, 80.0f});
     logic.status = Ref<Text>(&Words(status, "", 32.0f, kLabel, TextAlignment::MiddleCenter, true));
 
-    Label(Ui(world, &screen, "TodayTitle", {0.5f, 0.0f}, {-400.0f, 470.0f}, {760.0f, 50.0f}), texts::kDailyToday,
-          34.0f, kCyan, TextAlignment::MiddleLeft);
+    Label(Ui(world, &screen, "TodayTitle", {0.5f, 0.0f}, {-400.0f, 470.0f}, {760.0f, 50.0f}),
+          texts::kDailyToday, 34.0f, kCyan, TextAlignment::MiddleLeft);
     Object& today = Ui(world, &screen, "Today", {0.5f, 0.0f}, {-400.0f, 700.0f}, {760.0f, 400.0f});
     logic.today = Ref<Text>(&Words(today, "", 28.0f, kInk, TextAlignment::UpperLeft));
     Label(Ui(world, &screen, "YesterdayTitle", {0.5f, 0.0f}, {420.0f, 470.0f}, {720.0f, 50.0f}),

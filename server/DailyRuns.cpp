@@ -86,6 +86,11 @@ DailyVerdict PostDailyRun(Store& store, const DailyNetwork& daily, const ServerL
     if (record->survival || record->level != board.level || record->seed != board.seed)
         return refuse(422, status::kRunRefused, daily_refusal::kOtherNetwork,
                       "the run is not of the network of " + date);
+    // The W key hacks the core a step from anywhere: the developer's key, never a player's.
+    for (const RunInput& in : record->inputs)
+        if (in.kind == RunInputKind::CoreKey)
+            return refuse(422, status::kRunRefused, daily_refusal::kDeveloperKey,
+                          "the run uses the developer's W key");
     const DailyCheck check = daily.Check(*record, date);
     if (!check.accepted) return refuse(422, status::kRunRefused, daily_refusal::kDoesNotReplay, check.reason);
 

@@ -35,6 +35,7 @@ inline constexpr std::string_view kUnauthorized = "unauthorized";      ///< not 
 inline constexpr std::string_view kUnreadable = "unreadable";          ///< not a run record
 inline constexpr std::string_view kOtherNetwork = "other_network";     ///< not today's level and seed
 inline constexpr std::string_view kDoesNotReplay = "does_not_replay";  ///< plays again to another outcome
+inline constexpr std::string_view kDeveloperKey = "developer_key";     ///< the W key, a developer's hack step
 }  // namespace daily_refusal
 
 struct DailyVerdict {

@@ -226,6 +226,7 @@ inline constexpr std::string_view kDailyRefusedReplay = "daily.refusedReplay";
 inline constexpr std::string_view kDailyRefusedNetwork = "daily.refusedNetwork";
 inline constexpr std::string_view kDailyRefusedToken = "daily.refusedToken";
 inline constexpr std::string_view kDailyRefusedOther = "daily.refusedOther";
+inline constexpr std::string_view kDailyRefusedDevKey = "daily.refusedDevKey";
 inline constexpr std::string_view kDailyNotPosted = "daily.notPosted";
 inline constexpr std::string_view kDailyNoPlayer = "daily.noPlayer";
 
@@ -413,6 +414,7 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kDailyRefusedNetwork,
     kDailyRefusedToken,
     kDailyRefusedOther,
+    kDailyRefusedDevKey,
     kDailyNotPosted,
     kDailyNoPlayer,
 };

@@ -128,6 +128,10 @@ TEST_F(DailyRunsTest, EveryForgedRunIsRefusedWithItsReasonAndLogged) {
     seed.seed ^= 1;
     RunRecord edited = won;  // one tap fewer, the outcome as recorded
     edited.inputs.erase(edited.inputs.begin() + static_cast<long>(edited.inputs.size()) / 2);
+    RunRecord coreKey = won;  // the developer's key in place of the core's last hack step
+    coreKey.inputs.back().kind = RunInputKind::CoreKey;
+    ASSERT_TRUE(SetOutcomeFromRules(coreKey, *Fixture().content));
+    ASSERT_EQ(coreKey.outcome.result, "won") << "it replays to a win, and still is no player's run";
     RunRecord content = won;
     content.content = std::string(64, '0');
     const RunRecord yesterday = Fixture().LeftOf(DailyNetwork::UtcDate(Now() - 24 * 60 * 60));
@@ -145,6 +149,7 @@ TEST_F(DailyRunsTest, EveryForgedRunIsRefusedWithItsReasonAndLogged) {
         {"a changed seed", seed, player.token, 422, "other_network", "not of the network of"},
         {"an edited tap list", edited, player.token, 422, "does_not_replay", ""},
         {"a record of another day", yesterday, player.token, 422, "other_network", "not of the network of"},
+        {"the developer's W key", coreKey, player.token, 422, "developer_key", "W key"},
         {"another content version", content, player.token, 422, "does_not_replay", "content"},
         {"another player's token", won, other.token, 401, "unauthorized", "not player"},
     };
