@@ -150,6 +150,9 @@ private:
         DailyClient::FetchBoard(GetWorld(), Ref<Component>(this),
                                 [this](std::optional<DailyBoardView> board, DailyProblem problem) {
                                     if (board) {
+                                        Log::Info("The network of the day: " + board->date + ", level " +
+                                                  std::to_string(board->level) + ", " +
+                                                  std::to_string(board->runs.size()) + " ranked");
                                         DailyRun::Current().board = std::move(board);
                                         ShowBoard();
                                         ShowStatus();
@@ -242,6 +245,10 @@ bool DailyRun::Play(World& world, const DailyBoardView& board) {
         s.posting = true;
         s.verdict.reset();
         DailyClient::PostRun(*w, record, [](DailyVerdictView v) {
+            static constexpr const char* kKinds[] = {"ranked", "practice", "refused",
+                                                     "not posted (no answer)", "not posted (no hacker)"};
+            Log::Info(std::string("The network of the day's verdict: ") + kKinds[static_cast<int>(v.kind)] +
+                      (v.refusal.empty() ? "" : " (" + v.refusal + ")"));
             Current().posting = false;
             Current().verdict = std::move(v);
         });
