@@ -94,7 +94,8 @@ std::string VerdictWords(const DailyVerdictView& v, Color& color) {
         }
         case Kind::Practice:
             color = kYellow;
-            return InterfaceTexts::Say(v.result == "won" ? texts::kDailyPracticeWin : texts::kDailyPractice);
+            return InterfaceTexts::Say(v.result == run_end::kCoreHacked.result ? texts::kDailyPracticeWin
+                                                                               : texts::kDailyPractice);
         case Kind::Refused:
             color = kRed;
             return InterfaceTexts::Fill(InterfaceTexts::Say(texts::kDailyRefused), "{reason}",
