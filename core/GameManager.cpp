@@ -455,8 +455,28 @@ void GameManager::StartStoryLevel(LevelSO* level) {
     virus_.SetBusy(false);
 }
 
+void GameManager::StartDailyLevel(LevelSO* level) {
+    if (!dailyRun_) levelBeforeDaily_ = story_.CurrentLevel();
+    dailyRun_ = true;
+    levelResultSceneLoad_ = 0;
+    lastStars_ = {};  // a daily run earns no stars: the result screen shows none
+    story_.SetCurrentLevelOutsideTheStory(level);
+    RecomputeVirusParams();
+    virus_.ClearCharges();
+    virus_.SetBusy(false);
+}
+
+void GameManager::EndDailyRun() {
+    if (!dailyRun_) return;
+    dailyRun_ = false;
+    story_.SetCurrentLevelOutsideTheStory(levelBeforeDaily_);
+    levelBeforeDaily_ = nullptr;
+    RecomputeVirusParams();
+}
+
 LevelSO* GameManager::RestartTarget() const {
     LevelSO* current = story_.CurrentLevel();
+    if (dailyRun_) return current;  // the same network again
     if (!current || story_.Mode() != GameMode::Story || story_.Ids().IsTutorialLevel(current->id))
         return current;
     const int first = story_.Ids().FirstLevelOfAct(current->actId);
@@ -476,7 +496,10 @@ void GameManager::RestartLevel() {
     LevelSO* target = RestartTarget();
     if (!HasLevelResult()) CompleteLevel(false, LevelEndCause::PlayerRestarted);
     // The defeat reread the saved records: the target is still the same record.
-    StartStoryLevel(target);
+    if (dailyRun_)
+        StartDailyLevel(target);
+    else
+        StartStoryLevel(target);
 }
 
 void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
@@ -496,6 +519,16 @@ void GameManager::CompleteLevel(bool isVictory, LevelEndCause cause) {
         return;
     }
     virus_.SetBusy(false);
+    if (dailyRun_) {
+        // The network of the day: the result screen and the run's record hear the end; the
+        // story hears nothing, and the wallet is the saved one again.
+        EventManager::TriggerEvent(isVictory ? events::kLevelCompleteWithWin
+                                             : events::kLevelCompleteWithLose);
+        if (auto player = PersistanceHelper::ReadPlayerInfo(false))
+            virus_.SetCurrency(player.record->currencyCount);
+        virus_.ClearCharges();
+        return;
+    }
     if (LevelSO* level = story_.CurrentLevel()) {
         // Before the result screen opens: it shows the stars of this game.
         lastStars_ = {level->id, StarsOfEndingGame(isVictory || level->isAlwaysVictory), level->stars};

@@ -195,6 +195,16 @@ public:
     /// levels it blocks), it has no result yet, the virus is rebuilt (full health, no spider
     /// or vampire bonus) and no ability has charges.
     void StartStoryLevel(LevelSO* level);
+
+    // ---- the network of the day ----
+    /// Starts `level` as the network of the day: a story level played with the virus the
+    /// story gives, outside the story. Until EndDailyRun nothing of the story changes: no
+    /// level is blocked, completed, unlocked or locked again, and the level's coin is not
+    /// kept (a win or a defeat alike leaves the saved wallet as it was).
+    void StartDailyLevel(LevelSO* level);
+    /// Back to the story: the level current before the network of the day is again.
+    void EndDailyRun();
+    bool IsDailyRun() const { return dailyRun_; }
     /// The story level the level's Restart would start: the current level, or in normal
     /// difficulty the act's first level when the defeat a restart counts as locks the
     /// current one (a level of the act past its first).
@@ -272,6 +282,8 @@ private:
     uint64_t lastEndCauseSceneLoad_ = 0;  ///< as levelResultSceneLoad_, for the cause
     /// The scene load in which the running level got its result; 0: none yet.
     uint64_t levelResultSceneLoad_ = 0;
+    bool dailyRun_ = false;
+    LevelSO* levelBeforeDaily_ = nullptr;
 };
 
 }  // namespace hb

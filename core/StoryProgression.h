@@ -46,6 +46,8 @@ public:
     LevelSO* CurrentLevel() const { return currentLevel_; }
     /// Makes `level` current and closes the levels it blocks for this run.
     void SetCurrentLevel(LevelSO* level);
+    /// `level` current for a run outside the story (the network of the day): nothing blocked.
+    void SetCurrentLevelOutsideTheStory(LevelSO* level) { currentLevel_ = level; }
     /// When no level is current: the last available record in list order, else the default.
     /// The act reached follows the current level.
     void SetDefaultCurrentLevel();

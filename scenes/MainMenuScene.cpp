@@ -39,16 +39,19 @@ void BuildMainMenuScene(World& world) {
           36.0f, kLabel, TextAlignment::MiddleCenter);
 
     const Vec2 size{600.0f, 100.0f};
-    float y = 420.0f;
+    float y = 400.0f;
     auto next = [&y] {
         const float at = y;
-        y += 124.0f;
+        y += 116.0f;
         return Vec2{0.0f, at};
     };
     auto& story = MenuButton<OpenGameModeSelectionDialog>(world, menu, "StoryButton", {0.5f, 0.0f}, next(),
                                                           size, texts::kMenuStory, 44.0f);
     MenuButton<OpenSurvivalMapButton>(world, menu, "SurvivalButton", {0.5f, 0.0f}, next(), size,
                                       texts::kMenuSurvival, 44.0f);
+    auto& daily = MenuButton<CallbackButton>(world, menu, "DailyButton", {0.5f, 0.0f}, next(), size,
+                                             texts::kMenuDaily, 44.0f);
+    daily.action = [] { LoadScene(scenes::kDaily); };
     MenuButton<SettingsButton>(world, menu, "SettingsButton", {0.5f, 0.0f}, next(), size,
                                texts::kMenuSettings, 44.0f);
     // Support asks for a rating in the store: a build that knows no store page has nothing to ask.

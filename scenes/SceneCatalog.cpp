@@ -5,6 +5,7 @@
 #include "core/SceneNames.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "scenes/DailyScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PromoScene.h"
@@ -32,6 +33,7 @@ void SceneCatalog::RegisterAll(World& world, const ManagerTemplates& templates) 
     RegisterUpgradesScene(world, templates);
     RegisterSurvivalMapScene(world, templates);
     RegisterSurvivalUpgradesScene(world, templates);
+    RegisterDailyScene(world, templates);
 }
 
 }  // namespace hb

@@ -34,6 +34,7 @@
 #include "server/HttpRequest.h"
 #include "server/HttpSettings.h"
 #include "server/RequestRouter.h"
+#include "server/RouteTable.h"
 #include "server/ServerLog.h"
 
 // Sections: the manager · connections · sessions (accepting, reading, answering) · serving.
@@ -327,7 +328,8 @@ asio::awaitable<void> ConnectionManager::Impl::LingeringClose(Connection& c) {
 
 asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
     // Room for one request's headers and body, and a little of a pipelined next one.
-    beast::flat_buffer buffer(settings_.maxHeaderBytes + settings_.maxBodyBytes + 4096);
+    const size_t largestBody = std::max(settings_.maxBodyBytes, settings_.maxLargeBodyBytes);
+    beast::flat_buffer buffer(settings_.maxHeaderBytes + largestBody + 4096);
     beast::error_code ec;
     auto token = asio::redirect_error(asio::use_awaitable, ec);
     for (;;) {
@@ -348,7 +350,7 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
 
         http::request_parser<http::string_body> parser;
         parser.header_limit(static_cast<std::uint32_t>(settings_.maxHeaderBytes));
-        parser.body_limit(settings_.maxBodyBytes);
+        parser.body_limit(largestBody);  // the route's own bound is set once its path is known
         co_await http::async_read_header(c->socket, buffer, parser, token);
         if (c->expired) break;  // the request's deadline passed: nothing to answer
 
@@ -373,9 +375,13 @@ asio::awaitable<void> ConnectionManager::Impl::Converse(ConnectionPtr c) {
             in.head = header.method() == http::verb::head;
             in.arrived = Clock::now();
             const size_t hosts = header.count(http::field::host);
+            const size_t bodyLimit = RouteTable::TakesLargeBody(in.method, in.path)
+                                         ? settings_.maxLargeBodyBytes
+                                         : settings_.maxBodyBytes;
+            parser.body_limit(bodyLimit);
             if (std::distance(header.begin(), header.end()) > settings_.maxHeaderCount) {
                 refusal = HttpReply::Refusal(431, "too many headers");
-            } else if (parser.content_length() && *parser.content_length() > settings_.maxBodyBytes) {
+            } else if (parser.content_length() && *parser.content_length() > bodyLimit) {
                 refusal = HttpReply::Refusal(413, "body too large");
             } else if (hosts > 1 || (hosts == 0 && header.version() >= 11)) {
                 // HTTP/1.1 names its host exactly once; two names are a request that proxies

@@ -12,10 +12,12 @@ class DailyNetwork;
 
 struct HttpSettings {
     std::string bind = "127.0.0.1";
-    int port = 3030;                ///< 0 picks a free port
-    int threads = 0;                ///< event-loop threads; 0 is one per core
-    int rateLimit = 50;             ///< requests per second per address; 0 is off
-    size_t maxBodyBytes = 8192;     ///< larger bodies are answered 413, unread
+    int port = 3030;             ///< 0 picks a free port
+    int threads = 0;             ///< event-loop threads; 0 is one per core
+    int rateLimit = 50;          ///< requests per second per address; 0 is off
+    size_t maxBodyBytes = 8192;  ///< larger bodies are answered 413, unread
+    /// The bound of a route that takes a large body (a run record of a few hundred inputs).
+    size_t maxLargeBodyBytes = 65536;
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431
     int maxConnections = 0;         ///< open connections; 0 follows the process's file limit

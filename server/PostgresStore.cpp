@@ -61,6 +61,24 @@ constexpr Prepared kStatements[] = {
     {"update_entry",
      "UPDATE raid_entries SET entered_at = $3, fame_at = $4 WHERE attacker_id = $1 AND defender_id = $2"},
     {"held_fame_since", "SELECT count(*) FROM raid_entries WHERE defender_id = $1 AND fame_at >= $2"},
+    // the network of the day: the partial unique index keeps one ranked run per player and day,
+    // also against another process inserting the same player's run at the same moment
+    {"insert_ranked_daily_run",
+     "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) "
+     "VALUES ($1, $2, TRUE, $3, $4, $5, $6, $7) ON CONFLICT (day, player_id) WHERE ranked DO NOTHING "
+     "RETURNING id"},
+    {"insert_practice_daily_run",
+     "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) "
+     "VALUES ($1, $2, FALSE, $3, $4, $5, $6, $7)"},
+    {"daily_board",
+     "SELECT d.player_id, p.nickname, d.taps, d.health, d.at FROM daily_runs d JOIN players p ON p.id = "
+     "d.player_id WHERE d.day = $1 AND d.ranked ORDER BY d.taps, d.health DESC, d.at, d.id LIMIT $2"},
+    {"daily_place_of",
+     "SELECT 1 + (SELECT count(*) FROM daily_runs b WHERE b.day = me.day AND b.ranked AND (b.taps < "
+     "me.taps OR (b.taps = me.taps AND (b.health > me.health OR (b.health = me.health AND (b.at < me.at OR "
+     "(b.at = me.at AND b.id < me.id))))))) FROM daily_runs me WHERE me.day = $1 AND me.player_id = $2 AND "
+     "me.ranked"},
+    {"daily_runs_of", "SELECT count(*) FROM daily_runs WHERE day = $1 AND player_id = $2"},
 };
 
 #undef HB_PLAYER_COLUMNS
@@ -180,6 +198,40 @@ public:
 
     int HeldFameSince(int defenderId, std::int64_t since) override {
         auto r = tx_.exec_prepared("held_fame_since", defenderId, since);
+        return r.empty() ? 0 : r[0][0].as<int>();
+    }
+
+    // ---- the network of the day ----
+    std::optional<std::int64_t> InsertRankedDailyRun(const DailyRun& run) override {
+        auto r = tx_.exec_prepared("insert_ranked_daily_run", run.day, run.playerId, run.result, run.taps,
+                                   run.health, run.at, run.record);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<std::int64_t>();
+    }
+
+    void InsertPracticeDailyRun(const DailyRun& run) override {
+        tx_.exec_prepared("insert_practice_daily_run", run.day, run.playerId, run.result, run.taps,
+                          run.health, run.at, run.record);
+    }
+
+    std::vector<DailyPlace> DailyBoard(std::string_view day, int limit) override {
+        auto r = tx_.exec_prepared("daily_board", std::string(day), limit);
+        std::vector<DailyPlace> out;
+        out.reserve(r.size());
+        for (const auto& row : r)
+            out.push_back({static_cast<int>(out.size()) + 1, row[0].as<int>(), row[1].as<std::string>(),
+                           row[2].as<int>(), row[3].as<int>(), row[4].as<std::int64_t>()});
+        return out;
+    }
+
+    std::optional<int> DailyPlaceOf(std::string_view day, int playerId) override {
+        auto r = tx_.exec_prepared("daily_place_of", std::string(day), playerId);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<int>();
+    }
+
+    int DailyRunsOf(std::string_view day, int playerId) override {
+        auto r = tx_.exec_prepared("daily_runs_of", std::string(day), playerId);
         return r.empty() ? 0 : r[0][0].as<int>();
     }
 

@@ -43,6 +43,11 @@ public:
     HttpReply PurchaseAbility(const HttpRequest& request, Argument) const;
     /// The board of the network of the day (404 when the server has no daily network).
     HttpReply Daily(const HttpRequest& request, Argument) const;
+    // The runs of the network of the day (server/DailyRoutes.cpp).
+    /// A run record posted for today's board: verified, then ranked or kept as practice.
+    HttpReply PostDaily(const HttpRequest& request, Argument) const;
+    /// Today's board with its ranking, and yesterday's winners.
+    HttpReply DailyBoardReply(const HttpRequest& request, Argument) const;
 
     /// The network of the day the handlers serve, or null; it must outlive them.
     void SetDailyNetwork(const DailyNetwork* daily) { daily_ = daily; }

@@ -38,6 +38,14 @@ constexpr RouteSpec kRoutes[] = {
      .writes = true,
      .label = "purchaseAbility"},
     {.method = "GET", .path = "/daily", .handler = &H::Daily, .label = "daily"},
+    // The network of the day's runs: a run record is larger than any form of the game.
+    {.method = "POST",
+     .path = "/daily",
+     .handler = &H::PostDaily,
+     .writes = true,
+     .label = "postDaily",
+     .largeBody = true},
+    {.method = "GET", .path = "/dailyBoard", .handler = &H::DailyBoardReply, .label = "dailyBoard"},
     {.method = "GET", .path = "/health", .handler = &H::Health, .label = "health", .rateLimited = false},
     {.method = "GET",
      .path = "/metrics",
@@ -104,6 +112,11 @@ RouteMatch RouteTable::Match(std::string_view method, std::string_view path, con
         if (allowed) break;
     }
     return first;
+}
+
+bool RouteTable::TakesLargeBody(std::string_view method, std::string_view path) {
+    const RouteMatch match = Match(method, path);
+    return match.route != nullptr && match.methodAllowed && match.route->largeBody;
 }
 
 std::vector<std::string_view> RouteTable::MetricsLabels() {

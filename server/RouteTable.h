@@ -38,6 +38,9 @@ struct RouteSpec {
     bool writes = false;      ///< answered on a store thread: it may wait for the database's writer
     std::string_view label;   ///< the route's name in /metrics and in the request log
     bool rateLimited = true;  ///< false for the probes a load balancer and a scraper send
+    /// Its body may be as long as HttpSettings::maxLargeBodyBytes (a run record), not only
+    /// maxBodyBytes.
+    bool largeBody = false;
 };
 
 struct RouteMatch {
@@ -59,6 +62,8 @@ public:
     /// Every route's label in table order, then kOtherLabel: the metrics' series, in the
     /// order of RouteMatch::index.
     static std::vector<std::string_view> MetricsLabels();
+    /// Whether the route of `method` and `path` takes a large body (RouteSpec::largeBody).
+    static bool TakesLargeBody(std::string_view method, std::string_view path);
 };
 
 }  // namespace hb

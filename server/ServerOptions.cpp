@@ -64,6 +64,9 @@ Options:
   --daily-secret S    the secret the network of the day is grown from (at least 16
                       characters; default: the HEXBREACH_DAILY_SECRET environment variable,
                       else no daily network); needs the whole game content (--content)
+  --daily-secret-file FILE
+                      read that secret from the first line of FILE instead (kept off the
+                      command line, which every user of the machine can read)
   --help              show this text
   --version           print the release and exit
 
@@ -151,6 +154,8 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.identity) && IsIdentity(o.identity);
         } else if (name == "--daily-secret") {
             ok = text(o.dailySecret);
+        } else if (name == "--daily-secret-file") {
+            ok = text(o.dailySecretFile);
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

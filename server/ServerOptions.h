@@ -35,6 +35,9 @@ struct ServerOptions {
     /// The secret the network of the day is derived from (also HEXBREACH_DAILY_SECRET);
     /// empty: no daily network.
     std::string dailySecret;
+    /// A file whose first line is that secret (kept off the command line, which every user of
+    /// the machine can read); used when dailySecret is not given.
+    std::string dailySecretFile;
 };
 
 struct ParsedOptions {

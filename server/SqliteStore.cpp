@@ -61,6 +61,12 @@ enum Statement : int {
     kFindEntry,
     kUpdateEntry,
     kHeldFameSince,
+    // the network of the day
+    kInsertRankedDailyRun,
+    kInsertPracticeDailyRun,
+    kDailyBoard,
+    kDailyPlaceOf,
+    kDailyRunsOf,
     kStatementCount
 };
 
@@ -97,6 +103,19 @@ constexpr std::array<const char*, kStatementCount> kSql = {
     "SELECT entered_at, fame_at FROM raid_entries WHERE attacker_id = ?1 AND defender_id = ?2",
     "UPDATE raid_entries SET entered_at = ?3, fame_at = ?4 WHERE attacker_id = ?1 AND defender_id = ?2",
     "SELECT count(*) FROM raid_entries WHERE defender_id = ?1 AND fame_at >= ?2",
+    // the network of the day: the partial unique index keeps one ranked run per player and day
+    "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) "
+    "VALUES (?1, ?2, 1, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (day, player_id) WHERE ranked = 1 DO NOTHING "
+    "RETURNING id",
+    "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) "
+    "VALUES (?1, ?2, 0, ?3, ?4, ?5, ?6, ?7)",
+    "SELECT d.player_id, p.nickname, d.taps, d.health, d.at FROM daily_runs d JOIN players p ON p.id = "
+    "d.player_id WHERE d.day = ?1 AND d.ranked = 1 ORDER BY d.taps, d.health DESC, d.at, d.id LIMIT ?2",
+    "SELECT 1 + (SELECT count(*) FROM daily_runs b WHERE b.day = me.day AND b.ranked = 1 AND (b.taps < "
+    "me.taps OR (b.taps = me.taps AND (b.health > me.health OR (b.health = me.health AND (b.at < me.at OR "
+    "(b.at = me.at AND b.id < me.id))))))) FROM daily_runs me WHERE me.day = ?1 AND me.player_id = ?2 AND "
+    "me.ranked = 1",
+    "SELECT count(*) FROM daily_runs WHERE day = ?1 AND player_id = ?2",
 };
 
 #undef HB_PLAYER_COLUMNS
@@ -367,7 +386,51 @@ public:
         return q.Step() ? static_cast<int>(q.Int(0)) : 0;
     }
 
+    // ---- the network of the day ----
+    std::optional<std::int64_t> InsertRankedDailyRun(const DailyRun& run) override {
+        auto q = c_.Statement(kInsertRankedDailyRun);
+        BindDailyRun(q, run);
+        if (!q.Step()) return std::nullopt;
+        const std::int64_t id = q.Int(0);
+        q.Run();
+        return id;
+    }
+
+    void InsertPracticeDailyRun(const DailyRun& run) override {
+        auto q = c_.Statement(kInsertPracticeDailyRun);
+        BindDailyRun(q, run);
+        q.Run();
+    }
+
+    std::vector<DailyPlace> DailyBoard(std::string_view day, int limit) override {
+        auto q = c_.Statement(kDailyBoard);
+        q.Bind(1, day).Bind(2, limit);
+        std::vector<DailyPlace> out;
+        while (q.Step())
+            out.push_back({static_cast<int>(out.size()) + 1, ToId(q.Int(0)), q.Text(1),
+                           static_cast<int>(q.Int(2)), static_cast<int>(q.Int(3)), q.Int(4)});
+        return out;
+    }
+
+    std::optional<int> DailyPlaceOf(std::string_view day, int playerId) override {
+        auto q = c_.Statement(kDailyPlaceOf);
+        q.Bind(1, day).Bind(2, playerId);
+        if (!q.Step()) return std::nullopt;
+        return static_cast<int>(q.Int(0));
+    }
+
+    int DailyRunsOf(std::string_view day, int playerId) override {
+        auto q = c_.Statement(kDailyRunsOf);
+        q.Bind(1, day).Bind(2, playerId);
+        return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+    }
+
 private:
+    static void BindDailyRun(Use& q, const DailyRun& run) {
+        q.Bind(1, run.day).Bind(2, run.playerId).Bind(3, run.result).Bind(4, run.taps);
+        q.Bind(5, run.health).Bind(6, run.at).Bind(7, run.record);
+    }
+
     SqliteStore::Connection& c_;
     std::vector<int>& written_;
 };

@@ -17,6 +17,7 @@ inline constexpr std::string_view kWrongLevel = "wrong_level";            ///< n
 inline constexpr std::string_view kMaxLevel = "max_level";                ///< the ability is at its top level
 inline constexpr std::string_view kInsufficientFunds = "insufficient_funds";
 inline constexpr std::string_view kInvalidTarget = "invalid_target";  ///< a raid on one's own hideout
+inline constexpr std::string_view kRunRefused = "run_refused";  ///< a daily run that is not what it states
 inline constexpr std::string_view kRateLimited = "rate_limited";
 inline constexpr std::string_view kPayloadTooLarge = "payload_too_large";
 inline constexpr std::string_view kUnavailable =

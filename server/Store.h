@@ -58,6 +58,31 @@ struct RaidEntry {
     std::int64_t fameAt = 0;  ///< when a held raid of this pair last earned the defender fame; 0 never
 };
 
+// ---- the network of the day ----------------------------------------------------------------
+
+/// One run of the network of the day, as the server verified it.
+struct DailyRun {
+    std::string day;  ///< the UTC date of the board, "2027-01-03"
+    int playerId = 0;
+    std::string result;  ///< "won", "lost", "left", ... as played again
+    int taps = 0;
+    int health = 0;
+    std::int64_t at = 0;  ///< when it was posted, unix milliseconds
+    std::string record;   ///< the run record as posted
+};
+
+/// A ranked run on a board, with its player's nickname.
+struct DailyPlace {
+    int place = 0;  ///< 1 for the best run
+    int playerId = 0;
+    std::string nickname;
+    int taps = 0;
+    int health = 0;
+    std::int64_t at = 0;
+};
+
+// ---- end of the network of the day -------------------------------------------------------
+
 /// The primitives available inside one transaction. Every call may throw the back end's
 /// own error type; Store::Run turns those into a StoreResult.
 class StoreSession {
@@ -90,6 +115,21 @@ public:
     virtual void UpdateEntry(int attackerId, int defenderId, const RaidEntry& entry) = 0;
     /// Attackers whose held raids earned `defenderId` fame at `since` or later.
     virtual int HeldFameSince(int defenderId, std::int64_t since) = 0;
+
+    // ---- the network of the day (one ranked run per player and day: a unique index) ----
+    /// Inserts `run` as the player's ranked run of its day; nullopt, and nothing written, when
+    /// the player has one already (also one another process is inserting: the database's
+    /// unique index decides, never a read before the write). The new row's id otherwise.
+    virtual std::optional<std::int64_t> InsertRankedDailyRun(const DailyRun& run) = 0;
+    /// Inserts `run` as practice: kept, never ranked.
+    virtual void InsertPracticeDailyRun(const DailyRun& run) = 0;
+    /// The ranked runs of `day`, best first (fewest taps, then most health, then earliest),
+    /// at most `limit`.
+    virtual std::vector<DailyPlace> DailyBoard(std::string_view day, int limit) = 0;
+    /// The place of the player's ranked run of `day`, or nullopt when it has none.
+    virtual std::optional<int> DailyPlaceOf(std::string_view day, int playerId) = 0;
+    /// How many runs (ranked and practice) the player has posted for `day`.
+    virtual int DailyRunsOf(std::string_view day, int playerId) = 0;
 };
 
 enum class TxMode {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/base/Files.h"
 #include "engine/base/InstallLayout.h"
 #include "engine/base/Version.h"
 #include "replay/RunVerifier.h"
@@ -161,6 +162,15 @@ int main(int argc, char** argv) {
 
     // The network of the day: a secret, and the whole game content to verify its runs on.
     std::string dailySecret = options.dailySecret;
+    if (dailySecret.empty() && !options.dailySecretFile.empty()) {
+        std::optional<std::string> text = Files::ReadText(options.dailySecretFile);
+        if (!text) {
+            log.Write(LogSeverity::Error, "cannot read the daily network's secret",
+                      {{"file", options.dailySecretFile}});
+            return 1;
+        }
+        dailySecret = text->substr(0, text->find_first_of("\r\n"));
+    }
     if (const char* env = std::getenv("HEXBREACH_DAILY_SECRET"); dailySecret.empty() && env != nullptr)
         dailySecret = env;
     std::unique_ptr<DailyNetwork> daily;

@@ -78,7 +78,8 @@ void DisconnectFromLevelButton::TaskOnClick() {
         return;
     }
     if (!game || game->HasLevelResult()) {
-        LoadScene(scenes::kStoryModeMap);  // nothing left to record
+        LoadScene(game && game->IsDailyRun() ? scenes::kDaily
+                                             : scenes::kStoryModeMap);  // nothing left to record
         return;
     }
     // A defeat like any other: the result screen says so, then returns to the map.

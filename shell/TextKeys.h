@@ -206,6 +206,35 @@ inline constexpr std::string_view kSurvivalCardLevel = "survival.cardLevel";
 inline constexpr std::string_view kSurvivalCardBonus = "survival.cardBonus";
 inline constexpr std::string_view kSurvivalCardNoBonus = "survival.cardNoBonus";
 
+// The network of the day.
+inline constexpr std::string_view kMenuDaily = "menu.daily";
+inline constexpr std::string_view kDailyTitle = "daily.title";
+inline constexpr std::string_view kDailyHelp = "daily.help";
+inline constexpr std::string_view kDailyNetwork = "daily.network";
+inline constexpr std::string_view kDailyLoading = "daily.loading";
+inline constexpr std::string_view kDailyUnreachable = "daily.unreachable";
+inline constexpr std::string_view kDailyNoDaily = "daily.noDaily";
+inline constexpr std::string_view kDailyBadReply = "daily.badReply";
+inline constexpr std::string_view kDailyWaitForBoard = "daily.waitForBoard";
+inline constexpr std::string_view kDailyOtherContent = "daily.otherContent";
+inline constexpr std::string_view kDailyPlay = "daily.play";
+inline constexpr std::string_view kDailyToday = "daily.today";
+inline constexpr std::string_view kDailyYesterday = "daily.yesterday";
+inline constexpr std::string_view kDailyNobody = "daily.nobody";
+inline constexpr std::string_view kDailyPlace = "daily.place";
+inline constexpr std::string_view kDailyPosting = "daily.posting";
+inline constexpr std::string_view kDailyRanked = "daily.ranked";
+inline constexpr std::string_view kDailyPracticeWin = "daily.practiceWin";
+inline constexpr std::string_view kDailyPractice = "daily.practice";
+inline constexpr std::string_view kDailyRefused = "daily.refused";
+inline constexpr std::string_view kDailyRefusedReplay = "daily.refusedReplay";
+inline constexpr std::string_view kDailyRefusedNetwork = "daily.refusedNetwork";
+inline constexpr std::string_view kDailyRefusedToken = "daily.refusedToken";
+inline constexpr std::string_view kDailyRefusedOther = "daily.refusedOther";
+inline constexpr std::string_view kDailyRefusedDevKey = "daily.refusedDevKey";
+inline constexpr std::string_view kDailyNotPosted = "daily.notPosted";
+inline constexpr std::string_view kDailyNoPlayer = "daily.noPlayer";
+
 inline constexpr std::array kAllInterfaceTextKeys{
     kMenuTitle,
     kMenuTagline,
@@ -371,6 +400,33 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kSurvivalCardLevel,
     kSurvivalCardBonus,
     kSurvivalCardNoBonus,
+    kMenuDaily,
+    kDailyTitle,
+    kDailyHelp,
+    kDailyNetwork,
+    kDailyLoading,
+    kDailyUnreachable,
+    kDailyNoDaily,
+    kDailyBadReply,
+    kDailyWaitForBoard,
+    kDailyOtherContent,
+    kDailyPlay,
+    kDailyToday,
+    kDailyYesterday,
+    kDailyNobody,
+    kDailyPlace,
+    kDailyPosting,
+    kDailyRanked,
+    kDailyPracticeWin,
+    kDailyPractice,
+    kDailyRefused,
+    kDailyRefusedReplay,
+    kDailyRefusedNetwork,
+    kDailyRefusedToken,
+    kDailyRefusedOther,
+    kDailyRefusedDevKey,
+    kDailyNotPosted,
+    kDailyNoPlayer,
 };
 
 }  // namespace hb::texts

@@ -111,7 +111,10 @@ Task WinScreenController::Slide(bool /*isWin*/) {
     }
     const GameManager* game = GameManager::instance.Get();
     const bool survival = game != nullptr && game->IsInSurvivalMode();
-    GetWorld().Scenes().LoadScene(survival ? scenes::kSurvivalMap : scenes::kStoryModeMap);
+    const bool daily = game != nullptr && game->IsDailyRun();
+    GetWorld().Scenes().LoadScene(survival ? scenes::kSurvivalMap
+                                  : daily  ? scenes::kDaily
+                                           : scenes::kStoryModeMap);
 }
 
 void WinScreenController::SendCompleteLevel(bool isWin) {

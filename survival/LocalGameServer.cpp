@@ -129,7 +129,8 @@ std::optional<fs::path> LocalGameServer::FindServerProgram() {
 }
 
 bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& dataFolder,
-                            const fs::path& contentFolder, const std::string& identity) {
+                            const fs::path& contentFolder, const std::string& identity,
+                            const fs::path& dailySecretFile) {
     if (IsRunning()) return true;
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
@@ -157,6 +158,10 @@ bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& d
     if (!identity.empty()) {
         args.push_back("--identity");
         args.push_back(identity);
+    }
+    if (!dailySecretFile.empty()) {
+        args.push_back("--daily-secret-file");
+        args.push_back(dailySecretFile.string());
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -38,10 +38,12 @@ public:
 
     /// Starts `program` on 127.0.0.1:`port` (0: a free port, then Port() says which) with its database in
     /// `dataFolder` and the ability catalogue of `contentFolder`, and waits (at most a few seconds) until it
-    /// listens. A non-empty `identity` is given to the server, whose /health repeats it. False (with a log
-    /// line) when it could not start, for example when the port is taken.
+    /// listens. A non-empty `identity` is given to the server, whose /health repeats it; a non-empty
+    /// `dailySecretFile` holds the secret its network of the day grows from. False (with a log line) when
+    /// it could not start, for example when the port is taken.
     bool Start(const std::filesystem::path& program, int port, const std::filesystem::path& dataFolder,
-               const std::filesystem::path& contentFolder, const std::string& identity = {});
+               const std::filesystem::path& contentFolder, const std::string& identity = {},
+               const std::filesystem::path& dailySecretFile = {});
     /// Asks the server to stop and waits for it (then kills it after 3 s). Idempotent.
     void Stop();
     bool IsRunning() const { return pid_ > 0; }

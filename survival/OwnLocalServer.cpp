@@ -1,6 +1,8 @@
 #include "survival/OwnLocalServer.h"
 
+#include <optional>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "engine/base/Files.h"
@@ -22,17 +24,22 @@ bool IsIdentity(const std::string& text) {
     return true;
 }
 
-std::string NewIdentity() {
+std::string RandomHex(size_t length) {
     std::random_device device;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    while (out.size() < kIdentityLength) {
+    while (out.size() < length) {
         unsigned value = device();
-        for (int i = 0; i < 8 && out.size() < kIdentityLength; ++i, value >>= 4)
-            out.push_back(kHex[value & 15u]);
+        for (int i = 0; i < 8 && out.size() < length; ++i, value >>= 4) out.push_back(kHex[value & 15u]);
     }
     return out;
 }
+
+std::string NewIdentity() {
+    return RandomHex(kIdentityLength);
+}
+
+constexpr size_t kDailySecretLength = 64;
 
 std::string AddressOf(int port) {
     return "http://127.0.0.1:" + std::to_string(port) + "/";
@@ -69,6 +76,20 @@ void OwnLocalServer::WriteRecord(int port) const {
         Log::Error("Could not write the local game server's record: " + *error);
 }
 
+fs::path OwnLocalServer::DailySecret() const {
+    const fs::path file = folder_ / kDailySecretFile;
+    if (std::optional<std::string> text = Files::ReadText(file);
+        text && text->size() >= kDailySecretLength && IsIdentity(text->substr(0, kIdentityLength)))
+        return file;
+    if (auto error = Files::WriteTextAtomic(file, RandomHex(kDailySecretLength) + "\n")) {
+        Log::Error("Could not keep the local game server's daily secret: " + *error);
+        return {};
+    }
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    return file;
+}
+
 std::string OwnLocalServer::Open(const fs::path& program, const fs::path& contentFolder) {
     int port = 0;  // a free one, unless the recorded port is to be had
     if (recordedPort_ > 0) {
@@ -89,11 +110,12 @@ std::string OwnLocalServer::Open(const fs::path& program, const fs::path& conten
             port = recordedPort_;
         }
     }
-    bool started = process_.Start(program, port, folder_, contentFolder, identity_);
+    const fs::path secret = DailySecret();
+    bool started = process_.Start(program, port, folder_, contentFolder, identity_, secret);
     if (!started && port != 0) {
         Log::Info("The local game server could not have port " + std::to_string(port) +
                   "; trying a free port");
-        started = process_.Start(program, 0, folder_, contentFolder, identity_);
+        started = process_.Start(program, 0, folder_, contentFolder, identity_, secret);
     }
     if (!started) {
         Log::Error("No game server in use: this data folder's local server could not be started");

@@ -11,6 +11,11 @@
 // when nothing answers there, else on a free port, and records the port. A server that
 // does not answer with the folder's identity is never used, and the log says which
 // server is in use and why.
+//
+// The folder also keeps the secret of its server's network of the day (daily-secret, made
+// once at random, readable by its owner only), so the daily network works on the game's
+// own server too; the server reads it from the file (--daily-secret-file), never from its
+// command line.
 
 #include <filesystem>
 #include <string>
@@ -22,6 +27,7 @@ namespace hb {
 class OwnLocalServer {
 public:
     static constexpr const char* kRecordFile = "local-server.json";
+    static constexpr const char* kDailySecretFile = "daily-secret";
 
     /// `folder` holds the record and the database (created when missing).
     explicit OwnLocalServer(std::filesystem::path folder);
@@ -41,6 +47,8 @@ public:
 
 private:
     void WriteRecord(int port) const;
+    /// The daily secret's file, made when missing or damaged; empty when it cannot be written.
+    std::filesystem::path DailySecret() const;
 
     std::filesystem::path folder_;
     std::string identity_;

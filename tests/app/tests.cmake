@@ -26,3 +26,8 @@ if(TARGET hexbreach AND TARGET hexbreach-tool)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/app/window-run-replay $<TARGET_FILE:hexbreach> $<TARGET_FILE:hexbreach-tool>)
   set_tests_properties(app_window_run_replay PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90)
 endif()
+if(TARGET hexbreach AND TARGET hexbreach-server)
+  add_test(NAME app_window_daily
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/app/window-daily $<TARGET_FILE:hexbreach> $<TARGET_FILE:hexbreach-server>)
+  set_tests_properties(app_window_daily PROPERTIES LABELS "app" SKIP_RETURN_CODE 77 TIMEOUT 90)
+endif()

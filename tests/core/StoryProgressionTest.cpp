@@ -429,3 +429,41 @@ TEST_F(StoryProgressionTest, TheHealthGoalReadsTheVirusAtTheEndAndAWinWithoutATa
 
 }  // namespace
 }  // namespace hb
+
+namespace hb {
+namespace {
+
+TEST_F(StoryProgressionTest, TheNetworkOfTheDayLeavesTheStoryAsItWas) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        StartSavedGame(GameMode::Story, ReachedAct2UpTo(12), 20);
+        gm->setCurrentLevel(&content.Level(12));
+        const LevelsListDTO before = test::ReadLevelsFile(folders);
+        std::vector<std::string_view> heard;
+        journal->onEvent = [&](std::string_view name) { heard.push_back(name); };
+
+        gm->StartDailyLevel(&content.Level(4));  // as a story start, level 4 blocks level 5
+        EXPECT_EQ(gm->getCurrentLevel(), &content.Level(4));
+        EXPECT_EQ(gm->RestartTarget(), &content.Level(4)) << "a restart plays the same network again";
+        gm->UpdateCryptoCurrencyCount(15, false);
+        gm->CompleteLevel(won);
+
+        EXPECT_EQ(heard, std::vector<std::string_view>{won ? events::kLevelCompleteWithWin
+                                                           : events::kLevelCompleteWithLose})
+            << "the result screen and the run's record hear the end";
+        for (int id : {4, 5, 10, 11, 12}) {
+            SCOPED_TRACE("level " + std::to_string(id));
+            const LevelDTO* was = EntryOf(before, id);
+            ASSERT_NE(was, nullptr);
+            ExpectLevel(id, FlagsOf(*was));  // nothing completed, unlocked, blocked or locked again
+        }
+        EXPECT_EQ(gm->GetCurrentCurrencyVaule(), 20) << "no coin kept";
+        EXPECT_EQ(PersistanceHelper::ReadPlayerInfo(false).record->currencyCount, 20);
+        gm->EndDailyRun();
+        EXPECT_FALSE(gm->IsDailyRun());
+        EXPECT_EQ(gm->getCurrentLevel(), &content.Level(12)) << "the story's own level again";
+    }
+}
+
+}  // namespace
+}  // namespace hb

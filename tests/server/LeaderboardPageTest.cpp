@@ -2,10 +2,14 @@
 // players the API ranks, in the API's order.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+
+#include "server/DailyNetwork.h"
 
 #include "ServerTestSupport.h"
 
@@ -65,6 +69,58 @@ TEST(LeaderboardPage, ShowsTheTopTenTheApiReturns) {
     EXPECT_LT(dom.find("Neon_Queen"), dom.find("Low_Key"));
     EXPECT_EQ(dom.find("link lost"), std::string::npos);
     EXPECT_NE(dom.find("link up"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("id=\"daily\" class=\"daily\" hidden"), std::string::npos)
+        << "no network of the day on this server: " << dom;
+}
+
+TEST(LeaderboardPage, ShowsTodaysNetworkAndYesterdaysWinners) {
+    TestDatabase db(Backend::Sqlite);
+    ServerConfig config;
+    config.db = db.Url();
+    config.contentDir = HB_SOURCE_DIR "/content";
+    config.extraArgs = {"--daily-secret", "the page's network of the day, a secret"};
+    ServerProcess server(config);
+    ASSERT_TRUE(server.Started()) << server.Log();
+    GameClient c(server.Port());
+    const Player slow = c.Register("Slow_Tapper");
+    const Player fast = c.Register("Quick_Fingers");
+    const Player old = c.Register("Yesterdays_Ace");
+    // Ranked runs as the server keeps them (their verification is DailyRunsTest's).
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    const std::string today = DailyNetwork::UtcDate(now), yesterday = DailyNetwork::UtcDate(now - 86400);
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(db.Url().substr(7).c_str(), &file), SQLITE_OK);
+    sqlite3_busy_timeout(file, 5000);
+    auto ranked = [&](const std::string& day, const Player& p, int taps, int health) {
+        const std::string sql =
+            "INSERT INTO daily_runs (day, player_id, ranked, result, taps, health, at, record) "
+            "VALUES ('" +
+            day + "', " + std::to_string(p.id) + ", 1, 'won', " + std::to_string(taps) + ", " +
+            std::to_string(health) + ", 1, '{}')";
+        EXPECT_EQ(sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(file);
+    };
+    ranked(today, slow, 41, 5);
+    ranked(today, fast, 33, 2);
+    ranked(yesterday, old, 29, 4);
+    sqlite3_close(file);
+
+    std::string command;
+    const std::string dom = DumpDom("http://127.0.0.1:" + std::to_string(server.Port()) + "/", command);
+    ASSERT_NE(dom.find("id=\"dailyBoard\""), std::string::npos) << "no page from: " << command << "\n" << dom;
+    EXPECT_EQ(dom.find("id=\"daily\" class=\"daily\" hidden"), std::string::npos) << "shown: " << dom;
+    const size_t quick = dom.find(
+        "<span class=\"name\">Quick_Fingers</span><span class=\"taps\">33</span>"
+        "<span class=\"health\">2</span>");
+    const size_t slower = dom.find("<span class=\"name\">Slow_Tapper</span><span class=\"taps\">41</span>");
+    const size_t winner =
+        dom.find("<span class=\"name\">Yesterdays_Ace</span><span class=\"taps\">29</span>");
+    ASSERT_NE(quick, std::string::npos) << dom;
+    ASSERT_NE(slower, std::string::npos) << dom;
+    ASSERT_NE(winner, std::string::npos) << dom;
+    EXPECT_LT(quick, slower) << "fewest taps first";
+    EXPECT_LT(slower, winner) << "today's board, then yesterday's winners";
+    EXPECT_NE(dom.find(today), std::string::npos);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ endif()
 set(HB_PG_TEST_STATE ${CMAKE_BINARY_DIR}/pg-test-cluster)
 
 file(GLOB HB_SERVER_TEST_SRCS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-add_executable(test_server ${HB_SERVER_TEST_SRCS})
+add_executable(test_server ${HB_SERVER_TEST_SRCS} ${CMAKE_SOURCE_DIR}/tests/support/RulesPlayer.cpp)
 target_compile_options(test_server PRIVATE ${HB_WARNINGS})
-target_include_directories(test_server PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(test_server PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(test_server PRIVATE hb_server PkgConfig::HTTPLIB GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_definitions(test_server PRIVATE
   HB_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HB_BINARY_DIR="${CMAKE_BINARY_DIR}"

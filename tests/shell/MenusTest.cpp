@@ -76,8 +76,9 @@ TEST_F(MenusTest, AStoredSurvivalModeLoadsTheMapWithoutChangingTheMode) {
 TEST_F(MenusTest, AnOpenDialogTakesTheTapsMeantForTheScreenUnderIt) {
     Open(scenes::kMainMenu);
     const Vec2 settings = Named("SettingsButton").GetComponent<UiRect>()->ScreenBox().center;
+    const Vec2 daily = Named("DailyButton").GetComponent<UiRect>()->ScreenBox().center;
     Tap("StoryButton");
-    TapAt(settings);  // under the dim layer of the dialog
+    TapAt(daily);  // under the dim layer of the dialog (Settings is under its Back button)
     EXPECT_EQ(Scene(), "MainMenu");
     EXPECT_TRUE(Shown("DifficultyDialog"));
     Tap("BackButton");

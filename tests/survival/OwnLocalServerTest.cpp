@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,7 +50,56 @@ protected:
         return json ? *json : Json();
     }
     static int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
+
+    /// The body of GET `path` on 127.0.0.1:`port` (the server closes after a Connection: close).
+    static std::string Get(int port, const std::string& path) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string reply;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string request =
+                "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+            if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+                char buffer[4096];
+                for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+                    reply.append(buffer, static_cast<size_t>(n));
+            }
+        }
+        close(fd);
+        const size_t body = reply.find("\r\n\r\n");
+        return body == std::string::npos ? std::string() : reply.substr(body + 4);
+    }
 };
+
+// The folder keeps a daily secret of its own, readable by its owner only, and its server grows
+// the network of the day from it: the same network again after a restart.
+TEST_F(OwnLocalServerTest, TheFoldersServerHasANetworkOfTheDayFromASecretTheFolderKeeps) {
+    const fs::path folder = root / "data" / "server";
+    std::string board;
+    {
+        OwnLocalServer first(folder);
+        const std::string url = first.Open(program, content);
+        ASSERT_FALSE(url.empty());
+        board = Get(PortOf(url), "/daily");
+        first.Close();
+    }
+    auto json = ParseJson(board);
+    ASSERT_TRUE(json && json->contains("seed")) << "no network of the day: " << board;
+    const fs::path secret = folder / OwnLocalServer::kDailySecretFile;
+    const std::string kept = Files::ReadText(secret).value_or("");
+    EXPECT_GE(kept.size(), 64u);
+    EXPECT_EQ(fs::status(secret).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+
+    OwnLocalServer again(folder);
+    const std::string url = again.Open(program, content);
+    ASSERT_FALSE(url.empty());
+    EXPECT_EQ(Get(PortOf(url), "/daily"), board) << "the same secret, the same network";
+    EXPECT_EQ(Files::ReadText(secret).value_or(""), kept);
+}
 
 // A first start records the folder's identity and the port; a second game on the same data
 // folder finds that server running and uses it without starting another; once it has gone,

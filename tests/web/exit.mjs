@@ -6,7 +6,7 @@
 import { check, click, launchBrowser, startGameServer, waitForGame, waitForLog, watch } from './lib.mjs';
 
 const [site, serverProgram, screenshot = '/tmp/web-exit.png'] = process.argv.slice(2);
-const EXIT = [640, 528];  // the main menu's Exit button at 1280x720
+const EXIT = [640, 576];  // the main menu's Exit button at 1280x720
 
 // The data folder's preferences file as IndexedDB holds it (IDBFS: one database per
 // mount point, one record per file, keyed by its path).

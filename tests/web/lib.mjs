@@ -9,12 +9,13 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 /// Starts hexbreach-server on a free port with a database of its own, serving the web build
-/// in `site` at its root; resolves to { port, url, stop() } once it listens.
-export async function startGameServer(program, site) {
+/// in `site` at its root (and `extra` arguments); resolves to { port, url, stop() } once it
+/// listens.
+export async function startGameServer(program, site, extra = []) {
   const dir = await mkdtemp(join(tmpdir(), 'hexbreach-web-'));
   const portFile = join(dir, 'port');
   const child = spawn(program, ['--port', '0', '--port-file', portFile, '--db', `sqlite:${join(dir, 'db.sqlite')}`,
-                                '--web', site, '--log-level', 'warn'],
+                                '--web', site, '--log-level', 'warn', ...extra],
                       { stdio: ['ignore', 'inherit', 'inherit'] });
   const deadline = Date.now() + 10000;
   let port = 0;

@@ -3,7 +3,7 @@
 # build exists.
 set(HB_WEB_SITE "${CMAKE_SOURCE_DIR}/build/web/site" CACHE PATH "The web build the browser checks load")
 if(TARGET hexbreach-server)
-  foreach(check main-menu exit survival-saves walk)
+  foreach(check main-menu exit survival-saves walk daily)
     string(REPLACE "-" "_" name "web_${check}")
     add_test(NAME ${name}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/browser-check ${check} ${HB_WEB_SITE} $<TARGET_FILE:hexbreach-server>)

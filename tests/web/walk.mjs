@@ -33,7 +33,7 @@ const PROFILES = {
     touch: false,
     at: {
       story: [640, 279], normal: [839, 306], dialog: [640, 600], handshake: [186, 230], connect: [1066, 647],
-      gotIt: [640, 530], mapBack: [102, 50], settings: [640, 445], language: [793, 320], russian: [786, 340], close: [640, 460], settingsBack: [640, 646],
+      gotIt: [640, 530], mapBack: [102, 50], settings: [640, 499], language: [793, 320], russian: [786, 340], close: [640, 460], settingsBack: [640, 646],
       survival: [640, 362], nameField: [640, 430], register: [640, 520], target: [315, 238], raid: [1043, 404],
       zoomIn: [1223, 573], zoomOut: [1223, 663], dragFrom: [420, 420], dragBy: 110,
     },
@@ -43,7 +43,7 @@ const PROFILES = {
     touch: true,
     at: {
       story: [457, 160], normal: [600, 160], dialog: [457, 360], handshake: [198, 131], connect: [701, 370],
-      gotIt: [457, 303], mapBack: [60, 28], settings: [457, 254], language: [555, 204], russian: [551, 193], close: [457, 270], settingsBack: [457, 365],
+      gotIt: [457, 303], mapBack: [60, 28], settings: [457, 285], language: [555, 204], russian: [551, 193], close: [457, 270], settingsBack: [457, 365],
       survival: [457, 207], nameField: [457, 205], register: [457, 297], target: [202, 127], raid: [763, 259],
       zoomIn: [878, 318], zoomOut: [878, 376], dragFrom: [300, 250], dragBy: 80,
       bare: [[100, 300], [800, 110]],  // where the menu has no button
