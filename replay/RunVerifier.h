@@ -60,6 +60,9 @@ public:
     /// The story levels a network of the day may be, in ascending id: neither a tutorial
     /// nor a level that is always won.
     std::vector<int> DailyLevels() const;
+    /// The most complexity a story virus can reach on this content: the base, every story
+    /// upgrade's bonus and every dialog's complexity reward.
+    int MostStoryComplexity() const;
     /// `record` verified on this content (VerifyRun).
     RunVerdict Verify(const RunRecord& record) const;
 

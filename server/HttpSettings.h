@@ -9,13 +9,14 @@
 namespace hb {
 
 class DailyNetwork;
+class RaidTickets;
 
 struct HttpSettings {
     std::string bind = "127.0.0.1";
-    int port = 3030;                ///< 0 picks a free port
-    int threads = 0;                ///< event-loop threads; 0 is one per core
-    int rateLimit = 50;             ///< requests per second per address; 0 is off
-    size_t maxBodyBytes = 8192;     ///< larger bodies are answered 413, unread
+    int port = 3030;              ///< 0 picks a free port
+    int threads = 0;              ///< event-loop threads; 0 is one per core
+    int rateLimit = 50;           ///< requests per second per address; 0 is off
+    size_t maxBodyBytes = 32768;  ///< larger bodies are answered 413, unread (a raid report carries its run)
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431
     int maxConnections = 0;         ///< open connections; 0 follows the process's file limit
@@ -35,6 +36,7 @@ struct HttpSettings {
     /// process's writes may leave unseen.
     std::chrono::milliseconds replyCacheMaxAge{0};
     const DailyNetwork* daily = nullptr;  ///< the network of the day, when set up
+    const RaidTickets* raids = nullptr;   ///< raid tickets and verified raid reports, when set up
 };
 
 }  // namespace hb

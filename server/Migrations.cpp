@@ -50,6 +50,29 @@ CREATE TABLE raid_entries (
 ) WITHOUT ROWID;
 CREATE INDEX raid_entries_by_defender ON raid_entries (defender_id, fame_at);
 )SQL"},
+    // Version 4 is the daily network's.
+    {5, "raid tickets", R"SQL(
+CREATE TABLE raid_tickets (
+    id                 TEXT    PRIMARY KEY,
+    player_id          INTEGER NOT NULL REFERENCES players (id),
+    hideout            INTEGER NOT NULL,
+    blueprint          INTEGER NOT NULL,
+    difficulty         INTEGER NOT NULL,
+    defender_id        INTEGER NOT NULL,
+    defender_abilities TEXT    NOT NULL,
+    player_abilities   TEXT    NOT NULL,
+    seed               INTEGER NOT NULL,
+    issued_at          INTEGER NOT NULL,
+    expires_at         INTEGER NOT NULL,
+    state              INTEGER NOT NULL DEFAULT 0,
+    reported_at        INTEGER NOT NULL DEFAULT 0,
+    record_hash        TEXT    NOT NULL DEFAULT '',
+    reply_code         INTEGER NOT NULL DEFAULT 0,
+    reply_body         TEXT    NOT NULL DEFAULT '',
+    played_until       INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+CREATE INDEX raid_tickets_by_player ON raid_tickets (player_id, state, issued_at);
+)SQL"},
 };
 
 constexpr Migration kPostgres[] = {
@@ -96,6 +119,29 @@ CREATE TABLE raid_entries (
     PRIMARY KEY (attacker_id, defender_id)
 );
 CREATE INDEX raid_entries_by_defender ON raid_entries (defender_id, fame_at);
+)SQL"},
+    // Version 4 is the daily network's.
+    {5, "raid tickets", R"SQL(
+CREATE TABLE raid_tickets (
+    id                 TEXT    PRIMARY KEY,
+    player_id          INTEGER NOT NULL REFERENCES players (id),
+    hideout            BOOLEAN NOT NULL,
+    blueprint          INTEGER NOT NULL,
+    difficulty         INTEGER NOT NULL,
+    defender_id        INTEGER NOT NULL,
+    defender_abilities TEXT    NOT NULL,
+    player_abilities   TEXT    NOT NULL,
+    seed               BIGINT  NOT NULL,
+    issued_at          BIGINT  NOT NULL,
+    expires_at         BIGINT  NOT NULL,
+    state              INTEGER NOT NULL DEFAULT 0,
+    reported_at        BIGINT  NOT NULL DEFAULT 0,
+    record_hash        TEXT    NOT NULL DEFAULT '',
+    reply_code         INTEGER NOT NULL DEFAULT 0,
+    reply_body         TEXT    NOT NULL DEFAULT '',
+    played_until       BIGINT  NOT NULL DEFAULT 0
+);
+CREATE INDEX raid_tickets_by_player ON raid_tickets (player_id, state, issued_at);
 )SQL"},
 };
 

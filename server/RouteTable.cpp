@@ -37,6 +37,12 @@ constexpr RouteSpec kRoutes[] = {
      .handler = &H::PurchaseAbility,
      .writes = true,
      .label = "purchaseAbility"},
+    // A raid begins: the server's seed and what the raid is played on (server/RaidTickets).
+    {.method = "POST",
+     .path = "/raidTicket",
+     .handler = &H::RaidTicket,
+     .writes = true,
+     .label = "raidTicket"},
     {.method = "GET", .path = "/daily", .handler = &H::Daily, .label = "daily"},
     {.method = "GET", .path = "/health", .handler = &H::Health, .label = "health", .rateLimited = false},
     {.method = "GET",

@@ -64,6 +64,9 @@ Options:
   --daily-secret S    the secret the network of the day is grown from (at least 16
                       characters; default: the HEXBREACH_DAILY_SECRET environment variable,
                       else no daily network); needs the whole game content (--content)
+  --accept-unverified-reports
+                      pay raid reports that carry no raid ticket on the client's word, as
+                      servers did before tickets (default: such reports are refused)
   --help              show this text
   --version           print the release and exit
 
@@ -151,6 +154,9 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.identity) && IsIdentity(o.identity);
         } else if (name == "--daily-secret") {
             ok = text(o.dailySecret);
+        } else if (name == "--accept-unverified-reports") {
+            ok = !value;
+            o.acceptUnverifiedReports = true;
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

@@ -35,6 +35,8 @@ struct ServerOptions {
     /// The secret the network of the day is derived from (also HEXBREACH_DAILY_SECRET);
     /// empty: no daily network.
     std::string dailySecret;
+    /// Raid reports without a ticket paid on the client's word (off: refused).
+    bool acceptUnverifiedReports = false;
 };
 
 struct ParsedOptions {

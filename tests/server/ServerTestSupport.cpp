@@ -156,6 +156,7 @@ ServerProcess::ServerProcess(ServerConfig config) : config_(std::move(config)) {
                                      std::to_string(config_.rateLimit),
                                      "--db-connections",
                                      "8"};
+    if (config_.unverifiedReports) args.push_back("--accept-unverified-reports");
     args.insert(args.end(), config_.extraArgs.begin(), config_.extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -51,6 +51,9 @@ struct ServerConfig {
     std::string contentDir;  ///< empty: the test fixture catalogue
     int threads = 16;
     int rateLimit = 0;
+    /// --accept-unverified-reports: the economy's tests report raids the old way; the raid
+    /// ticket tests turn it off.
+    bool unverifiedReports = true;
     std::vector<std::string> extraArgs;
 };
 
