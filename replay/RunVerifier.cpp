@@ -308,6 +308,16 @@ std::vector<int> VerifierContent::DailyLevels() const {
     return ids;
 }
 
+std::optional<int> VerifierContent::CorporateDifficulty(int blueprint) const {
+    const SurvivalLevelSO* level = SurvivalBlueprints::At(*database_, blueprint);
+    if (level == nullptr || !level->isCorporateLevel) return std::nullopt;
+    return SurvivalBlueprints::Difficulty(*level);
+}
+
+int VerifierContent::HideoutBlueprint() const {
+    return SurvivalBlueprints::HideoutIndex(*database_);
+}
+
 int VerifierContent::MostStoryComplexity() const {
     int most = 1;
     for (const AbilitySO* a : database_->Abilities().allAbilities)

@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "engine/base/Json.h"
-#include "persistence/ContentDatabase.h"
-#include "persistence/SurvivalBlueprints.h"
-#include "persistence/SurvivalLevelSO.h"
 #include "replay/RunRecord.h"
 #include "replay/RunVerifier.h"
 #include "server/GameRules.h"
@@ -103,16 +100,15 @@ HttpReply RaidTickets::Issue(std::string_view token, int playerId, std::string_v
     if (!content_) return Refused(503, status::kUnavailable, "no game content to verify raids on");
     const bool hideout = kind == "hideout";
     if (!hideout && kind != "corporate") return Refused(400, status::kBadRequest, "kind");
-    const ContentDatabase& content = content_->Database();
     int difficulty = 0;
     if (hideout) {
-        blueprint = SurvivalBlueprints::HideoutIndex(content);
+        blueprint = content_->HideoutBlueprint();
         if (blueprint < 0) return Refused(503, status::kUnavailable, "the content has no hideout");
     } else {
-        const SurvivalLevelSO* level = SurvivalBlueprints::At(content, blueprint);
-        if (level == nullptr || !level->isCorporateLevel)
+        const std::optional<int> found = content_->CorporateDifficulty(blueprint);
+        if (!found)
             return Refused(404, status::kNotFound, "no corporate blueprint " + std::to_string(blueprint));
-        difficulty = SurvivalBlueprints::Difficulty(*level);
+        difficulty = *found;
     }
     auto random = RandomSeedAndId();
     if (!random) return Refused(500, status::kError, "no random bytes for a ticket");
@@ -223,14 +219,16 @@ HttpReply RaidTickets::Report(std::string_view token, int playerId, bool hideout
     else if (Sorted(r.raid.defender) != AbilitiesOf(seen->defenderAbilities))
         mismatch = "another hideout";
     else if (Sorted(r.owned) != AbilitiesOf(seen->playerAbilities))
-        mismatch = "other abilities than the player's";
+        mismatch = "other abilities than the player's (" + std::to_string(r.owned.size()) +
+                   " listed, the ticket's " + seen->playerAbilities + ")";
     else if (!(r.tuning == kSurvivalRaidTuning) || r.virus.bonusHealth != 0 || r.virus.bonusPower != 0 ||
              r.virus.bonusComplexity != 0)
         mismatch = "another virus";
     else if (r.raid.storyComplexity < 1 || r.raid.storyComplexity > content_->MostStoryComplexity())
         mismatch = "a story complexity no story reaches";
-    else if (r.inputs.size() > 1 && r.inputs.back().step < static_cast<std::int64_t>(r.inputs.size() - 1) *
-                                                               settings_.minStepsPerInput)
+    else if (settings_.checkPace && r.inputs.size() > 1 &&
+             r.inputs.back().step <
+                 static_cast<std::int64_t>(r.inputs.size() - 1) * settings_.minStepsPerInput)
         mismatch = "inputs faster than anyone taps";
     if (!mismatch.empty()) return Refused(422, status::kRecordRefused, "the record has " + mismatch);
     const RunVerdict verdict = content_->Verify(r);
@@ -256,7 +254,7 @@ HttpReply RaidTickets::Report(std::string_view token, int playerId, bool hideout
         // Paid raids take wall time one after another: this one from its ticket, or from the
         // end of the last one paid, for as long as its record lasts.
         const std::int64_t start = std::max(ticket->issuedAt, s.RaidClock(playerId));
-        if (start + seconds > now + 1) {
+        if (settings_.checkPace && start + seconds > now + 1) {
             out = Refuse(409, status::kTooSoon,
                          "the record lasts " + std::to_string(seconds) + " s, the raid has had " +
                              std::to_string(std::max<std::int64_t>(0, now - start)) + " s");

@@ -43,6 +43,9 @@ struct RaidTicketRules {
     /// Fixed steps of the level's clock per input at the least, on average (0.08 s a tap):
     /// no person taps faster for a whole raid.
     int minStepsPerInput = 4;
+    /// The two bounds of a person's pace (minStepsPerInput, and a raid's record lasting no
+    /// longer than its wall time); off only for test bots.
+    bool checkPace = true;
     /// Reports without a ticket paid on the client's word, as before tickets.
     bool acceptUnverified = false;
 };

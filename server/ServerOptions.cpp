@@ -67,6 +67,9 @@ Options:
   --accept-unverified-reports
                       pay raid reports that carry no raid ticket on the client's word, as
                       servers did before tickets (default: such reports are refused)
+  --no-raid-pace      pay verified raids whatever their pace (a person taps at most every
+                      0.08 s on average, and a paid raid takes at least the wall time its
+                      record lasts): for test bots only
   --help              show this text
   --version           print the release and exit
 
@@ -154,6 +157,9 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.identity) && IsIdentity(o.identity);
         } else if (name == "--daily-secret") {
             ok = text(o.dailySecret);
+        } else if (name == "--no-raid-pace") {
+            ok = !value;
+            o.noRaidPace = true;
         } else if (name == "--accept-unverified-reports") {
             ok = !value;
             o.acceptUnverifiedReports = true;

@@ -37,6 +37,8 @@ struct ServerOptions {
     std::string dailySecret;
     /// Raid reports without a ticket paid on the client's word (off: refused).
     bool acceptUnverifiedReports = false;
+    /// Verified raids paid whatever their pace (test bots).
+    bool noRaidPace = false;
 };
 
 struct ParsedOptions {

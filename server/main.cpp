@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     }
     RaidTicketRules raidRules;
     raidRules.acceptUnverified = options.acceptUnverifiedReports;
+    raidRules.checkPace = !options.noRaidPace;
     RaidTickets raids(rules, *store, raidContent, raidRules);
     HttpSettings http;
     http.bind = options.bind;

@@ -158,6 +158,7 @@ bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& d
         args.push_back("--identity");
         args.push_back(identity);
     }
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

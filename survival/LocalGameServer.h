@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -42,6 +43,8 @@ public:
     /// line) when it could not start, for example when the port is taken.
     bool Start(const std::filesystem::path& program, int port, const std::filesystem::path& dataFolder,
                const std::filesystem::path& contentFolder, const std::string& identity = {});
+    /// Options given to the server after the ones Start writes (tests: "--no-raid-pace" for bots).
+    std::vector<std::string> extraArguments;
     /// Asks the server to stop and waits for it (then kills it after 3 s). Idempotent.
     void Stop();
     bool IsRunning() const { return pid_ > 0; }

@@ -12,6 +12,7 @@
 
 #include "ServerTestFixture.h"
 #include "engine/base/Version.h"
+#include "server/Migrations.h"
 
 namespace hb::test {
 namespace {
@@ -23,7 +24,7 @@ TEST_P(ServerOperations, HealthChecksTheDatabase) {
     ASSERT_EQ(r.code, 200) << r.body;
     EXPECT_EQ(r.json["status"], "ok");
     EXPECT_EQ(r.json["database"], GetParam() == Backend::Sqlite ? "sqlite" : "postgresql");
-    EXPECT_EQ(r.json["schemaVersion"], 3);
+    EXPECT_EQ(r.json["schemaVersion"], SqliteMigrations().back().version);
     EXPECT_EQ(r.json["version"], std::string(Version()));
 }
 
@@ -122,7 +123,7 @@ TEST_F(ServerRuntime, OversizedBodiesAreRefused) {
     Player p = c.Register("Bulky");
     auto r = c.Post(
         "/purchaseAbility",
-        "userId=" + std::to_string(p.id) + "&abilityId=0&abilityLevel=1&pad=" + std::string(20000, 'x'),
+        "userId=" + std::to_string(p.id) + "&abilityId=0&abilityLevel=1&pad=" + std::string(40000, 'x'),
         p.token);
     EXPECT_EQ(r.code, 413);
     EXPECT_EQ(r.Status(), "payload_too_large");
