@@ -192,9 +192,11 @@ HttpReply RaidTickets::Report(std::string_view token, int playerId, bool hideout
     // What the ticket says, before the record is played again (outside any lock).
     std::optional<RaidTicket> seen;
     bool authorized = false;
+    std::int64_t clock = 0;
     auto read = store_.Run(TxMode::Read, [&](StoreSession& s) {
         authorized = Authorized(s.FindPlayer(playerId, false), token);
         seen = authorized ? s.FindRaidTicket(id, false) : std::nullopt;
+        clock = authorized ? s.RaidClock(playerId) : 0;
         return TxEnd::Commit;
     });
     if (!read.Ok()) return TicketStoreFailed(read);
@@ -231,10 +233,13 @@ HttpReply RaidTickets::Report(std::string_view token, int playerId, bool hideout
                  static_cast<std::int64_t>(r.inputs.size() - 1) * settings_.minStepsPerInput)
         mismatch = "inputs faster than anyone taps";
     if (!mismatch.empty()) return Refused(422, status::kRecordRefused, "the record has " + mismatch);
+    // Too early is told before the record is played again (and checked again when paying).
+    const std::int64_t seconds = RecordSeconds(r);
+    if (settings_.checkPace && std::max(seen->issuedAt, clock) + seconds > now + 1)
+        return Refused(409, status::kTooSoon, "the record lasts " + std::to_string(seconds) + " s");
     const RunVerdict verdict = content_->Verify(r);
     if (!verdict.Matches()) return Refused(422, status::kRecordRefused, verdict.reason);
     const bool won = verdict.outcome.result == "won";
-    const std::int64_t seconds = RecordSeconds(r);
 
     RuleReply out;
     std::optional<RaidTicket> kept;  // reported meanwhile by another request

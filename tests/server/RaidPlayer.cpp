@@ -47,7 +47,8 @@ std::optional<Hex> NextTap(const LevelRules& level) {
 
 }  // namespace
 
-RunRecord PlayRaid(const Json& ticket, const std::vector<OwnedAbility>& owned, int stepsPerInput, int maxInputs) {
+RunRecord PlayRaid(const Json& ticket, const std::vector<OwnedAbility>& owned, int stepsPerInput,
+                   int maxInputs) {
     const VerifierContent& content = RaidContent();
     RunRecord r;
     r.content = content.Digest();

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "RaidPlayer.h"
-#include "replay/RunVerifier.h"
 #include "ServerTestFixture.h"
+#include "replay/RunVerifier.h"
 
 namespace hb::test {
 namespace {
@@ -25,23 +25,25 @@ ServerConfig TicketServer(bool pace = false) {
 
 /// A player with a virus that wins the corporate networks: health and power bought.
 std::vector<OwnedAbility> MakeStrong(const TestDatabase& db, const Player& p) {
-    EXPECT_TRUE(db.Exec("INSERT INTO player_abilities (player_id, ability_id, level) VALUES (" + std::to_string(p.id) +
-             ", 0, 30), (" + std::to_string(p.id) + ", 1, 30), (" + std::to_string(p.id) + ", 2, 10)"));
+    EXPECT_TRUE(db.Exec("INSERT INTO player_abilities (player_id, ability_id, level) VALUES (" +
+                        std::to_string(p.id) + ", 0, 30), (" + std::to_string(p.id) + ", 1, 30), (" +
+                        std::to_string(p.id) + ", 2, 10)"));
     return {{0, 30}, {1, 30}, {2, 10}};
 }
 
 Json AskTicket(const GameClient& c, const Player& p, const std::string& kind, int target) {
     const std::string field = kind == "hideout" ? "defenderId" : "blueprint";
-    HttpReply r = c.Post("/raidTicket",
-                         Form({{"id", std::to_string(p.id)}, {"kind", kind}, {field, std::to_string(target)}}),
-                         p.token);
+    HttpReply r = c.Post(
+        "/raidTicket", Form({{"id", std::to_string(p.id)}, {"kind", kind}, {field, std::to_string(target)}}),
+        p.token);
     EXPECT_EQ(r.code, 200) << r.body;
     return r.json.is_object() && r.json.contains("raidTicket") ? r.json["raidTicket"] : Json();
 }
 
 /// A ticket and the won run of it: the plain strategy does not win every network, so a few
 /// tickets are asked until one is won (taking more retires the oldest).
-std::pair<Json, RunRecord> WonRaid(const GameClient& c, const Player& p, const std::vector<OwnedAbility>& owned,
+std::pair<Json, RunRecord> WonRaid(const GameClient& c, const Player& p,
+                                   const std::vector<OwnedAbility>& owned,
                                    const std::string& kind = "corporate", int target = kHelixSavings,
                                    int stepsPerInput = 5) {
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -135,8 +137,8 @@ TEST_P(RaidTickets, ForgedReportsAreRefusedAndPayNothing) {
     auto [spent, spentRun] = WonRaid(c, p, owned);
     ASSERT_EQ(c.Post("/npcHacked", CorporateReport(p, spent, spentRun), p.token).code, 200);
     auto [expired, expiredRun] = WonRaid(c, p, owned);
-    EXPECT_TRUE(
-        db_->Exec("UPDATE raid_tickets SET expires_at = 1 WHERE id = '" + expired["ticket"].get<std::string>() + "'"));
+    EXPECT_TRUE(db_->Exec("UPDATE raid_tickets SET expires_at = 1 WHERE id = '" +
+                          expired["ticket"].get<std::string>() + "'"));
     Json othersTicket = AskTicket(c, other, "corporate", kHelixSavings);
     auto [ticket, won] = WonRaid(c, p, owned);
     RunRecord reseeded = won;
@@ -167,17 +169,19 @@ TEST_P(RaidTickets, ForgedReportsAreRefusedAndPayNothing) {
         {"another player's ticket", CorporateReport(p, othersTicket, won), 404, "invalid_ticket"},
         {"an expired ticket", CorporateReport(p, expired, expiredRun), 410, "ticket_expired"},
         {"a spent ticket with another record", CorporateReport(p, spent, won), 409, "ticket_used"},
-        {"no ticket at all", Form({{"id", std::to_string(p.id)},
-                                   {"difficulty", "5"},
-                                   {"currencyStolen", "600"},
-                                   {"currentEvidenceCount", "3"}}),
+        {"no ticket at all",
+         Form({{"id", std::to_string(p.id)},
+               {"difficulty", "5"},
+               {"currencyStolen", "600"},
+               {"currentEvidenceCount", "3"}}),
          400, "ticket_required"},
-        {"a record that is not one", Form({{"id", std::to_string(p.id)},
-                                           {"difficulty", "5"},
-                                           {"currencyStolen", "600"},
-                                           {"currentEvidenceCount", "3"},
-                                           {"ticket", ticket["ticket"].get<std::string>()},
-                                           {"record", "{\"kind\":\"hexbreach-run\"}"}}),
+        {"a record that is not one",
+         Form({{"id", std::to_string(p.id)},
+               {"difficulty", "5"},
+               {"currencyStolen", "600"},
+               {"currentEvidenceCount", "3"},
+               {"ticket", ticket["ticket"].get<std::string>()},
+               {"record", "{\"kind\":\"hexbreach-run\"}"}}),
          422, "record_refused"},
     };
     for (const Case& k : cases) {
@@ -201,7 +205,8 @@ TEST_P(RaidTickets, AReportCutByAClosedConnectionPaysOnceWhenSentAgain) {
     {
         // The whole report goes out, and the game's connection drops before the reply.
         RawConnection cut(server_->Port());
-        ASSERT_TRUE(cut.Send("POST /npcHacked HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + p.token +
+        ASSERT_TRUE(cut.Send("POST /npcHacked HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                             p.token +
                              "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                              std::to_string(body.size()) + "\r\n\r\n" + body));
     }
@@ -209,7 +214,8 @@ TEST_P(RaidTickets, AReportCutByAClosedConnectionPaysOnceWhenSentAgain) {
     const int afterCut = c.Vault(p.id);
     HttpReply resent = c.Post("/npcHacked", body, p.token);
     ASSERT_EQ(resent.code, 200) << resent.body;
-    EXPECT_EQ(resent.json["playerData"]["currencyAmount"], afterCut) << "the first reply, not a second payment";
+    EXPECT_EQ(resent.json["playerData"]["currencyAmount"], afterCut)
+        << "the first reply, not a second payment";
     EXPECT_EQ(c.Vault(p.id), 100 + std::min(won.outcome.currency, 200));
     EXPECT_EQ(db_->Query("SELECT count(*) FROM raids WHERE attacker_id = " + std::to_string(p.id)), "1");
 }
