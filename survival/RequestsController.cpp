@@ -427,7 +427,10 @@ void RequestsController::RequestRaidTicket(bool hideout, int blueprint, int defe
                  return;
              }
              // The player as the ticket was issued: the raid is played with exactly these abilities.
-             const ServerSurvivalPlayerInfoDTO player = EnvelopeOf(r).playerData;
+             // The envelope with the ticket beside it: the player record is read on its own.
+             const ServerSurvivalPlayerInfoDTO player =
+                 ServerSurvivalPlayerInfoDTO::CreateFromJSON(DumpJson((*reply)["playerData"], false))
+                     .value_or(ServerSurvivalPlayerInfoDTO{});
              SurvivalAbilitiesHelper::ReplaceAllLevelsFromServer(player.purchasedAbilities);
              game->UpdatePlayerInfoWithServerJSON(player);
              game->AcceptRaidTicket(std::move(ticket));

@@ -59,7 +59,8 @@ int Cost(const std::string& contentDir, int reports) {
     auto catalogue = AbilityCatalogue::Load(contentDir, error);
     auto content = VerifierContent::Load(contentDir, error);
     if (!catalogue || !content) return Fail("no content: " + error);
-    const auto folder = std::filesystem::temp_directory_path() / ("hb-raid-bench-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("hb-raid-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto store = OpenStore("sqlite:" + (folder / "bench.db").string(), {}, error);
     if (!store) return Fail("no store: " + error);
@@ -131,8 +132,8 @@ int Report(int port, const std::string& playersFile, int seconds, int connection
                 const Player& p = mine[turn % mine.size()];
                 const httplib::Headers auth = {{"Authorization", "Bearer " + p.token}};
                 auto issued = c.Post("/raidTicket", auth,
-                                     "id=" + std::to_string(p.id) + "&kind=corporate&blueprint=" +
-                                         std::to_string(1 + turn % 3),
+                                     "id=" + std::to_string(p.id) +
+                                         "&kind=corporate&blueprint=" + std::to_string(1 + turn % 3),
                                      "application/x-www-form-urlencoded");
                 auto body = issued ? ParseJson(issued->body) : std::nullopt;
                 if (!body || !body->contains("raidTicket")) {
@@ -143,7 +144,8 @@ int Report(int port, const std::string& playersFile, int seconds, int connection
                 const auto issuedAt = std::chrono::steady_clock::now();
                 const RunRecord run = test::PlayRaid(ticket, kStrong);
                 // The server pays a raid no sooner than its record lasts (as a person plays it).
-                const auto lasts = std::chrono::milliseconds(run.inputs.empty() ? 0 : run.inputs.back().step * 20);
+                const auto lasts =
+                    std::chrono::milliseconds(run.inputs.empty() ? 0 : run.inputs.back().step * 20);
                 std::this_thread::sleep_until(issuedAt + lasts + std::chrono::milliseconds(1000));
                 httplib::Params form = {{"id", std::to_string(p.id)},
                                         {"difficulty", "0"},
