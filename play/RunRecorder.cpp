@@ -222,10 +222,11 @@ void RunRecorder::Finish() {
     for (const RunInput& in : record_.inputs) taps += in.kind == RunInputKind::Tap;
     record_.outcome = OutcomeOf(GetWorld(), taps);
     if (record_.survival) {
-        // The raid's report carries it (survival/SurvivalGameManager).
+        // The raid's report carries it (survival/SurvivalGameManager); a program's sink hears
+        // it too. It is not kept among the recent runs, which replay story levels.
         if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get())
             survival->raidRecordText = RunRecordToCompactText(record_);
-        if (LevelRun::Recording()) LevelRun::Deliver(record_);
+        if (LevelRun::Settings().sink) LevelRun::Settings().sink(record_);
         return;
     }
     LevelRun::Deliver(record_);
