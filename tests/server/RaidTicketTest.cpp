@@ -9,6 +9,7 @@
 #include "RaidPlayer.h"
 #include "ServerTestFixture.h"
 #include "replay/RunVerifier.h"
+#include "server/Migrations.h"
 
 namespace hb::test {
 namespace {
@@ -270,6 +271,25 @@ TEST(RaidTicketPace, ARaidIsPaidNoFasterThanAPersonPlaysIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(4100));
     EXPECT_EQ(c.Post("/npcHacked", CorporateReport(p, ticket, won), p.token).code, 200);
     EXPECT_GT(c.PlayerData(p.id)["fameAmount"].get<int>(), 0);
+}
+
+TEST(RaidTicketMigration, AStepMissingBelowARecordedOneIsAppliedAtStart) {
+    // As after two branches' steps meet: the raid tickets' step (5) recorded, an earlier one
+    // (here the hideout entries' step) not yet.
+    TestDatabase db(Backend::Sqlite);
+    ServerConfig config = TicketServer();
+    config.db = db.Url();
+    {
+        ServerProcess first(config);
+        ASSERT_TRUE(first.Started()) << first.Log();
+    }
+    ASSERT_TRUE(
+        db.Exec("DROP INDEX raid_entries_by_defender; DROP TABLE raid_entries; "
+                "DELETE FROM schema_migrations WHERE version = 3"));
+    ServerProcess again(config);
+    ASSERT_TRUE(again.Started()) << again.Log();
+    EXPECT_EQ(db.Query("SELECT count(*) FROM raid_entries"), "0") << "the missing step ran";
+    EXPECT_EQ(db.Query("SELECT count(*) FROM schema_migrations"), std::to_string(SqliteMigrations().size()));
 }
 
 TEST(RaidTicketProcesses, TwoProcessesOnOnePostgresDatabasePayAReportSentToBothOnce) {
