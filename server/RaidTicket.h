@@ -16,7 +16,7 @@ enum class RaidTicketState : int {
 };
 
 struct RaidTicket {
-    std::string id;  ///< 32 lowercase hex digits, random
+    std::string id;  ///< 32 lowercase hex digits: the millisecond it was issued, then 80 random bits
     int playerId = 0;
     bool hideout = false;
     int blueprint = 0;   ///< the survival blueprint's place in survival_levels.json

@@ -1,7 +1,9 @@
 #include "server/RaidTickets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,12 +54,19 @@ std::vector<OwnedAbility> Sorted(std::vector<OwnedAbility> list) {
     return list;
 }
 
-/// A seed below 2^63 and a ticket id from the system's random source.
+/// A seed below 2^63 from the system's random source, and a ticket id: the millisecond it
+/// was issued (12 hex digits, so that a player's tickets sort in the order they were taken)
+/// and 80 random bits.
 std::optional<std::pair<std::int64_t, std::string>> RandomSeedAndId() {
     auto bytes = PlayerToken::Generate();  // 64 hex digits
     if (!bytes) return std::nullopt;
     const std::uint64_t seed = std::stoull(bytes->substr(0, 16), nullptr, 16) & 0x7fff'ffff'ffff'ffffULL;
-    return std::make_pair(static_cast<std::int64_t>(seed), bytes->substr(32));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%012llx", static_cast<unsigned long long>(ms) & 0xffff'ffff'ffffULL);
+    return std::make_pair(static_cast<std::int64_t>(seed), std::string(stamp) + bytes->substr(44));
 }
 
 Json TicketJson(const RaidTicket& t, const std::string& content) {

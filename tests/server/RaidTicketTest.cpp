@@ -244,6 +244,25 @@ TEST(RaidTicketPump, TheNpcHackedPumpOnTheClientsWordEarnsNothing) {
     EXPECT_EQ(c.PlayerData(p.id)["fameAmount"], 0);
 }
 
+TEST(RaidTicketPump, APlayerHoldsThreeOpenTicketsAndAFourthRetiresTheOldest) {
+    TestDatabase db(Backend::Sqlite);
+    ServerConfig config = TicketServer();
+    config.db = db.Url();
+    ServerProcess server(config);
+    ASSERT_TRUE(server.Started()) << server.Log();
+    GameClient c(server.Port());
+    Player p = c.Register("Hoarder");
+    const auto owned = MakeStrong(db, p);
+    std::vector<Json> tickets;
+    for (int i = 0; i < 4; ++i) tickets.push_back(AskTicket(c, p, "corporate", kHelixSavings));
+    EXPECT_EQ(db.Query("SELECT count(*) FROM raid_tickets WHERE state = 0"), "3");
+    const auto report = [&](const Json& t) {
+        return c.Post("/npcHacked", CorporateReport(p, t, PlayRaid(t, owned)), p.token);
+    };
+    EXPECT_EQ(report(tickets[0]).Status(), "ticket_expired");
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(report(tickets[static_cast<size_t>(i)]).code, 200) << i;
+}
+
 TEST(RaidTicketPace, ARaidIsPaidNoFasterThanAPersonPlaysIt) {
     TestDatabase db(Backend::Sqlite);
     ServerConfig config = TicketServer(true);
