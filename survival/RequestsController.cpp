@@ -457,8 +457,7 @@ void RequestsController::SendRaidReport(const RaidTicketInfo& ticket, const std:
                        {"player", OwnId()},
                        {"fields", fields}};
     game->KeepPendingReport(DumpJson(kept, false));
-    game->ResendPendingReportSoon();
-    SendPendingReport();
+    game->SendPendingReportNow();
 }
 
 bool RequestsController::SendPendingReport() {

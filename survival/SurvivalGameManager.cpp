@@ -76,15 +76,27 @@ void SurvivalGameManager::KeepPendingReport(std::string report) {
 
 void SurvivalGameManager::ResendPendingReportSoon() {
     if (pendingReport_.empty() || GameServerSettings::Current().offline) return;
+    // At once, unless a try was made within the last second: the game's other requests
+    // (each a sign the server may answer again) never send it in a burst.
+    const double now = SteadySeconds();
+    if (now - lastResendAt_ >= 1.0)
+        nextResendAt_ = now;
+    else if (nextResendAt_ < 0.0)
+        nextResendAt_ = lastResendAt_ + resendDelay_;
+}
+
+void SurvivalGameManager::SendPendingReportNow() {
+    if (pendingReport_.empty() || GameServerSettings::Current().offline) return;
     nextResendAt_ = SteadySeconds();
-    resendDelay_ = 1.0;
+    Update();
 }
 
 void SurvivalGameManager::Update() {
     if (nextResendAt_ < 0.0 || pendingReport_.empty() || SteadySeconds() < nextResendAt_) return;
     if (Requests().SendPendingReport()) {
         // Until the reply says otherwise, the next try waits longer each time.
-        nextResendAt_ = SteadySeconds() + resendDelay_;
+        lastResendAt_ = SteadySeconds();
+        nextResendAt_ = lastResendAt_ + resendDelay_;
         resendDelay_ = std::min(kLongestResendDelay, resendDelay_ * 2.0);
     } else {
         nextResendAt_ = SteadySeconds() + 0.5;  // one is on the way

@@ -131,9 +131,12 @@ public:
     const std::string& PendingReport() const;
     /// Keeps the report in the survival file before it is sent ("" forgets it).
     void KeepPendingReport(std::string report);
-    /// Sends the kept report again now (and again later with backoff while the server does
-    /// not answer); nothing when none is kept or one is on the way.
+    /// Sends the kept report again soon (at once, unless a try was made within the last
+    /// second), and again later with backoff while the server does not take it; nothing when
+    /// none is kept.
     void ResendPendingReportSoon();
+    /// Sends the kept report at once (the raid has just ended); later tries back off.
+    void SendPendingReportNow();
     void Update() override;
 
 private:
@@ -142,7 +145,8 @@ private:
     std::optional<SurvivalLevelSO> ticketHideout_;
     std::string pendingReport_;
     double nextResendAt_ = -1.0;  ///< seconds on the steady clock; below 0: none planned
-    double resendDelay_ = 1.0;
+    double resendDelay_ = 1.0;    ///< doubles after each try, up to a minute
+    double lastResendAt_ = -1e9;  ///< when the kept report was last sent
     friend class RequestsController;
 };
 

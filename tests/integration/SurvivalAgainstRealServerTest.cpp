@@ -46,8 +46,9 @@ protected:
         root = mkdtemp(pattern.data());
         const fs::path program = fs::path(HB_BINARY_DIR) / "server" / "hexbreach-server";
         ASSERT_TRUE(fs::exists(program)) << program;
-        // The bots play far faster than a person: the server lets their raids' pace be.
-        server.extraArguments = {"--no-raid-pace"};
+        // The bots play far faster than a person: the server lets their raids' pace be, and
+        // their requests' rate.
+        server.extraArguments = {"--no-raid-pace", "--rate-limit", "0"};
         ASSERT_TRUE(server.Start(program, 0, root / "server", fs::path(HB_SOURCE_DIR) / "content"));
         GameServerSettings& s = GameServerSettings::Current();
         s = GameServerSettings{};
