@@ -21,14 +21,19 @@ struct SurvivalPlayerInfoDTO {
     int evidenceCount = 0;
     int fameCount = 0;
     std::string token;
+    /// A raid report the game server has not answered yet (its route and form as JSON), kept
+    /// so that it is sent again until it is; empty when none.
+    std::string pendingReport;
 
-    /// Files written before the token existed still load (without one, and undamaged).
-    static constexpr std::array<std::string_view, 1> kOptionalMembers{"token"};
+    /// Files written before the token or the kept report existed still load (without them,
+    /// and undamaged).
+    static constexpr std::array<std::string_view, 2> kOptionalMembers{"token", "pendingReport"};
 
     /// nullopt when the text is not a JSON object.
     static std::optional<SurvivalPlayerInfoDTO> CreateFromJSON(std::string_view jsonString);
 };
-HB_JSON_RECORD(SurvivalPlayerInfoDTO, id, nickname, currencyCount, evidenceCount, fameCount, token)
+HB_JSON_RECORD(SurvivalPlayerInfoDTO, id, nickname, currencyCount, evidenceCount, fameCount, token,
+               pendingReport)
 HB_SAVEABLE_DTO(SurvivalPlayerInfoDTO)
 
 inline std::optional<SurvivalPlayerInfoDTO> SurvivalPlayerInfoDTO::CreateFromJSON(

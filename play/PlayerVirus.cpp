@@ -94,6 +94,9 @@ void PlayerVirus::DealDamage(bool survival, int damage, bool forceDamageToBeDone
 
 void PlayerVirus::CompleteLevelWithWin(bool survival) {
     if (survival) {
+        if (auto* game = Game(); game != nullptr && !(SurvivalGameManager::instance &&
+                                                      SurvivalGameManager::instance->HasLevelEnded()))
+            game->NoteLevelEndCause(LevelEndCause::CoreHacked);
         if (auto* s = SurvivalGameManager::instance.Get()) s->CompleteLevel(true);
     } else if (auto* game = Game()) {
         game->CompleteLevel(true, LevelEndCause::CoreHacked);

@@ -1,5 +1,6 @@
 #include "play/RunRecorder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -10,16 +11,21 @@
 #include "core/LevelEndCause.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "engine/base/Log.h"
 #include "grid/Hex.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"
 #include "persistence/LevelSO.h"
+#include "persistence/SurvivalAbilitySO.h"
 #include "play/AlertProximityController.h"
 #include "play/ConnectionController.h"
 #include "play/DisconnectionController.h"
 #include "play/LevelRun.h"
 #include "play/PlayerVirus.h"
+#include "survival/SurvivalAbilitiesHelper.h"
+#include "survival/SurvivalGameManager.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 
@@ -64,9 +70,13 @@ void RunRecorder::Awake() {
         record_.tuning.alertPerComplexity = game->Tuning().alertPointsPerComplexity;
         record_.tuning.instaHackCharges = game->Tuning().instaHackCharges;
     }
-    if (const ContentDatabase* content = ContentDatabase::Get())
+    const SurvivalGameManager* survival = SurvivalGameManager::instance.Get();
+    if (GameManager::instance && GameManager::instance->IsInSurvivalMode() && survival != nullptr) {
+        NoteSurvivalRaid(*survival);
+    } else if (const ContentDatabase* content = ContentDatabase::Get()) {
         for (const AbilitySO* a : content->Abilities().allAbilities)
             if (a != nullptr && a->isPurchased) record_.owned.push_back({a->id, 1});
+    }
 
     EventManager::StartListening(events::kCircumspectionShieldAbilityUsed, this, &RunRecorder::OnShield);
     EventManager::StartListening(events::kInstaHackAbilityUsed, this, &RunRecorder::OnInstaHack);
@@ -74,6 +84,42 @@ void RunRecorder::Awake() {
     EventManager::StartListening(events::kRuntimeRepairAbilityUsed, this, &RunRecorder::OnRepair);
     EventManager::StartListening(events::kLevelCompleteWithWin, this, &RunRecorder::OnLevelEnd);
     EventManager::StartListening(events::kLevelCompleteWithLose, this, &RunRecorder::OnLevelEnd);
+    EventManager::StartListening(events::kSurvivalLevelCompleteWithWin, this, &RunRecorder::OnLevelEnd);
+    EventManager::StartListening(events::kSurvivalLevelCompleteWithLose, this, &RunRecorder::OnLevelEnd);
+}
+
+void RunRecorder::NoteSurvivalRaid(const SurvivalGameManager& survival) {
+    record_.survival = true;
+    record_.easy = false;
+    record_.tuning.baseHealth = SurvivalVirusManager::kBaseStats.maxHealth;
+    // The survival virus as SurvivalVirusManager builds it: each ability's bonus times its level.
+    record_.virus = RunVirus{};
+    record_.virus.maxHealth =
+        SurvivalAbilitiesHelper::GatherVirusHealth() + SurvivalVirusManager::kBaseStats.maxHealth;
+    record_.virus.power =
+        SurvivalAbilitiesHelper::GatherVirusPower() + SurvivalVirusManager::kBaseStats.power;
+    record_.virus.complexity =
+        SurvivalAbilitiesHelper::GatherVirusComplexity() + SurvivalVirusManager::kBaseStats.complexity;
+    for (const SurvivalAbilitySO* a : SurvivalAbilitiesHelper::FindAllPurchasedAbilitiesSO())
+        if (a->level > 0) record_.owned.push_back({a->id, a->level});
+    std::sort(record_.owned.begin(), record_.owned.end(),
+              [](const OwnedAbility& x, const OwnedAbility& y) { return x.id < y.id; });
+    const GameManager* game = GameManager::instance.Get();
+    record_.level = 0;
+    if (survival.raidTicket) {
+        record_.level = survival.raidTicket->blueprint;
+        record_.raid.hideout = survival.raidTicket->hideout;
+        for (const OwnedSurvivalAbility& a : survival.raidTicket->defender)
+            record_.raid.defender.push_back({a.id, a.level});
+    }
+    // What the story brings into the level scene in both modes.
+    if (game != nullptr) {
+        if (const LevelSO* story = game->getCurrentLevel()) record_.raid.storyLevel = story->id;
+        record_.raid.storyComplexity = game->Virus().Complexity();
+    }
+    if (const ContentDatabase* content = ContentDatabase::Get())
+        if (const AbilitySO* nullifier = content->Roles().blindNullifierAbility)
+            record_.raid.nullifier = nullifier->isPurchased;
 }
 
 void RunRecorder::OnDestroy() {
@@ -139,7 +185,11 @@ RunOutcome RunRecorder::OutcomeOf(const World& world, int taps) {
         }
     }
     const GameManager* game = GameManager::instance.Get();
-    if (game == nullptr || !game->HasLevelResult()) return o;
+    // A survival level ends in the survival manager; the story's result is not set then.
+    const SurvivalGameManager* survival = SurvivalGameManager::instance.Get();
+    const bool survivalEnded =
+        game != nullptr && game->IsInSurvivalMode() && survival != nullptr && survival->HasLevelEnded();
+    if (game == nullptr || (!game->HasLevelResult() && !survivalEnded)) return o;
     RunEnd end = run_end::kUnknown;
     switch (game->LastLevelEndCause()) {
         case LevelEndCause::CoreHacked:
@@ -171,6 +221,14 @@ void RunRecorder::Finish() {
     int taps = 0;
     for (const RunInput& in : record_.inputs) taps += in.kind == RunInputKind::Tap;
     record_.outcome = OutcomeOf(GetWorld(), taps);
+    if (record_.survival) {
+        // The raid's report carries it (survival/SurvivalGameManager); a program's sink hears
+        // it too. It is not kept among the recent runs, which replay story levels.
+        if (SurvivalGameManager* survival = SurvivalGameManager::instance.Get())
+            survival->raidRecordText = RunRecordToCompactText(record_);
+        if (LevelRun::Settings().sink) LevelRun::Settings().sink(record_);
+        return;
+    }
     LevelRun::Deliver(record_);
 }
 

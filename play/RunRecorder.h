@@ -1,5 +1,6 @@
 #pragma once
-// RunRecorder: writes down a story level as it is played: the level, its seed, the virus
+// RunRecorder: writes down a level as it is played (a story level, or a survival raid the
+// game server gave a ticket for, whose record its report carries): the level, its seed, the virus
 // brought in, and every input that reaches the rules with the fixed step of the level's
 // clock it came at (node taps, the ability buttons that took a tap, the W key, leaving and
 // restarting). When the level ends it adds the outcome and hands the record to
@@ -18,6 +19,7 @@
 namespace hb {
 
 class Object;
+class SurvivalGameManager;
 class World;
 
 class RunRecorder : public Component {
@@ -43,6 +45,7 @@ public:
 
 private:
     void Note(RunInput input);
+    void NoteSurvivalRaid(const SurvivalGameManager& survival);
     void OnShield() { NoteButton(RunButton::Shield); }
     void OnInstaHack() { NoteButton(RunButton::InstaHack); }
     void OnNullifier() { NoteButton(RunButton::Nullifier); }

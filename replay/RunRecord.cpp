@@ -104,7 +104,15 @@ std::optional<RunButton> RunButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string RunRecordToText(const RunRecord& r) {
+namespace {
+
+Json OwnedJson(const std::vector<OwnedAbility>& list) {
+    Json owned = Json::array();
+    for (const OwnedAbility& a : list) owned.push_back(Json{{"id", a.id}, {"number", a.number}});
+    return owned;
+}
+
+Json HeadJson(const RunRecord& r) {
     Json head = Json::object();
     head["kind"] = RunRecord::kKind;
     head["format"] = RunRecord::kFormat;
@@ -120,10 +128,29 @@ std::string RunRecordToText(const RunRecord& r) {
                           {"alertPercentage", r.tuning.alertPercentage},
                           {"alertPerComplexity", r.tuning.alertPerComplexity},
                           {"instaHackCharges", r.tuning.instaHackCharges}};
-    Json owned = Json::array();
-    for (const OwnedAbility& a : r.owned) owned.push_back(Json{{"id", a.id}, {"number", a.number}});
-    head["owned"] = owned;
+    head["owned"] = OwnedJson(r.owned);
+    if (r.survival)
+        head["raid"] = Json{{"storyLevel", r.raid.storyLevel},
+                            {"storyComplexity", r.raid.storyComplexity},
+                            {"nullifier", r.raid.nullifier},
+                            {"hideout", r.raid.hideout},
+                            {"defender", OwnedJson(r.raid.defender)}};
     head["outcome"] = OutcomeJson(r.outcome);
+    return head;
+}
+
+}  // namespace
+
+std::string RunRecordToCompactText(const RunRecord& r) {
+    Json j = HeadJson(r);
+    Json inputs = Json::array();
+    for (const RunInput& in : r.inputs) inputs.push_back(InputJson(in));
+    j["inputs"] = std::move(inputs);
+    return DumpJson(j, false);
+}
+
+std::string RunRecordToText(const RunRecord& r) {
+    const Json head = HeadJson(r);
     // The inputs one a line, so that a record reads (and compares) as a list of steps.
     std::string text = DumpJson(head, true);
     text.pop_back();  // the closing brace
@@ -186,6 +213,23 @@ std::optional<RunRecord> RunRecordFromText(std::string_view text, std::string_vi
             read.Int((*owned)[i], "id", a.id, "owned[].");
             read.Int((*owned)[i], "number", a.number, "owned[].");
             r.owned.push_back(a);
+        }
+    }
+    // A survival raid's own facts; records made before raids were recorded have none.
+    if (r.survival && read.Ok() && j.contains("raid")) {
+        const Json& raid = j["raid"];
+        read.Int(raid, "storyLevel", r.raid.storyLevel, "raid.");
+        read.Int(raid, "storyComplexity", r.raid.storyComplexity, "raid.");
+        read.Bool(raid, "nullifier", r.raid.nullifier, "raid.");
+        read.Bool(raid, "hideout", r.raid.hideout, "raid.");
+        if (const Json* defender = read.Member(raid, "defender", "raid.")) {
+            if (!defender->is_array()) read.Fail("raid.defender is not a list");
+            for (size_t i = 0; read.Ok() && i < defender->size(); ++i) {
+                OwnedAbility a;
+                read.Int((*defender)[i], "id", a.id, "raid.defender[].");
+                read.Int((*defender)[i], "number", a.number, "raid.defender[].");
+                r.raid.defender.push_back(a);
+            }
         }
     }
     if (const Json* o = read.Member(j, "outcome", "")) {

@@ -95,19 +95,35 @@ struct OwnedAbility {
     bool operator==(const OwnedAbility&) const = default;
 };
 
+/// What a survival raid brings in besides the survival virus: the story's state the level
+/// scene reads in both modes, and, for another player's hideout, what that player owns.
+struct SurvivalRaid {
+    /// The story level current when the raid began (its act and kind shape the core, the
+    /// guards and the nullifier's recharge); 0 for none.
+    int storyLevel = 0;
+    /// The story virus's complexity: the level's alert budget is counted from it in both modes.
+    int storyComplexity = 1;
+    bool nullifier = false;  ///< the story's blind nullifier is owned (its button works in survival)
+    bool hideout = false;    ///< another player's hideout rather than a corporate network
+    /// The hideout's owner's abilities (id and level), as the game server holds them.
+    std::vector<OwnedAbility> defender;
+    bool operator==(const SurvivalRaid&) const = default;
+};
+
 struct RunRecord {
     static constexpr int kFormat = 1;
     static constexpr std::string_view kKind = "hexbreach-run";
 
-    std::string content;     ///< the content version (ContentVersion::Digest)
-    bool survival = false;   ///< a survival blueprint rather than a story level
-    bool easy = false;       ///< story in easy difficulty
-    int level = 0;           ///< the story level's id, or the survival blueprint's
-    uint64_t seed = 0;       ///< the generator's seed
+    std::string content;    ///< the content version (ContentVersion::Digest)
+    bool survival = false;  ///< a survival blueprint rather than a story level
+    bool easy = false;      ///< story in easy difficulty
+    int level = 0;      ///< the story level's id, or the survival blueprint's place in survival_levels.json
+    uint64_t seed = 0;  ///< the generator's seed
     std::string recordedAt;  ///< UTC, "2027-01-03T08:30:00Z" (informative)
     RunVirus virus;
     RunTuning tuning;
     std::vector<OwnedAbility> owned;  ///< story upgrades (or survival abilities) owned
+    SurvivalRaid raid;                ///< survival only
     std::vector<RunInput> inputs;
     RunOutcome outcome;
 };
@@ -115,8 +131,13 @@ struct RunRecord {
 std::string_view RunButtonName(RunButton button);
 std::optional<RunButton> RunButtonFromName(std::string_view name);
 
+/// The fixed numbers every survival raid is played with (the survival virus's base health).
+inline constexpr RunTuning kSurvivalRaidTuning{.baseHealth = 4};
+
 /// The record as the file holds it (pretty JSON, one input a line).
 std::string RunRecordToText(const RunRecord& record);
+/// The same record on one line, without spaces: what a raid report carries.
+std::string RunRecordToCompactText(const RunRecord& record);
 /// The record in `text`, or why it is not one (`error` set, nullopt returned). `source`
 /// names the file in the message.
 std::optional<RunRecord> RunRecordFromText(std::string_view text, std::string_view source,

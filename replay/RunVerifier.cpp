@@ -12,8 +12,14 @@
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
 #include "persistence/ContentDatabase.h"
+#include "persistence/DialogSO.h"
+#include "persistence/DialogsListSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
+#include "persistence/SurvivalAbilitiesListSO.h"
+#include "persistence/SurvivalAbilitySO.h"
+#include "persistence/SurvivalBlueprints.h"
+#include "persistence/SurvivalLevelSO.h"
 #include "replay/ContentVersion.h"
 
 namespace hb {
@@ -39,11 +45,114 @@ std::string VirusText(const RunVirus& v) {
            std::to_string(v.complexity);
 }
 
+/// The maze as the level scene's generator grows it from `seed` after `prepare` set the
+/// counts: the nodes in creation order with their records, and the start cell.
+template <class Prepare>
+std::vector<std::pair<Hex, const NodeSO*>> GrowMaze(const ContentDatabase& content, uint64_t seed,
+                                                    const CoreTemplateChoice& core, Prepare prepare,
+                                                    Hex& start) {
+    std::vector<std::pair<Hex, const NodeSO*>> nodes;
+    const std::lock_guard<std::mutex> hold(GeneratorLock());
+    GridGenerationData data;
+    prepare(data);
+    Random::Seed(seed);
+    MazeGenerator maze(data);
+    maze.generateNodesList();
+    maze.mazeGeneration();
+    maze.calculateConnectors();
+    maze.calculateSteps();
+    NodeTypePlacer(data).findOutNodesTypes();
+    start = data.startNodeHex;
+    for (const NodePlacement& p : LevelAssembler::PlanMaze(data, core))
+        nodes.emplace_back(p.model->hex, content.FindNode(NodeContentKind(p.templateKind)));
+    return nodes;
+}
+
+/// A survival raid's level: the blueprint (or the hideout its owner's abilities build), the
+/// survival virus from the abilities' levels, and the story's act and nullifier.
+std::optional<LevelRules> BuildSurvivalLevel(const RunRecord& record, const ContentDatabase& content,
+                                             std::string& error) {
+    const SurvivalLevelSO* blueprint = SurvivalBlueprints::At(content, record.level);
+    if (blueprint == nullptr) {
+        error = "the content has no survival blueprint " + std::to_string(record.level);
+        return std::nullopt;
+    }
+    if (blueprint->isHideoutLevel != record.raid.hideout) {
+        error = "survival blueprint " + std::to_string(record.level) +
+                (record.raid.hideout ? " is not a hideout" : " is a hideout");
+        return std::nullopt;
+    }
+    SurvivalLevelSO level = *blueprint;
+    if (record.raid.hideout) {
+        std::vector<OwnedSurvivalAbility> defender;
+        for (const OwnedAbility& a : record.raid.defender) defender.push_back({a.id, a.number});
+        level = SurvivalBlueprints::Hideout(*blueprint, defender, content.SurvivalAbilities());
+    }
+    const RunVirus virus = VirusFromUpgrades(content, record, error);
+    if (!error.empty()) return std::nullopt;
+    if (!(virus == record.virus)) {
+        error = "the record's virus (" + VirusText(record.virus) + ") is not the one its abilities give (" +
+                VirusText(virus) + ")";
+        return std::nullopt;
+    }
+    const LevelSO* story = record.raid.storyLevel != 0 ? content.FindLevel(record.raid.storyLevel) : nullptr;
+    if (record.raid.storyLevel != 0 && story == nullptr) {
+        error = "the content has no story level " + std::to_string(record.raid.storyLevel);
+        return std::nullopt;
+    }
+    LevelRulesSetup setup;
+    setup.maxHealth = virus.maxHealth;
+    setup.power = virus.power;
+    // The alert's budget counts the story virus's complexity, in survival too.
+    setup.complexity = record.raid.storyComplexity;
+    setup.alertPercentage = record.tuning.alertPercentage;
+    setup.alertPerComplexity = record.tuning.alertPerComplexity;
+    setup.shieldCharges = content.Roles().circumspectionShieldValue;
+    setup.instaHackCharges = record.tuning.instaHackCharges;
+    // In survival only the story's blind nullifier works; the other buttons stay locked.
+    setup.nullifierUnlocked = record.raid.nullifier;
+    setup.act = story != nullptr ? story->actId : 1;
+    setup.guards[0] = content.FindNode("security_l1");
+    setup.guards[1] = content.FindNode("security_l2");
+    setup.guards[2] = content.FindNode("security_l3");
+    CoreTemplateChoice core;
+    core.isAlwaysVictory = story != nullptr && story->isAlwaysVictory;
+    core.actId = setup.act;
+    core.hasUnbeatableCoreTemplate = content.FindNode("core_unbeatable") != nullptr;
+    Hex start;
+    const auto nodes = GrowMaze(
+        content, record.seed, core,
+        [&](GridGenerationData& data) {
+            data.isSurvivalMode = true;
+            data.prepareAllCountsData(level);
+        },
+        start);
+    return LevelRules(setup, nodes, start);
+}
+
 }  // namespace
 
 RunVirus VirusFromUpgrades(const ContentDatabase& content, const RunRecord& record, std::string& error) {
     RunVirus v = record.virus;
     int health = 0, power = 0, complexity = 0;
+    if (record.survival) {
+        // As SurvivalVirusManager::RecomputeVirusParams: each bonus times the level owned.
+        for (const OwnedAbility& owned : record.owned) {
+            const SurvivalAbilitySO* a = content.FindSurvivalAbility(owned.id);
+            if (a == nullptr || owned.number < 1) {
+                error = "the record owns survival ability " + std::to_string(owned.id) + " at level " +
+                        std::to_string(owned.number) + ", which the content cannot have";
+                return v;
+            }
+            health += a->healthBonus * owned.number;
+            power += a->powerBonus * owned.number;
+            complexity += a->complexityBonus * owned.number;
+        }
+        v.maxHealth = health + record.tuning.baseHealth + record.virus.bonusHealth;
+        v.power = power + record.virus.bonusPower + 2;
+        v.complexity = complexity + record.virus.bonusComplexity + 1;
+        return v;
+    }
     for (const OwnedAbility& owned : record.owned) {
         const AbilitySO* a = content.FindAbility(owned.id);
         if (a == nullptr) {
@@ -70,10 +179,7 @@ std::optional<LevelRules> BuildRunLevel(const RunRecord& record, const ContentDa
                 "): it cannot be played again here";
         return std::nullopt;
     }
-    if (record.survival) {
-        error = "survival runs cannot be played again by this version of the game";
-        return std::nullopt;
-    }
+    if (record.survival) return BuildSurvivalLevel(record, content, error);
     const LevelSO* level = content.FindLevel(record.level);
     if (level == nullptr) {
         error = "the content has no story level " + std::to_string(record.level);
@@ -107,29 +213,18 @@ std::optional<LevelRules> BuildRunLevel(const RunRecord& record, const ContentDa
     setup.guards[1] = content.FindNode("security_l2");
     setup.guards[2] = content.FindNode("security_l3");
 
-    // The maze as the level scene's generator grows it from the same seed.
-    std::vector<std::pair<Hex, const NodeSO*>> nodes;
+    CoreTemplateChoice core;
+    core.isAlwaysVictory = level->isAlwaysVictory;
+    core.actId = level->actId;
+    core.hasUnbeatableCoreTemplate = content.FindNode("core_unbeatable") != nullptr;
     Hex start;
-    {
-        const std::lock_guard<std::mutex> hold(GeneratorLock());
-        GridGenerationData data;
-        data.isSurvivalMode = false;
-        data.prepareAllCountsData(*level);
-        Random::Seed(record.seed);
-        MazeGenerator maze(data);
-        maze.generateNodesList();
-        maze.mazeGeneration();
-        maze.calculateConnectors();
-        maze.calculateSteps();
-        NodeTypePlacer(data).findOutNodesTypes();
-        CoreTemplateChoice core;
-        core.isAlwaysVictory = level->isAlwaysVictory;
-        core.actId = level->actId;
-        core.hasUnbeatableCoreTemplate = content.FindNode("core_unbeatable") != nullptr;
-        start = data.startNodeHex;
-        for (const NodePlacement& p : LevelAssembler::PlanMaze(data, core))
-            nodes.emplace_back(p.model->hex, content.FindNode(NodeContentKind(p.templateKind)));
-    }
+    const auto nodes = GrowMaze(
+        content, record.seed, core,
+        [&](GridGenerationData& data) {
+            data.isSurvivalMode = false;
+            data.prepareAllCountsData(*level);
+        },
+        start);
     return LevelRules(setup, nodes, start);
 }
 
@@ -211,6 +306,26 @@ std::vector<int> VerifierContent::DailyLevels() const {
             ids.push_back(level->id);
     std::sort(ids.begin(), ids.end());
     return ids;
+}
+
+std::optional<int> VerifierContent::CorporateDifficulty(int blueprint) const {
+    const SurvivalLevelSO* level = SurvivalBlueprints::At(*database_, blueprint);
+    if (level == nullptr || !level->isCorporateLevel) return std::nullopt;
+    return SurvivalBlueprints::Difficulty(*level);
+}
+
+int VerifierContent::HideoutBlueprint() const {
+    return SurvivalBlueprints::HideoutIndex(*database_);
+}
+
+int VerifierContent::MostStoryComplexity() const {
+    int most = 1;
+    for (const AbilitySO* a : database_->Abilities().allAbilities)
+        if (a != nullptr) most += std::max(0, a->complexityBonus);
+    for (const DialogSO* d : database_->Dialogs().allDialogs)
+        if (d != nullptr && d->rewardType == DialogRewardType::complexity)
+            most += std::max(0, d->rewardValue);
+    return most;
 }
 
 RunVerdict VerifierContent::Verify(const RunRecord& record) const {

@@ -60,6 +60,14 @@ public:
     /// The story levels a network of the day may be, in ascending id: neither a tutorial
     /// nor a level that is always won.
     std::vector<int> DailyLevels() const;
+    /// The difficulty of the corporate survival blueprint at `blueprint` (its place in
+    /// survival_levels.json), or nullopt when that is no corporate blueprint.
+    std::optional<int> CorporateDifficulty(int blueprint) const;
+    /// The place of the hideout blueprint, or -1 when the content has none.
+    int HideoutBlueprint() const;
+    /// The most complexity a story virus can reach on this content: the base, every story
+    /// upgrade's bonus and every dialog's complexity reward.
+    int MostStoryComplexity() const;
     /// `record` verified on this content (VerifyRun).
     RunVerdict Verify(const RunRecord& record) const;
 

@@ -38,6 +38,7 @@
 #include "shell/ShellUi.h"
 #include "shell/TextKeys.h"
 #include "story/StoryPanels.h"
+#include "survival/SurvivalGameManager.h"
 
 namespace hb {
 
@@ -92,10 +93,18 @@ void BuildLevelScene(World& world) {
     auto& generator = container.AddComponent<GridGenerationController>();
     SetNodeTemplates(generator, *content);
     generator.seed = LevelRun::SeedForNextLevel();
-    // Story runs are recorded (docs/replays.md); a survival raid is not yet.
+    // Story runs are recorded when asked (docs/replays.md); a survival raid with a ticket
+    // grows from the ticket's seed and is always recorded, for its report.
     const GameManager* game = GameManager::instance.Get();
-    if (generator.seed && LevelRun::Recording() && game != nullptr && !game->IsInSurvivalMode())
+    const SurvivalGameManager* survival = SurvivalGameManager::instance.Get();
+    if (game != nullptr && game->IsInSurvivalMode()) {
+        if (survival != nullptr && survival->raidTicket) {
+            generator.seed = survival->raidTicket->seed;
+            world.CreateObject("RunRecorder").AddComponent<RunRecorder>(*generator.seed);
+        }
+    } else if (generator.seed && LevelRun::Recording() && game != nullptr) {
         world.CreateObject("RunRecorder").AddComponent<RunRecorder>(*generator.seed);
+    }
     auto& proximity = container.AddComponent<AlertProximityController>();
     auto& alertEvents = container.AddComponent<AlertEventController>();
     alertEvents.securityNodePrefab = NodeTemplates::ForKind(*content, "security_l1");

@@ -17,6 +17,7 @@ GameHttpServer::GameHttpServer(GameRules& rules, Store& store, const ServerLog& 
       router_(handlers_, metrics_, log, settings_.rateLimit),
       connections_(settings_, router_, log) {
     handlers_.SetDailyNetwork(settings_.daily);
+    handlers_.SetRaidTickets(settings_.raids);
     if (settings_.replyCache) store_.SetWriteObserver(&replyCache_);
 }
 

@@ -229,7 +229,15 @@ RuleReply GameRules::Purchase(std::string_view token, const PurchaseOrder& order
 RuleReply GameRules::HideoutRaid(std::string_view token, const HideoutRaidReport& report) {
     RuleReply out;
     const std::int64_t now = Now();
-    auto result = store_.Run(TxMode::Write, [&](StoreSession& s) {
+    auto result =
+        store_.Run(TxMode::Write, [&](StoreSession& s) { return HideoutRaidIn(s, token, report, now, out); });
+    if (!result.Ok()) return StoreFailed(result);
+    return out;
+}
+
+TxEnd GameRules::HideoutRaidIn(StoreSession& s, std::string_view token, const HideoutRaidReport& report,
+                               std::int64_t now, RuleReply& out) const {
+    {
         out = RuleReply{};
         // Lock both hideouts in ascending id order, so two raids between the same pair of
         // players (in either direction) never wait on each other in a circle.
@@ -299,15 +307,21 @@ RuleReply GameRules::HideoutRaid(std::string_view token, const HideoutRaidReport
         s.RecordRaid(raid);
         out.player = ToWire(*attacker, attackerAbilities);
         return TxEnd::Commit;
-    });
-    if (!result.Ok()) return StoreFailed(result);
-    return out;
+    }
 }
 
 RuleReply GameRules::CorporateRaid(std::string_view token, const CorporateRaidReport& report) {
     RuleReply out;
     const std::int64_t now = Now();
-    auto result = store_.Run(TxMode::Write, [&](StoreSession& s) {
+    auto result = store_.Run(TxMode::Write,
+                             [&](StoreSession& s) { return CorporateRaidIn(s, token, report, now, out); });
+    if (!result.Ok()) return StoreFailed(result);
+    return out;
+}
+
+TxEnd GameRules::CorporateRaidIn(StoreSession& s, std::string_view token, const CorporateRaidReport& report,
+                                 std::int64_t now, RuleReply& out) const {
+    {
         out = RuleReply{};
         auto player = s.FindPlayer(report.playerId, true);
         if (!Authorized(player, token)) {
@@ -327,9 +341,7 @@ RuleReply GameRules::CorporateRaid(std::string_view token, const CorporateRaidRe
         s.RecordRaid({player->id, 0, true, true, report.difficulty, report.currencyStolen, pay, now});
         out.player = ToWire(*player, abilities);
         return TxEnd::Commit;
-    });
-    if (!result.Ok()) return StoreFailed(result);
-    return out;
+    }
 }
 
 // ---- numbers ------------------------------------------------------------------------------

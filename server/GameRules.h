@@ -92,6 +92,18 @@ public:
     RuleReply HideoutRaid(std::string_view token, const HideoutRaidReport& report);
     RuleReply CorporateRaid(std::string_view token, const CorporateRaidReport& report);
     RuleReply Purchase(std::string_view token, const PurchaseOrder& order);
+    /// The two raids' rules inside a transaction the caller runs (a verified report pays
+    /// in the transaction that closes its ticket); `out` is the reply.
+    TxEnd HideoutRaidIn(StoreSession& s, std::string_view token, const HideoutRaidReport& report,
+                        std::int64_t now, RuleReply& out) const;
+    TxEnd CorporateRaidIn(StoreSession& s, std::string_view token, const CorporateRaidReport& report,
+                          std::int64_t now, RuleReply& out) const;
+    /// The player the rules' replies show (the wire record with its purchased abilities).
+    ServerSurvivalPlayerInfoDTO PlayerOnWire(const PlayerRecord& player,
+                                             const std::vector<AbilityLevel>& abilities) const {
+        return ToWire(player, abilities);
+    }
+    std::int64_t NowSeconds() const { return Now(); }
 
     /// The catalogue the rules sell from.
     const AbilityCatalogue& Catalogue() const { return catalogue_; }

@@ -66,6 +66,28 @@ CREATE UNIQUE INDEX daily_runs_one_ranked ON daily_runs (day, player_id) WHERE r
 CREATE INDEX daily_runs_board ON daily_runs (day, taps, health DESC, at, id) WHERE ranked = 1;
 CREATE INDEX daily_runs_by_player ON daily_runs (day, player_id);
 )SQL"},
+    {5, "raid tickets", R"SQL(
+CREATE TABLE raid_tickets (
+    id                 TEXT    PRIMARY KEY,
+    player_id          INTEGER NOT NULL REFERENCES players (id),
+    hideout            INTEGER NOT NULL,
+    blueprint          INTEGER NOT NULL,
+    difficulty         INTEGER NOT NULL,
+    defender_id        INTEGER NOT NULL,
+    defender_abilities TEXT    NOT NULL,
+    player_abilities   TEXT    NOT NULL,
+    seed               INTEGER NOT NULL,
+    issued_at          INTEGER NOT NULL,
+    expires_at         INTEGER NOT NULL,
+    state              INTEGER NOT NULL DEFAULT 0,
+    reported_at        INTEGER NOT NULL DEFAULT 0,
+    record_hash        TEXT    NOT NULL DEFAULT '',
+    reply_code         INTEGER NOT NULL DEFAULT 0,
+    reply_body         TEXT    NOT NULL DEFAULT '',
+    played_until       INTEGER NOT NULL DEFAULT 0
+) WITHOUT ROWID;
+CREATE INDEX raid_tickets_by_player ON raid_tickets (player_id, state, issued_at);
+)SQL"},
 };
 
 constexpr Migration kPostgres[] = {
@@ -128,6 +150,28 @@ CREATE TABLE daily_runs (
 CREATE UNIQUE INDEX daily_runs_one_ranked ON daily_runs (day, player_id) WHERE ranked;
 CREATE INDEX daily_runs_board ON daily_runs (day, taps, health DESC, at, id) WHERE ranked;
 CREATE INDEX daily_runs_by_player ON daily_runs (day, player_id);
+)SQL"},
+    {5, "raid tickets", R"SQL(
+CREATE TABLE raid_tickets (
+    id                 TEXT    PRIMARY KEY,
+    player_id          INTEGER NOT NULL REFERENCES players (id),
+    hideout            BOOLEAN NOT NULL,
+    blueprint          INTEGER NOT NULL,
+    difficulty         INTEGER NOT NULL,
+    defender_id        INTEGER NOT NULL,
+    defender_abilities TEXT    NOT NULL,
+    player_abilities   TEXT    NOT NULL,
+    seed               BIGINT  NOT NULL,
+    issued_at          BIGINT  NOT NULL,
+    expires_at         BIGINT  NOT NULL,
+    state              INTEGER NOT NULL DEFAULT 0,
+    reported_at        BIGINT  NOT NULL DEFAULT 0,
+    record_hash        TEXT    NOT NULL DEFAULT '',
+    reply_code         INTEGER NOT NULL DEFAULT 0,
+    reply_body         TEXT    NOT NULL DEFAULT '',
+    played_until       BIGINT  NOT NULL DEFAULT 0
+);
+CREATE INDEX raid_tickets_by_player ON raid_tickets (player_id, state, issued_at);
 )SQL"},
 };
 

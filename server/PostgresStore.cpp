@@ -2,6 +2,7 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -235,6 +236,72 @@ public:
         return r.empty() ? 0 : r[0][0].as<int>();
     }
 
+    // ---- raid tickets: a few statements a raid ----
+
+    void InsertRaidTicket(const RaidTicket& t) override {
+        tx_.exec_params(
+            "INSERT INTO raid_tickets (id, player_id, hideout, blueprint, difficulty, defender_id, "
+            "defender_abilities, player_abilities, seed, issued_at, expires_at) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+            t.id, t.playerId, t.hideout, t.blueprint, t.difficulty, t.defenderId, t.defenderAbilities,
+            t.playerAbilities, t.seed, t.issuedAt, t.expiresAt);
+    }
+
+    std::optional<RaidTicket> FindRaidTicket(const std::string& id, bool lockForUpdate) override {
+        auto r = tx_.exec_params(
+            std::string(
+                "SELECT id, player_id, hideout, blueprint, difficulty, defender_id, defender_abilities, "
+                "player_abilities, seed, issued_at, expires_at, state, reported_at, record_hash, "
+                "reply_code, reply_body, played_until FROM raid_tickets WHERE id = $1") +
+                (lockForUpdate ? " FOR UPDATE" : ""),
+            id);
+        if (r.empty()) return std::nullopt;
+        const pqxx::row& row = r[0];
+        RaidTicket t;
+        t.id = row[0].as<std::string>();
+        t.playerId = row[1].as<int>();
+        t.hideout = row[2].as<bool>();
+        t.blueprint = row[3].as<int>();
+        t.difficulty = row[4].as<int>();
+        t.defenderId = row[5].as<int>();
+        t.defenderAbilities = row[6].as<std::string>();
+        t.playerAbilities = row[7].as<std::string>();
+        t.seed = row[8].as<std::int64_t>();
+        t.issuedAt = row[9].as<std::int64_t>();
+        t.expiresAt = row[10].as<std::int64_t>();
+        t.state = static_cast<RaidTicketState>(row[11].as<int>());
+        t.reportedAt = row[12].as<std::int64_t>();
+        t.recordHash = row[13].as<std::string>();
+        t.replyCode = row[14].as<int>();
+        t.replyBody = row[15].as<std::string>();
+        t.playedUntil = row[16].as<std::int64_t>();
+        return t;
+    }
+
+    std::vector<std::string> OpenRaidTickets(int playerId, std::int64_t now) override {
+        auto r = tx_.exec_params(
+            "SELECT id FROM raid_tickets WHERE player_id = $1 AND state = 0 AND expires_at > $2 "
+            "ORDER BY issued_at, id",
+            playerId, now);
+        std::vector<std::string> out;
+        for (const auto& row : r) out.push_back(row[0].as<std::string>());
+        return out;
+    }
+
+    void UpdateRaidTicket(const RaidTicket& t) override {
+        tx_.exec_params(
+            "UPDATE raid_tickets SET state = $2, reported_at = $3, record_hash = $4, reply_code = $5, "
+            "reply_body = $6, played_until = $7 WHERE id = $1",
+            t.id, static_cast<int>(t.state), t.reportedAt, t.recordHash, t.replyCode, t.replyBody,
+            t.playedUntil);
+    }
+
+    std::int64_t RaidClock(int playerId) override {
+        auto r = tx_.exec_params(
+            "SELECT coalesce(max(played_until), 0) FROM raid_tickets WHERE player_id = $1", playerId);
+        return r.empty() ? 0 : r[0][0].as<std::int64_t>();
+    }
+
 private:
     pqxx::transaction_base& tx_;
     std::vector<int>& written_;
@@ -251,16 +318,20 @@ void ApplyMigrations(pqxx::connection_base& c) {
     tx.exec(
         "CREATE TABLE IF NOT EXISTS schema_migrations ("
         " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
-    int current = tx.exec("SELECT coalesce(max(version), 0) FROM schema_migrations")[0][0].as<int>();
+    // Every step not yet recorded runs (see the SQLite store).
+    std::vector<int> applied;
+    for (const auto& row : tx.exec("SELECT version FROM schema_migrations"))
+        applied.push_back(row[0].as<int>());
     auto steps = PostgresMigrations();
-    if (!steps.empty() && current > steps.back().version)
-        throw std::runtime_error("the database schema (version " + std::to_string(current) +
-                                 ") is newer than this server knows");
+    for (int version : applied)
+        if (!KnowsMigration(steps, version))
+            throw std::runtime_error("the database schema (version " + std::to_string(version) +
+                                     ") is newer than this server knows");
     auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     for (const Migration& m : steps) {
-        if (m.version <= current) continue;
+        if (std::find(applied.begin(), applied.end(), m.version) != applied.end()) continue;
         tx.exec(m.sql);
         tx.exec_params("INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
                        m.version, std::string(m.name), static_cast<std::int64_t>(now));

@@ -14,6 +14,7 @@
 #include "server/Metrics.h"
 #include "server/PlayerReplyCache.h"
 #include "server/PlayerToken.h"
+#include "server/RaidTickets.h"
 #include "server/ReplyWriter.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
@@ -76,6 +77,24 @@ HttpReply BadForm(const FormReader& form) {
 
 HttpReply NoToken() {
     return HttpReply::Envelope(Refuse(401, status::kUnauthorized, "no bearer token"));
+}
+
+/// A raid report's added fields: the ticket and the run record; nullopt when the report
+/// has no ticket.
+struct TicketFields {
+    std::string_view ticket;
+    std::string_view record;
+};
+std::optional<TicketFields> ReadTicketFields(const FormReader::Fields& fields, FormReader& form) {
+    if (fields.count("ticket") == 0 && fields.count("record") == 0) return std::nullopt;
+    TicketFields out;
+    out.ticket = form.Text("ticket").value_or("");
+    out.record = form.Text("record").value_or("");
+    return out;
+}
+
+HttpReply NoTicket() {
+    return HttpReply::Envelope(Refuse(400, status::kTicketRequired, "a raid report without a ticket"));
 }
 
 }  // namespace
@@ -144,7 +163,12 @@ HttpReply RouteHandlers::HideoutHacked(const HttpRequest& in, Argument) const {
     report.defenderId = form.Int("defenderId", 1, kIdMax).value_or(0);
     report.attackerWon = form.Bool("isAttackerWin").value_or(false);
     report.currencyStolen = form.Int("currencyStolen", 0, kIdMax).value_or(0);
+    auto ticket = ReadTicketFields(fields, form);
     if (!form.Ok()) return BadForm(form);
+    if (raids_ && ticket)
+        return raids_->ReportHideout(token, report.attackerId, report.defenderId, ticket->ticket,
+                                     ticket->record);
+    if (raids_ && !raids_->AcceptsUnverified()) return NoTicket();
     return HttpReply::Envelope(rules_.HideoutRaid(token, report));
 }
 
@@ -159,7 +183,11 @@ HttpReply RouteHandlers::NpcHacked(const HttpRequest& in, Argument) const {
     report.difficulty = form.Int("difficulty", 0, GameRules::kMaxDifficulty).value_or(0);
     report.currencyStolen = form.Int("currencyStolen", 0, kIdMax).value_or(0);
     report.evidenceCount = form.Int("currentEvidenceCount", 0, kIdMax).value_or(0);
+    auto ticket = ReadTicketFields(fields, form);
     if (!form.Ok()) return BadForm(form);
+    if (raids_ && ticket)
+        return raids_->ReportCorporate(token, report.playerId, ticket->ticket, ticket->record);
+    if (raids_ && !raids_->AcceptsUnverified()) return NoTicket();
     return HttpReply::Envelope(rules_.CorporateRaid(token, report));
 }
 
@@ -175,6 +203,25 @@ HttpReply RouteHandlers::PurchaseAbility(const HttpRequest& in, Argument) const 
     order.abilityLevel = form.Int("abilityLevel", 1, kIdMax).value_or(0);
     if (!form.Ok()) return BadForm(form);
     return HttpReply::Envelope(rules_.Purchase(token, order));
+}
+
+HttpReply RouteHandlers::RaidTicket(const HttpRequest& in, Argument) const {
+    FormReader::Fields fields;
+    if (auto refusal = ReadForm(in, fields)) return *refusal;
+    auto token = PlayerToken::FromAuthorizationHeader(in.authorization);
+    if (token.empty()) return NoToken();
+    FormReader form(fields);
+    const int player = form.Int("id", 1, kIdMax).value_or(0);
+    const std::string kind(form.Text("kind").value_or(""));
+    int blueprint = 0, defender = 0;
+    if (kind == "hideout")
+        defender = form.Int("defenderId", 1, kIdMax).value_or(0);
+    else
+        blueprint = form.Int("blueprint", 0, kIdMax).value_or(0);
+    if (!form.Ok()) return BadForm(form);
+    if (raids_ == nullptr)
+        return HttpReply::Envelope(Refuse(503, status::kUnavailable, "this server issues no raid tickets"));
+    return raids_->Issue(token, player, kind, blueprint, defender);
 }
 
 HttpReply RouteHandlers::Daily(const HttpRequest&, Argument) const {

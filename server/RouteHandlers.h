@@ -11,6 +11,7 @@
 namespace hb {
 
 class DailyNetwork;
+class RaidTickets;
 
 class GameRules;
 class Metrics;
@@ -41,6 +42,8 @@ public:
     HttpReply HideoutHacked(const HttpRequest& request, Argument) const;
     HttpReply NpcHacked(const HttpRequest& request, Argument) const;
     HttpReply PurchaseAbility(const HttpRequest& request, Argument) const;
+    /// A raid ticket (server/RaidTickets).
+    HttpReply RaidTicket(const HttpRequest& request, Argument) const;
     /// The board of the network of the day (404 when the server has no daily network).
     HttpReply Daily(const HttpRequest& request, Argument) const;
     // The runs of the network of the day (server/DailyRoutes.cpp).
@@ -51,6 +54,9 @@ public:
 
     /// The network of the day the handlers serve, or null; it must outlive them.
     void SetDailyNetwork(const DailyNetwork* daily) { daily_ = daily; }
+    /// The raid tickets the raid reports are verified with, or null (reports then paid on
+    /// the client's word); it must outlive the handlers.
+    void SetRaidTickets(const RaidTickets* raids) { raids_ = raids; }
 
     // The operations' routes.
     HttpReply Health(const HttpRequest& request, Argument) const;
@@ -75,6 +81,7 @@ private:
     std::string identity_;
     const WebSite* site_;
     const DailyNetwork* daily_ = nullptr;
+    const RaidTickets* raids_ = nullptr;
     std::string catalogueBody_;  ///< the catalogue never changes while the server runs
 };
 

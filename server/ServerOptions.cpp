@@ -67,6 +67,12 @@ Options:
   --daily-secret-file FILE
                       read that secret from the first line of FILE instead (kept off the
                       command line, which every user of the machine can read)
+  --accept-unverified-reports
+                      pay raid reports that carry no raid ticket on the client's word, as
+                      servers did before tickets (default: such reports are refused)
+  --no-raid-pace      pay verified raids whatever their pace (a person taps at most every
+                      0.08 s on average, and a paid raid takes at least the wall time its
+                      record lasts): for test bots only
   --help              show this text
   --version           print the release and exit
 
@@ -156,6 +162,12 @@ ParsedOptions ParseServerOptions(int argc, const char* const* argv) {
             ok = text(o.dailySecret);
         } else if (name == "--daily-secret-file") {
             ok = text(o.dailySecretFile);
+        } else if (name == "--no-raid-pace") {
+            ok = !value;
+            o.noRaidPace = true;
+        } else if (name == "--accept-unverified-reports") {
+            ok = !value;
+            o.acceptUnverifiedReports = true;
         } else if (name == "--log-level") {
             auto t = next();
             auto level = t ? ParseLogSeverity(*t) : std::nullopt;

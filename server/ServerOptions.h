@@ -38,6 +38,10 @@ struct ServerOptions {
     /// A file whose first line is that secret (kept off the command line, which every user of
     /// the machine can read); used when dailySecret is not given.
     std::string dailySecretFile;
+    /// Raid reports without a ticket paid on the client's word (off: refused).
+    bool acceptUnverifiedReports = false;
+    /// Verified raids paid whatever their pace (test bots).
+    bool noRaidPace = false;
 };
 
 struct ParsedOptions {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -168,6 +169,18 @@ private:
     }
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+};
+
+/// A statement prepared for one use and finalized after it.
+struct OneShot {
+    sqlite3_stmt* stmt = nullptr;
+    OneShot(sqlite3* db, const char* sql) {
+        if (int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK)
+            Fail(db, rc, "prepare");
+    }
+    ~OneShot() { sqlite3_finalize(stmt); }
+    OneShot(const OneShot&) = delete;
+    OneShot& operator=(const OneShot&) = delete;
 };
 
 int ToId(std::int64_t value) {
@@ -425,6 +438,77 @@ public:
         return q.Step() ? static_cast<int>(q.Int(0)) : 0;
     }
 
+    // ---- raid tickets: a few statements a raid, prepared when used ----
+
+    void InsertRaidTicket(const RaidTicket& t) override {
+        OneShot s(c_.db,
+                  "INSERT INTO raid_tickets (id, player_id, hideout, blueprint, difficulty, defender_id, "
+                  "defender_abilities, player_abilities, seed, issued_at, expires_at) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        Use q(c_.db, s.stmt);
+        q.Bind(1, t.id).Bind(2, t.playerId).Bind(3, t.hideout ? 1 : 0).Bind(4, t.blueprint);
+        q.Bind(5, t.difficulty).Bind(6, t.defenderId).Bind(7, t.defenderAbilities).Bind(8, t.playerAbilities);
+        q.Bind(9, t.seed).Bind(10, t.issuedAt).Bind(11, t.expiresAt);
+        q.Run();
+    }
+
+    std::optional<RaidTicket> FindRaidTicket(const std::string& id, bool /*lockForUpdate*/) override {
+        OneShot s(c_.db,
+                  "SELECT id, player_id, hideout, blueprint, difficulty, defender_id, defender_abilities, "
+                  "player_abilities, seed, issued_at, expires_at, state, reported_at, record_hash, "
+                  "reply_code, reply_body, played_until FROM raid_tickets WHERE id = ?1");
+        Use q(c_.db, s.stmt);
+        q.Bind(1, id);
+        if (!q.Step()) return std::nullopt;
+        RaidTicket t;
+        t.id = q.Text(0);
+        t.playerId = ToId(q.Int(1));
+        t.hideout = q.Int(2) != 0;
+        t.blueprint = static_cast<int>(q.Int(3));
+        t.difficulty = static_cast<int>(q.Int(4));
+        t.defenderId = ToId(q.Int(5));
+        t.defenderAbilities = q.Text(6);
+        t.playerAbilities = q.Text(7);
+        t.seed = q.Int(8);
+        t.issuedAt = q.Int(9);
+        t.expiresAt = q.Int(10);
+        t.state = static_cast<RaidTicketState>(q.Int(11));
+        t.reportedAt = q.Int(12);
+        t.recordHash = q.Text(13);
+        t.replyCode = static_cast<int>(q.Int(14));
+        t.replyBody = q.Text(15);
+        t.playedUntil = q.Int(16);
+        return t;
+    }
+
+    std::vector<std::string> OpenRaidTickets(int playerId, std::int64_t now) override {
+        OneShot s(c_.db,
+                  "SELECT id FROM raid_tickets WHERE player_id = ?1 AND state = 0 AND expires_at > ?2 "
+                  "ORDER BY issued_at, id");
+        Use q(c_.db, s.stmt);
+        q.Bind(1, playerId).Bind(2, now);
+        std::vector<std::string> out;
+        while (q.Step()) out.push_back(q.Text(0));
+        return out;
+    }
+
+    void UpdateRaidTicket(const RaidTicket& t) override {
+        OneShot s(c_.db,
+                  "UPDATE raid_tickets SET state = ?2, reported_at = ?3, record_hash = ?4, reply_code = ?5, "
+                  "reply_body = ?6, played_until = ?7 WHERE id = ?1");
+        Use q(c_.db, s.stmt);
+        q.Bind(1, t.id).Bind(2, static_cast<int>(t.state)).Bind(3, t.reportedAt).Bind(4, t.recordHash);
+        q.Bind(5, t.replyCode).Bind(6, t.replyBody).Bind(7, t.playedUntil);
+        q.Run();
+    }
+
+    std::int64_t RaidClock(int playerId) override {
+        OneShot s(c_.db, "SELECT coalesce(max(played_until), 0) FROM raid_tickets WHERE player_id = ?1");
+        Use q(c_.db, s.stmt);
+        q.Bind(1, playerId);
+        return q.Step() ? q.Int(0) : 0;
+    }
+
 private:
     static void BindDailyRun(Use& q, const DailyRun& run) {
         q.Bind(1, run.day).Bind(2, run.playerId).Bind(3, run.result).Bind(4, run.taps);
@@ -441,25 +525,27 @@ void ApplyMigrations(sqlite3* db) {
         Exec(db,
              "CREATE TABLE IF NOT EXISTS schema_migrations ("
              " version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at INTEGER NOT NULL)");
-        int current = 0;
+        // Every step not yet recorded runs, whatever its neighbours: steps written on two
+        // branches may be numbered apart and a database may hold a later one first.
+        std::vector<int> applied;
         {
             sqlite3_stmt* s = nullptr;
-            if (int rc = sqlite3_prepare_v2(db, "SELECT coalesce(max(version), 0) FROM schema_migrations", -1,
-                                            &s, nullptr);
+            if (int rc = sqlite3_prepare_v2(db, "SELECT version FROM schema_migrations", -1, &s, nullptr);
                 rc != SQLITE_OK)
                 Fail(db, rc, "read schema version");
-            if (sqlite3_step(s) == SQLITE_ROW) current = sqlite3_column_int(s, 0);
+            while (sqlite3_step(s) == SQLITE_ROW) applied.push_back(sqlite3_column_int(s, 0));
             sqlite3_finalize(s);
         }
         auto steps = SqliteMigrations();
-        if (!steps.empty() && current > steps.back().version)
-            throw SqliteError(SQLITE_ERROR, "the database schema (version " + std::to_string(current) +
-                                                ") is newer than this server knows");
+        for (int version : applied)
+            if (!KnowsMigration(steps, version))
+                throw SqliteError(SQLITE_ERROR, "the database schema (version " + std::to_string(version) +
+                                                    ") is newer than this server knows");
         auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
         for (const Migration& m : steps) {
-            if (m.version <= current) continue;
+            if (std::find(applied.begin(), applied.end(), m.version) != applied.end()) continue;
             Exec(db, m.sql);
             sqlite3_stmt* s = nullptr;
             if (int rc = sqlite3_prepare_v2(

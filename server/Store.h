@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/RaidTicket.h"
+
 namespace hb {
 
 /// A player row. `tokenHash` (hex SHA-256 of the secret token) never leaves the server.
@@ -130,6 +132,18 @@ public:
     virtual std::optional<int> DailyPlaceOf(std::string_view day, int playerId) = 0;
     /// How many runs (ranked and practice) the player has posted for `day`.
     virtual int DailyRunsOf(std::string_view day, int playerId) = 0;
+
+    // ---- raid tickets (server/RaidTickets) ----
+    virtual void InsertRaidTicket(const RaidTicket& ticket) = 0;
+    /// The ticket, or nullopt. With `lockForUpdate` its row stays locked until the
+    /// transaction ends (take the player's row first).
+    virtual std::optional<RaidTicket> FindRaidTicket(const std::string& id, bool lockForUpdate) = 0;
+    /// The ids of the player's open tickets that expire after `now`, oldest first.
+    virtual std::vector<std::string> OpenRaidTickets(int playerId, std::int64_t now) = 0;
+    /// Writes the state and the report's fields of an existing ticket.
+    virtual void UpdateRaidTicket(const RaidTicket& ticket) = 0;
+    /// The latest playedUntil of the player's reported tickets (0 when none).
+    virtual std::int64_t RaidClock(int playerId) = 0;
 };
 
 enum class TxMode {

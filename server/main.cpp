@@ -30,6 +30,7 @@
 #include "server/DailyNetwork.h"
 #include "server/GameHttpServer.h"
 #include "server/GameRules.h"
+#include "server/RaidTickets.h"
 #include "server/ServerLog.h"
 #include "server/ServerOptions.h"
 #include "server/Store.h"
@@ -184,6 +185,17 @@ int main(int argc, char** argv) {
     }
 
     GameRules rules(*store, *catalogue);
+    // Raid tickets: every raid report is played again on the whole game content.
+    std::shared_ptr<const VerifierContent> raidContent = VerifierContent::Load(contentDir, error);
+    if (!raidContent && !options.acceptUnverifiedReports) {
+        log.Write(LogSeverity::Error, "cannot load the game content to verify raids on",
+                  {{"content", contentDir}, {"error", error}});
+        return 1;
+    }
+    RaidTicketRules raidRules;
+    raidRules.acceptUnverified = options.acceptUnverifiedReports;
+    raidRules.checkPace = !options.noRaidPace;
+    RaidTickets raids(rules, *store, raidContent, raidRules);
     HttpSettings http;
     http.bind = options.bind;
     http.port = options.port;
@@ -207,6 +219,7 @@ int main(int argc, char** argv) {
     http.schemaVersion = migrations.empty() ? 0 : migrations.back();
     http.identity = options.identity;
     http.daily = daily.get();
+    http.raids = &raids;
     GameHttpServer server(rules, *store, log, http, site ? &*site : nullptr);
     if (!server.Bind(error)) {
         log.Write(LogSeverity::Error, "cannot listen", {{"error", error}});
@@ -232,7 +245,8 @@ int main(int argc, char** argv) {
                {"replyCache", !http.replyCache ? "off"
                               : cacheMs == 0   ? "until written"
                                                : std::to_string(cacheMs) + " ms"},
-               {"daily", daily != nullptr}});
+               {"daily", daily != nullptr},
+               {"unverifiedReports", options.acceptUnverifiedReports ? "accepted" : "refused"}});
 
     bool served = true;
     std::atomic<bool> finished{false};

@@ -163,6 +163,7 @@ bool LocalGameServer::Start(const fs::path& program, int port, const fs::path& d
         args.push_back("--daily-secret-file");
         args.push_back(dailySecretFile.string());
     }
+    args.insert(args.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hb {
 
@@ -44,6 +45,8 @@ public:
     bool Start(const std::filesystem::path& program, int port, const std::filesystem::path& dataFolder,
                const std::filesystem::path& contentFolder, const std::string& identity = {},
                const std::filesystem::path& dailySecretFile = {});
+    /// Options given to the server after the ones Start writes (tests: "--no-raid-pace" for bots).
+    std::vector<std::string> extraArguments;
     /// Asks the server to stop and waits for it (then kills it after 3 s). Idempotent.
     void Stop();
     bool IsRunning() const { return pid_ > 0; }

@@ -13,8 +13,10 @@
 #include "net/ServerResponseDTO.h"
 #include "net/ServerSurvivalPlayerInfoDTO.h"
 #include "persistence/PersistanceHelper.h"
+#include "persistence/SurvivalBlueprints.h"
 #include "survival/GameServerConnection.h"
 #include "survival/GameServerSettings.h"
+#include "survival/SurvivalAbilitiesHelper.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalHideoutManager.h"
 #include "survival/SurvivalPlayerRecords.h"
@@ -229,7 +231,15 @@ HttpFields RequestsController::PreparePurchaseAbilityDataForm(int abilityId, int
 
 // ---- Sending ----
 
+namespace {
+/// Any request to the server is a moment to try the kept report again.
+void ResendKeptReport() {
+    if (SurvivalGameManager* game = Game()) game->ResendPendingReportSoon();
+}
+}  // namespace
+
 void RequestsController::Get(const std::string& address, HttpCallback done) {
+    ResendKeptReport();
     ++pending_;
     GameServerConnection::For(GetObject().GetWorld())
         .Client()
@@ -241,6 +251,7 @@ void RequestsController::Get(const std::string& address, HttpCallback done) {
 
 void RequestsController::Post(const std::string& address, const HttpFields& form, bool actsForPlayer,
                               HttpCallback done) {
+    if (!reportInFlight_) ResendKeptReport();
     HttpFields headers;
     if (actsForPlayer) {
         SurvivalGameManager* game = Game();
@@ -376,6 +387,116 @@ void RequestsController::HackNPCData(const std::string& url, const std::string& 
         EventManager::TriggerEvent(events::kCurrencyInVaultValueChanged);
         RaiseSuccess();
     });
+}
+
+// ---- Raid tickets and kept reports ----
+
+void RequestsController::RequestRaidTicket(bool hideout, int blueprint, int defenderId,
+                                           std::function<void(bool)> done) {
+    ShowSpinner();
+    HttpFields form = {{"id", std::to_string(OwnId())}, {"kind", hideout ? "hideout" : "corporate"}};
+    if (hideout)
+        form.emplace_back("defenderId", std::to_string(defenderId));
+    else
+        form.emplace_back("blueprint", std::to_string(blueprint));
+    Post(serverUrl + raidTicketUrl, form, true,
+         [done = std::move(done), asked = OwnId()](const HttpResponse& r) {
+             auto reply = JudgeEnvelope(r, "RaidTicket::Error: ", true, Needs::PlayerData, asked);
+             SurvivalGameManager* game = Game();
+             const Json* t = reply && reply->contains("raidTicket") ? &(*reply)["raidTicket"] : nullptr;
+             if (t == nullptr || !t->is_object() || !t->contains("ticket") || !t->contains("seed") ||
+                 game == nullptr) {
+                 if (reply) Log::Error("RaidTicket::Error: the reply holds no ticket");
+                 if (game) game->raidTicket.reset();
+                 if (done) done(false);
+                 return;
+             }
+             RaidTicketInfo ticket;
+             try {
+                 ticket.id = (*t)["ticket"].get<std::string>();
+                 ticket.hideout = t->value("kind", std::string()) == "hideout";
+                 ticket.blueprint = t->value("blueprint", 0);
+                 ticket.defenderId = t->value("defenderId", 0);
+                 ticket.seed = (*t)["seed"].get<uint64_t>();
+                 for (const Json& a : t->value("defender", Json::array()))
+                     ticket.defender.push_back({a.value("id", 0), a.value("level", 0)});
+             } catch (const std::exception&) {
+                 Log::Error("RaidTicket::Error: the ticket is not one the game reads");
+                 game->raidTicket.reset();
+                 if (done) done(false);
+                 return;
+             }
+             // The player as the ticket was issued: the raid is played with exactly these abilities.
+             // The envelope with the ticket beside it: the player record is read on its own.
+             const ServerSurvivalPlayerInfoDTO player =
+                 ServerSurvivalPlayerInfoDTO::CreateFromJSON(DumpJson((*reply)["playerData"], false))
+                     .value_or(ServerSurvivalPlayerInfoDTO{});
+             SurvivalAbilitiesHelper::ReplaceAllLevelsFromServer(player.purchasedAbilities);
+             game->UpdatePlayerInfoWithServerJSON(player);
+             game->AcceptRaidTicket(std::move(ticket));
+             RaiseSuccess();
+             if (done) done(true);
+         });
+}
+
+void RequestsController::SendRaidReport(const RaidTicketInfo& ticket, const std::string& record,
+                                        bool isVictory, int currencyStolen) {
+    SurvivalGameManager* game = Game();
+    if (game == nullptr) return;
+    // The old fields as the route has always read them, and the ticket and the record.
+    HttpFields form = ticket.hideout ? PrepareEnemyPlayerDataForm(isVictory, currencyStolen)
+                                     : PrepareNPCDataForm(currencyStolen);
+    if (ticket.hideout)
+        for (auto& [name, value] : form)
+            if (name == "defenderId") value = std::to_string(ticket.defenderId);
+    form.emplace_back("ticket", ticket.id);
+    form.emplace_back("record", record);
+    Json fields = Json::array();
+    for (const auto& [name, value] : form) fields.push_back(Json::array({name, value}));
+    const Json kept = {{"route", ticket.hideout ? sendEnemyPlayerHideoutHackedUrl : sendNPCHackedUrl},
+                       {"player", OwnId()},
+                       {"fields", fields}};
+    game->KeepPendingReport(DumpJson(kept, false));
+    game->SendPendingReportNow();
+}
+
+bool RequestsController::SendPendingReport() {
+    SurvivalGameManager* game = Game();
+    if (game == nullptr || game->PendingReport().empty()) return true;
+    if (reportInFlight_) return false;
+    auto kept = ParseJson(game->PendingReport());
+    if (!kept || !kept->is_object() || !kept->contains("fields") || kept->value("player", -1) != OwnId()) {
+        Log::Error("The kept raid report is not one this player can send; it is dropped");
+        game->KeepPendingReport({});
+        return true;
+    }
+    HttpFields form;
+    for (const Json& pair : (*kept)["fields"])
+        if (pair.is_array() && pair.size() == 2)
+            form.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    const std::string route = kept->value("route", std::string());
+    reportInFlight_ = true;
+    ShowSpinner();
+    Post(serverUrl + route, form, true, [asked = OwnId(), route](const HttpResponse& r) {
+        reportInFlight_ = false;
+        SurvivalGameManager* game = Game();
+        // No answer, or the server could not take it now: the report stays and goes again.
+        const bool again = r.isNetworkError || r.status == 429 || r.status >= 500;
+        auto reply = JudgeEnvelope(r, "RaidReport::Error: ", true, Needs::PlayerData, asked);
+        if (again) {
+            Log::Info("The raid report stays kept: the server did not take it (" + route + ")");
+            return;
+        }
+        if (game) game->KeepPendingReport({});
+        if (!reply) {
+            Log::Error("The server refused the raid report (" + route + "): " + StatusWordOf(r.body));
+            return;
+        }
+        if (game) game->UpdatePlayerInfoWithServerJSON(EnvelopeOf(r).playerData);
+        EventManager::TriggerEvent(events::kCurrencyInVaultValueChanged);
+        RaiseSuccess();
+    });
+    return true;
 }
 
 void RequestsController::GetAllAbilitiesRoutine(const std::string& url, const std::string& methodUrl) {

@@ -27,6 +27,8 @@
 
 namespace hb {
 
+struct RaidTicketInfo;
+
 class RequestsController : public Component {
 public:
     /// A completion that is invoked at most once, on success only.
@@ -42,6 +44,7 @@ public:
     std::string getTop10PlayersUrl = "topten";
     std::string purchaseAbilityUrl = "purchaseAbility";
     std::string getAllAbilitiesUrl = "getAllAbilities";
+    std::string raidTicketUrl = "raidTicket";
 
     void Awake() override;
 
@@ -54,6 +57,17 @@ public:
     void SendHackNPCData(int currencyStolen);
     void SendPurchaseAbilityData(int abilityId, int abilityLevel);
     void ShowSpinner();
+
+    /// Asks the server for a ticket for the raid about to begin: a corporate blueprint (its
+    /// place in survival_levels.json) or the hideout of `defenderId`. `done` hears whether
+    /// one came (the ticket is then the survival manager's) on every answer, or none.
+    void RequestRaidTicket(bool hideout, int blueprint, int defenderId, std::function<void(bool)> done);
+    /// The raid's report with its ticket and record: kept in the survival file, then sent.
+    void SendRaidReport(const RaidTicketInfo& ticket, const std::string& record, bool isVictory,
+                        int currencyStolen);
+    /// Sends the kept report; false when one is already on the way. The server answers a
+    /// ticket reported again with its first reply, so a report sent twice pays once.
+    bool SendPendingReport();
 
     // Form builders.
     static HttpFields PrepareHackerForm(const std::string& hackerNickname);
@@ -84,6 +98,7 @@ private:
     void Post(const std::string& address, const HttpFields& form, bool actsForPlayer, HttpCallback done);
 
     int pending_ = 0;
+    static inline bool reportInFlight_ = false;
 };
 
 }  // namespace hb

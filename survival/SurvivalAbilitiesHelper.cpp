@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "persistence/SurvivalAbilitiesListSO.h"
 #include "persistence/SurvivalAbilitySO.h"
+#include "persistence/SurvivalBlueprints.h"
 #include "persistence/SurvivalLevelSO.h"
 #include "survival/SurvivalGameManager.h"
 
@@ -60,6 +61,14 @@ void SurvivalAbilitiesHelper::PurchaseAbilitiesFromServer(
     for (const SurvivalAbilityDTO& a : purchasedAbilities) UpdateSingleAbilitySOFromServer(a.id, a.level);
 }
 
+void SurvivalAbilitiesHelper::ReplaceAllLevelsFromServer(
+    const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
+    if (SurvivalAbilitiesListSO* list = AllAbilities())
+        for (SurvivalAbilitySO* a : list->allAbilities)
+            if (a) a->level = 0;
+    PurchaseAbilitiesFromServer(purchasedAbilities);
+}
+
 void SurvivalAbilitiesHelper::UpdateSingleAbilitySOFromServer(int abilityId, int level) {
     Log::Trace("UpdateSingleAbilitySOFromServer called" + std::to_string(abilityId) + " | " +
                std::to_string(level));
@@ -69,7 +78,7 @@ void SurvivalAbilitiesHelper::UpdateSingleAbilitySOFromServer(int abilityId, int
 void SurvivalAbilitiesHelper::GenerateEnemyHideoutParams(
     const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
     Log::Trace("GenerateEnemyHideoutParams called");
-    if (!purchasedAbilities.empty()) UpdateLevelInfo(purchasedAbilities);
+    UpdateLevelInfo(purchasedAbilities);
 }
 
 void SurvivalAbilitiesHelper::UpdateLevelInfo(const std::vector<SurvivalAbilityDTO>& purchasedAbilities) {
@@ -79,17 +88,16 @@ void SurvivalAbilitiesHelper::UpdateLevelInfo(const std::vector<SurvivalAbilityD
         Log::Error("LEVEL FOR HIDEOUT ISN'T READY");
         return;
     }
-    int size = 0, defence = 0, miners = 0, vulnerabilities = 0;
-    for (const SurvivalAbilitySO* a : FindAllAbilitiesSOFromServer(purchasedAbilities)) {
-        size += a->sizeBonus;
-        defence += a->maxDefenceNodesCountBounus;
-        miners += a->maxMinersNodesCountBonus;
-        vulnerabilities += 2 * (a->maxDefenceNodesCountBounus / 3);
+    std::vector<OwnedSurvivalAbility> owned;
+    for (const SurvivalAbilityDTO& a : purchasedAbilities) {
+        if (FirstWithId(a.id) == nullptr)
+            Log::Error("An enemy ability with no content record: " + std::to_string(a.id));
+        owned.push_back({a.id, a.level});
     }
-    hideout->gridWidth = hideout->gridHeight = defaultHideoutSize + size;
-    hideout->securityNodesCount = defence + defaultSecurityNodesCount;
-    hideout->vulnerabilityNodesCount = defaultVulnerabilityNodesCount + vulnerabilities;
-    hideout->resourceNodesCount = defaultResourceNodesCount + miners;
+    // Built on the blueprint as the content has it, as the game server builds it for a ticket.
+    const SurvivalLevelSO base = game->HideoutBase();
+    if (SurvivalAbilitiesListSO* list = AllAbilities())
+        *hideout = SurvivalBlueprints::Hideout(base, owned, *list);
 }
 
 std::vector<SurvivalAbilitySO*> SurvivalAbilitiesHelper::FindAllAbilitiesSOFromServer(

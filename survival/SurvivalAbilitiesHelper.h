@@ -28,6 +28,9 @@ public:
     /// Each server record's level into the first content record with its id.
     static void PurchaseAbilitiesFromServer(const std::vector<SurvivalAbilityDTO>& purchasedAbilities);
     static void UpdateSingleAbilitySOFromServer(int abilityId, int level);
+    /// Every ability's level as the server's whole list says: the listed ones at their
+    /// levels, every other one at 0 (a raid is played with exactly what its ticket names).
+    static void ReplaceAllLevelsFromServer(const std::vector<SurvivalAbilityDTO>& purchasedAbilities);
     /// Rebuilds the hideout blueprint from an enemy's abilities (nothing for none).
     static void GenerateEnemyHideoutParams(const std::vector<SurvivalAbilityDTO>& purchasedAbilities);
     static void UpdateLevelInfo(const std::vector<SurvivalAbilityDTO>& purchasedAbilities);

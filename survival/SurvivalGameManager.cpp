@@ -1,5 +1,6 @@
 #include "survival/SurvivalGameManager.h"
 
+#include <chrono>
 #include <string>
 
 #include "core/EventManager.h"
@@ -8,7 +9,9 @@
 #include "core/SingletonRule.h"
 #include "engine/Object.h"
 #include "engine/base/Log.h"
+#include "persistence/ContentDatabase.h"
 #include "persistence/PersistanceHelper.h"
+#include "persistence/SurvivalAbilitiesListSO.h"
 #include "persistence/SurvivalLevelSO.h"
 #include "survival/GameServerSettings.h"
 #include "survival/RequestsController.h"
@@ -25,7 +28,79 @@ void SurvivalGameManager::Awake() {
     if (!ClaimInstance(instance, *this, SceneLifetime::SurvivesSceneLoads)) return;
     InterfaceSlot<SurvivalLevelEnd>::Register(*this, *this);
     ReadPersistedPlayerInfo();
+    // A report the last run could not deliver goes first.
+    if (playerInfoDTO && !playerInfoDTO->pendingReport.empty()) pendingReport_ = playerInfoDTO->pendingReport;
+    ResendPendingReportSoon();
     UpdateGameDataWithServerInformation();
+}
+
+namespace {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+constexpr double kLongestResendDelay = 60.0;
+}  // namespace
+
+void SurvivalGameManager::AcceptRaidTicket(RaidTicketInfo ticket) {
+    if (ticket.hideout && hideoutLevelSO != nullptr) {
+        // The hideout as the server holds it, whatever the enemy's reply said before.
+        const SurvivalAbilitiesListSO* list = allAbilitiesSO;
+        ticketHideout_ =
+            list ? SurvivalBlueprints::Hideout(HideoutBase(), ticket.defender, *list) : HideoutBase();
+        *hideoutLevelSO = *ticketHideout_;
+    }
+    raidTicket = std::move(ticket);
+    raidRecordText.clear();
+}
+
+const SurvivalLevelSO& SurvivalGameManager::HideoutBase() {
+    if (!hideoutBase_) hideoutBase_ = hideoutLevelSO ? *hideoutLevelSO : SurvivalLevelSO{};
+    return *hideoutBase_;
+}
+
+const std::string& SurvivalGameManager::PendingReport() const {
+    return pendingReport_;
+}
+
+void SurvivalGameManager::KeepPendingReport(std::string report) {
+    pendingReport_ = std::move(report);
+    if (!playerInfoDTO) return;
+    playerInfoDTO->pendingReport = pendingReport_;
+    if (!PersistanceHelper::SaveSurvivalPlayerInfoToFile(*playerInfoDTO))
+        Log::Error("The raid report could not be kept in the survival file");
+    if (pendingReport_.empty()) {
+        nextResendAt_ = -1.0;
+        resendDelay_ = 1.0;
+    }
+}
+
+void SurvivalGameManager::ResendPendingReportSoon() {
+    if (pendingReport_.empty() || GameServerSettings::Current().offline) return;
+    // At once, unless a try was made within the last second: the game's other requests
+    // (each a sign the server may answer again) never send it in a burst.
+    const double now = SteadySeconds();
+    if (now - lastResendAt_ >= 1.0)
+        nextResendAt_ = now;
+    else if (nextResendAt_ < 0.0)
+        nextResendAt_ = lastResendAt_ + resendDelay_;
+}
+
+void SurvivalGameManager::SendPendingReportNow() {
+    if (pendingReport_.empty() || GameServerSettings::Current().offline) return;
+    nextResendAt_ = SteadySeconds();
+    Update();
+}
+
+void SurvivalGameManager::Update() {
+    if (nextResendAt_ < 0.0 || pendingReport_.empty() || SteadySeconds() < nextResendAt_) return;
+    if (Requests().SendPendingReport()) {
+        // Until the reply says otherwise, the next try waits longer each time.
+        lastResendAt_ = SteadySeconds();
+        nextResendAt_ = lastResendAt_ + resendDelay_;
+        resendDelay_ = std::min(kLongestResendDelay, resendDelay_ * 2.0);
+    } else {
+        nextResendAt_ = SteadySeconds() + 0.5;  // one is on the way
+    }
 }
 
 RequestsController& SurvivalGameManager::Requests() {
@@ -113,6 +188,15 @@ void SurvivalGameManager::CheckIfHideoutLevelAndSendHack(bool isVictory, int cur
         Log::Error("CheckIfHideoutLevelAndSendHack: no survival level is being played");
         return;
     }
+    if (raidTicket && !raidRecordText.empty()) {
+        // A raid the server saw begin: every ending is reported, with its record, and kept
+        // in the survival file until the server has answered.
+        Requests().SendRaidReport(*raidTicket, raidRecordText, isVictory, currencyStolen);
+        raidTicket.reset();
+        raidRecordText.clear();
+        return;
+    }
+    raidTicket.reset();
     if (currentLevel->isHideoutLevel)
         Requests().SendHackHideoutData(isVictory, currencyStolen);
     else if (isVictory)

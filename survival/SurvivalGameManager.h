@@ -14,13 +14,25 @@
 #include "engine/Ref.h"
 #include "net/ServerSurvivalPlayerInfoDTO.h"
 #include "net/SurvivalAbilityDTO.h"
+#include "persistence/SurvivalBlueprints.h"
+#include "persistence/SurvivalLevelSO.h"
 #include "persistence/SurvivalPlayerInfoDTO.h"
 
 namespace hb {
 
 struct SurvivalAbilitiesListSO;
-struct SurvivalLevelSO;
 class RequestsController;
+
+/// The raid the game server let this player begin (POST /raidTicket): the network is
+/// grown from its seed, and its report carries it with the run's record.
+struct RaidTicketInfo {
+    std::string id;
+    bool hideout = false;
+    int blueprint = 0;  ///< place in survival_levels.json
+    int defenderId = 0;
+    std::vector<OwnedSurvivalAbility> defender;  ///< the hideout's owner's abilities
+    uint64_t seed = 0;
+};
 
 class SurvivalGameManager : public Component, public SurvivalLevelEnd {
 public:
@@ -105,8 +117,37 @@ public:
     void SetTop10Players(std::vector<ServerSurvivalPlayerInfoDTO> newTopTen);
     const std::optional<ServerSurvivalPlayerInfoDTO>& GetLastEnemyPlayerInfo() const;
 
+    // ---- raid tickets and the report kept until the server has it ----
+
+    /// The ticket of the raid being played, if the server gave one.
+    std::optional<RaidTicketInfo> raidTicket;
+    /// The run's record (compact JSON), handed over by the level's recorder when the raid ends.
+    std::string raidRecordText;
+    /// The ticket arrived: a hideout raid's blueprint becomes the hideout it names.
+    void AcceptRaidTicket(RaidTicketInfo ticket);
+    /// The content's hideout blueprint as it was before any enemy was built on it.
+    const SurvivalLevelSO& HideoutBase();
+    /// The report not yet answered by the server (route and form, as JSON), or "".
+    const std::string& PendingReport() const;
+    /// Keeps the report in the survival file before it is sent ("" forgets it).
+    void KeepPendingReport(std::string report);
+    /// Sends the kept report again soon (at once, unless a try was made within the last
+    /// second), and again later with backoff while the server does not take it; nothing when
+    /// none is kept.
+    void ResendPendingReportSoon();
+    /// Sends the kept report at once (the raid has just ended); later tries back off.
+    void SendPendingReportNow();
+    void Update() override;
+
 private:
     bool levelEnded_ = false;
+    std::optional<SurvivalLevelSO> hideoutBase_;
+    std::optional<SurvivalLevelSO> ticketHideout_;
+    std::string pendingReport_;
+    double nextResendAt_ = -1.0;  ///< seconds on the steady clock; below 0: none planned
+    double resendDelay_ = 1.0;    ///< doubles after each try, up to a minute
+    double lastResendAt_ = -1e9;  ///< when the kept report was last sent
+    friend class RequestsController;
 };
 
 }  // namespace hb

@@ -10,6 +10,11 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "persistence/ContentDatabase.h"
+#include "persistence/SurvivalBlueprints.h"
+#include "persistence/SurvivalLevelSO.h"
+#include "survival/GameServerSettings.h"
+#include "survival/RequestsController.h"
 #include "survival/SurvivalGameManager.h"
 #include "survival/SurvivalMapUi.h"
 #include "survival/SurvivalVirusManager.h"
@@ -29,7 +34,31 @@ void SurvivalStartLevelButton::Start() {
 }
 
 void SurvivalStartLevelButton::TaskOnClick() {
-    if (loading_) return;  // already on the way
+    if (loading_ || askingTicket_) return;  // already on the way
+    SurvivalGameManager* game = SurvivalGameManager::instance.Get();
+    const ContentDatabase* content = ContentDatabase::Get();
+    const SurvivalLevelSO* level = game ? game->GetCurrentLevel() : nullptr;
+    if (game != nullptr) game->raidTicket.reset();
+    const bool online = !GameServerSettings::Current().offline && RequestsController::OwnId() > 0;
+    if (game == nullptr || content == nullptr || level == nullptr || !online) {
+        StartRaid();
+        return;
+    }
+    // The server sees the raid begin and chooses its seed; without an answer the raid is
+    // played as before (its report is then one the server may refuse).
+    askingTicket_ = true;
+    if (loadingScreen) loadingScreen->SetActive(true);
+    const bool hideout = level->isHideoutLevel;
+    const int defender = game->GetLastEnemyPlayerInfo() ? game->GetLastEnemyPlayerInfo()->id : 0;
+    game->Requests().RequestRaidTicket(hideout, SurvivalBlueprints::IndexOf(*content, level), defender,
+                                       [self = Ref<SurvivalStartLevelButton>(this)](bool) {
+                                           if (!self) return;
+                                           self->askingTicket_ = false;
+                                           self->StartRaid();
+                                       });
+}
+
+void SurvivalStartLevelButton::StartRaid() {
     if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get()) virus->RecomputeVirusParams();
     if (SurvivalGameManager* game = SurvivalGameManager::instance.Get()) game->BeginLevel();
     LoadAsynchronosly(std::string(scenes::kLevel));

@@ -1,5 +1,6 @@
 #pragma once
-// The survival map's Connect: the chosen raid started, with its loading bar.
+// The survival map's Connect: a raid ticket asked of the game server, then the chosen raid
+// started, with its loading bar.
 
 #include <memory>
 #include <string>
@@ -22,7 +23,10 @@ public:
     void LoadAsynchronosly(const std::string& SceneTitle);
 
 private:
+    void StartRaid();
+
     std::shared_ptr<AsyncOperation> loading_;
+    bool askingTicket_ = false;
 };
 
 }  // namespace hb

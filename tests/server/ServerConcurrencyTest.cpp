@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ServerTestFixture.h"
+#include "server/Migrations.h"
 
 namespace hb::test {
 namespace {
@@ -196,8 +197,9 @@ TEST_P(ServerConcurrency, ARestartKeepsEveryCommittedChange) {
     EXPECT_EQ(second.Register("keeper").id, 0) << "and the nickname is still taken";
 
     auto health = second.Get("/health");
-    EXPECT_EQ(health.json["schemaVersion"], 4);
-    EXPECT_EQ(db_->Query("SELECT count(*) FROM schema_migrations"), "4") << "each migration applied once";
+    EXPECT_EQ(health.json["schemaVersion"], SqliteMigrations().back().version);
+    EXPECT_EQ(db_->Query("SELECT count(*) FROM schema_migrations"), std::to_string(SqliteMigrations().size()))
+        << "each migration applied once";
 }
 
 HB_SERVER_TEST_ON_BOTH_BACKENDS(ServerConcurrency);

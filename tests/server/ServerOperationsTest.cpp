@@ -12,6 +12,7 @@
 
 #include "ServerTestFixture.h"
 #include "engine/base/Version.h"
+#include "server/Migrations.h"
 
 namespace hb::test {
 namespace {
@@ -23,7 +24,7 @@ TEST_P(ServerOperations, HealthChecksTheDatabase) {
     ASSERT_EQ(r.code, 200) << r.body;
     EXPECT_EQ(r.json["status"], "ok");
     EXPECT_EQ(r.json["database"], GetParam() == Backend::Sqlite ? "sqlite" : "postgresql");
-    EXPECT_EQ(r.json["schemaVersion"], 4);
+    EXPECT_EQ(r.json["schemaVersion"], SqliteMigrations().back().version);
     EXPECT_EQ(r.json["version"], std::string(Version()));
 }
 

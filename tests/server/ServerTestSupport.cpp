@@ -135,6 +135,23 @@ std::string TestDatabase::Query(const std::string& sql) const {
     return out;
 }
 
+bool TestDatabase::Exec(const std::string& sql) const {
+    if (backend_ == Backend::Postgres) {
+        pqxx::connection c(url_);
+        pqxx::nontransaction tx(c);
+        tx.exec(sql);
+        return true;
+    }
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(url_.substr(7).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
 // ---- server processes ---------------------------------------------------------------------
 
 ServerProcess::ServerProcess(ServerConfig config) : config_(std::move(config)) {
@@ -156,6 +173,7 @@ ServerProcess::ServerProcess(ServerConfig config) : config_(std::move(config)) {
                                      std::to_string(config_.rateLimit),
                                      "--db-connections",
                                      "8"};
+    if (config_.unverifiedReports) args.push_back("--accept-unverified-reports");
     args.insert(args.end(), config_.extraArgs.begin(), config_.extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -36,6 +36,8 @@ public:
     /// Runs one SQL statement against the database directly, returning the first column
     /// of the first row ("" when none). For checks the protocol cannot make.
     std::string Query(const std::string& sql) const;
+    /// Runs one SQL statement that writes (a fixture the protocol cannot make); false on failure.
+    bool Exec(const std::string& sql) const;
 
 private:
     Backend backend_;
@@ -51,6 +53,9 @@ struct ServerConfig {
     std::string contentDir;  ///< empty: the test fixture catalogue
     int threads = 16;
     int rateLimit = 0;
+    /// --accept-unverified-reports: the economy's tests report raids the old way; the raid
+    /// ticket tests turn it off.
+    bool unverifiedReports = true;
     std::vector<std::string> extraArgs;
 };
 

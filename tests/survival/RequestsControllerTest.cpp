@@ -367,3 +367,58 @@ TEST_F(SurvivalServerTest, TheRandomEnemyRebuildsTheHideoutAndAnEmptyAnswerMeans
 
 }  // namespace
 }  // namespace hb
+
+namespace hb {
+namespace {
+
+TEST_F(SurvivalServerTest, ARaidReportIsKeptInTheFileUntilTheServerAnswersAndSentAgainAfterARestart) {
+    int reports = 0;
+    handler = [&reports](const Request& r) {
+        if (r.path != "/npcHacked") return Answer::Json(Envelope(PlayerJson(5, "Zero_Cool", 100, 0, 0)));
+        // The first report is cut off (the server went away before answering).
+        if (++reports == 1) return Answer{Answer::Kind::Close, 0, {}, {}};
+        return Answer::Json(Envelope(PlayerJson(5, "Zero_Cool", 180, 3, 2)));
+    };
+    SavePlayer(5, "t0k");
+    SurvivalGameManager& game = StartManagers();
+    ASSERT_TRUE(PumpRequests(3));
+    RaidTicketInfo ticket;
+    ticket.id = "feed";
+    ticket.blueprint = 1;
+    ticket.seed = 42;
+    game.AcceptRaidTicket(ticket);
+    game.raidRecordText = R"({"kind":"hexbreach-run"})";
+    game.MakeCorporateLevelACurrentLevel();
+    game.BeginLevel();
+    SurvivalVirusManager::instance->UpdateVirusCurrencyStolenCount(75);
+    game.CompleteLevel(true);
+    auto kept = [&] {
+        auto saved = ParseJson(Files::ReadText(data / "survival_player_data.json").value_or(""));
+        return saved && saved->contains("pendingReport") ? (*saved)["pendingReport"].get<std::string>()
+                                                         : std::string();
+    };
+    // Kept before it is sent, and still kept when the send fails.
+    EXPECT_NE(kept().find("\"feed\""), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return reports == 1 && journal->Count(events::kServerRequestError) >= 1; }));
+    EXPECT_NE(kept().find("\"feed\""), std::string::npos);
+
+    // The game starts again: the kept report goes first, once, and is then forgotten.
+    NewWorld();
+    StartManagers();
+    ASSERT_TRUE(PumpUntil([&] { return reports == 2 && kept().empty(); }));
+    const std::vector<Request> requests = server.Requests();
+    const Request sent = *std::find_if(requests.rbegin(), requests.rend(),
+                                       [](const Request& r) { return r.path == "/npcHacked"; });
+    EXPECT_NE(sent.body.find("ticket=feed"), std::string::npos) << sent.body;
+    EXPECT_NE(sent.body.find("record=%7B%22kind%22"), std::string::npos) << sent.body;
+    EXPECT_EQ(sent.headers.at("authorization"), "Bearer t0k");
+    ASSERT_TRUE(PumpUntil([&] { return Vault() == 180; }));
+    for (int i = 0; i < 90; ++i) {
+        world->Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(reports, 2) << "answered: not sent again";
+}
+
+}  // namespace
+}  // namespace hb

@@ -43,23 +43,26 @@ TEST_F(SurvivalServerTest, DifficultyFollowsTheWeightedGuardCount) {
 TEST_F(SurvivalServerTest, EnemyHideoutCountsEachListedAbilityOnceAtItsBonuses) {
     SurvivalGameManager& game = StartManagers();
     SurvivalAbilitySO& defence = AddAbility(20, 100);
+    const SurvivalLevelSO before = hideout;
     for (const auto& [bounus, vulnerabilities] : std::vector<std::pair<int, int>>{{2, 0}, {6, 4}, {8, 4}}) {
         defence.maxDefenceNodesCountBounus = bounus;
         SurvivalAbilitiesHelper::GenerateEnemyHideoutParams({{20, 100, 5}});
         EXPECT_EQ(hideout.vulnerabilityNodesCount, vulnerabilities) << bounus;
         EXPECT_EQ(hideout.securityNodesCount, bounus);
     }
-    // Listed twice counts twice; an empty list leaves the blueprint alone.
+    // Listed twice counts twice; an empty list is the content's blueprint again (as the
+    // game server builds that hideout for a raid ticket), not the last enemy's.
     SurvivalAbilitiesHelper::GenerateEnemyHideoutParams({{20, 100, 1}, {20, 100, 1}});
     EXPECT_EQ(hideout.securityNodesCount, 16);
     SurvivalAbilitiesHelper::GenerateEnemyHideoutParams({});
-    EXPECT_EQ(hideout.securityNodesCount, 16);
+    EXPECT_EQ(hideout.securityNodesCount, before.securityNodesCount);
+    EXPECT_EQ(hideout.gridWidth, before.gridWidth);
     // A blueprint that is not a hideout is never rewritten.
     hideout.isHideoutLevel = false;
     LogCapture log;
     SurvivalAbilitiesHelper::GenerateEnemyHideoutParams({{20, 100, 1}});
     EXPECT_TRUE(log.ContainsFragment("LEVEL FOR HIDEOUT ISN'T READY"));
-    EXPECT_EQ(hideout.securityNodesCount, 16);
+    EXPECT_EQ(hideout.securityNodesCount, before.securityNodesCount);
     (void)game;
 }
 
