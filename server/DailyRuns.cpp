@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kTodaysPlaces = 20;
 constexpr int kYesterdaysWinners = 3;
-constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+constexpr std::int64_t kDaySeconds = std::int64_t{24} * 60 * 60;
 
 DailyVerdict Refused(int httpStatus, std::string_view status, std::string_view refusal, std::string reason) {
     DailyVerdict v;

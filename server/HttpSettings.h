@@ -17,7 +17,8 @@ struct HttpSettings {
     int threads = 0;             ///< event-loop threads; 0 is one per core
     int rateLimit = 50;          ///< requests per second per address; 0 is off
     size_t maxBodyBytes = 8192;  ///< larger bodies are answered 413, unread
-    /// The bound of a route that takes a large body (a run record of a few hundred inputs: the network of the day, a raid report).
+    /// The bound of a route that takes a large body (a run record of a few hundred inputs: the network of the
+    /// day, a raid report).
     size_t maxLargeBodyBytes = 65536;
     size_t maxHeaderBytes = 16384;  ///< request line and headers together; beyond: 431
     int maxHeaderCount = 100;       ///< header lines; beyond: 431

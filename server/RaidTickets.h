@@ -37,7 +37,7 @@ inline constexpr std::string_view kTooSoon =
 struct RaidTicketRules {
     /// Seconds a ticket may be reported in: a day, so that a report the game keeps while the
     /// server is away (or the player is) still pays when they meet again.
-    std::int64_t lifetimeSeconds = 24 * 3600;
+    std::int64_t lifetimeSeconds = std::int64_t{24} * 3600;
     /// Open tickets a player holds; taking one more retires the oldest.
     int maxOpen = 3;
     /// Fixed steps of the level's clock per input at the least, on average (0.08 s a tap):

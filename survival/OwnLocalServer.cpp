@@ -77,7 +77,7 @@ void OwnLocalServer::WriteRecord(int port) const {
 }
 
 fs::path OwnLocalServer::DailySecret() const {
-    const fs::path file = folder_ / kDailySecretFile;
+    fs::path file = folder_ / kDailySecretFile;
     if (std::optional<std::string> text = Files::ReadText(file);
         text && text->size() >= kDailySecretLength && IsIdentity(text->substr(0, kIdentityLength)))
         return file;

@@ -134,7 +134,7 @@ TEST_F(DailyRunsTest, EveryForgedRunIsRefusedWithItsReasonAndLogged) {
     ASSERT_EQ(coreKey.outcome.result, "won") << "it replays to a win, and still is no player's run";
     RunRecord content = won;
     content.content = std::string(64, '0');
-    const RunRecord yesterday = Fixture().LeftOf(DailyNetwork::UtcDate(Now() - 24 * 60 * 60));
+    const RunRecord yesterday = Fixture().LeftOf(DailyNetwork::UtcDate(Now() - std::int64_t{24} * 60 * 60));
 
     struct Case {
         const char* what;
@@ -209,7 +209,7 @@ TEST_F(DailyRunsTest, TheFirstVerifiedWinIsRankedAndEveryLaterRunIsPractice) {
     EXPECT_EQ(r.json["place"], 1) << "the ranked run keeps its place";
 
     // Yesterday's winners come from the store as they were ranked then.
-    const std::string yesterday = DailyNetwork::UtcDate(Now() - 24 * 60 * 60);
+    const std::string yesterday = DailyNetwork::UtcDate(Now() - std::int64_t{24} * 60 * 60);
     sqlite3* file = nullptr;
     ASSERT_EQ(sqlite3_open(db_.Url().substr(7).c_str(), &file), SQLITE_OK);
     const std::string insert =
@@ -251,8 +251,11 @@ TEST_F(DailyRunsTest, ARecordOfAFewHundredInputsFitsAndTheBodyStaysBounded) {
     EXPECT_EQ(fits.code, 200) << fits.body;
     EXPECT_EQ(fits.json["verdict"], "ranked");
 
-    EXPECT_EQ(client_->Post("/daily", body + "&pad=" + std::string(64 * 1024, 'x'), player.token).code, 413);
-    EXPECT_EQ(client_->Post("/npcHacked", body, player.token).code, 413) << "the other routes keep 8 KiB";
+    EXPECT_EQ(
+        client_->Post("/daily", body + "&pad=" + std::string(size_t{64} * 1024, 'x'), player.token).code,
+        413);
+    EXPECT_EQ(client_->Post("/purchaseAbility", body, player.token).code, 413)
+        << "the routes that carry no run record keep 8 KiB";
 }
 
 TEST(DailyRunsPostgres, TwoServerProcessesOnOneDatabaseRankAPlayersRunOnce) {
