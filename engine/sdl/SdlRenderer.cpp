@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/PictureCache.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/SpriteLibrary.h"
 
@@ -36,6 +37,10 @@ SdlRenderer::~SdlRenderer() {
     drawer_.reset();
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlRenderer::KeepPicturesIn(const std::filesystem::path& folder) {
+    if (sprites_) sprites_->KeepPicturesIn(std::make_unique<PictureCache>(folder));
 }
 
 Vec2 SdlRenderer::ScreenSize() const {
