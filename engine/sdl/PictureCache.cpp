@@ -118,7 +118,8 @@ SDL_Surface* PictureCache::Load(std::string_view svg, int w, int h) {
         whole = std::fread(s->pixels, row * static_cast<size_t>(h), 1, f) == 1;
     } else {
         for (int y = 0; whole && y < h; ++y)
-            whole = std::fread(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row, 1, f) == 1;
+            whole =
+                std::fread(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row, 1, f) == 1;
     }
     whole = whole && std::fgetc(f) == EOF;  // nothing after the pixels either
     std::fclose(f);
@@ -136,10 +137,11 @@ void PictureCache::Store(std::string_view svg, const SDL_Surface& picture) {
     if (!picture.format || picture.format->format != SDL_PIXELFORMAT_ARGB8888) return;
     const int w = picture.w, h = picture.h;
     if (!Keeps(w, h)) return;
-    const Header header{{kMagic[0], kMagic[1], kMagic[2], kMagic[3], kMagic[4], kMagic[5], kMagic[6], kMagic[7]},
-                        static_cast<uint32_t>(w),
-                        static_cast<uint32_t>(h),
-                        CheckDigest(svg, w, h)};
+    const Header header{
+        {kMagic[0], kMagic[1], kMagic[2], kMagic[3], kMagic[4], kMagic[5], kMagic[6], kMagic[7]},
+        static_cast<uint32_t>(w),
+        static_cast<uint32_t>(h),
+        CheckDigest(svg, w, h)};
     const size_t row = static_cast<size_t>(w) * 4;
     std::string bytes(sizeof header + row * static_cast<size_t>(h), '\0');
     std::memcpy(bytes.data(), &header, sizeof header);

@@ -52,6 +52,7 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneDrawer> drawer_;
+    bool software_ = false;  // SDL's software renderer, on the window's surface
     bool skipUnchanged_ = false;
     bool redraw_ = true;
     uint64_t skipped_ = 0;
