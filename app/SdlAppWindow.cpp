@@ -10,9 +10,11 @@
 #include "engine/Camera.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Preferences.h"
 #include "engine/base/Version.h"
+#include "engine/platform/Platform.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
@@ -32,6 +34,7 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Open(const WindowOptions& options) {
     o.fullscreen = options.fullscreen;
     o.software = options.software;
     o.iconSvg = options.iconSvg;
+    o.pictureCache = options.pictureCache;
     o.title = "Hexbreach " + std::string(Version());
     std::string error;
     auto window = SdlWindow::Open(o, &error);
@@ -40,6 +43,11 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Open(const WindowOptions& options) {
         return nullptr;
     }
     return std::unique_ptr<SdlAppWindow>(new SdlAppWindow(std::move(window), options));
+}
+
+std::filesystem::path SdlAppWindow::PictureCacheFolder() {
+    if (!Platform::PageOrigin().empty()) return {};
+    return Files::PersistentDataPath() / "pictures";
 }
 
 SdlAppWindow::SdlAppWindow(std::unique_ptr<SdlWindow> window, const WindowOptions& options)

@@ -29,12 +29,18 @@ struct WindowOptions {
     /// option set for this run only.
     bool rememberSize = false;
     bool rememberFullScreen = false;
+    /// Where the large pictures rasterised for the window are kept for the next run's start
+    /// (engine/sdl/PictureCache.h); empty: rasterised afresh by every run.
+    std::filesystem::path pictureCache;
 };
 
 class SdlAppWindow final : public AppWindow {
 public:
     /// Opens the window, or returns nullptr (logged) when there is no display.
     static std::unique_ptr<SdlAppWindow> Open(const WindowOptions& options);
+    /// The data folder's picture cache on the desktop; none in the browser, whose data
+    /// folder is copied to the page's storage with every save.
+    static std::filesystem::path PictureCacheFolder();
     ~SdlAppWindow() override;
     void Attach(World& world) override;
     bool PumpEvents(World& world) override;

@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
                     std::clamp(hb::Preferences::GetInt(hb::prefs::kWindowHeight, w.height), 240, 16384);
             }
             if (!fullscreenGiven) w.fullscreen = hb::Preferences::GetInt(hb::prefs::kFullScreen, 0) == 1;
+            w.pictureCache = hb::SdlAppWindow::PictureCacheFolder();
             w.rememberSize = !sizeGiven;
             w.rememberFullScreen = !fullscreenGiven;
             return std::unique_ptr<hb::AppWindow>(hb::SdlAppWindow::Open(w));

@@ -8,6 +8,9 @@
 // plain nodes. Each timed tap finds the node under the pointer through the physics index
 // and delivers the press and release to it, as the pointer input does; nodes are tapped
 // in breadth-first order from the start, so each is available when its turn comes.
+//
+// Goal: a tap on the 50,000-node level within 1.2x of a tap on the 50-node level; the
+// program prints the ratios and exits 1 when the goal is missed.
 
 #include <benchmark/benchmark.h>
 #include <utility>
@@ -171,5 +174,39 @@ void BM_UiTest(benchmark::State& state) {
 BENCHMARK(BM_Tap)->Arg(50)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiTest)->Arg(50)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// Keeps every run's time per iteration, by name, beside the console's table (the median
+// of the repetitions when there are any).
+class Collect : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Iteration && !seconds.count(run.run_name.str()))
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 }  // namespace
 }  // namespace hb
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    hb::Collect report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    benchmark::Shutdown();
+    const auto small = report.seconds.find("BM_Tap/50");
+    const auto large = report.seconds.find("BM_Tap/50000");
+    if (small == report.seconds.end() || large == report.seconds.end()) return 0;  // filtered out
+    if (const auto middle = report.seconds.find("BM_Tap/5000"); middle != report.seconds.end())
+        std::printf("tap on 5,000 nodes / on 50: %.2fx\n", middle->second / small->second);
+    const double ratio = large->second / small->second;
+    const bool met = ratio <= 1.2;
+    std::printf("tap on 50,000 nodes / on 50: %.2fx (goal <= 1.2x)%s\n", ratio, met ? "" : "  MISSED");
+    return met ? 0 : 1;
+}

@@ -29,7 +29,7 @@ Object::Object(World& world, std::string name, uint64_t serial)
 
 Object::~Object() {
     // Later components may lean on earlier ones while they go: last added goes first.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) PopComponent();
 }
 
 void Object::SetActive(bool active) {
@@ -134,6 +134,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     HB_ASSERT(component && !component->object_, "Object::AddComponent: a component belongs to one object");
     component->object_ = this;
     Component& added = *component;
+    componentTypes_.push_back(&typeid(added));
     components_.push_back(std::move(component));
     world_->OnComponentAttached(added);
 }

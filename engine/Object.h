@@ -8,10 +8,13 @@
 // world scale, rotated by the parent's world rotation about z, then moved by the
 // parent's world position; scales multiply; rotations (degrees) add.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -22,6 +25,32 @@
 namespace hb {
 
 class World;
+
+namespace detail {
+/// Whether a component whose class is `type` is a T (`sample` is one such component). The
+/// answer is kept per class, on this thread: asking again reads neither the component nor
+/// its class's type information, so a search through an object's components touches only
+/// the object (on a large level, its components lie far apart in memory).
+template <class T>
+bool IsA(const std::type_info* type, const Component* sample) {
+    if (type == &typeid(T)) return true;
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    thread_local Known known[64];
+    Known& k = known[(reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+    if (k.type != type) k = {type, dynamic_cast<const T*>(sample) != nullptr};
+    return k.is;
+}
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 /// Local transform, relative to the parent. Rotation is about z, in degrees.
 struct Transform {
@@ -84,15 +113,17 @@ public:
     /// The first component of type T (or derived from it), or nullptr.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (size_t i = 0, n = ComponentsKnown(); i < n; ++i)
+            if (detail::IsA<T>(componentTypes_[i], components_[i].get()))
+                return detail::As<T>(components_[i].get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (size_t i = 0, n = ComponentsKnown(); i < n; ++i)
+            if (detail::IsA<T>(componentTypes_[i], components_[i].get()))
+                out.push_back(detail::As<T>(components_[i].get()));
         return out;
     }
     /// This object's and its descendants' components of type T, depth first, in child order.
@@ -134,8 +165,9 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !IsActiveInHierarchy()) return;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (size_t i = 0, n = ComponentsKnown(); i < n; ++i)
+            if (detail::IsA<T>(componentTypes_[i], components_[i].get()))
+                out.push_back(detail::As<T>(components_[i].get()));
         for (const Object* child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
 
@@ -154,6 +186,14 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The class of each component, beside it (a component going away leaves this first).
+    std::vector<const std::type_info*> componentTypes_;
+    size_t ComponentsKnown() const { return std::min(components_.size(), componentTypes_.size()); }
+    /// Removes the last component (its class first: while it goes, it is not found).
+    void PopComponent() {
+        componentTypes_.pop_back();
+        components_.pop_back();
+    }
 };
 
 }  // namespace hb

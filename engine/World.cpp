@@ -236,7 +236,7 @@ void World::DestroyBatch(const std::vector<Object*>& roots) {
     }
     for (Object* o : all) {
         o->children_.clear();
-        while (!o->components_.empty()) o->components_.pop_back();
+        while (!o->components_.empty()) o->PopComponent();
     }
     std::vector<std::unique_ptr<Object>> graveyard;
     graveyard.reserve(all.size());
@@ -264,6 +264,7 @@ void World::DestroyComponentNow(Component& c) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
+    c.object_->componentTypes_.erase(c.object_->componentTypes_.begin() + (it - list.begin()));
     list.erase(it);
     owned.reset();
     listsNeedPruning_ = true;

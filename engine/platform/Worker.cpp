@@ -1,5 +1,9 @@
 #include "engine/platform/Worker.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,6 +20,8 @@ struct Worker::State {
     std::thread thread;
 
     void Run() {
+        // Below the frame's threads: on a busy machine the jobs wait, not the frame.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         for (;;) {
             std::function<void()> job;
             {

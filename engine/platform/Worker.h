@@ -1,7 +1,8 @@
 #pragma once
 // Worker: runs jobs away from the frame, one after another in the order they were posted.
-// On the desktop a thread of its own takes them; in the browser, where the game has no
-// threads, Pump runs one job each time it is called (once a frame), on the main thread.
+// On the desktop a thread of its own takes them, at a lower priority than the game's
+// other threads; in the browser, where the game has no threads, Pump runs one job each
+// time it is called (once a frame), on the main thread.
 //
 // A job must not touch the scene or SDL: it hands its result back through state of its
 // own (an atomic flag beside the result) that the main thread reads.

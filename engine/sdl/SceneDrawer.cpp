@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/sdl/EffectTargets.h"
 #include "engine/sdl/QuadPainter.h"
 #include "engine/sdl/SceneTraversal.h"
@@ -80,13 +83,69 @@ bool SceneDrawer::PrepareBoard(const DrawList& list) {
     return true;
 }
 
+namespace {
+
+// The pixels the commands [first, end) may touch, a pixel's margin around (rounding), within
+// the output; an empty rectangle when they touch none.
+PixelRect Covered(const DrawList& list, size_t first, size_t end) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto take = [&](float ax, float ay, float bx, float by) {
+        x0 = std::min(x0, std::min(ax, bx));
+        y0 = std::min(y0, std::min(ay, by));
+        x1 = std::max(x1, std::max(ax, bx));
+        y1 = std::max(y1, std::max(ay, by));
+    };
+    for (size_t i = first; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (c.kind == DrawCommand::Kind::Copy) {
+            take(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h);
+        } else if (c.kind == DrawCommand::Kind::Geometry) {
+            for (uint32_t v = c.first; v < c.first + c.count; ++v) {
+                const Vec2 p = list.vertices[v].position;
+                take(p.x, p.y, p.x, p.y);
+            }
+        } else {  // a pass over what is drawn: everywhere
+            take(0.0f, 0.0f, static_cast<float>(list.width), static_cast<float>(list.height));
+        }
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return {};
+    const int ax = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int ay = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int bx = std::min(list.width, static_cast<int>(std::ceil(x1)) + 1);
+    const int by = std::min(list.height, static_cast<int>(std::ceil(y1)) + 1);
+    if (ax >= bx || ay >= by) return {};
+    return {ax, ay, bx - ax, by - ay};
+}
+
+PixelRect Union(PixelRect a, PixelRect b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+}  // namespace
+
 void SceneDrawer::Submit(const DrawList& list) {
+    const uint64_t boardsBefore = stats_.boardsDrawn;
     const bool kept = PrepareBoard(list);
     stats_.keptBoard = kept;
     SDL_Texture* output = SDL_GetRenderTarget(renderer_);
     const bool target = list.NeedsTarget() && effects_->Begin(list.width, list.height);
     stats_.usedTarget = target;
-    if (kept) {
+    const PixelRect whole{0, 0, list.width, list.height};
+    // Only the area over the board, when the output still shows this very board.
+    const bool part = outputKept_ && outputValid_ && kept && !target && stats_.boardsDrawn == boardsBefore &&
+                      shownW_ == list.width && shownH_ == list.height;
+    const PixelRect over = kept && !target ? Covered(list, list.boardEnd, list.commands.size()) : whole;
+    stats_.area = part ? Union(over, over_) : whole;
+    if (part) {
+        const PixelRect& a = stats_.area;
+        if (a.w > 0 && a.h > 0) {
+            const SDL_Rect r{a.x, a.y, a.w, a.h};
+            SDL_RenderCopy(renderer_, board_, &r, &r);
+        }
+    } else if (kept) {
         SDL_RenderCopy(renderer_, board_, nullptr, nullptr);
     } else {
         SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, 255);
@@ -94,6 +153,10 @@ void SceneDrawer::Submit(const DrawList& list) {
     }
     Issue(list, kept ? list.boardEnd : 0, list.commands.size(), target);
     if (target) effects_->End(output);
+    outputValid_ = kept && !target;
+    over_ = over;
+    shownW_ = list.width;
+    shownH_ = list.height;
 }
 
 void SceneDrawer::Issue(const DrawList& list, size_t first, size_t end, bool effects) {

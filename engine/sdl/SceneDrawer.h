@@ -18,6 +18,12 @@
 // is the same either way: the board is drawn into the target as it would be on screen
 // and copied over unblended.
 //
+// Where the output keeps its pixels from one frame to the next (SetOutputKept: a software
+// window's surface), a frame drawn over the kept board that the frame before was drawn over
+// too redraws only the area its parts after the board cover, now or in the frame before
+// (Stats::area): the board's pixels there, copied one to one, then those parts, whole. The
+// pixels are the ones a whole frame gives; the window then shows that area alone.
+//
 // Engine-internal: only engine/sdl uses it (and the benchmarks and tests of drawing).
 
 #include <cstdint>
@@ -45,6 +51,9 @@ public:
         bool usedTarget = false;   ///< the last submitted frame went through the effect targets
         bool keptBoard = false;    ///< the last submitted frame started with the kept board
         uint64_t boardsDrawn = 0;  ///< boards drawn into the target (since the drawer was made)
+        /// The part of the output the last submitted frame drew: all of it, unless the
+        /// output is kept and only the parts over the board changed.
+        PixelRect area;
     };
 
     SceneDrawer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts);
@@ -73,7 +82,16 @@ public:
 
     /// Forgets the kept board (its target's pixels were lost, or the window must be drawn
     /// afresh): the next frame draws it again.
-    void ForgetBoard() { boardValid_ = false; }
+    void ForgetBoard() {
+        boardValid_ = false;
+        outputValid_ = false;
+    }
+    /// Whether the renderer's output keeps the pixels of the frame submitted last until the
+    /// next (off by default): then a frame that changes only what lies over the kept board
+    /// draws only that area.
+    void SetOutputKept(bool kept) { outputKept_ = kept; }
+    /// The output lost its pixels (uncovered, resized): the next frame is drawn whole.
+    void DrawWholeNextFrame() { outputValid_ = false; }
 
     TextureCache& Cache() { return *cache_; }
     const Stats& LastStats() const { return stats_; }
@@ -98,8 +116,14 @@ private:
     Stats stats_;
     SDL_Texture* board_ = nullptr;  // the kept board, or nullptr
     bool noTargets_ = false;        // the renderer makes no target textures
-    bool boardValid_ = false;       // board_ holds the board of boardList_
-    DrawList boardList_;            // the list whose board board_ holds
+    bool outputKept_ = false;
+    // The output shows the kept board, with what the frame before drew over it inside
+    // `over_` (the output's size: `shownW_` x `shownH_`).
+    bool outputValid_ = false;
+    PixelRect over_;
+    int shownW_ = 0, shownH_ = 0;
+    bool boardValid_ = false;  // board_ holds the board of boardList_
+    DrawList boardList_;       // the list whose board board_ holds
 };
 
 }  // namespace hb

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/PictureCache.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/SpriteLibrary.h"
 
@@ -16,7 +17,11 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool preferSoftware) : window_(wind
     if (!renderer_) {
         if (!preferSoftware)
             Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        // The window's own pixels (X11's shared memory), not a texture that OpenGL draws again:
+        // a frame that changed a small area then shows only that area.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        software_ = renderer_ != nullptr;
     }
     if (!renderer_) {
         Log::Error(std::string("no renderer for the window: ") + SDL_GetError());
@@ -30,12 +35,18 @@ SdlRenderer::SdlRenderer(SDL_Window* window, bool preferSoftware) : window_(wind
     sprites_ = std::make_unique<SpriteLibrary>();
     fonts_ = std::make_unique<FontLibrary>();
     drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, *fonts_);
+    // The software renderer draws into the window's surface, which keeps its pixels.
+    drawer_->SetOutputKept(software_);
 }
 
 SdlRenderer::~SdlRenderer() {
     drawer_.reset();
     fonts_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void SdlRenderer::KeepPicturesIn(const std::filesystem::path& folder) {
+    if (sprites_) sprites_->KeepPicturesIn(std::make_unique<PictureCache>(folder));
 }
 
 Vec2 SdlRenderer::ScreenSize() const {
@@ -62,9 +73,18 @@ void SdlRenderer::Render(World& world) {
         lastShown_ = SDL_GetTicks64();
         return;
     }
+    if (redraw_) drawer_->DrawWholeNextFrame();
     redraw_ = false;
     drawer_->Submit();
-    SDL_RenderPresent(renderer_);
+    const PixelRect area = drawer_->LastStats().area;
+    if (software_ && (area.w != w || area.h != h)) {
+        // Only that area changed: the window shows it alone.
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect r{area.x, area.y, area.w, area.h};
+        if (area.w > 0 && area.h > 0) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     lastShown_ = SDL_GetTicks64();
 }
 

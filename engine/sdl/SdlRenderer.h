@@ -5,6 +5,7 @@
 // showing it at the end of each frame.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     /// The drawable size in pixels.
     Vec2 ScreenSize() const override;
     SceneDrawer& Drawer() { return *drawer_; }
+    /// Large pictures are kept in `folder` for the next run and read back from it.
+    void KeepPicturesIn(const std::filesystem::path& folder);
 
     /// Idle screens: when on, a frame whose draw list equals the one before is neither
     /// drawn nor shown again (the window keeps the picture) and Render waits out the
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<SceneDrawer> drawer_;
+    bool software_ = false;  // SDL's software renderer, on the window's surface
     bool skipUnchanged_ = false;
     bool redraw_ = true;
     uint64_t skipped_ = 0;

@@ -46,6 +46,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string* 
     SDL_SetWindowMinimumSize(w->window_, 320, 240);
     w->renderer_ = std::make_unique<SdlRenderer>(w->window_, options.software);
     if (!w->renderer_->Ok()) return fail("no renderer");
+    if (!options.pictureCache.empty()) w->renderer_->KeepPicturesIn(options.pictureCache);
     // After the renderer: making an OpenGL renderer replaces the window's X11 window.
     w->watch_ = std::make_unique<X11WindowWatch>(w->window_);
     w->input_ = std::make_unique<SdlInput>();

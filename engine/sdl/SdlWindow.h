@@ -3,6 +3,7 @@
 // pixel count), F11 switches between a window and full screen. It owns the window's
 // renderer and turns SDL's events into the world's input.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
         /// The window's icon as SVG text (the window manager's _NET_WM_ICON on X11);
         /// empty: none. Only read while the window opens.
         std::string_view iconSvg;
+        /// Where large rasterised pictures are kept between runs (PictureCache); empty: none.
+        std::filesystem::path pictureCache;
     };
 
     /// Opens the window, or returns nullptr with `error` set (no display, no renderer).

@@ -12,6 +12,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/sdl/PictureCache.h"
 
 namespace hb {
 
@@ -179,6 +180,12 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path assetsDir) : dir_(std::move(a
               [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
+SpriteLibrary::~SpriteLibrary() = default;
+
+void SpriteLibrary::KeepPicturesIn(std::unique_ptr<PictureCache> cache) {
+    cache_ = std::move(cache);
+}
+
 Vec2 SpriteLibrary::WorldUnits(std::string_view id) const {
     if (auto it = worldUnits_.find(id); it != worldUnits_.end()) return it->second;
     for (const auto& [prefix, size] : worldPrefixes_)
@@ -247,6 +254,8 @@ SDL_Surface* SpriteLibrary::Rasterize(std::string_view id, int w, int h) {
         if (reported_.emplace(std::string(id)).second) Log::Error("sprite not found: " + std::string(id));
         return nullptr;
     }
+    if (cache_)
+        if (SDL_Surface* kept = cache_->Load(*svg, w, h)) return kept;
     SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);  // IMG_LoadSizedSVG_RW leaves it open
@@ -257,6 +266,7 @@ SDL_Surface* SpriteLibrary::Rasterize(std::string_view id, int w, int h) {
     }
     SDL_Surface* out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
+    if (cache_ && out && out->w == w && out->h == h) cache_->Store(*svg, *out);
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,12 +23,21 @@ struct SDL_Surface;
 
 namespace hb {
 
+class PictureCache;
+
 class SpriteLibrary {
 public:
     /// HEXBREACH_ASSETS_DIR, else the assets/ folder beside the resource folder, else ./assets.
     static std::filesystem::path DefaultAssetsPath();
 
     explicit SpriteLibrary(std::filesystem::path assetsDir = DefaultAssetsPath());
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    /// Large vector pictures are kept in `cache` between runs and read back from it in
+    /// place of rasterising (the same pixels). Without a cache every picture is rasterised.
+    void KeepPicturesIn(std::unique_ptr<PictureCache> cache);
 
     /// Recipes are drawn at the exact size asked; SVG files keep their own aspect.
     bool IsProcedural(std::string_view id) const;
@@ -49,6 +59,7 @@ private:
     const std::string* FileText(std::string_view id) const;
 
     std::filesystem::path dir_;
+    std::unique_ptr<PictureCache> cache_;
     mutable std::map<std::string, std::optional<std::string>, std::less<>> files_;
     // Read from the SVG once per id: every frame asks it for the pictures it draws.
     mutable std::map<std::string, Vec2, std::less<>> naturalSizes_;

@@ -9,6 +9,49 @@
 namespace hb {
 namespace {
 
+// Component classes for the searches by kind: a base with a derived class, and an
+// interface a component carries beside Component.
+struct Shape : Component {};
+struct Circle final : Shape {};
+struct Tappable {
+    virtual ~Tappable() = default;
+};
+struct Button final : Component, Tappable {};
+struct Label final : Component {};
+
+TEST(ObjectTest, ComponentSearchesFindTheFirstOfAKindThroughBasesAndInterfaces) {
+    World world;
+    // Two objects of the same classes in different orders: what one search learnt about a
+    // class must hold for every object.
+    Object& a = world.CreateObject("a");
+    auto& label = a.AddComponent<Label>();
+    auto& circle = a.AddComponent<Circle>();
+    auto& shape = a.AddComponent<Shape>();
+    auto& button = a.AddComponent<Button>();
+    Object& b = world.CreateObject("b");
+    auto& bButton = b.AddComponent<Button>();
+    auto& bShape = b.AddComponent<Shape>();
+    for (int pass = 0; pass < 2; ++pass) {  // the first asks the classes, the second remembers
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(a.GetComponent<Shape>(), &circle) << "a derived class counts, first in order";
+        EXPECT_EQ(a.GetComponents<Shape>(), (std::vector<Shape*>{&circle, &shape}));
+        EXPECT_EQ(a.GetComponent<Circle>(), &circle);
+        EXPECT_EQ(a.GetComponent<Tappable>(), static_cast<Tappable*>(&button));
+        EXPECT_EQ(a.GetComponent<Component>(), &label);
+        EXPECT_EQ(b.GetComponent<Shape>(), &bShape);
+        EXPECT_EQ(b.GetComponent<Circle>(), nullptr);
+        EXPECT_EQ(b.GetComponent<Tappable>(), static_cast<Tappable*>(&bButton));
+        EXPECT_EQ(b.GetComponent<Label>(), nullptr);
+    }
+    // A component removed from the middle: the others are still found as what they are.
+    world.Destroy(circle);
+    world.Frame(0.01f);
+    EXPECT_EQ(a.GetComponent<Shape>(), &shape);
+    EXPECT_EQ(a.GetComponent<Circle>(), nullptr);
+    EXPECT_EQ(a.GetComponent<Tappable>(), static_cast<Tappable*>(&button));
+    EXPECT_EQ(a.GetComponents<Component>().size(), 3u);
+}
+
 void ExpectNear(Vec3 a, Vec3 b, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-4f) << what;

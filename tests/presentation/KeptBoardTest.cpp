@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -149,6 +150,54 @@ TEST(KeptBoard, InterfaceClearOfTheLiveObjectJoinsTheBoard) {
     b.bar->GetComponent<UiRect>()->position = {0, 0};  // over the live box: back after it
     b.world.Frame(0.016f);
     EXPECT_EQ(r.Drawer().LastList().boardEnd, 11u);
+}
+
+TEST(KeptBoard, AKeptOutputRedrawsOnlyTheAreaOverTheBoard) {
+    Board b;
+    b.bar->GetComponent<UiRect>()->position = {0, 400};  // clear of the boxes: part of the board
+    OffscreenRenderer r(kW, kH);
+    ASSERT_TRUE(r.Ok());
+    r.Drawer().SetOutputKept(true);
+    b.world.SetRenderer(&r);
+    const SceneDrawer::Stats& stats = r.Drawer().LastStats();
+    const PixelRect whole{0, 0, kW, kH};
+    b.world.Frame(0.016f);
+    b.world.Frame(0.016f);  // the board is drawn into the target: still drawn whole
+    EXPECT_EQ(stats.area, whole);
+
+    const auto liveArea = [&] {
+        const DrawCommand& c = r.Drawer().LastList().commands.back();
+        return c.dst;
+    };
+    for (float alpha : {0.3f, 0.8f}) {
+        SCOPED_TRACE(alpha);
+        b.Pulse(alpha);
+        b.world.Frame(0.016f);
+        const FloatRect live = liveArea();
+        EXPECT_LT(stats.area.w * stats.area.h, kW * kH / 4);
+        EXPECT_LE(stats.area.x, live.x);
+        EXPECT_GE(stats.area.x + stats.area.w, live.x + live.w);
+        EXPECT_EQ(Picture(r), Fresh(b.world));
+    }
+    // Moved, the live box leaves its old place to the board: both places are drawn.
+    const FloatRect before = liveArea();
+    b.live->SetLocalPosition({0.6f, 0.3f, 0.0f});
+    b.world.Frame(0.016f);
+    const FloatRect after = liveArea();
+    ASSERT_NE(before.x, after.x);
+    EXPECT_LE(stats.area.x, std::min(before.x, after.x));
+    EXPECT_GE(stats.area.x + stats.area.w, std::max(before.x + before.w, after.x + after.w));
+    EXPECT_EQ(Picture(r), Fresh(b.world));
+
+    r.Drawer().DrawWholeNextFrame();  // the window was uncovered
+    b.Pulse(0.5f);
+    b.world.Frame(0.016f);
+    EXPECT_EQ(stats.area, whole);
+    EXPECT_EQ(Picture(r), Fresh(b.world));
+    b.boxes[0]->SetLocalPosition({-2.0f, 0.3f, 0.0f});  // the board moves: drawn whole
+    b.world.Frame(0.016f);
+    EXPECT_EQ(stats.area, whole);
+    EXPECT_EQ(Picture(r), Fresh(b.world));
 }
 
 }  // namespace
