@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -103,7 +104,8 @@ std::filesystem::path PictureCache::FileFor(std::string_view svg, int w, int h) 
 SDL_Surface* PictureCache::Load(std::string_view svg, int w, int h) {
     if (!Keeps(w, h)) return nullptr;
     const std::filesystem::path file = FileFor(svg, w, h);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> open(std::fopen(file.c_str(), "rb"), &std::fclose);
+    std::FILE* f = open.get();
     if (!f) return nullptr;
     Header header{};
     SDL_Surface* s = nullptr;
@@ -122,7 +124,6 @@ SDL_Surface* PictureCache::Load(std::string_view svg, int w, int h) {
                 std::fread(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row, 1, f) == 1;
     }
     whole = whole && std::fgetc(f) == EOF;  // nothing after the pixels either
-    std::fclose(f);
     if (!whole) {
         if (s) SDL_FreeSurface(s);
         return nullptr;

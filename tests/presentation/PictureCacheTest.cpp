@@ -32,8 +32,8 @@ std::vector<uint32_t> Pixels(SDL_Surface* s) {
     std::vector<uint32_t> out;
     if (!s) return out;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
         out.insert(out.end(), row, row + s->w);
     }
     SDL_FreeSurface(s);

@@ -194,7 +194,8 @@ TEST_P(RaidTickets, ForgedReportsAreRefusedAndPayNothing) {
     }
     // The refused ticket still pays its true run.
     EXPECT_EQ(c.Post("/npcHacked", CorporateReport(p, ticket, won), p.token).code, 200);
-    EXPECT_GT(c.Vault(p.id), vault);
+    // (A won raid may have taken no currency: the seed is the server's, so compare with the run.)
+    EXPECT_EQ(c.Vault(p.id), vault + std::min(won.outcome.currency, 200));
 }
 
 TEST_P(RaidTickets, AReportCutByAClosedConnectionPaysOnceWhenSentAgain) {
