@@ -37,6 +37,10 @@ struct LevelSO : NodeCounts {
     /// Suspicion the network tolerates beyond its size and the virus's complexity: a
     /// sleepy network for a player who has not met the alert yet.
     int alertBudgetBonus = 0;
+    /// The words over the blackout when winning this last level ends the story (an ending of
+    /// its own); empty: the blackout's usual words.
+    std::string blackoutText;
+    std::string blackoutTextRU;
 };
 
 }  // namespace hb

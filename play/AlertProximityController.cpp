@@ -67,6 +67,7 @@ void AlertProximityController::ConfigureCircumspectionPointsValue() {
     const GameManager* game = Game();
     if (game == nullptr) return;
     maxCircumspectionAlertPoints = game->GetMaxCircumspectionPoints(nodesCount);
+    alarmCountdown = game->GetMaxDisconnectionPoints(nodesCount);
 }
 
 void AlertProximityController::ConfigureSlider() {
