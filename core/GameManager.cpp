@@ -177,6 +177,11 @@ int GameManager::GetMaxCircumspectionPoints(int nodesCount) const {
                               level ? level->actId : 1);
 }
 
+int GameManager::GetHackCircumspectionRise() const {
+    const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
+    return alert_rule::HackRise(level ? level->actId : 1);
+}
+
 int GameManager::GetMaxDisconnectionPoints(int nodesCount) const {
     const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
     return alert_rule::Countdown(GetMaxCircumspectionPoints(nodesCount), level ? level->actId : 1);

@@ -2,6 +2,8 @@
 // The story's alert rule, act by act: the later the act, the less suspicion a network
 // tolerates and the faster its trace disconnects the virus once the alarm has gone off.
 //
+// A hack step raises suspicion by 2 in act 1, 3 in act 2 and 4 in act 3 (a connection by 1,
+// the nullifier by 6, a repair by half the health it gives back, in every act).
 // The suspicion budget is a share of the network's nodes (the tuning's alertPercentage in
 // act 1, fewer points of it in each later act), plus the complexity's bonus and the level's
 // own alertBudgetBonus. The countdown after the alarm is a part of that budget: a half in
@@ -17,11 +19,17 @@ namespace hb::alert_rule {
 
 /// Percentage points of the nodes' share the budget loses with each act after the first.
 inline constexpr int kShareCutPerAct = 10;
+/// Suspicion of one hack step, by act (1, 2, 3).
+inline constexpr int kHackRise[3] = {2, 3, 4};
 /// The countdown is the budget divided by this, by act (1, 2, 3).
-inline constexpr int kCountdownDivisor[3] = {2, 3, 4};
+inline constexpr int kCountdownDivisor[3] = {2, 4, 5};
 
 constexpr int ClampAct(int act) {
     return std::clamp(act, 1, 3);
+}
+
+constexpr int HackRise(int act) {
+    return kHackRise[ClampAct(act) - 1];
 }
 
 /// The share of the nodes, in percent, that the budget is made of in `act`.

@@ -68,6 +68,7 @@ void AlertProximityController::ConfigureCircumspectionPointsValue() {
     if (game == nullptr) return;
     maxCircumspectionAlertPoints = game->GetMaxCircumspectionPoints(nodesCount);
     alarmCountdown = game->GetMaxDisconnectionPoints(nodesCount);
+    hackCircumspectionRise = game->GetHackCircumspectionRise();
 }
 
 void AlertProximityController::ConfigureSlider() {

@@ -12,7 +12,6 @@ namespace {
 
 // The rises of the suspicion (AlertProximityController).
 constexpr int kConnectRise = 1;
-constexpr int kHackRise = 2;
 constexpr int kNullifierRise = 6;
 
 // Connections the nullifier needs to recharge, by act (BlindNullifierController).
@@ -221,7 +220,7 @@ void LevelRules::HackStep(Index n) {
         if (alertEngaged_)
             DisconnectionPoint();
         else
-            Rise(kHackRise);
+            Rise(alert_rule::HackRise(setup_.act));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
 #include "play/ActionCostPreview.h"
 #include "play/ConnectorController.h"
 #include "play/DetectionController.h"
@@ -94,6 +95,36 @@ TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
         world.Destroy(small.Container());
     }
     EXPECT_TRUE(log.Contains("nodesCount: 40", LogLevel::Info));
+}
+
+TEST_F(AlertTest, TheLaterActsTolerateLessSuspicionAndTraceFasterAfterTheAlarm) {
+    // 40 nodes and complexity 1: the nodes' share falls by 10 points an act, the countdown
+    // is a half, a third, then a quarter of the budget; the HUD's line shows that countdown.
+    struct Case {
+        int act;
+        int alertBudget;
+        int countdown;
+    };
+    const std::vector<Case> cases = {{1, 29, 14}, {2, 25, 8}, {3, 21, 5}};
+    int row = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("act " + std::to_string(c.act));
+        LevelSO story;
+        story.id = 40 + c.act;
+        story.actId = c.act;
+        gm->setCurrentLevel(&story);
+        row += 4;
+        test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
+        for (int q = 0; q < 40; ++q) small.Place(Kind(q == 3 ? "core" : "empty"), {q, row});
+        SetComplexity(1);
+        small.Initialize();
+        EXPECT_EQ(small.Alert().maxCircumspectionAlertPoints, c.alertBudget);
+        EXPECT_EQ(small.Alert().alarmCountdown, c.countdown);
+        small.Disconnection().ConfigureDisconnectionPointsValue(40);
+        EXPECT_EQ(small.Disconnection().maxDisconnectionPoints, c.countdown);
+        world.Destroy(small.Container());
+        gm->setCurrentLevel(nullptr);
+    }
 }
 
 TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {

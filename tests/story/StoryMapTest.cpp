@@ -18,6 +18,8 @@
 #include "persistence/LevelSO.h"
 #include "persistence/LevelsListSO.h"
 #include "play/ConnectorController.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/TextKeys.h"
 #include "story/ActWrapperController.h"
 #include "story/LevelAccessController.h"
 #include "story/MapMessageController.h"
@@ -368,6 +370,34 @@ TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap)
     Dialogs().ConfigureDialogPanel(last);
     ReadDialogToEnd();
     EXPECT_TRUE(Shown("BlackoutPanel"));
+}
+
+TEST_F(StoryMapTest, EachEndingClosesOnTheWordsOfTheLastLevelWon) {
+    // Two last networks, two endings: the blackout says the words of the one that was won,
+    // and a last level without words of its own keeps the usual farewell.
+    std::vector<LevelSO*> endings;
+    for (LevelSO* level : Game().GetLevelsListSO()->allGameLevels)
+        if (level->nextLevels.empty()) endings.push_back(level);
+    ASSERT_GE(endings.size(), 2u);
+    LevelSO wordless;
+    endings.push_back(&wordless);
+    for (LevelSO* ending : endings) {
+        SCOPED_TRACE(ending->title);
+        OpenMap();
+        Game().setCurrentLevel(ending);
+        Game().UnlockNextLevels();
+        ASSERT_TRUE(Game().GetIsGameFinished());
+        DialogSO* last = db->FindDialog(2);
+        last->wasShowed = false;
+        Dialogs().ConfigureDialogPanel(last);
+        ReadDialogToEnd();
+        ASSERT_TRUE(Shown("BlackoutPanel"));
+        const Object* words = &Named("BlackoutText");
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->GetComponent<Text>()->text,
+                  ending->blackoutText.empty() ? InterfaceTexts::Say(texts::kLevelTerminated) : ending->blackoutText);
+    }
+    EXPECT_NE(endings[0]->blackoutText, endings[1]->blackoutText);
 }
 
 TEST_F(StoryMapTest, TheTopBarLeadsToTheMainMenuAndToTheUpgrades) {
