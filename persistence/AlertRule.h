@@ -7,7 +7,7 @@
 // The suspicion budget is a share of the network's nodes (the tuning's alertPercentage in
 // act 1, fewer points of it in each later act), plus the complexity's bonus and the level's
 // own alertBudgetBonus. The countdown after the alarm is a part of that budget: a half in
-// act 1, a third in act 2, a quarter in act 3. So a point of complexity buys time twice:
+// act 1, a quarter in act 2, a fifth in act 3. So a point of complexity buys time twice:
 // later alarms and a longer countdown. Survival plays by act 1's numbers.
 //
 // The level scene (play/AlertProximityController, DisconnectionController, through
@@ -40,8 +40,8 @@ constexpr int NetworkShare(int alertPercentage, int act) {
 /// The suspicion budget: the share in single precision, truncated, and the bonuses.
 inline int Budget(int alertPercentage, int nodesCount, int complexity, int perComplexity, int levelBonus,
                   int act) {
-    const float share = static_cast<float>(NetworkShare(alertPercentage, act)) / 100.0f *
-                        static_cast<float>(nodesCount);
+    const float share =
+        static_cast<float>(NetworkShare(alertPercentage, act)) / 100.0f * static_cast<float>(nodesCount);
     return static_cast<int>(share) + complexity * perComplexity + levelBonus;
 }
 

@@ -21,7 +21,7 @@ void DisconnectionController::ConfigureDisconnectionPointsValue(int nodesCount) 
     Log::Info("nodesCount: " + std::to_string(nodesCount));
     const GameManager* game = GameManager::instance.Get();
     if (game == nullptr) return;
-    // A part of the alert budget, by act (half, a third, a quarter; persistence/AlertRule.h).
+    // A part of the alert budget, by act (half, a quarter, a fifth; persistence/AlertRule.h).
     maxDisconnectionPoints = game->GetMaxDisconnectionPoints(nodesCount);
 }
 

@@ -344,7 +344,7 @@ void LevelRules::StartAlert() {
             n.status.state == State::connected)
             Apply(i, NodeHappening::Reverted);
     }
-    // The act's part of the alert budget (half, a third, a quarter).
+    // The act's part of the alert budget (half, a quarter, a fifth).
     disconnectionBudget_ = alert_rule::Countdown(alertBudget_, setup_.act);
 }
 

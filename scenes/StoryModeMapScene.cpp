@@ -432,8 +432,8 @@ void BuildStoryModeMapScene(World& world) {
     Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
-    Text& farewellWords = Words(farewell, Say(texts::kLevelTerminated), 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
-                                TextAlignment::MiddleCenter);
+    Text& farewellWords = Words(farewell, Say(texts::kLevelTerminated), 64.0f,
+                                Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
     auto& farewellAnimator = farewell.AddComponent<Animator>();
     farewellAnimator.AddTween(
         BlackoutController::kTrigger,

@@ -690,8 +690,9 @@ std::string EconomyAndLength(const DifficultyReport& r, std::vector<std::string>
         }
         const double n = std::max<size_t>(1, seed.runs.size());
         const double whole = finished ? finishedMinutes / finished : 0.0;
-        md += "Seed " + std::to_string(seed.seed) + ": coin per run " + Fixed(play / n, 0) + " from play (levels won) and " +
-              Fixed(dialogs / n, 0) + " from dialog rewards (" + Fixed(Percent(static_cast<int>(play), static_cast<int>(play + dialogs)), 0) +
+        md += "Seed " + std::to_string(seed.seed) + ": coin per run " + Fixed(play / n, 0) +
+              " from play (levels won) and " + Fixed(dialogs / n, 0) + " from dialog rewards (" +
+              Fixed(Percent(static_cast<int>(play), static_cast<int>(play + dialogs)), 0) +
               " % from play); a person's minutes per run " + Fixed(minutes / n, 0) + ", " + Fixed(whole, 0) +
               " for a run that finishes the campaign.\n\n";
         if (play <= dialogs) failures.push_back(who + "more coin from dialogs than from play");
@@ -699,8 +700,9 @@ std::string EconomyAndLength(const DifficultyReport& r, std::vector<std::string>
             failures.push_back(who + "a finished run takes a person " + Fixed(whole, 0) + " minutes, under " +
                                Fixed(kFirstRunMinutes, 0));
     }
-    md += "Runs by the virus's complexity at their first game of act 3 (both seeds):\n\n| Complexity | Runs | "
-          "Finished the campaign |\n|---|---|---|\n";
+    md +=
+        "Runs by the virus's complexity at their first game of act 3 (both seeds):\n\n| Complexity | Runs | "
+        "Finished the campaign |\n|---|---|---|\n";
     for (const auto& [complexity, counts] : byComplexity)
         md += "| " + std::to_string(complexity) + " | " + std::to_string(counts.first) + " | " +
               Fixed(Percent(counts.second, counts.first), 0) + " % |\n";

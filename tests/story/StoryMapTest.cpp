@@ -394,8 +394,9 @@ TEST_F(StoryMapTest, EachEndingClosesOnTheWordsOfTheLastLevelWon) {
         ASSERT_TRUE(Shown("BlackoutPanel"));
         const Object* words = &Named("BlackoutText");
         ASSERT_NE(words, nullptr);
-        EXPECT_EQ(words->GetComponent<Text>()->text,
-                  ending->blackoutText.empty() ? InterfaceTexts::Say(texts::kLevelTerminated) : ending->blackoutText);
+        EXPECT_EQ(words->GetComponent<Text>()->text, ending->blackoutText.empty()
+                                                         ? InterfaceTexts::Say(texts::kLevelTerminated)
+                                                         : ending->blackoutText);
     }
     EXPECT_NE(endings[0]->blackoutText, endings[1]->blackoutText);
 }
