@@ -191,7 +191,7 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
     };
     const ConnectionController* start = level->At({0, 0});
     // Under the bar, the countdown an alarm would start.
-    const std::string alarm = "\nafter the alarm, moves left: " + std::to_string(Alert().alarmCountdown);
+    const std::string alarm = "\nmoves after the alarm: " + std::to_string(Alert().alarmCountdown);
     for (const Step s : {Step{start, 1}, Step{&wallet, 1}, Step{&wallet, 2}, Step{&wallet, -1},
                          Step{&plain, 1}, Step{&plain, -1}, Step{&core, 1}, Step{&core, 2}}) {
         SCOPED_TRACE(s.node->GetObject().GetName() + " at " + std::to_string(count));

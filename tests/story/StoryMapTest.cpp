@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -120,6 +121,22 @@ TEST_F(StoryMapTest, TheConnectButtonReplaysCompletedLevelsOnlyInEasyMode) {
         Tap(NodeName(3));
         EXPECT_EQ(Interactable("ConnectButton"), c.connectable);
     }
+}
+
+TEST_F(StoryMapTest, NoLevelOfAnActCoversAnotherOrItsCaption) {
+    // A long act snakes over three bands: a lone level must not sit on the alternatives of
+    // a step in the next band, nor on their captions (a caption hangs about 60 below a node, 112 tall).
+    OpenMap();
+    const auto& levels = Game().GetLevelsListSO()->allGameLevels;
+    for (const LevelSO* a : levels)
+        for (const LevelSO* b : levels) {
+            if (a->id >= b->id || a->actId != b->actId) continue;
+            const Vec2 p = Named(NodeName(a->id)).GetComponent<UiRect>()->position;
+            const Vec2 q = Named(NodeName(b->id)).GetComponent<UiRect>()->position;
+            const bool apart = std::abs(p.x - q.x) >= 200.0f || std::abs(p.y - q.y) >= 145.0f;
+            EXPECT_TRUE(apart) << a->title << " at (" << p.x << ", " << p.y << ") and " << b->title << " at ("
+                               << q.x << ", " << q.y << ")";
+        }
 }
 
 TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
