@@ -19,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "persistence/AbilitiesListSO.h"
 #include "persistence/AbilitySO.h"
+#include "persistence/AlertRule.h"
 #include "persistence/DialogSO.h"
 #include "persistence/LevelSO.h"
 #include "persistence/PersistanceHelper.h"
@@ -170,13 +171,21 @@ int GameManager::GetBonusVirusPowerValue() const {
 }
 
 int GameManager::GetMaxCircumspectionPoints(int nodesCount) const {
-    // The one place the alert budget is computed (the level's alert and disconnection ask
-    // here). Single precision and truncation, as the game has always computed it.
-    const float share =
-        static_cast<float>(tuning_.alertProximityPercentage) / 100.0f * static_cast<float>(nodesCount);
+    // The one place the scene asks for the alert budget (the level's alert and disconnection).
     const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
-    return static_cast<int>(share) + virus_.Complexity() * tuning_.alertPointsPerComplexity +
-           (level ? level->alertBudgetBonus : 0);
+    return alert_rule::Budget(tuning_.alertProximityPercentage, nodesCount, virus_.Complexity(),
+                              tuning_.alertPointsPerComplexity, level ? level->alertBudgetBonus : 0,
+                              level ? level->actId : 1);
+}
+
+int GameManager::GetHackCircumspectionRise() const {
+    const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
+    return alert_rule::HackRise(level ? level->actId : 1);
+}
+
+int GameManager::GetMaxDisconnectionPoints(int nodesCount) const {
+    const LevelSO* level = IsInSurvivalMode() ? nullptr : story_.CurrentLevel();
+    return alert_rule::Countdown(GetMaxCircumspectionPoints(nodesCount), level ? level->actId : 1);
 }
 
 void GameManager::DealDamageToVirus(int damage, bool forceDamageToBeDone) {

@@ -100,8 +100,12 @@ public:
     int GetBonusDamageValue() const;
     int GetBonusVirusPowerValue() const;
     /// The alert budget of a level with `nodesCount` nodes (with the current story level's
-    /// alertBudgetBonus).
+    /// alertBudgetBonus and its act's share, persistence/AlertRule.h).
     int GetMaxCircumspectionPoints(int nodesCount) const;
+    /// The disconnection countdown after the alarm: the budget's part of the level's act.
+    int GetMaxDisconnectionPoints(int nodesCount) const;
+    /// Suspicion of one hack step in the current story level's act (survival: act 1's).
+    int GetHackCircumspectionRise() const;
     /// An insta-hack charge absorbs the damage unless it is forced (the core's). Health at 0
     /// or below ends the level lost before "dealDamageToVirus" is raised.
     void DealDamageToVirus(int damage, bool forceDamageToBeDone);

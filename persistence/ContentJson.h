@@ -53,7 +53,7 @@ HB_JSON_RECORD(DialogSO, id, title, dialogType, wasShowed, messages, levelsToUnl
 HB_JSON_RECORD(LevelSO, id, actId, title, description, titleRU, descriptionRU, isComplete, isAvailable,
                isUnlocked, isAlwaysVictory, blockedForThisRun, nextLevels, afterLevelDoneDialog,
                afterLevelDoneThroughDialogs, levelToBlockForThisRun, HB_NODE_COUNT_FIELDS, gridWidth,
-               gridHeight, alertBudgetBonus)
+               gridHeight, alertBudgetBonus, blackoutText, blackoutTextRU)
 
 HB_JSON_RECORD(AbilitySO, id, abilityImage, title, titleRU, description, descriptionRU, currencyCost,
                isAvailableForPurchase, isPurchased, currencyStorageBonus, abilitiesToUnlock, actRestriction,

@@ -159,6 +159,10 @@ void CheckLevels(Checker& c, const ContentDatabase& db) {
         if (level->title.empty()) c.Error(f, n, "has no title");
         c.BothLanguages(f, n, "title", level->title, "titleRU", level->titleRU);
         c.BothLanguages(f, n, "description", level->description, "descriptionRU", level->descriptionRU);
+        if (level->blackoutText.empty() != level->blackoutTextRU.empty())
+            c.Error(f, n, "blackoutText and blackoutTextRU must be filled in both languages or in neither");
+        if (!level->blackoutText.empty() && !level->nextLevels.empty())
+            c.Error(f, n, "has a blackoutText but is not a last level (its nextLevels are not empty)");
         if (level->isComplete || level->isAvailable || level->isUnlocked || level->blockedForThisRun)
             c.Error(f, n, "state flags must be authored as a story restart leaves them (all false)");
         for (const LevelSO* next : level->nextLevels)

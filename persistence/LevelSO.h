@@ -42,6 +42,10 @@ struct LevelSO : NodeCounts {
     std::string thirdStarGoal;
     /// state: the best stars of all attempts (kept in the levels save file, not in content)
     LevelStars stars;
+    /// The words over the blackout when winning this last level ends the story (an ending of
+    /// its own); empty: the blackout's usual words.
+    std::string blackoutText;
+    std::string blackoutTextRU;
 };
 
 }  // namespace hb

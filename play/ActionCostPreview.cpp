@@ -84,8 +84,12 @@ void ActionCostPreview::Show(const ConnectionController* node) {
         const int count = alert->currentCircumspectionAlertPoints;
         if (Slider* s = alert->proximityAlertSlider.Get())
             s->SetPreviewValue(static_cast<float>(count + shown));
+        // What the alarm would cost, so the later acts' shorter countdown is seen before it bites.
+        const std::string countdown = InterfaceTexts::Fill(InterfaceTexts::Say(texts::kLevelAlarmCountdown),
+                                                           "{steps}", std::to_string(alert->alarmCountdown));
         SetText(alert->text.Get(),
-                Caption(texts::kLevelSuspicion, count, alert->maxCircumspectionAlertPoints, shown));
+                Caption(texts::kLevelSuspicion, count, alert->maxCircumspectionAlertPoints, shown) + "\n" +
+                    countdown);
     } else if (disconnection) {
         const int count = disconnection->currentDisconnectionPoints;
         if (Slider* s = disconnection->disconnectionSlider.Get())

@@ -67,6 +67,8 @@ void AlertProximityController::ConfigureCircumspectionPointsValue() {
     const GameManager* game = Game();
     if (game == nullptr) return;
     maxCircumspectionAlertPoints = game->GetMaxCircumspectionPoints(nodesCount);
+    alarmCountdown = game->GetMaxDisconnectionPoints(nodesCount);
+    hackCircumspectionRise = game->GetHackCircumspectionRise();
 }
 
 void AlertProximityController::ConfigureSlider() {

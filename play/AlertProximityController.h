@@ -28,6 +28,8 @@ public:
     int connectCircumspectionRise = 1;
     int hackCircumspectionRise = 2;
     int maxCircumspectionAlertPoints = 0;
+    /// The disconnection countdown the alarm would start (the HUD shows it beside the bar).
+    int alarmCountdown = 0;
     int currentCircumspectionAlertPoints = 0;
     int nullifierDisconnectionRisePoint = 6;
     Ref<Object> coreNodeObject;

@@ -2,14 +2,18 @@
 
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "core/GameManager.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "persistence/LevelSO.h"
 #include "play/DamageEffectController.h"
 #include "play/DeveloperKeys.h"
 #include "shell/AnalyticsManager.h"
+#include "shell/InterfaceTexts.h"
 #include "shell/SoundManager.h"
 
 namespace hb {
@@ -25,6 +29,11 @@ void BlackoutController::Update() {
 
 void BlackoutController::onBlackoutInitiated() {
     if (Object* wrapper = blackoutWrapper.Get()) wrapper->SetActive(true);
+    // Each ending closes on its own words: those of the last level won.
+    const GameManager* game = GameManager::instance.Get();
+    const LevelSO* level = game ? game->getCurrentLevel() : nullptr;
+    if (Text* words = farewellText.Get(); words && level && !level->blackoutText.empty())
+        words->text = InterfaceTexts::Pick(level->blackoutText, level->blackoutTextRU);
     if (auto* sound = SoundManager::instance.Get()) sound->StartFinalOst();
     if (Object* panel = blackoutPanel.Get()) {
         panel->SetActive(true);

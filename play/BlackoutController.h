@@ -13,6 +13,7 @@ namespace hb {
 
 class Animator;
 class Object;
+class Text;
 
 class BlackoutController : public Component {
 public:
@@ -20,6 +21,8 @@ public:
     Ref<Object> blackoutOverlayPanel;  ///< its Image fades to opaque
     Ref<Animator> blackoutAnimator;
     Ref<Object> blackoutWrapper;  ///< hidden until the blackout starts
+    /// The farewell line: the story's last level may bring words of its own (its ending).
+    Ref<Text> farewellText;
 
     static constexpr float kFadeSeconds = 4.0f;
     static constexpr const char* kTrigger = "go";

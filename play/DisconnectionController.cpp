@@ -21,8 +21,8 @@ void DisconnectionController::ConfigureDisconnectionPointsValue(int nodesCount) 
     Log::Info("nodesCount: " + std::to_string(nodesCount));
     const GameManager* game = GameManager::instance.Get();
     if (game == nullptr) return;
-    // Half the alert budget, halved in integers before the rounding, so the rounding never moves it.
-    maxDisconnectionPoints = game->GetMaxCircumspectionPoints(nodesCount) / 2;
+    // A part of the alert budget, by act (half, a quarter, a fifth; persistence/AlertRule.h).
+    maxDisconnectionPoints = game->GetMaxDisconnectionPoints(nodesCount);
 }
 
 void DisconnectionController::ConfigureSlider() {

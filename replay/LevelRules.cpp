@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/RoundHalfToEven.h"
+#include "persistence/AlertRule.h"
 #include "persistence/NodeSO.h"
 
 namespace hb {
@@ -11,7 +12,6 @@ namespace {
 
 // The rises of the suspicion (AlertProximityController).
 constexpr int kConnectRise = 1;
-constexpr int kHackRise = 2;
 constexpr int kNullifierRise = 6;
 
 // Connections the nullifier needs to recharge, by act (BlindNullifierController).
@@ -27,10 +27,9 @@ LevelRules::LevelRules(const LevelRulesSetup& setup, const std::vector<std::pair
     for (const auto& [cell, record] : nodes)
         if (record != nullptr) Add(cell - startCell, *record, cell == startCell);
     nodesCount_ = static_cast<int>(nodes_.size());
-    // The budget: a share of the nodes in single precision, truncated, and the complexity's bonus.
-    const float share = static_cast<float>(setup_.alertPercentage) / 100.0f * static_cast<float>(nodesCount_);
-    alertBudget_ =
-        static_cast<int>(share) + setup_.complexity * setup_.alertPerComplexity + setup_.levelAlertBonus;
+    // The budget: the act's share of the nodes and the complexity's bonus (persistence/AlertRule.h).
+    alertBudget_ = alert_rule::Budget(setup_.alertPercentage, nodesCount_, setup_.complexity,
+                                      setup_.alertPerComplexity, setup_.levelAlertBonus, setup_.act);
     nullifierSteps_ = 0;
 }
 
@@ -221,7 +220,7 @@ void LevelRules::HackStep(Index n) {
         if (alertEngaged_)
             DisconnectionPoint();
         else
-            Rise(kHackRise);
+            Rise(alert_rule::HackRise(setup_.act));
     }
 }
 
@@ -345,8 +344,8 @@ void LevelRules::StartAlert() {
             n.status.state == State::connected)
             Apply(i, NodeHappening::Reverted);
     }
-    // Half the alert budget, halved in integers.
-    disconnectionBudget_ = alertBudget_ / 2;
+    // The act's part of the alert budget (half, a quarter, a fifth).
+    disconnectionBudget_ = alert_rule::Countdown(alertBudget_, setup_.act);
 }
 
 void LevelRules::End(const RunEnd& end) {

@@ -1,6 +1,7 @@
 #include "scenes/StoryModeMapScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ namespace {
 
 constexpr float kNodeSize = 112.0f;
 constexpr int kColumnsPerBand = 5;
+constexpr int kColumnsPerLongBand = 6;  // an act of more than two bands of five
+constexpr int kLongActSteps = 10;
 constexpr float kColumnStep = 340.0f;
 constexpr float kMapWidth = 1400.0f;
 constexpr float kRowStep = 170.0f;  // two levels of one step (alternatives), one above the other
@@ -66,6 +69,13 @@ constexpr float kZig = 30.0f;
 constexpr float kMapCentreY = -60.0f;
 constexpr float kUpperBandY = -225.0f;
 constexpr float kLowerBandY = 150.0f;
+// Three bands (a long act) use more of the page, and the alternatives of a step sit closer.
+constexpr float kUpperOfThreeY = -255.0f;
+constexpr float kLowerOfThreeY = 145.0f;
+constexpr float kRowStepOfThree = 150.0f;
+constexpr float kMinVerticalGap = 165.0f;  // a node and its caption above the next node
+constexpr float kTopNodeY = -330.0f;
+constexpr float kBottomNodeY = 218.0f;
 constexpr float kTraceWidth = 10.0f;
 constexpr Color kTraceOff{0.2f, 0.32f, 0.45f, 0.75f};
 
@@ -216,27 +226,46 @@ std::map<int, Vec2> StoryMapLayout() {
         // Up to kColumnsPerBand steps side by side; a longer act snakes back on a second
         // band below, so that the path reads left to right, then right to left.
         const int steps = deepest + 1;
-        const int bands = (steps + kColumnsPerBand - 1) / kColumnsPerBand;
-        const int columns = std::min(steps, kColumnsPerBand);
+        const int perBand = steps > kLongActSteps ? kColumnsPerLongBand : kColumnsPerBand;
+        const int bands = (steps + perBand - 1) / perBand;
+        const int columns = std::min(steps, perBand);
+        const float upperY = bands >= 3 ? kUpperOfThreeY : kUpperBandY;
+        const float lowerY = bands >= 3 ? kLowerOfThreeY : kLowerBandY;
+        const float rowStep = bands >= 3 ? kRowStepOfThree : kRowStep;
         const float step =
             columns > 1 ? std::min(kColumnStep, kMapWidth / static_cast<float>(columns - 1)) : 0.0f;
         for (int d = 0; d <= deepest; ++d) {
             std::vector<const LevelSO*> column;
             for (const LevelSO* l : inAct)
                 if (depth[l] == d) column.push_back(l);
-            const int band = d / kColumnsPerBand;
-            int slot = d % kColumnsPerBand;
+            const int band = d / perBand;
+            int slot = d % perBand;
             if (band % 2 == 1) slot = columns - 1 - slot;
             const float x = -step * static_cast<float>(columns - 1) * 0.5f + step * static_cast<float>(slot);
-            const float bandY = bands == 1
-                                    ? kMapCentreY
-                                    : kUpperBandY + (kLowerBandY - kUpperBandY) * static_cast<float>(band) /
-                                                        static_cast<float>(bands - 1);
+            const float bandY = bands == 1 ? kMapCentreY
+                                           : upperY + (lowerY - upperY) * static_cast<float>(band) /
+                                                          static_cast<float>(bands - 1);
             // A lone node zigzags a little, so that the traces read as a path.
             const float zig = column.size() == 1 ? ((d % 2) ? -kZig : kZig) : 0.0f;
             for (std::size_t i = 0; i < column.size(); ++i) {
                 const float row = static_cast<float>(i) - static_cast<float>(column.size() - 1) * 0.5f;
-                at[column[i]->id] = {x, bandY + zig + row * kRowStep};
+                at[column[i]->id] = {x, bandY + zig + row * rowStep};
+            }
+        }
+        // In a long act a lone level can sit right above or below the alternatives of a
+        // step in the next band: it steps aside, so that no node covers another's caption.
+        std::map<float, int> perColumnStep;
+        for (const LevelSO* l : inAct) ++perColumnStep[static_cast<float>(depth[l])];
+        for (const LevelSO* lone : inAct) {
+            if (perColumnStep[static_cast<float>(depth[lone])] != 1) continue;
+            Vec2& p = at[lone->id];
+            for (const LevelSO* other : inAct) {
+                if (other == lone) continue;
+                const Vec2 q = at[other->id];
+                const float dy = p.y - q.y;
+                if (std::abs(p.x - q.x) > 1.0f || std::abs(dy) >= kMinVerticalGap) continue;
+                p.y = std::clamp(q.y + (dy >= 0.0f ? kMinVerticalGap : -kMinVerticalGap), kTopNodeY,
+                                 kBottomNodeY);
             }
         }
     }
@@ -447,8 +476,8 @@ void BuildStoryModeMapScene(World& world) {
     Object& fade = Ui(world, &wrapper, "BlackoutOverlay", {0.5f, 0.5f}, {}, {6000.0f, 6000.0f});
     Picture(fade, nullptr, Color{0.0f, 0.0f, 0.0f, 0.0f}, {.catchesPointer = true});
     Object& farewell = Ui(world, &wrapper, "BlackoutText", {0.5f, 0.5f}, {}, {1600.0f, 120.0f});
-    Words(farewell, Say(texts::kLevelTerminated), 64.0f, Color{kRed.r, kRed.g, kRed.b, 0.0f},
-          TextAlignment::MiddleCenter);
+    Text& farewellWords = Words(farewell, Say(texts::kLevelTerminated), 64.0f,
+                                Color{kRed.r, kRed.g, kRed.b, 0.0f}, TextAlignment::MiddleCenter);
     auto& farewellAnimator = farewell.AddComponent<Animator>();
     farewellAnimator.AddTween(
         BlackoutController::kTrigger,
@@ -459,6 +488,7 @@ void BuildStoryModeMapScene(World& world) {
     blackout.blackoutPanel = &blackoutPanel;
     blackout.blackoutOverlayPanel = &fade;
     blackout.blackoutAnimator = &farewellAnimator;
+    blackout.farewellText = &farewellWords;
 
     // --- the loading screen ---
     Canvas& loadingCanvas = MakeCanvas(world, "Loading", 90);

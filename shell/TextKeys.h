@@ -84,6 +84,7 @@ inline constexpr std::string_view kLevelCrypto = "level.crypto";
 inline constexpr std::string_view kLevelTerminated = "level.terminated";
 inline constexpr std::string_view kLevelSuspicion = "level.suspicion";
 inline constexpr std::string_view kLevelDisconnection = "level.disconnection";
+inline constexpr std::string_view kLevelAlarmCountdown = "level.alarmCountdown";
 inline constexpr std::string_view kLevelDisconnect = "level.disconnect";
 inline constexpr std::string_view kLevelRestart = "level.restart";
 inline constexpr std::string_view kLevelLeaveTitle = "level.leaveTitle";
@@ -297,6 +298,7 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kLevelTerminated,
     kLevelSuspicion,
     kLevelDisconnection,
+    kLevelAlarmCountdown,
     kLevelDisconnect,
     kLevelRestart,
     kLevelLeaveTitle,

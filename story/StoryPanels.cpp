@@ -157,7 +157,7 @@ LevelStoryParts StoryPanels::BuildLevelParts(World& world) {
 
     Canvas& titleCanvas = MakeCanvas(world, "LevelTitle", 11);
     Object& title =
-        Ui(world, &titleCanvas.GetObject(), "LevelTitleText", {0.5f, 0.0f}, {0.0f, 132.0f}, {900.0f, 44.0f});
+        Ui(world, &titleCanvas.GetObject(), "LevelTitleText", {0.5f, 0.0f}, {0.0f, 158.0f}, {900.0f, 44.0f});
     Text& titleText = Words(title, "", 30.0f, kLabel, TextAlignment::MiddleCenter);
     auto& titleController = title.AddComponent<LevelTitleController>();
     titleController.titleText = &titleText;

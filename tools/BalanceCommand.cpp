@@ -139,7 +139,8 @@ void PrintHelp() {
         "random) and plays it. Two independent seeds are played and compared. Writes the\n"
         "difficulty curve (per level: win rate of first attempts and of all attempts, taps, game\n"
         "seconds, health left, coin earned, alert rate; per act: the share of runs that finish\n"
-        "it and a person's estimated minutes; the stars the games earned) as Markdown. The\n"
+        "it and a person's estimated minutes; the stars the games earned; per run: coin from play and\n"
+        "from dialogs, a whole run's minutes, the finish rate by complexity at act 3) as Markdown. The\n"
         "survival economy's section, written by balance-survival, stays.\n\nOptions:\n"
         "  --runs N         runs per difficulty (default 40)\n"
         "  --difficulty D   easy, normal or both (default both)\n"
@@ -200,6 +201,9 @@ struct RunResult {
     std::map<int, double> personSeconds;  ///< per segment played
     int games = 0;
     int upgradesBought = 0;
+    long long coinFromPlay = 0;     ///< paid by the nodes of the levels won
+    long long coinFromDialogs = 0;  ///< dialog and e-mail rewards
+    int act3Complexity = 0;         ///< the virus's complexity at its first game of act 3 (0: never)
 };
 
 /// The segment a level belongs to: the tutorial (0) or its act.
@@ -305,12 +309,14 @@ int WordsIn(const std::string& text) {
     return words;
 }
 
-/// Words of the dialogs and e-mails shown since the last call (English, as the tool reads).
-int WordsNewlyShown(const ContentDatabase& content, std::set<int>& shown) {
+/// Words of the dialogs and e-mails shown since the last call (English, as the tool reads);
+/// their coin rewards are added to `coin`.
+int WordsNewlyShown(const ContentDatabase& content, std::set<int>& shown, long long& coin) {
     int words = 0;
     for (const DialogSO* d : content.Dialogs().allDialogs) {
         if (!d || !d->wasShowed || !shown.insert(d->id).second) continue;
         for (const MessageSO& m : d->messages) words += WordsIn(m.title) + WordsIn(m.content);
+        if (d->rewardType == DialogRewardType::currency) coin += d->rewardValue;
     }
     return words;
 }
@@ -422,7 +428,11 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
         }
         int coinBefore = 0;
         BotGameOptions bot;
-        bot.prepare = [&coinBefore](GameManager& gm) { coinBefore = gm.GetCurrentCurrencyVaule(); };
+        const bool firstOfAct3 = Segment(*level) == 3 && run.act3Complexity == 0;
+        bot.prepare = [&coinBefore, &run, firstOfAct3](GameManager& gm) {
+            coinBefore = gm.GetCurrentCurrencyVaule();
+            if (firstOfAct3) run.act3Complexity = gm.GetPlayerVirusComplexity();
+        };
         LevelStars stars;  // what the game itself awarded, as the result screen shows it
         bot.afterPlay = [&stars](World&) {
             if (const GameManager* gm = GameManager::instance.Get()) stars = gm->LastLevelStars().earned;
@@ -434,7 +444,7 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
                          level->id, r.ending.c_str(), r.turns, r.healthLeft, run.upgradesBought);
         // The words of the map visit before the level and of the level's own dialogs, the
         // level's panel on a first attempt.
-        int words = WordsNewlyShown(content, dialogsShown);
+        int words = WordsNewlyShown(content, dialogsShown, run.coinFromDialogs);
         if (firstAttempt) words += WordsIn(level->title) + WordsIn(level->description);
         run.personSeconds[Segment(*level)] += kPersonSecondsPerLevel +
                                               kPersonSecondsPerTap * (r.turns + r.abilityTaps) +
@@ -459,6 +469,7 @@ RunResult PlayRun(bool easy, uint64_t seed, const BalanceOptions& o, std::map<in
             ++f.wins;
             f.healthLeftOnWins += std::max(0, r.healthLeft);
             f.coinOnWins += CurrencyInSave() - coinBefore;
+            run.coinFromPlay += CurrencyInSave() - coinBefore;
             if (EndsSegment(*level)) run.segmentsFinished.insert(Segment(*level));
             if (level->nextLevels.empty()) {
                 run.end = RunEnd::finished;
@@ -666,6 +677,56 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
+/// Where a run's coin comes from, how long a whole run takes a person, and whether the runs
+/// that entered act 3 with more complexity (the complexity upgrades and rewards) finish
+/// more often. A run's coin should come more from play than from dialogs, and a first run
+/// in normal difficulty (a new story's) should take a person at least two hours.
+std::string EconomyAndLength(const DifficultyReport& r, std::vector<std::string>& failures) {
+    constexpr double kFirstRunMinutes = 120.0;
+    std::string md;
+    std::map<int, std::pair<int, int>> byComplexity;  // complexity -> runs, finished
+    for (const SeedRuns& seed : r.seeds) {
+        const std::string who = std::string(r.name) + ", seed " + std::to_string(seed.seed) + ": ";
+        long long play = 0, dialogs = 0;
+        double minutes = 0, finishedMinutes = 0;
+        int finished = 0;
+        for (const RunResult& run : seed.runs) {
+            play += run.coinFromPlay;
+            dialogs += run.coinFromDialogs;
+            double seconds = 0;
+            for (const auto& [segment, s] : run.personSeconds) seconds += s;
+            minutes += seconds / 60.0;
+            if (run.end == RunEnd::finished) {
+                ++finished;
+                finishedMinutes += seconds / 60.0;
+            }
+            if (run.act3Complexity > 0) {
+                auto& [runs, done] = byComplexity[run.act3Complexity];
+                ++runs;
+                done += run.end == RunEnd::finished;
+            }
+        }
+        const double n = std::max<size_t>(1, seed.runs.size());
+        const double whole = finished ? finishedMinutes / finished : 0.0;
+        md += "Seed " + std::to_string(seed.seed) + ": coin per run " + Fixed(play / n, 0) +
+              " from play (levels won) and " + Fixed(dialogs / n, 0) + " from dialog rewards (" +
+              Fixed(Percent(static_cast<int>(play), static_cast<int>(play + dialogs)), 0) +
+              " % from play); a person's minutes per run " + Fixed(minutes / n, 0) + ", " + Fixed(whole, 0) +
+              " for a run that finishes the campaign.\n\n";
+        if (play <= dialogs) failures.push_back(who + "more coin from dialogs than from play");
+        if (!r.easy && whole < kFirstRunMinutes)
+            failures.push_back(who + "a finished run takes a person " + Fixed(whole, 0) + " minutes, under " +
+                               Fixed(kFirstRunMinutes, 0));
+    }
+    md +=
+        "Runs by the virus's complexity at their first game of act 3 (both seeds):\n\n| Complexity | Runs | "
+        "Finished the campaign |\n|---|---|---|\n";
+    for (const auto& [complexity, counts] : byComplexity)
+        md += "| " + std::to_string(complexity) + " | " + std::to_string(counts.first) + " | " +
+              Fixed(Percent(counts.second, counts.first), 0) + " % |\n";
+    return md + "\n";
+}
+
 /// The first attempts at a level over both seeds of `pair`, and their replays with +1 complexity.
 LevelFigures Pooled(const SeedRuns (&pair)[2], int level) {
     LevelFigures f;
@@ -839,6 +900,7 @@ std::string WriteReport(const std::vector<DifficultyReport>& reports, const Bala
         }
         md += "\nBoth figures for seed " + std::to_string(a.seed) + " / seed " + std::to_string(b.seed) +
               ".\n\n";
+        md += EconomyAndLength(r, failures);
         md +=
             "| Level | Act | Title | Games | First attempts won | All attempts won | Taps | Game s | Health "
             "left | Coin earned | Alert | Note |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";

@@ -45,7 +45,8 @@ TEST(NodeCounts, EveryRecordWritesTheSameBytesAsBefore) {
                     R"("isComplete":false,"isAvailable":false,"isUnlocked":false,"isAlwaysVictory":false,)"
                     R"("blockedForThisRun":false,"nextLevels":[],"afterLevelDoneDialog":null,)"
                     R"("afterLevelDoneThroughDialogs":[],"levelToBlockForThisRun":[],)") +
-            kCounts + R"(,"gridWidth":12,"gridHeight":7,"alertBudgetBonus":0})");
+            kCounts +
+            R"(,"gridWidth":12,"gridHeight":7,"alertBudgetBonus":0,"blackoutText":"","blackoutTextRU":""})");
 
     SurvivalLevelSO blueprint;
     NumberTheCounts(blueprint);

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "persistence/ContentDatabase.h"
+#include "persistence/LevelSO.h"
 #include "play/ActionCostPreview.h"
 #include "play/ConnectorController.h"
 #include "play/DetectionController.h"
@@ -96,6 +97,36 @@ TEST_F(AlertTest, TheBudgetsGrowWithTheNodesAndTheVirusComplexity) {
     EXPECT_TRUE(log.Contains("nodesCount: 40", LogLevel::Info));
 }
 
+TEST_F(AlertTest, TheLaterActsTolerateLessSuspicionAndTraceFasterAfterTheAlarm) {
+    // 40 nodes and complexity 1: the nodes' share falls by 10 points an act, the countdown
+    // is a half, a quarter, then a fifth of the budget; the HUD's line shows that countdown.
+    struct Case {
+        int act;
+        int alertBudget;
+        int countdown;
+    };
+    const std::vector<Case> cases = {{1, 29, 14}, {2, 25, 6}, {3, 21, 4}};
+    int row = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("act " + std::to_string(c.act));
+        LevelSO story;
+        story.id = 40 + c.act;
+        story.actId = c.act;
+        gm->setCurrentLevel(&story);
+        row += 4;
+        test::HandBuiltLevel small(world, Kind("security_l1"), Kind("security_l2"), Kind("security_l3"));
+        for (int q = 0; q < 40; ++q) small.Place(Kind(q == 3 ? "core" : "empty"), {q, row});
+        SetComplexity(1);
+        small.Initialize();
+        EXPECT_EQ(small.Alert().maxCircumspectionAlertPoints, c.alertBudget);
+        EXPECT_EQ(small.Alert().alarmCountdown, c.countdown);
+        small.Disconnection().ConfigureDisconnectionPointsValue(40);
+        EXPECT_EQ(small.Disconnection().maxDisconnectionPoints, c.countdown);
+        world.Destroy(small.Container());
+        gm->setCurrentLevel(nullptr);
+    }
+}
+
 TEST_F(AlertTest, EveryKindOfActionRaisesTheCountByItsOwnRise) {
     level->Place(Kind("start"), {0, 0});
     auto& guard = level->Place(Kind("security_l1"), {1, 0});
@@ -159,6 +190,8 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
         int rise;  // -1: a tap there raises nothing
     };
     const ConnectionController* start = level->At({0, 0});
+    // Under the bar, the countdown an alarm would start.
+    const std::string alarm = "\nmoves after the alarm: " + std::to_string(Alert().alarmCountdown);
     for (const Step s : {Step{start, 1}, Step{&wallet, 1}, Step{&wallet, 2}, Step{&wallet, -1},
                          Step{&plain, 1}, Step{&plain, -1}, Step{&core, 1}, Step{&core, 2}}) {
         SCOPED_TRACE(s.node->GetObject().GetName() + " at " + std::to_string(count));
@@ -166,7 +199,7 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
         const int before = count;
         const std::string base = "SUSPICION  " + std::to_string(before) + " / 13";
         if (s.rise < 0) {
-            EXPECT_EQ(caption.text, base);
+            EXPECT_EQ(caption.text, base + alarm);
             EXPECT_LE(bar.PreviewValue(), static_cast<float>(before));
         } else {
             EXPECT_EQ(caption.text.rfind(base + "  +" + std::to_string(s.rise), 0), 0u) << caption.text;
@@ -182,7 +215,7 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
     hover(&core);
     Alert().maxCircumspectionAlertPoints = count + 2;
     Frame();
-    EXPECT_EQ(caption.text, "SUSPICION  8 / 10  +2 → ALERT");
+    EXPECT_EQ(caption.text, "SUSPICION  8 / 10  +2 → ALERT" + alarm);
     Alert().maxCircumspectionAlertPoints = 13;
     for (int step = 0; step < 2; ++step) {
         Tap(core);
@@ -190,7 +223,7 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
     }
     hover(&core);
     ASSERT_LE(core.NodeHealth(), gm->GetPlayerVirusPower());
-    EXPECT_EQ(caption.text, "SUSPICION  " + std::to_string(count) + " / 13  +0");
+    EXPECT_EQ(caption.text, "SUSPICION  " + std::to_string(count) + " / 13  +0" + alarm);
     const int beforeLast = count;
     Tap(core);
     Frames(40);
@@ -198,7 +231,7 @@ TEST_F(AlertTest, APointerOnANodePreviewsWhatATapThereWouldAddAndTheTapAddsExact
     EXPECT_EQ(count, beforeLast);
     // Off the board: no preview.
     hover(nullptr);
-    EXPECT_EQ(caption.text, "SUSPICION  " + std::to_string(count) + " / 13");
+    EXPECT_EQ(caption.text, "SUSPICION  " + std::to_string(count) + " / 13" + alarm);
 }
 
 TEST_F(AlertTest, AStoryLevelsOwnBonusWidensItsBudget) {

@@ -120,6 +120,9 @@ TEST_F(RunReplayTest, BotRecordedRunsPlayAgainToTheSameOutcome) {
         {"won through the alert", 2, 2007, {}, "core hacked", {}},
         {"lost by damage", 5, 5005, {}, "virus destroyed", {}},
         {"lost by the countdown", 4, 4007, {}, "alert countdown", {}},
+        // The later acts' alarm: dearer hack steps, a smaller share, a shorter countdown.
+        {"lost by act 2's countdown", 31, 31001, kPlainUpgrades, "alert countdown", {}},
+        {"lost by act 3's countdown", 36, 36002, kPlainUpgrades, "alert countdown", {}},
         {"left", 3, 3005, {}, "player left", {}, true},
     };
     for (const RecordedCase& c : cases) {

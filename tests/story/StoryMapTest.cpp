@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "persistence/LevelsListSO.h"
 #include "persistence/TextLocalizationSO.h"
 #include "play/ConnectorController.h"
+#include "shell/InterfaceTexts.h"
+#include "shell/TextKeys.h"
 #include "story/ActWrapperController.h"
 #include "story/LevelAccessController.h"
 #include "story/LevelStarsRow.h"
@@ -173,6 +176,22 @@ TEST_F(StoryMapTest, TheConnectButtonReplaysCompletedLevelsOnlyInEasyMode) {
         Tap(NodeName(3));
         EXPECT_EQ(Interactable("ConnectButton"), c.connectable);
     }
+}
+
+TEST_F(StoryMapTest, NoLevelOfAnActCoversAnotherOrItsCaption) {
+    // A long act snakes over three bands: a lone level must not sit on the alternatives of
+    // a step in the next band, nor on their captions (a caption hangs about 60 below a node, 112 tall).
+    OpenMap();
+    const auto& levels = Game().GetLevelsListSO()->allGameLevels;
+    for (const LevelSO* a : levels)
+        for (const LevelSO* b : levels) {
+            if (a->id >= b->id || a->actId != b->actId) continue;
+            const Vec2 p = Named(NodeName(a->id)).GetComponent<UiRect>()->position;
+            const Vec2 q = Named(NodeName(b->id)).GetComponent<UiRect>()->position;
+            const bool apart = std::abs(p.x - q.x) >= 200.0f || std::abs(p.y - q.y) >= 145.0f;
+            EXPECT_TRUE(apart) << a->title << " at (" << p.x << ", " << p.y << ") and " << b->title << " at ("
+                               << q.x << ", " << q.y << ")";
+        }
 }
 
 TEST_F(StoryMapTest, ActPagesStayInBoundsAndSlideAPageASecond) {
@@ -423,6 +442,35 @@ TEST_F(StoryMapTest, TheLastDialogOfAFinishedStoryClosesIntoTheBlackoutOnTheMap)
     Dialogs().ConfigureDialogPanel(last);
     ReadDialogToEnd();
     EXPECT_TRUE(Shown("BlackoutPanel"));
+}
+
+TEST_F(StoryMapTest, EachEndingClosesOnTheWordsOfTheLastLevelWon) {
+    // Two last networks, two endings: the blackout says the words of the one that was won,
+    // and a last level without words of its own keeps the usual farewell.
+    std::vector<LevelSO*> endings;
+    for (LevelSO* level : Game().GetLevelsListSO()->allGameLevels)
+        if (level->nextLevels.empty()) endings.push_back(level);
+    ASSERT_GE(endings.size(), 2u);
+    LevelSO wordless;
+    endings.push_back(&wordless);
+    for (LevelSO* ending : endings) {
+        SCOPED_TRACE(ending->title);
+        OpenMap();
+        Game().setCurrentLevel(ending);
+        Game().UnlockNextLevels();
+        ASSERT_TRUE(Game().GetIsGameFinished());
+        DialogSO* last = db->FindDialog(2);
+        last->wasShowed = false;
+        Dialogs().ConfigureDialogPanel(last);
+        ReadDialogToEnd();
+        ASSERT_TRUE(Shown("BlackoutPanel"));
+        const Object* words = &Named("BlackoutText");
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->GetComponent<Text>()->text, ending->blackoutText.empty()
+                                                         ? InterfaceTexts::Say(texts::kLevelTerminated)
+                                                         : ending->blackoutText);
+    }
+    EXPECT_NE(endings[0]->blackoutText, endings[1]->blackoutText);
 }
 
 TEST_F(StoryMapTest, TheTopBarLeadsToTheMainMenuAndToTheUpgrades) {
