@@ -53,7 +53,10 @@ export function watch(page) {
     else seen.log.push(m.text());
   });
   page.on('pageerror', (e) => seen.problems.push('page error: ' + e.message));
-  page.on('response', async (r) => { if (r.status() >= 400) console.log('HTTP', r.status(), r.url(), await r.text().catch(() => '')); });
+  // A refused request says why in its body: printed, so a failed walk shows the server's reason.
+  page.on('response', async (r) => {
+    if (r.status() >= 400) console.log(`HTTP ${r.status()} ${r.url()}: ${await r.text().catch(() => '')}`);
+  });
   return seen;
 }
 
