@@ -706,10 +706,11 @@ std::string EconomyAndLength(const DifficultyReport& r, std::vector<std::string>
                 done += run.end == RunEnd::finished;
             }
         }
-        const double n = std::max<size_t>(1, seed.runs.size());
+        const auto n = static_cast<double>(std::max<size_t>(1, seed.runs.size()));
         const double whole = finished ? finishedMinutes / finished : 0.0;
-        md += "Seed " + std::to_string(seed.seed) + ": coin per run " + Fixed(play / n, 0) +
-              " from play (levels won) and " + Fixed(dialogs / n, 0) + " from dialog rewards (" +
+        md += "Seed " + std::to_string(seed.seed) + ": coin per run " +
+              Fixed(static_cast<double>(play) / n, 0) + " from play (levels won) and " +
+              Fixed(static_cast<double>(dialogs) / n, 0) + " from dialog rewards (" +
               Fixed(Percent(static_cast<int>(play), static_cast<int>(play + dialogs)), 0) +
               " % from play); a person's minutes per run " + Fixed(minutes / n, 0) + ", " + Fixed(whole, 0) +
               " for a run that finishes the campaign.\n\n";
