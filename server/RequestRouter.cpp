@@ -6,6 +6,7 @@
 #include "server/HttpReply.h"
 #include "server/HttpRequest.h"
 #include "server/Metrics.h"
+#include "server/RaidTickets.h"
 #include "server/RouteHandlers.h"
 #include "server/RouteTable.h"
 #include "server/ServerLog.h"
@@ -49,6 +50,14 @@ void RequestRouter::Record(const HttpRequest& in, const HttpReply& reply) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - in.start).count();
     RouteMatch match = RouteTable::Match(in.method, in.path, handlers_.Site());
     metrics_.Record(match.index, reply.code, seconds);
+    if (reply.word == status::kRecordRefused) {
+        // A raid the game reports that does not play again as stated: forged, or a game and a
+        // server that disagree on the rules. Either way the operator should hear of it.
+        log_.Write(LogSeverity::Warn, "raid report refused",
+                   {{"path", in.path.substr(0, kMaxLoggedPath)},
+                    {"remote", std::string(in.remote)},
+                    {"reason", reply.detail}});
+    }
     if (!log_.Enabled(LogSeverity::Info)) return;
     Json fields = {{"method", std::string(in.method)},
                    {"route", match.route ? match.route->label : RouteTable::kOtherLabel},
