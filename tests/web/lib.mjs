@@ -53,9 +53,13 @@ export function watch(page) {
     else seen.log.push(m.text());
   });
   page.on('pageerror', (e) => seen.problems.push('page error: ' + e.message));
-  // A refused request says why in its body: printed, so a failed walk shows the server's reason.
+  // A refused request says why in its body: printed with what was sent (a raid report's run
+  // record among it), so a failed walk shows the server's reason and can be played again.
   page.on('response', async (r) => {
-    if (r.status() >= 400) console.log(`HTTP ${r.status()} ${r.url()}: ${await r.text().catch(() => '')}`);
+    if (r.status() < 400) return;
+    console.log(`HTTP ${r.status()} ${r.url()}: ${await r.text().catch(() => '')}`);
+    const sent = r.request().postData();
+    if (sent) console.log(`HTTP request body: ${sent}`);
   });
   return seen;
 }
