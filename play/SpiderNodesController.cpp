@@ -5,6 +5,8 @@
 #include "core/GameManager.h"
 #include "engine/Object.h"
 #include "engine/base/Log.h"
+#include "play/PlayerVirus.h"
+#include "survival/SurvivalVirusManager.h"
 
 namespace hb {
 
@@ -16,12 +18,23 @@ void SpiderNodesController::Start() {
 }
 
 void SpiderNodesController::IncreaseBonusDamageValue() {
-    if (GameManager* game = GameManager::instance.Get()) game->IncreaseBonusDamageValue();
+    // The damage the nodes read is the running mode's (PlayerVirus::DamageModifier).
+    if (PlayerVirus::IsSurvivalMode()) {
+        if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get())
+            virus->IncreaseBonusDamageValue();
+    } else if (GameManager* game = GameManager::instance.Get()) {
+        game->IncreaseBonusDamageValue();
+    }
 }
 
 void SpiderNodesController::DecreaseBonusDamageValue() {
     Log::Info("SpiderNodesController spider was disconnected" + GetObject().GetName());
-    if (GameManager* game = GameManager::instance.Get()) game->DecreaseBonusDamageValue();
+    if (PlayerVirus::IsSurvivalMode()) {
+        if (SurvivalVirusManager* virus = SurvivalVirusManager::instance.Get())
+            virus->DecreaseBonusDamageValue();
+    } else if (GameManager* game = GameManager::instance.Get()) {
+        game->DecreaseBonusDamageValue();
+    }
 }
 
 }  // namespace hb

@@ -1,6 +1,7 @@
 #pragma once
 // SpiderNodesController: the level-wide effect of spider nodes. Each connected spider
-// adds one to the damage every damaging node deals (GameManager's bonus damage value);
+// adds one to the damage every damaging node deals (the bonus damage value of the running
+// mode: GameManager's in the story, SurvivalVirusManager's in a raid);
 // hacking or shutting it takes the one away. It must be in the level scene before the
 // nodes, so that its listeners run before theirs and the nodes recompute with the new bonus.
 

@@ -355,6 +355,28 @@ TEST_F(ConnectionTest, EachConnectedSpiderHardensEveryDamagingNodeUntilItIsHacke
     EXPECT_TRUE(log.Contains("SpiderNodesController spider was disconnectedSpiderNodes", LogLevel::Info));
 }
 
+TEST_F(ConnectionTest, InARaidTheSpiderHardensTheNodesAsInTheStory) {
+    // The server plays a raid's record again on the same rules: a spider that hardened
+    // nothing in a raid made the game and the server disagree on the last strike.
+    AllFirstDialogsShown();
+    gm->SetGameModeForRun(GameMode::Survival);
+    BringDamageModifierTo(*SurvivalVirusManager::instance, 0);
+    auto& start = level->Place(Kind("start"), {0, 0});
+    auto& resource = level->Place(Kind("resource_l1"), {-1, 0});  // record damage 1
+    auto& spider = level->Place(Kind("spider"), {1, 0});
+    StartScene();
+    Tap(start);
+    Tap(resource);
+    Tap(spider);
+    EXPECT_EQ(SurvivalVirusManager::instance->GetBonusDamageValue(), 1);
+    EXPECT_EQ(gm->GetBonusDamageValue(), 0) << "the story's virus is not the raid's";
+    EXPECT_EQ(resource.DamageOnHackStep(), 2);
+    TapTimes(spider, 2);
+    ASSERT_TRUE(spider.isHacked());
+    EXPECT_EQ(SurvivalVirusManager::instance->GetBonusDamageValue(), 0);
+    EXPECT_EQ(resource.DamageOnHackStep(), 1);
+}
+
 TEST_F(ConnectionTest, AVampireAnnouncesItsConnectionAndItsFall) {
     AllFirstDialogsShown();
     level->Place(Kind("start"), {0, 0});

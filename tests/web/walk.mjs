@@ -464,12 +464,7 @@ async function walk(browser, server, name, profile, problems) {
   const green = await colourShare(page, png, GREEN, [(hx - 30) / w, (hy - 30) / h, (hx + 30) / w, (hy + 30) / h]);
   console.log(`${name}: green ${(100 * green).toFixed(1)} % around Handshake after the reload`);
   if (green < 0.02) problems.push(`${name}: after the reload the map forgot that Handshake was won`);
-  // Known and open: now and then the server refuses the raid's report because its record
-  // plays again to another health at the end (the page prints the server's reason and the
-  // record above). Told, not failed, until the game and the verifier agree on that strike.
-  const refusedReport = (p) => p.includes('status of 422') && p.includes('/npcHacked');
-  for (const p of seen.problems.filter(refusedReport)) console.log(`${name}: KNOWN FAULT, not failed: ${p}`);
-  problems.push(...seen.problems.filter((p) => !refusedReport(p)).map((p) => `${name}: ${p}`));
+  problems.push(...seen.problems.map((p) => `${name}: ${p}`));
   await context.close();
 }
 
