@@ -14,6 +14,12 @@ std::string DescribeLevelExitCost(LevelExit exit) {
     using InterfaceTexts::Say;
     const GameManager* game = GameManager::instance.Get();
     if (!game || game->IsInSurvivalMode()) return Say(texts::kLevelLeaveSurvival);
+    // The network of the day keeps no coin and moves no act: the run is posted whatever it was.
+    if (game->IsDailyRun()) return Say(texts::kLevelLeaveDaily);
+    // Left, a level that is always won is won (GameManager::CompleteLevel): nothing is lost.
+    if (const LevelSO* level = game->getCurrentLevel();
+        exit == LevelExit::Leave && level && level->isAlwaysVictory)
+        return Say(texts::kLevelLeaveAlwaysWon);
 
     std::string said = Say(exit == LevelExit::Restart ? texts::kLevelRestartStory : texts::kLevelLeaveStory);
     const int coin = game->GetCurrentCurrencyVaule();

@@ -90,6 +90,8 @@ inline constexpr std::string_view kLevelRestart = "level.restart";
 inline constexpr std::string_view kLevelLeaveTitle = "level.leaveTitle";
 inline constexpr std::string_view kLevelLeaveStory = "level.leaveStory";
 inline constexpr std::string_view kLevelLeaveSurvival = "level.leaveSurvival";
+inline constexpr std::string_view kLevelLeaveAlwaysWon = "level.leaveAlwaysWon";
+inline constexpr std::string_view kLevelLeaveDaily = "level.leaveDaily";
 inline constexpr std::string_view kLevelRestartTitle = "level.restartTitle";
 inline constexpr std::string_view kLevelRestartStory = "level.restartStory";
 inline constexpr std::string_view kLevelCostCoinLost = "level.costCoinLost";
@@ -304,6 +306,8 @@ inline constexpr std::array kAllInterfaceTextKeys{
     kLevelLeaveTitle,
     kLevelLeaveStory,
     kLevelLeaveSurvival,
+    kLevelLeaveAlwaysWon,
+    kLevelLeaveDaily,
     kLevelHelpTitle,
     kLevelHelp,
     kLevelHelpClose,

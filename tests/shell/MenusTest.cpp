@@ -152,6 +152,27 @@ TEST_F(MenusTest, LeavingAStoryLevelLosesItAndLeavingASurvivalRaidRecordsNothing
     EXPECT_EQ(Files::ReadText(folders.Data() / "player_data.json"), playerBefore);
 }
 
+TEST_F(MenusTest, TheLeaveDialogSaysWhatLeavingCostsWhereNothingIsLost) {
+    Open(scenes::kMainMenu);
+    Game().SetGameModeToDefault();
+    StartLevel();
+    LevelSO* level = Game().getCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    // A level that is always won (the story's last ones) is won when left, too.
+    level->isAlwaysVictory = true;
+    Tap("LeaveButton");
+    EXPECT_EQ(TextIn("Cost"), "This level counts as won however it ends.");
+    level->isAlwaysVictory = false;
+    Tap("CancelButton");
+
+    // The network of the day: no coin, no act; the run goes to the server as practice.
+    Game().StartDailyLevel(level);
+    Tap("LeaveButton");
+    EXPECT_EQ(TextIn("Cost"), "The run ends here and goes to the server as practice. Nothing else is lost.");
+    Tap("CancelButton");
+    Game().EndDailyRun();
+}
+
 TEST_F(MenusTest, KeysDoNothingUnderAStoryDialogOrOnceTheLevelHasItsResult) {
     Open(scenes::kMainMenu);
     StartLevel();
