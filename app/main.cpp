@@ -158,6 +158,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "hexbreach: %s\n", text ? error.c_str() : "the run record cannot be read");
             return 2;
         }
+        if (record->survival) {
+            // The window plays story levels again; a raid's network comes from the server's ticket.
+            std::fprintf(stderr,
+                         "hexbreach: %s is a survival raid; play it again with `hexbreach-tool replay %s`\n",
+                         replayFile.c_str(), replayFile.c_str());
+            return 2;
+        }
         options.replay = std::move(*record);
     }
 
