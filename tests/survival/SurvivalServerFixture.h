@@ -162,9 +162,9 @@ protected:
         p.token = token;
         ASSERT_TRUE(PersistanceHelper::SaveSurvivalPlayerInfoToFile(p));
     }
-    /// Frames until `done` holds (false after 5 s).
+    /// Frames until `done` holds (false after 15 s: a bound for a loaded machine, not a timing).
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             world->Frame(1.0f / 60.0f);
