@@ -45,6 +45,18 @@ std::string VirusText(const RunVirus& v) {
            std::to_string(v.complexity);
 }
 
+/// Whether the virus the record states is the one what it owns (`owned`: "upgrades" or
+/// "abilities", for the message) gives; `error` says why not.
+bool StatesItsOwnVirus(const ContentDatabase& content, const RunRecord& record, const char* owned,
+                       std::string& error) {
+    const RunVirus virus = VirusFromUpgrades(content, record, error);
+    if (!error.empty()) return false;
+    if (virus == record.virus) return true;
+    error = "the record's virus (" + VirusText(record.virus) + ") is not the one its " + owned + " give (" +
+            VirusText(virus) + ")";
+    return false;
+}
+
 /// The maze as the level scene's generator grows it from `seed` after `prepare` set the
 /// counts: the nodes in creation order with their records, and the start cell.
 template <class Prepare>
@@ -88,13 +100,8 @@ std::optional<LevelRules> BuildSurvivalLevel(const RunRecord& record, const Cont
         for (const OwnedAbility& a : record.raid.defender) defender.push_back({a.id, a.number});
         level = SurvivalBlueprints::Hideout(*blueprint, defender, content.SurvivalAbilities());
     }
-    const RunVirus virus = VirusFromUpgrades(content, record, error);
-    if (!error.empty()) return std::nullopt;
-    if (!(virus == record.virus)) {
-        error = "the record's virus (" + VirusText(record.virus) + ") is not the one its abilities give (" +
-                VirusText(virus) + ")";
-        return std::nullopt;
-    }
+    if (!StatesItsOwnVirus(content, record, "abilities", error)) return std::nullopt;
+    const RunVirus& virus = record.virus;  // the one its abilities give
     const LevelSO* story = record.raid.storyLevel != 0 ? content.FindLevel(record.raid.storyLevel) : nullptr;
     if (record.raid.storyLevel != 0 && story == nullptr) {
         error = "the content has no story level " + std::to_string(record.raid.storyLevel);
@@ -185,13 +192,8 @@ std::optional<LevelRules> BuildRunLevel(const RunRecord& record, const ContentDa
         error = "the content has no story level " + std::to_string(record.level);
         return std::nullopt;
     }
-    const RunVirus virus = VirusFromUpgrades(content, record, error);
-    if (!error.empty()) return std::nullopt;
-    if (!(virus == record.virus)) {
-        error = "the record's virus (" + VirusText(record.virus) + ") is not the one its upgrades give (" +
-                VirusText(virus) + ")";
-        return std::nullopt;
-    }
+    if (!StatesItsOwnVirus(content, record, "upgrades", error)) return std::nullopt;
+    const RunVirus& virus = record.virus;  // the one its upgrades give
     const ContentRoles& roles = content.Roles();
     LevelRulesSetup setup;
     setup.maxHealth = virus.maxHealth;

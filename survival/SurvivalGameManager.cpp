@@ -12,6 +12,7 @@
 #include "persistence/ContentDatabase.h"
 #include "persistence/PersistanceHelper.h"
 #include "persistence/SurvivalAbilitiesListSO.h"
+#include "persistence/SurvivalBlueprints.h"
 #include "persistence/SurvivalLevelSO.h"
 #include "survival/GameServerSettings.h"
 #include "survival/RequestsController.h"
@@ -141,16 +142,8 @@ void SurvivalGameManager::MakeCorporateLevelACurrentLevel() {
 }
 
 int SurvivalGameManager::CalculateLevelDifficulty() const {
-    if (currentLevel == nullptr) return 0;
-    const SurvivalLevelSO& l = *currentLevel;
-    const int s = l.securityNodesCount + l.securityNodesL2Count + l.securityNodesL3Count +
-                  2 * l.spiderNodesCount + 2 * l.vampireNodesCount;
-    if (s <= 0) return 0;
-    if (s <= 4) return 1;
-    if (s <= 10) return 2;
-    if (s <= 16) return 3;
-    if (s <= 20) return 4;
-    return 5;
+    // The server grades the ticket's blueprint with the same rule.
+    return currentLevel == nullptr ? 0 : SurvivalBlueprints::Difficulty(*currentLevel);
 }
 
 void SurvivalGameManager::BeginLevel() {
