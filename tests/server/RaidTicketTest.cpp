@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -279,12 +280,14 @@ TEST(RaidTicketPace, ARaidIsPaidNoFasterThanAPersonPlaysIt) {
     HttpReply tooFast = c.Post("/npcHacked", CorporateReport(p, fast, PlayRaid(fast, owned, 1)), p.token);
     EXPECT_EQ(tooFast.Status(), "record_refused") << tooFast.body;
 
-    // A record lasting three seconds (its inputs spread over them; the rules read no time),
-    // sent at once, then once they have passed.
+    // A record lasting three to four seconds (its inputs spread over them at a person's pace;
+    // the rules read no time), sent at once, then once they have passed. The server's seed
+    // decides how many taps the raid takes.
     auto [ticket, won] = WonRaid(c, p, owned);
     const auto n = static_cast<std::int64_t>(won.inputs.size());
-    ASSERT_LE(n, 150 / 4);
-    for (std::int64_t i = 0; i < n; ++i) won.inputs[static_cast<size_t>(i)].step = (i + 1) * 150 / n;
+    ASSERT_LE(n, 200 / 4) << "no longer than the four seconds waited below";
+    const std::int64_t span = std::max<std::int64_t>(150, 4 * n);
+    for (std::int64_t i = 0; i < n; ++i) won.inputs[static_cast<size_t>(i)].step = (i + 1) * span / n;
     HttpReply early = c.Post("/npcHacked", CorporateReport(p, ticket, won), p.token);
     EXPECT_EQ(early.Status(), "too_soon");
     EXPECT_EQ(c.PlayerData(p.id)["fameAmount"], 0);
